@@ -1,0 +1,102 @@
+#pragma once
+// The application object and the main window, whose members are every handler of the program.
+// Each handler is defined beside the code it belongs to (display, files, commands, launch).
+
+#include <string>
+
+#include "platform/app.h"
+#include "platform/window.h"
+
+class CBookmarkApp : public CWinApp {
+public:
+    BOOL InitInstance() override;
+};
+
+class CGroupToolBar : public CToolBar {
+public:
+    CComboBox m_groupCombo;
+};
+
+// The settings and the directory that was current at start-up.
+extern int g_iconStyle;
+extern int g_autoExport;
+extern int g_deleteSource;
+extern std::string g_startDirectory;
+
+// Stores the current directory in g_startDirectory.
+void CaptureStartDirectory();
+// The save sequence at exit: the store, the default set file, the settings.
+void SaveOnExit();
+// Writes the four settings (view mode from the list, then the three flags).
+void SaveSettings();
+// Gives every global of the program its process-start value.
+void ResetProgramState();
+
+class CBookmarkDlg : public CDialog {
+public:
+    static constexpr UINT IDD = 102;
+    CBookmarkDlg();
+    ~CBookmarkDlg() override;
+
+    CGroupToolBar m_toolBar;
+    CImageList m_largeImages;
+    CImageList m_smallImages;
+    HICON m_hIcon = 0;
+
+    // Start-up and shutdown.
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    void OnClose() override;
+    void OnExit();
+    void OnDestroy() override;
+    void OnEndSession(BOOL ending) override;
+
+    // Notifications of the bookmark list (click, double-click), then the dispatch table.
+    BOOL OnNotify(NMHDR* header, LRESULT* result) override;
+
+    // View, settings, layout, context menu, tips, minimised picture.
+    void OnSelectGroup();
+    void OnViewLargeIcons();
+    void OnViewSmallIcons();
+    void OnViewList();
+    void OnViewDetails();
+    void OnIconStyle();
+    void OnAutoExport();
+    void OnDeleteSource();
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnContextMenu(CWnd* wnd, CPoint point) override;
+    bool OnToolTipText(NMHDR* header, LRESULT* result);
+    void OnPaint() override;
+    HICON OnQueryDragIcon() override;
+
+    // Set files, HTML documents, shortcut files.
+    void OnExportSet();
+    void OnImportSet();
+    void OnMergeSet();
+    void OnSaveAsHtml();
+    void OnSaveGroupAsHtml();
+    void OnExtractLinks();
+    void OnSaveAsFile();
+    void OnDropFiles(HDROP drop) override;
+
+    // Groups and bookmarks.
+    void OnAddGroup();
+    void OnDeleteGroup();
+    void OnRenameGroup();
+    void OnAddUrl();
+    void OnEditUrl();
+    void OnMoveTo();
+    void OnDeleteUrl();
+    void OnRestoreDeleted();
+    void OnColumnClick(NMHDR* header, LRESULT* result);
+
+    // Browser launch and the About box.
+    void OnConnect();
+    void OnAbout();
+    void OnSysCommand(UINT id, std::intptr_t param) override;
+
+protected:
+    bool DispatchCommand(UINT id, int code) override;
+    bool DispatchNotify(NMHDR* header, LRESULT* result) override;
+};

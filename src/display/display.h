@@ -1,0 +1,22 @@
+#pragma once
+// The group selector and the bookmark list: plain views of the collection, rebuilt wholesale.
+
+#include <string>
+
+#include "platform/window.h"
+
+extern CListCtrl* g_listView;
+extern CComboBox* g_groupCombo;
+extern CEdit* g_addressEdit;
+extern CButton* g_connectButton;
+// Rows added since the list was last emptied; the next row goes at this index.
+extern int g_rowCount;
+
+void FillGroupSelector();
+void SelectGroup(std::string name);
+void FillBookmarkList(std::string group);
+void AddBookmarkRow(std::string name, std::string url);
+// mode: the list view's mode bits (0 large icons, 1 details, 2 small icons, 3 list).
+void SetViewMode(int mode, UINT command);
+// Back to the process-start state (no controls, no rows counted).
+void ResetDisplay();

@@ -1,0 +1,16 @@
+#pragma once
+// Set files: a plain-text copy of the whole collection, "[group]" lines each followed by
+// "name=url" lines.
+
+#include <string>
+
+// 1 when the last set file read failed or found no group line.
+extern int g_setReadFailed;
+
+// Writes every group with its bookmarks; nothing when there is no group. Throws
+// CFileException when the file cannot be written; an existing file is then left as it was.
+void WriteSetFile(const std::string& path);
+// Replaces the collection with the file's content, all or nothing.
+void ReadSetFile(const std::string& path);
+// Adds the file's groups and bookmarks that the collection does not hold yet.
+void MergeSetFile(const std::string& path);

@@ -1,0 +1,63 @@
+#pragma once
+// The host shows the program's windows and runs everything modal: dialogs, message boxes,
+// file dialogs and popup menus. The Qt host shows real windows; the headless host answers
+// from a queue of scripted answers and records what happened.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+#include "platform/window.h"
+
+struct FileDialogRequest {
+    bool open = true;
+    std::string title;
+    std::string filter;       // "Description|*.ext||"
+    std::string initialName;  // the name field's start text
+    std::string defaultExtension;
+    DWORD flags = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Shows the dialog (its controls exist already), calls its OnInitDialog, and returns
+    // when the dialog has ended (EndDialog or DestroyWindow).
+    virtual void RunModal(CDialog& dialog) = 0;
+    // The dialog ended: the host leaves its modal run.
+    virtual void EndModal(CDialog& dialog) = 0;
+
+    // Title "Vellumark"; style MB_OK or MB_OKCANCEL with an MB_ICON*; returns IDOK or IDCANCEL.
+    virtual int MessageBox(const std::string& text, UINT style) = 0;
+    // The standard box for a file that could not be read or written.
+    virtual void FileErrorBox(const std::string& text) = 0;
+    // The chosen full path, or nothing when the user cancelled.
+    virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
+    // Shows a popup menu at a screen point; the chosen command id, or 0.
+    virtual UINT TrackPopupMenu(CMenu& menu, UINT flags, CPoint at, CWnd& owner) = 0;
+
+    // Pixels of 4 horizontal and 8 vertical dialog units in the dialog font.
+    virtual CSize DialogBaseUnits(const LOGFONT& font) = 0;
+    virtual CSize TextExtent(const LOGFONT& font, std::string_view text) = 0;
+    virtual COLORREF SysColor(int index) = 0;
+    virtual void MessageBeep(UINT type) = 0;
+    virtual void SetCursor(HCURSOR cursor) = 0;
+    // Top-left corner of a top-level window's client area on the screen.
+    virtual CPoint ClientOrigin(const CDialog& dialog) = 0;
+
+    // Opens a target with the desktop's handler; more than 32 when it started.
+    virtual UINT ShellOpen(const std::string& target, int show) = 0;
+    // Starts a command line, never through a shell; more than 31 when it started.
+    virtual UINT Exec(const std::string& commandLine, int show) = 0;
+};
+
+Host& TheHost();
+void SetHost(Host* host);
+
+// Runs one message's handling the way the framework does: a file exception that escapes it
+// is shown in the standard file-error box and ends that handling only. Hosts deliver every
+// message, command and notification through this.
+void Deliver(const std::function<void()>& handling);

@@ -1,0 +1,133 @@
+#pragma once
+// The registry the program keeps its collection and settings in: keys holding sub-keys and
+// values, with the Win32 result codes. HKEY_CURRENT_USER is an SQLite database file; the
+// classes roots are a read-only view of the desktop's associations unless the store is told
+// to keep them as plain keys (the scenario tool does).
+//
+// Key and value names compare ignoring ASCII case and keep the case they were created with.
+// Sub-keys are listed in name order ignoring case, values in the order they were first created.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+struct RegistryKeyHandle;
+using HKEY = RegistryKeyHandle*;
+
+HKEY RegistryRoot(int which);
+#define HKEY_CLASSES_ROOT (RegistryRoot(0))
+#define HKEY_CURRENT_USER (RegistryRoot(1))
+#define HKEY_LOCAL_MACHINE (RegistryRoot(2))
+
+// Result codes.
+inline constexpr LONG ERROR_SUCCESS = 0;
+inline constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+inline constexpr LONG ERROR_ACCESS_DENIED = 5;
+inline constexpr LONG ERROR_INVALID_HANDLE = 6;
+inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
+inline constexpr LONG ERROR_MORE_DATA = 234;
+inline constexpr LONG ERROR_NO_MORE_ITEMS = 259;
+inline constexpr LONG ERROR_KEY_DELETED = 1018;
+inline constexpr LONG ERROR_CANTWRITE = 1013;
+
+// Value types.
+inline constexpr DWORD REG_NONE = 0;
+inline constexpr DWORD REG_SZ = 1;
+inline constexpr DWORD REG_BINARY = 3;
+inline constexpr DWORD REG_DWORD = 4;
+
+// Access masks: accepted for the calls' sake; the store does not enforce them.
+using REGSAM = DWORD;
+inline constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+inline constexpr REGSAM KEY_SET_VALUE = 0x0002;
+inline constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+inline constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+inline constexpr REGSAM KEY_READ = 0x20019;
+inline constexpr REGSAM KEY_WRITE = 0x20006;
+inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+
+// --- Where the store lives --------------------------------------------------------------
+
+// Opens (creating it with mode 0600 when missing) the database file behind the registry.
+// With plainClassesRoots the classes roots and HKEY_LOCAL_MACHINE are ordinary keys in the
+// same file; otherwise HKEY_CLASSES_ROOT and HKEY_LOCAL_MACHINE\Software\CLASSES read the
+// desktop's associations. An empty path keeps everything in memory. Closes any store that
+// was open before. Returns false when the file cannot be opened.
+bool RegistryOpenStore(const std::string& path, bool plainClassesRoots);
+void RegistryCloseStore();
+// $XDG_DATA_HOME/vellumark/registry.sqlite3, default ~/.local/share/vellumark/registry.sqlite3.
+std::string RegistryDefaultPath();
+
+// Read-only view of associations for the classes roots; the launch code supplies the real one.
+class AssociationView {
+public:
+    virtual ~AssociationView() = default;
+    // Default value of a key below HKEY_CLASSES_ROOT (path without root, backslash-separated),
+    // or false when there is no such key.
+    virtual bool DefaultValue(std::string_view classesPath, std::string& out) = 0;
+    virtual bool KeyExists(std::string_view classesPath) = 0;
+};
+void RegistrySetAssociationView(std::shared_ptr<AssociationView> view);
+
+// Runs everything between Begin and Commit as one transaction of the database: either all
+// of it reaches the file or none. Rollback (or destroying an uncommitted guard) discards it.
+class RegistryTransaction {
+public:
+    RegistryTransaction();
+    ~RegistryTransaction();
+    RegistryTransaction(const RegistryTransaction&) = delete;
+    RegistryTransaction& operator=(const RegistryTransaction&) = delete;
+    bool Commit();
+    void Rollback();
+
+private:
+    bool m_active = false;
+};
+
+// --- The Win32 calls ----------------------------------------------------------------------
+
+LONG RegCreateKeyExA(HKEY root, std::string_view subKey, DWORD reserved, const char* keyClass,
+                     DWORD options, REGSAM sam, void* security, HKEY* result, DWORD* disposition);
+LONG RegOpenKeyExA(HKEY root, std::string_view subKey, DWORD options, REGSAM sam, HKEY* result);
+LONG RegCloseKey(HKEY key);
+
+// data/size: the bytes to store (a REG_SZ includes its terminating zero in size).
+LONG RegSetValueExA(HKEY key, std::string_view valueName, DWORD reserved, DWORD type,
+                    const void* data, DWORD size);
+LONG RegDeleteValueA(HKEY key, std::string_view valueName);
+// Refused with ERROR_ACCESS_DENIED while the key has sub-keys.
+LONG RegDeleteKeyA(HKEY key, std::string_view subKey);
+// Deletes the sub-key (or, with an empty path, everything below key) with all it holds.
+LONG RegDeleteTreeA(HKEY key, std::string_view subKey);
+
+// Sub-key number index; nameLength in: buffer size in characters including the terminator,
+// out: the name's length without it. ERROR_MORE_DATA when the buffer is too small.
+LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD* reserved,
+                   char* keyClass, DWORD* classLength, void* lastWrite);
+// Value number index. nameLength as above; dataSize in: buffer bytes, out: bytes of the data
+// (with the terminator for REG_SZ). ERROR_MORE_DATA when either buffer is too small; then
+// the lengths tell what is needed. name and data may be null to ask only for the lengths.
+LONG RegEnumValueA(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD* reserved,
+                   DWORD* type, unsigned char* data, DWORD* dataSize);
+LONG RegQueryInfoKeyA(HKEY key, DWORD* subKeys, DWORD* values);
+// The default value of subKey (empty: key itself) as text; size in/out like RegEnumValueA.
+LONG RegQueryValueA(HKEY key, const char* subKey, char* data, LONG* size);
+LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type,
+                      unsigned char* data, DWORD* size);
+
+// --- Whole-value helpers for callers that read texts of any length -----------------------
+
+struct RegistryValue {
+    std::string name;
+    DWORD type = REG_NONE;
+    std::string data;  // raw bytes; a REG_SZ keeps its terminating zero
+};
+// Every value of the key in listing order. Returns the first failure's code or ERROR_SUCCESS.
+LONG RegListValues(HKEY key, std::vector<RegistryValue>& out);
+// Every sub-key name in listing order.
+LONG RegListSubKeys(HKEY key, std::vector<std::string>& out);

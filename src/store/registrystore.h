@@ -1,0 +1,57 @@
+#pragma once
+// The collection between runs: below HKEY_CURRENT_USER one key per group under
+// "Software\Tarvossen\Vellumark\URLs", one REG_SZ value per bookmark (name = m_name, data =
+// m_url), and the whole-store operations that load, save and delete it.
+
+#include <string>
+#include <string_view>
+
+#include "model/collection.h"
+#include "platform/registry.h"
+
+inline constexpr std::string_view kCompanyKeyPath = "Software\\Tarvossen";
+inline constexpr std::string_view kProductKeyPath = "Software\\Tarvossen\\Vellumark";
+inline constexpr std::string_view kGroupsKeyPath = "Software\\Tarvossen\\Vellumark\\URLs";
+// The longest key path the store holds, and so the longest group name a key can carry.
+inline constexpr std::size_t kMaxKeyPath = 259;
+inline constexpr std::size_t kMaxGroupName = kMaxKeyPath - kGroupsKeyPath.size() - 1;  // 225
+
+class CRegistryKey {
+public:
+    CRegistryKey() = default;
+    virtual ~CRegistryKey();
+    CRegistryKey(const CRegistryKey&) = delete;
+    CRegistryKey& operator=(const CRegistryKey&) = delete;
+
+    // Creates the key when missing, opens it otherwise. Does not close a key already open.
+    LONG Open(HKEY root, const std::string& path);
+    void Close();
+    LONG SetStringValue(const std::string& name, const std::string& text);
+    // Every value of root\path, names and data as parallel lists, whatever their length.
+    LONG EnumValues(HKEY root, const std::string& path, CStringArray& names, CStringArray& data);
+
+    HKEY m_hKey = nullptr;
+    std::string m_path;
+};
+
+// 1 when the store held no group at start-up (or could not be read).
+extern int g_noStoredGroups;
+
+void LoadAllGroups();
+void SaveAllGroups();  // one store transaction: all of it or none
+void DeleteStoredTree();
+
+// "Software\Tarvossen\Vellumark\URLs\" + group.
+std::string GroupKeyPath(const std::string& group);
+// Whether a group of this name can be kept as one key: not empty, no backslash, and the
+// key path no longer than kMaxKeyPath.
+bool IsStorableGroupName(std::string_view group);
+
+// Direct changes the commands make to the store at once; results are ignored, like the
+// commands' own registry calls.
+void DeleteStoredValue(const std::string& group, const std::string& name);
+void DeleteStoredGroup(const std::string& group);
+// Writes the key of group with every bookmark whose m_group equals it ignoring case.
+void WriteStoredGroup(const std::string& group);
+// Writes one bookmark into the key of its own group.
+void WriteStoredBookmark(const CBookmark& bookmark);
