@@ -1,1 +1,186 @@
 #include "support/harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "display/display.h"
+#include "platform/registry.h"
+
+Harness::Harness(std::string storePath) : m_storePath(std::move(storePath)) {
+    SetHost(&host);
+    if (!RegistryOpenStore(m_storePath, true)) throw std::runtime_error("cannot open the store");
+    ResetProgramState();
+}
+
+Harness::~Harness() {
+    RegistryCloseStore();
+    SetHost(nullptr);
+}
+
+void Harness::Run(const std::function<void()>& steps) {
+    ResetProgramState();
+    host.SetDriver([&steps](CDialog&) {
+        if (steps) steps();
+    });
+    CBookmarkApp app;
+    app.InitInstance();
+    host.SetDriver({});
+}
+
+CBookmarkDlg& Harness::Main() {
+    auto* main = dynamic_cast<CBookmarkDlg*>(host.MainWindow());
+    if (main == nullptr) throw std::logic_error("no main window: call this inside Run");
+    return *main;
+}
+
+void Harness::Command(UINT id) {
+    Deliver([&] { Main().OnCommand(id, 0); });
+}
+
+void Harness::SelectGroupInSelector(const std::string& text) {
+    Deliver([&] {
+        const auto& entries = g_groupCombo->Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i] == text) {
+                g_groupCombo->Choose(static_cast<int>(i));
+                return;
+            }
+        }
+        throw std::logic_error("no selector entry " + text);
+    });
+}
+
+void Harness::SelectRow(int row) { g_listView->Select(row); }
+void Harness::ClickRow(int row) {
+    Deliver([&] { g_listView->Click(row); });
+}
+void Harness::DoubleClickRow(int row) {
+    Deliver([&] { g_listView->DoubleClick(row); });
+}
+void Harness::ColumnClick(int column) {
+    Deliver([&] { g_listView->ColumnClick(column); });
+}
+
+void Harness::Drop(const std::vector<std::string>& paths) {
+    DropFiles drop{paths};
+    Deliver([&] { Main().OnDropFiles(&drop); });
+}
+
+void Harness::ContextMenu(int x, int y) {
+    Deliver([&] { Main().OnContextMenu(&Main(), CPoint{x, y}); });
+}
+
+void Harness::Size(int width, int height) {
+    Deliver([&] { Main().ClientResized(SIZE_RESTORED, width, height); });
+}
+
+void Harness::SysCommand(UINT id) {
+    Deliver([&] { Main().OnSysCommand(id, 0); });
+}
+
+void Harness::Close() {
+    Deliver([&] { Main().OnClose(); });
+}
+
+void Harness::EndSession() {
+    Deliver([&] { Main().OnEndSession(TRUE); });
+}
+
+void Harness::SetString(HKEY root, const std::string& path, const std::string& name,
+                        const std::string& data) {
+    HKEY key = nullptr;
+    RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    RegSetValueExA(key, name, 0, REG_SZ, data.c_str(), static_cast<DWORD>(data.size() + 1));
+    RegCloseKey(key);
+}
+
+void Harness::SetDword(HKEY root, const std::string& path, const std::string& name, DWORD value) {
+    HKEY key = nullptr;
+    RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    RegSetValueExA(key, name, 0, REG_DWORD, &value, sizeof value);
+    RegCloseKey(key);
+}
+
+std::vector<std::pair<std::string, std::string>> Harness::Values(HKEY root,
+                                                                  const std::string& path) {
+    std::vector<std::pair<std::string, std::string>> out;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return out;
+    std::vector<RegistryValue> values;
+    RegListValues(key, values);
+    RegCloseKey(key);
+    for (RegistryValue& v : values) {
+        std::string data = v.data;
+        if (v.type == REG_SZ && !data.empty() && data.back() == '\0') data.pop_back();
+        out.emplace_back(v.name, data);
+    }
+    return out;
+}
+
+std::vector<std::string> Harness::SubKeys(HKEY root, const std::string& path) {
+    std::vector<std::string> out;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return out;
+    RegListSubKeys(key, out);
+    RegCloseKey(key);
+    return out;
+}
+
+bool Harness::KeyExists(HKEY root, const std::string& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::vector<std::string> Harness::MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const HeadlessEvent& e : host.Events()) {
+        if (e.kind == "message") texts.push_back(e.text);
+    }
+    return texts;
+}
+
+std::vector<std::pair<std::string, std::string>> Harness::Rows() const {
+    std::vector<std::pair<std::string, std::string>> rows;
+    if (g_listView == nullptr) return rows;
+    for (int i = 0; i < g_listView->GetItemCount(); ++i) {
+        rows.emplace_back(g_listView->GetItemText(i, 0), g_listView->GetItemText(i, 1));
+    }
+    return rows;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vellumark-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    // A test may have made the folder read-only; give the rights back before removing it.
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, ignored)) {
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    }
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}

@@ -1,1 +1,73 @@
 #pragma once
+// Runs the program headless for a test: a fresh store (in memory unless a file is given), the
+// headless host, every global at its start value, then InitInstance with the test's steps as
+// the main window's run. The window closes (and saves) when the steps return, unless a step
+// closed it already.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/bookmarkdlg.h"
+#include "platform/headless/headlesshost.h"
+
+class Harness {
+public:
+    // storePath empty: a store in memory, kept for the harness's lifetime across runs.
+    explicit Harness(std::string storePath = {});
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // One process run: start values, InitInstance, the steps inside the window's run.
+    void Run(const std::function<void()>& steps = {});
+
+    // Inside a run: the main window and the user's input, each delivered like the host does.
+    CBookmarkDlg& Main();
+    void Command(UINT id);
+    void SelectGroupInSelector(const std::string& text);  // chooses the entry, CBN_SELENDOK
+    void SelectRow(int row);                             // no notification
+    void ClickRow(int row);
+    void DoubleClickRow(int row);
+    void ColumnClick(int column);
+    void Drop(const std::vector<std::string>& paths);
+    void ContextMenu(int x, int y);
+    void Size(int width, int height);
+    void SysCommand(UINT id);
+    void Close();
+    void EndSession();
+
+    // Store helpers (outside or inside a run).
+    void SetString(HKEY root, const std::string& path, const std::string& name,
+                   const std::string& data);
+    void SetDword(HKEY root, const std::string& path, const std::string& name, DWORD value);
+    // Values of a key as name -> data (REG_SZ without its terminator); empty when missing.
+    std::vector<std::pair<std::string, std::string>> Values(HKEY root, const std::string& path);
+    std::vector<std::string> SubKeys(HKEY root, const std::string& path);
+    bool KeyExists(HKEY root, const std::string& path);
+
+    // The texts of the recorded message boxes, in order (and clears nothing).
+    std::vector<std::string> MessageTexts() const;
+    // Row texts of the list: name, url.
+    std::vector<std::pair<std::string, std::string>> Rows() const;
+
+    HeadlessHost host;
+
+private:
+    std::string m_storePath;
+};
+
+// A fresh empty folder for a test's files; removed by the destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
