@@ -32,6 +32,7 @@ inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
 inline constexpr LONG ERROR_MORE_DATA = 234;
 inline constexpr LONG ERROR_NO_MORE_ITEMS = 259;
 inline constexpr LONG ERROR_KEY_DELETED = 1018;
+inline constexpr LONG ERROR_CANTREAD = 1012;
 inline constexpr LONG ERROR_CANTWRITE = 1013;
 
 // Value types.
@@ -50,6 +51,9 @@ inline constexpr REGSAM KEY_READ = 0x20019;
 inline constexpr REGSAM KEY_WRITE = 0x20006;
 inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
 inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+// Dispositions reported by RegCreateKeyExA.
+inline constexpr DWORD REG_CREATED_NEW_KEY = 1;
+inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
 // --- Where the store lives --------------------------------------------------------------
 
@@ -76,6 +80,10 @@ void RegistrySetAssociationView(std::shared_ptr<AssociationView> view);
 
 // Runs everything between Begin and Commit as one transaction of the database: either all
 // of it reaches the file or none. Rollback (or destroying an uncommitted guard) discards it.
+// Guards nest: an inner guard joins the outer transaction as a savepoint (its Rollback
+// discards only what was done since it began); only the outermost Commit reaches the file.
+// The outermost guard takes the database's write lock at once (waiting up to the busy
+// timeout for another running copy of the program).
 class RegistryTransaction {
 public:
     RegistryTransaction();
@@ -87,6 +95,7 @@ public:
 
 private:
     bool m_active = false;
+    std::uint64_t m_store = 0;  // the store the transaction was begun on
 };
 
 // --- The Win32 calls ----------------------------------------------------------------------
@@ -106,12 +115,14 @@ LONG RegDeleteKeyA(HKEY key, std::string_view subKey);
 LONG RegDeleteTreeA(HKEY key, std::string_view subKey);
 
 // Sub-key number index; nameLength in: buffer size in characters including the terminator,
-// out: the name's length without it. ERROR_MORE_DATA when the buffer is too small.
+// out: the name's length without it. ERROR_MORE_DATA when the buffer is too small; then
+// nameLength is the name's length without the terminator (the buffer needs one more).
 LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD* reserved,
                    char* keyClass, DWORD* classLength, void* lastWrite);
 // Value number index. nameLength as above; dataSize in: buffer bytes, out: bytes of the data
 // (with the terminator for REG_SZ). ERROR_MORE_DATA when either buffer is too small; then
-// the lengths tell what is needed. name and data may be null to ask only for the lengths.
+// the lengths tell what is needed (nameLength without the terminator, dataSize in bytes).
+// name and data may be null to ask only for the lengths.
 LONG RegEnumValueA(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD* reserved,
                    DWORD* type, unsigned char* data, DWORD* dataSize);
 LONG RegQueryInfoKeyA(HKEY key, DWORD* subKeys, DWORD* values);

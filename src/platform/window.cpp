@@ -211,6 +211,16 @@ LOGFONT CWnd::GetFontDescription() const {
 
 void CWnd::Invalidate(BOOL) { Notify(WindowView::Redraw); }
 
+void CWnd::SetRedraw(BOOL redraw) {
+    if (redraw) {
+        const bool held = m_redrawHeld;
+        m_redrawHeld = false;
+        if (held) Notify(WindowView::Items);
+    } else {
+        m_redrawHeld = true;
+    }
+}
+
 void CWnd::SetCapture() {
     CWnd* previous = g_captureWindow;
     g_captureWindow = this;
@@ -239,7 +249,7 @@ void CWnd::OnClicked() {}
 bool CWnd::CtlColor(COLORREF*) { return false; }
 
 void CWnd::Notify(WindowView::Aspect aspect, int index) {
-    if (m_view != nullptr) m_view->Changed(*this, aspect, index);
+    if (m_view != nullptr && !m_redrawHeld) m_view->Changed(*this, aspect, index);
 }
 
 LONG GetWindowLongA(CWnd* wnd, int index) {

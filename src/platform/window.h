@@ -139,6 +139,8 @@ public:
     // The window's font, or the dialog font it inherits.
     LOGFONT GetFontDescription() const;
     void Invalidate(BOOL erase = TRUE);
+    // FALSE holds back every change the view would show; TRUE shows them all at once.
+    void SetRedraw(BOOL redraw = TRUE);
     void SetCapture();
     static void ReleaseCapture();
     bool HasCapture() const;
@@ -172,6 +174,7 @@ protected:
     CRect m_rect;
     bool m_created = false;
     bool m_hasFont = false;
+    bool m_redrawHeld = false;
     LOGFONT m_font;
     std::string m_toolTip;
 };
