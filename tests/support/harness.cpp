@@ -11,6 +11,16 @@
 #include "display/display.h"
 #include "platform/registry.h"
 
+namespace {
+// Keeps every test program away from the user's real store and settings.
+const bool g_privateDataHome = [] {
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "vellumark-test-home-XXXXXX").string();
+    if (mkdtemp(folder.data()) != nullptr) setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    return true;
+}();
+}  // namespace
+
 Harness::Harness(std::string storePath) : m_storePath(std::move(storePath)) {
     SetHost(&host);
     if (!RegistryOpenStore(m_storePath, true)) throw std::runtime_error("cannot open the store");

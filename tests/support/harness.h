@@ -10,6 +10,7 @@
 
 #include "app/bookmarkdlg.h"
 #include "platform/headless/headlesshost.h"
+#include "platform/registry.h"
 
 class Harness {
 public:
