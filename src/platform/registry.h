@@ -66,6 +66,9 @@ bool RegistryOpenStore(const std::string& path, bool plainClassesRoots);
 void RegistryCloseStore();
 // $XDG_DATA_HOME/vellumark/registry.sqlite3, default ~/.local/share/vellumark/registry.sqlite3.
 std::string RegistryDefaultPath();
+// How long a call waits while another connection holds the file's write lock (default
+// 5000 ms); for the open store and those opened later.
+void RegistrySetBusyTimeout(int milliseconds);
 
 // Read-only view of associations for the classes roots; the launch code supplies the real one.
 class AssociationView {
@@ -83,7 +86,8 @@ void RegistrySetAssociationView(std::shared_ptr<AssociationView> view);
 // Guards nest: an inner guard joins the outer transaction as a savepoint (its Rollback
 // discards only what was done since it began); only the outermost Commit reaches the file.
 // The outermost guard takes the database's write lock at once (waiting up to the busy
-// timeout for another running copy of the program).
+// timeout, 5 s, for another running copy of the program). When it cannot, every write
+// until the guard ends fails with ERROR_CANTWRITE and Commit returns false: none of it.
 class RegistryTransaction {
 public:
     RegistryTransaction();

@@ -1,0 +1,199 @@
+// The collection between runs (Part 2.2), with the mended faults of DESIGN.md items 1 and 2:
+// the load reads names and data of any length, and the save matches bookmarks to a group
+// ignoring case, in one store transaction, bucketing the bookmarks once instead of scanning
+// them once per group.
+
+#include "store/registrystore.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/strings.h"
+
+int g_noStoredGroups = 0;
+
+// --- CRegistryKey -------------------------------------------------------------------------
+
+CRegistryKey::~CRegistryKey() {
+    Close();
+}
+
+LONG CRegistryKey::Open(HKEY root, const std::string& path) {
+    m_path = path;
+    return RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                           &m_hKey, nullptr);
+}
+
+void CRegistryKey::Close() {
+    if (m_hKey) {
+        RegCloseKey(m_hKey);
+        m_hKey = nullptr;
+    }
+}
+
+LONG CRegistryKey::SetStringValue(const std::string& name, const std::string& text) {
+    // REG_SZ: the text's bytes and one zero byte; c_str() provides the terminator.
+    return RegSetValueExA(m_hKey, name, 0, REG_SZ, text.c_str(),
+                          static_cast<DWORD>(text.size() + 1));
+}
+
+LONG CRegistryKey::EnumValues(HKEY root, const std::string& path, CStringArray& names,
+                              CStringArray& data) {
+    if (LONG rc = Open(root, path); rc != ERROR_SUCCESS) return rc;
+    names.clear();
+    data.clear();
+    // Mended (DESIGN.md item 1): every value whatever the length of its name or data; the
+    // original's 1024-character buffers ended the listing at the first longer value.
+    std::vector<RegistryValue> values;
+    RegListValues(m_hKey, values);
+    names.reserve(values.size());
+    data.reserve(values.size());
+    for (RegistryValue& v : values) {
+        names.push_back(std::move(v.name));
+        // The data taken as a zero-terminated string.
+        const std::size_t end = v.data.find('\0');
+        if (end != std::string::npos) v.data.resize(end);
+        data.push_back(std::move(v.data));
+    }
+    Close();
+    return ERROR_SUCCESS;
+}
+
+// --- Paths --------------------------------------------------------------------------------
+
+std::string GroupKeyPath(const std::string& group) {
+    std::string path(kGroupsKeyPath);
+    path += '\\';
+    path += group;
+    return path;
+}
+
+bool IsStorableGroupName(std::string_view group) {
+    if (group.empty() || group.find('\\') != std::string_view::npos) return false;
+    return kGroupsKeyPath.size() + 1 + group.size() <= kMaxKeyPath;
+}
+
+// --- Whole-store operations ---------------------------------------------------------------
+
+void LoadAllGroups() {
+    // One transaction, so that the load sees one state of the store even while another
+    // running copy saves.
+    RegistryTransaction txn;
+    HKEY groupsKey = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, &groupsKey) !=
+        ERROR_SUCCESS) {
+        g_noStoredGroups = 1;
+        return;
+    }
+    DWORD count = 0;
+    if (RegQueryInfoKeyA(groupsKey, &count, nullptr) != ERROR_SUCCESS) {
+        RegCloseKey(groupsKey);
+        g_noStoredGroups = 1;
+        return;
+    }
+    if (count == 0) {
+        g_noStoredGroups = 1;
+        RegCloseKey(groupsKey);
+        return;
+    }
+    // Mended (item 1): names of any length, not only those that fit 261 characters.
+    std::vector<std::string> names;
+    const LONG listed = RegListSubKeys(groupsKey, names);
+    for (std::string& name : names) g_groups.push_back(std::move(name));
+    if (listed != ERROR_SUCCESS) {
+        g_noStoredGroups = 1;
+        RegCloseKey(groupsKey);
+        return;
+    }
+    RegCloseKey(groupsKey);
+
+    CStringArray valueNames;
+    CStringArray valueData;
+    for (int i = 0; i <= GetUpperBound(g_groups); ++i) {
+        const std::string group = g_groups[static_cast<std::size_t>(i)];
+        const std::string path = GroupKeyPath(group);
+        // The spec opens the key and then lets EnumValues open it again (which leaks the
+        // first handle); EnumValues alone opens, lists and closes it.
+        CRegistryKey key;
+        key.EnumValues(HKEY_CURRENT_USER, path, valueNames, valueData);
+        for (std::size_t k = 0; k < valueNames.size(); ++k)
+            g_bookmarks.push_back(
+                CBookmark{std::move(valueData[k]), std::move(valueNames[k]), group});
+        key.Close();
+    }
+    if (!g_groups.empty()) g_currentGroup = g_groups[0];
+    txn.Commit();
+}
+
+void SaveAllGroups() {
+    RegistryTransaction txn;
+    // Mended (item 2): a group's bookmarks are those whose m_group equals its name ignoring
+    // case, as the list shows them. The bookmarks are bucketed once by folded group name;
+    // each bucket keeps g_bookmarks order, and groups equal ignoring case share a bucket.
+    std::unordered_map<std::string_view, std::vector<std::size_t>, NoCaseHash, NoCaseEqual> byGroup;
+    byGroup.reserve(g_groups.size());
+    for (std::size_t b = 0; b < g_bookmarks.size(); ++b)
+        byGroup[std::string_view(g_bookmarks[b].m_group)].push_back(b);
+
+    for (int i = 0; i <= GetUpperBound(g_groups); ++i) {
+        const std::string& group = g_groups[static_cast<std::size_t>(i)];
+        CRegistryKey key;
+        key.Open(HKEY_CURRENT_USER, GroupKeyPath(group));
+        if (auto it = byGroup.find(std::string_view(group)); it != byGroup.end()) {
+            for (std::size_t b : it->second) {
+                const CBookmark& bookmark = g_bookmarks[b];
+                key.SetStringValue(bookmark.m_name, bookmark.m_url);
+            }
+        }
+        key.Close();
+    }
+    txn.Commit();
+}
+
+void DeleteStoredTree() {
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProductKeyPath);
+}
+
+// --- Direct changes -----------------------------------------------------------------------
+
+void DeleteStoredValue(const std::string& group, const std::string& name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_ALL_ACCESS, &key) !=
+        ERROR_SUCCESS)
+        return;
+    RegDeleteValueA(key, name);
+    RegCloseKey(key);
+}
+
+void DeleteStoredGroup(const std::string& group) {
+    // A name that leaves no sub-key path would name the groups key itself.
+    if (group.find_first_not_of('\\') == std::string::npos) return;
+    HKEY key = nullptr;
+    // The literal of Parts 4.1, trailing backslash included.
+    const std::string groupsPath = std::string(kGroupsKeyPath) + "\\";
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, groupsPath, 0, KEY_WRITE | KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS)
+        return;
+    // A group key holds only values; should it hold a sub-key after all (a name with a
+    // backslash stored by an older copy), RegDeleteKeyA refuses and the tree delete takes it.
+    if (RegDeleteKeyA(key, group) == ERROR_ACCESS_DENIED) RegDeleteTreeA(key, group);
+    RegCloseKey(key);
+}
+
+void WriteStoredGroup(const std::string& group) {
+    RegistryTransaction txn;
+    CRegistryKey key;
+    key.Open(HKEY_CURRENT_USER, GroupKeyPath(group));
+    for (const CBookmark& bookmark : g_bookmarks)
+        if (EqualNoCase(bookmark.m_group, group))
+            key.SetStringValue(bookmark.m_name, bookmark.m_url);
+    key.Close();
+    txn.Commit();
+}
+
+void WriteStoredBookmark(const CBookmark& bookmark) {
+    CRegistryKey key;
+    key.Open(HKEY_CURRENT_USER, GroupKeyPath(bookmark.m_group));
+    key.SetStringValue(bookmark.m_name, bookmark.m_url);
+    key.Close();
+}
