@@ -1,7 +1,6 @@
-// The collection between runs (Part 2.2), with the mended faults of DESIGN.md items 1 and 2:
-// the load reads names and data of any length, and the save matches bookmarks to a group
-// ignoring case, in one store transaction, bucketing the bookmarks once instead of scanning
-// them once per group.
+// The collection between runs. The load reads names and data of any length; the save matches
+// bookmarks to a group ignoring case, like the list does, in one store transaction, bucketing
+// the bookmarks once instead of scanning them once per group.
 
 #include "store/registrystore.h"
 
@@ -42,8 +41,8 @@ LONG CRegistryKey::EnumValues(HKEY root, const std::string& path, CStringArray& 
     if (LONG rc = Open(root, path); rc != ERROR_SUCCESS) return rc;
     names.clear();
     data.clear();
-    // Mended (DESIGN.md item 1): every value whatever the length of its name or data; the
-    // original's 1024-character buffers ended the listing at the first longer value.
+    // Every value, whatever the length of its name or data: fixed buffers would end the
+    // listing at the first longer value and lose the rest of the group.
     std::vector<RegistryValue> values;
     RegListValues(m_hKey, values);
     names.reserve(values.size());
@@ -96,7 +95,7 @@ void LoadAllGroups() {
         RegCloseKey(groupsKey);
         return;
     }
-    // Mended (item 1): names of any length, not only those that fit 261 characters.
+    // Names of any length, not only those that fit 261 characters.
     std::vector<std::string> names;
     const LONG listed = RegListSubKeys(groupsKey, names);
     for (std::string& name : names) g_groups.push_back(std::move(name));
@@ -112,8 +111,7 @@ void LoadAllGroups() {
     for (int i = 0; i <= GetUpperBound(g_groups); ++i) {
         const std::string group = g_groups[static_cast<std::size_t>(i)];
         const std::string path = GroupKeyPath(group);
-        // The spec opens the key and then lets EnumValues open it again (which leaks the
-        // first handle); EnumValues alone opens, lists and closes it.
+        // EnumValues opens, lists and closes the key itself.
         CRegistryKey key;
         key.EnumValues(HKEY_CURRENT_USER, path, valueNames, valueData);
         for (std::size_t k = 0; k < valueNames.size(); ++k)
@@ -127,7 +125,7 @@ void LoadAllGroups() {
 
 void SaveAllGroups() {
     RegistryTransaction txn;
-    // Mended (item 2): a group's bookmarks are those whose m_group equals its name ignoring
+    // A group's bookmarks are those whose m_group equals its name ignoring
     // case, as the list shows them. The bookmarks are bucketed once by folded group name;
     // each bucket keeps g_bookmarks order, and groups equal ignoring case share a bucket.
     std::unordered_map<std::string_view, std::vector<std::size_t>, NoCaseHash, NoCaseEqual> byGroup;
@@ -169,7 +167,7 @@ void DeleteStoredGroup(const std::string& group) {
     // A name that leaves no sub-key path would name the groups key itself.
     if (group.find_first_not_of('\\') == std::string::npos) return;
     HKEY key = nullptr;
-    // The literal of Parts 4.1, trailing backslash included.
+    // The groups key with its trailing backslash, as the commands name it.
     const std::string groupsPath = std::string(kGroupsKeyPath) + "\\";
     if (RegOpenKeyExA(HKEY_CURRENT_USER, groupsPath, 0, KEY_WRITE | KEY_QUERY_VALUE, &key) !=
         ERROR_SUCCESS)

@@ -1,6 +1,5 @@
-// The registry store of Part 2.2 with the mended faults of DESIGN.md items 1 and 2: load and
-// save round trips and their edge cases, DeleteStoredTree, the direct helpers, and a crash in
-// the middle of a save.
+// The registry store: load and save round trips and their edge cases, DeleteStoredTree, the
+// direct helpers, and a crash in the middle of a save.
 
 #include "store/registrystore.h"
 
@@ -169,7 +168,7 @@ TEST_F(Store, AGroupKeyWithoutValuesLoadsAsAnEmptyGroup) {
 }
 
 TEST_F(Store, ValuesAndNamesLongerThan1024AllLoad) {
-    // Mended (item 1): the original stopped listing a group at the first value whose name
+    // A listing must not stop a group at the first value whose name
     // or data did not fit 1,024 characters, losing the later values.
     const std::string longUrl = "http://example.com/" + std::string(3000, 'u');
     const std::string longName(2000, 'N');
@@ -265,7 +264,7 @@ TEST_F(Store, AnEmptyNameIsTheDefaultValue) {
 }
 
 TEST_F(Store, ABookmarkWhoseGroupDiffersInCaseIsSaved) {
-    // Mended (item 2): the list shows it under the group, so the save keeps it there too.
+    // The list shows it under the group, so the save keeps it there too.
     g_groups = {"News"};
     g_bookmarks = {B("a", "http://a", "news"), B("b", "http://b", "News"),
                    B("c", "http://c", "NEWS")};
