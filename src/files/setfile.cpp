@@ -1,0 +1,166 @@
+#include "files/setfile.h"
+
+#include <cstddef>
+#include <new>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "model/collection.h"
+#include "platform/app.h"
+#include "platform/strings.h"
+#include "platform/textfile.h"
+#include "platform/types.h"
+#include "store/registrystore.h"
+
+int g_setReadFailed = 0;
+
+namespace {
+
+constexpr const char* kWrongFormat = "Wrong file format.";
+
+enum class ParseResult { ok, badFile, noGroup };
+
+// Reads the whole file into the local lists; the collection is not looked at.
+ParseResult ParseSetFile(const std::string& path, CStringArray& groups, CBookmarkArray& bookmarks) {
+    try {
+        CStdioFile file(path, CStdioFile::modeRead | CStdioFile::typeText);
+        std::string line;
+        while (file.ReadString(line)) {
+            if (!line.empty() && line[0] == '[') {
+                // The last character is taken for the closing bracket, whatever it is.
+                groups.push_back(line.size() < 2 ? std::string() : line.substr(1, line.size() - 2));
+                continue;
+            }
+            const std::size_t equals = line.find('=');
+            if (equals == std::string::npos || equals == 0) continue;
+            if (groups.empty()) return ParseResult::badFile;
+            bookmarks.push_back(
+                CBookmark{line.substr(equals + 1), line.substr(0, equals), groups.back()});
+        }
+        file.Close();
+    } catch (const CFileException&) {
+        return ParseResult::badFile;
+    } catch (const std::bad_alloc&) {
+        return ParseResult::badFile;
+    }
+    return groups.empty() ? ParseResult::noGroup : ParseResult::ok;
+}
+
+void ReportBadFile() {
+    AfxMessageBox(kWrongFormat, MB_ICONSTOP);
+    g_setReadFailed = 1;
+}
+
+// The part both readers share: false, with the outcome already reported, when the file
+// gives nothing to take.
+bool LoadSetFile(const std::string& path, CStringArray& groups, CBookmarkArray& bookmarks) {
+    g_setReadFailed = 0;
+    switch (ParseSetFile(path, groups, bookmarks)) {
+        case ParseResult::ok:
+            return true;
+        case ParseResult::badFile:
+            // Whatever was read goes before the box, which may wait a long time for the user.
+            CStringArray().swap(groups);
+            CBookmarkArray().swap(bookmarks);
+            ReportBadFile();
+            return false;
+        case ParseResult::noGroup:
+            g_setReadFailed = 1;
+            return false;
+    }
+    return false;
+}
+
+using NameSet = std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual>;
+
+}  // namespace
+
+void WriteSetFile(const std::string& path) {
+    if (g_groups.empty()) return;
+
+    // Groups equal ignoring case share one bucket, and each bookmark goes into the bucket of
+    // its m_group once, so the bookmarks are passed over once rather than once per group.
+    std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual> bucketOfName;
+    bucketOfName.reserve(g_groups.size());
+    std::vector<std::size_t> groupBucket(g_groups.size());
+    for (std::size_t i = 0; i < g_groups.size(); ++i) {
+        groupBucket[i] = bucketOfName.try_emplace(g_groups[i], bucketOfName.size()).first->second;
+    }
+    constexpr std::size_t kNoBucket = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> bookmarkBucket(g_bookmarks.size(), kNoBucket);
+    std::vector<std::size_t> bucketStart(bucketOfName.size() + 1, 0);
+    for (std::size_t j = 0; j < g_bookmarks.size(); ++j) {
+        const auto found = bucketOfName.find(g_bookmarks[j].m_group);
+        if (found == bucketOfName.end()) continue;
+        bookmarkBucket[j] = found->second;
+        ++bucketStart[found->second + 1];
+    }
+    std::partial_sum(bucketStart.begin(), bucketStart.end(), bucketStart.begin());
+    std::vector<std::size_t> members(bucketStart.back());
+    std::vector<std::size_t> next(bucketStart.begin(), bucketStart.end() - 1);
+    for (std::size_t j = 0; j < g_bookmarks.size(); ++j) {
+        if (bookmarkBucket[j] != kNoBucket) members[next[bookmarkBucket[j]]++] = j;
+    }
+
+    CStdioFile file(path, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText);
+    std::string line;
+    for (std::size_t i = 0; i < g_groups.size(); ++i) {
+        line.assign("[").append(g_groups[i]).append("]\n");
+        file.WriteString(line);
+        const std::size_t bucket = groupBucket[i];
+        for (std::size_t k = bucketStart[bucket]; k < bucketStart[bucket + 1]; ++k) {
+            const CBookmark& bookmark = g_bookmarks[members[k]];
+            line.assign(bookmark.m_name).append("=").append(bookmark.m_url).append("\n");
+            file.WriteString(line);
+        }
+    }
+    file.Close();
+}
+
+void ReadSetFile(const std::string& path) {
+    CStringArray groups;
+    CBookmarkArray bookmarks;
+    if (!LoadSetFile(path, groups, bookmarks)) return;
+    g_groups = std::move(groups);
+    g_bookmarks = std::move(bookmarks);
+    g_noStoredGroups = 0;
+}
+
+void MergeSetFile(const std::string& path) {
+    CStringArray groups;
+    CBookmarkArray bookmarks;
+    if (!LoadSetFile(path, groups, bookmarks)) return;
+
+    // Decide everything first and make room, so the appends below cannot fail halfway.
+    std::vector<std::size_t> newGroups;
+    std::vector<std::size_t> newBookmarks;
+    try {
+        {
+            NameSet knownGroups(g_groups.begin(), g_groups.end());
+            for (std::size_t i = 0; i < groups.size(); ++i) {
+                if (knownGroups.insert(groups[i]).second) newGroups.push_back(i);
+            }
+        }
+        {
+            NameSet knownUrls;
+            knownUrls.reserve(g_bookmarks.size() + bookmarks.size());
+            for (const CBookmark& bookmark : g_bookmarks) knownUrls.insert(bookmark.m_url);
+            for (std::size_t i = 0; i < bookmarks.size(); ++i) {
+                if (knownUrls.insert(bookmarks[i].m_url).second) newBookmarks.push_back(i);
+            }
+        }
+        // The sets looked into the arrays, so they are gone before the arrays may move.
+        g_groups.reserve(g_groups.size() + newGroups.size());
+        g_bookmarks.reserve(g_bookmarks.size() + newBookmarks.size());
+    } catch (const std::bad_alloc&) {
+        ReportBadFile();
+        return;
+    }
+    for (std::size_t i : newGroups) g_groups.push_back(std::move(groups[i]));
+    for (std::size_t i : newBookmarks) g_bookmarks.push_back(std::move(bookmarks[i]));
+    g_noStoredGroups = 0;
+}
