@@ -6,8 +6,9 @@ std::string g_currentGroup;
 CBookmarkArray g_deletedBookmarks;
 
 void ResetCollection() {
-    g_groups = {};
-    g_bookmarks = {};
-    g_currentGroup.clear();
-    g_deletedBookmarks = {};
+    // Swapping with empty arrays gives their storage back too.
+    CStringArray().swap(g_groups);
+    CBookmarkArray().swap(g_bookmarks);
+    std::string().swap(g_currentGroup);
+    CBookmarkArray().swap(g_deletedBookmarks);
 }
