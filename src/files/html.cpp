@@ -1,8 +1,111 @@
-// PLACEHOLDER: replaced by the HTML documents.
+// HTML documents: the whole collection group by group, or the group on show, as a page of
+// links.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include "app/bookmarkdlg.h"
 #include "files/documents.h"
-void WriteSetHtml(const std::string&) {}
-void WriteGroupHtml(const std::string&) {}
-void CBookmarkDlg::OnSaveAsHtml() {}
-void CBookmarkDlg::OnSaveGroupAsHtml() {}
-void CBookmarkDlg::OnExtractLinks() {}
+#include "files/filechoice.h"
+#include "model/collection.h"
+#include "platform/app.h"
+#include "platform/strings.h"
+#include "platform/textfile.h"
+
+namespace {
+
+constexpr const char* kHtmlFilter = "Internet Document (HTML)|*.htm||";
+constexpr const char* kHtmlExtension = ".htm";
+constexpr UINT kWriteText = CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText;
+
+// Names and addresses are plain text: a bracket, ampersand or quote in them must not become
+// markup or end the href early.
+std::string Escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+void WriteStart(CStdioFile& file) {
+    file.WriteString("<html>\n");
+    file.WriteString("<body>\n\n");
+}
+
+void WriteBookmark(CStdioFile& file, const CBookmark& bookmark) {
+    file.WriteString("<p><a href=\"" + Escaped(bookmark.m_url) + "\">" + Escaped(bookmark.m_name) +
+                     "</a></p>\n");
+}
+
+void WriteEnd(CStdioFile& file) {
+    file.WriteString("</body>\n</html>");
+}
+
+}  // namespace
+
+void WriteSetHtml(const std::string& path) {
+    if (g_groups.empty()) return;
+    // One pass over the bookmarks, so a large collection costs no scan per group.
+    std::unordered_map<std::string, std::vector<std::size_t>, NoCaseHash, NoCaseEqual> members;
+    for (std::size_t i = 0; i < g_bookmarks.size(); ++i) {
+        members[g_bookmarks[i].m_group].push_back(i);
+    }
+    CStdioFile file(path, kWriteText);
+    WriteStart(file);
+    for (const std::string& group : g_groups) {
+        file.WriteString("[" + Escaped(group) + "]\n");
+        const auto found = members.find(group);
+        if (found == members.end()) continue;
+        for (const std::size_t i : found->second) WriteBookmark(file, g_bookmarks[i]);
+    }
+    WriteEnd(file);
+    file.Close();
+}
+
+void WriteGroupHtml(const std::string& path) {
+    CStdioFile file(path, kWriteText);
+    WriteStart(file);
+    for (const CBookmark& bookmark : g_bookmarks) {
+        if (EqualNoCase(bookmark.m_group, g_currentGroup)) WriteBookmark(file, bookmark);
+    }
+    WriteEnd(file);
+    file.Close();
+}
+
+void CBookmarkDlg::OnSaveAsHtml() {
+    const auto path =
+        ChooseFile(FALSE, "Save As Internet Document", kHtmlFilter, {}, kHtmlExtension);
+    if (!path) return;
+    WriteSetHtml(*path);
+}
+
+void CBookmarkDlg::OnSaveGroupAsHtml() {
+    const auto path = ChooseFile(FALSE, "Save Group As Internet Document", kHtmlFilter,
+                                 g_currentGroup, kHtmlExtension);
+    if (!path) return;
+    WriteGroupHtml(*path);
+}
+
+void CBookmarkDlg::OnExtractLinks() {
+    AfxMessageBox("This command isn't yet functioning, sorry", MB_ICONINFORMATION);
+}

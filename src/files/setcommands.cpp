@@ -1,5 +1,55 @@
-// PLACEHOLDER: replaced by Export, Import and Merge Set.
+// Export, Import and Merge Set: the whole collection to or from a file the user chooses.
+
+#include <string>
+
 #include "app/bookmarkdlg.h"
-void CBookmarkDlg::OnExportSet() {}
-void CBookmarkDlg::OnImportSet() {}
-void CBookmarkDlg::OnMergeSet() {}
+#include "display/display.h"
+#include "files/filechoice.h"
+#include "files/setfile.h"
+#include "model/collection.h"
+#include "platform/registry.h"
+#include "store/registrystore.h"
+
+namespace {
+
+constexpr const char* kSetFilter = "Vellumark Data Files|*.VLM||";
+constexpr const char* kSetExtension = ".VLM";
+
+// After a read that replaced or enlarged the collection: the store holds exactly the new
+// collection and the settings at once, so a crash before exit loses nothing.
+void StoreAndShowReadCollection() {
+    {
+        RegistryTransaction transaction;
+        DeleteStoredTree();
+        SaveAllGroups();
+        SaveSettings();
+        transaction.Commit();
+    }
+    FillGroupSelector();
+    SelectGroup(g_groups[0]);
+    FillBookmarkList(g_currentGroup);
+}
+
+void ReadChosenSet(const char* title, void (*read)(const std::string&)) {
+    const auto path = ChooseFile(TRUE, title, kSetFilter, {}, kSetExtension);
+    if (!path) return;
+    read(*path);
+    if (g_setReadFailed != 0) return;
+    StoreAndShowReadCollection();
+}
+
+}  // namespace
+
+void CBookmarkDlg::OnExportSet() {
+    const auto path = ChooseFile(FALSE, "Export Set", kSetFilter, {}, kSetExtension);
+    if (!path) return;
+    WriteSetFile(*path);
+}
+
+void CBookmarkDlg::OnImportSet() {
+    ReadChosenSet("Import Set", &ReadSetFile);
+}
+
+void CBookmarkDlg::OnMergeSet() {
+    ReadChosenSet("Merge Set", &MergeSetFile);
+}

@@ -1,6 +1,81 @@
-// PLACEHOLDER: replaced by the shortcut files and drops.
+// Internet shortcut files: one written for the selected bookmark, and dropped ones turned into
+// bookmarks of the group on show.
+
+#include <cstddef>
+#include <string>
+
 #include "app/bookmarkdlg.h"
+#include "display/display.h"
 #include "files/documents.h"
-void WriteShortcutFile(const std::string&, const std::string&) {}
-void CBookmarkDlg::OnSaveAsFile() {}
-void CBookmarkDlg::OnDropFiles(HDROP drop) { DragFinish(drop); }
+#include "files/filechoice.h"
+#include "model/collection.h"
+#include "platform/app.h"
+#include "platform/shell.h"
+#include "platform/strings.h"
+#include "platform/textfile.h"
+#include "store/registrystore.h"
+
+namespace {
+
+// A dropped path's file name, split at the last dot of its last component; the dot stays
+// with the extension, so ".url" alone is an empty name.
+struct SplitName {
+    std::string name;
+    std::string extension;
+};
+
+SplitName SplitFileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string component = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = component.rfind('.');
+    if (dot == std::string::npos) return {component, {}};
+    return {component.substr(0, dot), component.substr(dot)};
+}
+
+std::string RowText(int row, int column) {
+    LVITEM item;
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.iSubItem = column;
+    g_listView->GetItem(&item);
+    return item.pszText;
+}
+
+}  // namespace
+
+void WriteShortcutFile(const std::string& path, const std::string& address) {
+    CStdioFile file(path, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText);
+    file.WriteString("[InternetShortcut]\n");
+    file.WriteString("URL=" + address + "\n");
+    file.Close();
+}
+
+void CBookmarkDlg::OnSaveAsFile() {
+    const int row = g_listView->GetNextItem(-1, LVNI_SELECTED);
+    if (row == -1) return;
+    const std::string address = RowText(row, 1);
+    const std::string name = RowText(row, 0);
+    const auto path = ChooseFile(FALSE, "Export URL", "URL files|*.URL||", name, ".URL");
+    if (!path) return;
+    WriteShortcutFile(*path, address);
+}
+
+void CBookmarkDlg::OnDropFiles(HDROP drop) {
+    const UINT count = DragQueryFileA(drop, kDragQueryCount, nullptr);
+    for (UINT i = 0; i < count; ++i) {
+        std::string path;
+        DragQueryFileA(drop, i, &path);
+        const SplitName split = SplitFileName(path);
+        if (!EqualNoCase(split.extension, ".url")) continue;
+        if (g_noStoredGroups != 0) {
+            AfxMessageBox("To add bookmarks you need at least one group.", MB_ICONSTOP);
+            break;
+        }
+        std::string address;
+        GetPrivateProfileStringA("InternetShortcut", "URL", "", address, path);
+        g_bookmarks.push_back(CBookmark{address, split.name, g_currentGroup});
+        FillBookmarkList(g_currentGroup);
+        if (g_deleteSource != 0) DeleteFileA(path);
+    }
+    DragFinish(drop);
+}

@@ -1,7 +1,69 @@
-// PLACEHOLDER: replaced by the profile-file reader.
+// The profile-file reader: "[section]" lines, each followed by "key=value" lines.
+//
+// Rules: section and key names match ignoring ASCII case; names and values lose surrounding
+// blanks (spaces and tabs); a line's "\r" before its "\n" is dropped, and a UTF-8 byte-order
+// mark at the start of the file is skipped; lines may be of any length. A key line is split at
+// its first "=", so a value may hold further "=" characters; lines without "=" are ignored,
+// which also makes ";" comment lines harmless. A value is taken as it stands, quotes included.
+// The first matching key of any section of that name wins. A file that is missing or cannot be
+// read, a missing section or a missing key gives the default.
+
+#include <fstream>
+#include <string>
+#include <string_view>
+
 #include "platform/shell.h"
-DWORD GetPrivateProfileStringA(const std::string&, const std::string&, const std::string& defaultValue,
-                               std::string& value, const std::string&) {
-    value = defaultValue;
+#include "platform/strings.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(const std::string& section, const std::string& key,
+                               const std::string& defaultValue, std::string& value,
+                               const std::string& path) {
+    const std::string wantedSection(Trimmed(section));
+    const std::string wantedKey(Trimmed(key));
+    std::string found = defaultValue;
+
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    bool firstLine = true;
+    bool inSection = false;
+    while (in && std::getline(in, line)) {
+        std::string_view text = line;
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (firstLine && text.starts_with(kByteOrderMark))
+            text.remove_prefix(kByteOrderMark.size());
+        firstLine = false;
+        text = Trimmed(text);
+        if (text.starts_with('[')) {
+            const std::size_t close = text.find(']');
+            const std::string_view name =
+                close == std::string_view::npos ? text.substr(1) : text.substr(1, close - 1);
+            inSection = EqualNoCase(Trimmed(name), wantedSection);
+            continue;
+        }
+        if (!inSection) continue;
+        const std::size_t equals = text.find('=');
+        if (equals == std::string_view::npos) continue;
+        if (EqualNoCase(Trimmed(text.substr(0, equals)), wantedKey)) {
+            found = Trimmed(text.substr(equals + 1));
+            break;
+        }
+    }
+    value = std::move(found);
     return static_cast<DWORD>(value.size());
 }

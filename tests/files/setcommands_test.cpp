@@ -1,0 +1,245 @@
+// Export, Import and Merge Set through their commands: the file, the collection, the display
+// and the store afterwards.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/bookmarkdlg.h"
+#include "display/display.h"
+#include "files/filetest.h"
+#include "model/collection.h"
+#include "store/registrystore.h"
+
+namespace {
+
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+constexpr UINT kExportSet = 32780;
+constexpr UINT kImportSet = 32781;
+constexpr UINT kMergeSet = 32801;
+const std::string kGroupsKey = "Software\\Tarvossen\\Vellumark\\URLs";
+const std::string kSettingsKey = "Software\\Tarvossen\\Vellumark\\Settings";
+
+std::string DwordBytes(DWORD value) {
+    std::string bytes(sizeof value, '\0');
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
+
+std::vector<std::string> Names(const Values& values) {
+    std::vector<std::string> names;
+    for (const auto& [name, data] : values) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class SetCommands : public FilesTest {
+  protected:
+    // News (two bookmarks) and Tools (one), and one setting that is not at its default.
+    void StoreTwoGroups() {
+        h.SetString(HKEY_CURRENT_USER, kGroupsKey + "\\News", "Site", "http://example.com/");
+        h.SetString(HKEY_CURRENT_USER, kGroupsKey + "\\News", "Mail",
+                    "http://mail.example.com/?a=b=c");
+        h.SetString(HKEY_CURRENT_USER, kGroupsKey + "\\Tools", "Search", "http://search.example/");
+        h.SetDword(HKEY_CURRENT_USER, kSettingsKey, "Icon Style", 1);
+    }
+
+    void ExpectStoreHolds(const std::vector<std::string>& groups,
+                          const std::vector<Values>& values) {
+        EXPECT_EQ(h.SubKeys(HKEY_CURRENT_USER, kGroupsKey), groups);
+        for (std::size_t i = 0; i < groups.size() && i < values.size(); ++i) {
+            EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kGroupsKey + "\\" + groups[i]), values[i])
+                << groups[i];
+        }
+    }
+
+    void ExpectSettingsWritten() {
+        const Values settings = h.Values(HKEY_CURRENT_USER, kSettingsKey);
+        EXPECT_EQ(Names(settings), (std::vector<std::string>{"Auto Export", "Delete Source",
+                                                             "Icon Style", "View Mode"}));
+        for (const auto& [name, data] : settings) {
+            if (name == "Icon Style") {
+                EXPECT_EQ(data, DwordBytes(1));
+            }
+        }
+    }
+};
+
+TEST_F(SetCommands, ExportWritesEveryGroupWithItsBookmarks) {
+    StoreTwoGroups();
+    h.host.AnswerFile(dir.File("backup"));
+    Run([&] { h.Command(kExportSet); });
+    EXPECT_EQ(ReadFileBytes(dir.File("backup.VLM")), Expected("export.VLM"));
+    EXPECT_TRUE(EventsOfKind(h.host, "message").empty());
+}
+
+TEST_F(SetCommands, ExportWithoutGroupsWritesNothing) {
+    h.host.AnswerFile(dir.File("backup"));
+    Run([&] {
+        ASSERT_TRUE(g_groups.empty());
+        h.Command(kExportSet);
+    });
+    EXPECT_EQ(EventsOfKind(h.host, "file-dialog").size(), 1u);
+    EXPECT_TRUE(FilesIn(dir.path()).empty());
+}
+
+TEST_F(SetCommands, ImportReplacesCollectionDisplayAndStoreAtOnce) {
+    StoreTwoGroups();
+    WriteFileBytes(dir.File("in.VLM"), Expected("import.VLM"));
+    h.host.AnswerFile(dir.File("in.VLM"));
+    Run([&] {
+        h.SelectGroupInSelector("Tools");
+        h.Command(kImportSet);
+
+        EXPECT_EQ(g_groups, (std::vector<std::string>{"Alpha", "Beta"}));
+        EXPECT_EQ(g_bookmarks, (CBookmarkArray{{"http://alpha.example/1", "First", "Alpha"},
+                                               {"http://alpha.example/2", "Second", "Alpha"},
+                                               {"http://beta.example/", "Third", "Beta"}}));
+        EXPECT_EQ(g_currentGroup, "Alpha");
+        EXPECT_EQ(g_groupCombo->Entries(), g_groups);
+        EXPECT_EQ(g_groupCombo->GetCurSel(), 0);
+        EXPECT_EQ(h.Rows(), (Values{{"First", "http://alpha.example/1"},
+                                    {"Second", "http://alpha.example/2"}}));
+        // Already in the store, before any save at exit.
+        ExpectStoreHolds({"Alpha", "Beta"}, {{{"First", "http://alpha.example/1"},
+                                              {"Second", "http://alpha.example/2"}},
+                                             {{"Third", "http://beta.example/"}}});
+        ExpectSettingsWritten();
+    });
+    EXPECT_TRUE(EventsOfKind(h.host, "message").empty());
+
+    // The next start finds exactly the imported collection.
+    Run([&] {
+        EXPECT_EQ(g_groups, (std::vector<std::string>{"Alpha", "Beta"}));
+        EXPECT_EQ(g_bookmarks.size(), 3u);
+        EXPECT_EQ(g_iconStyle, 1);
+    });
+    ExpectStoreHolds({"Alpha", "Beta"}, {});
+}
+
+TEST_F(SetCommands, MergeAddsWhatIsNewAndShowsTheFirstGroup) {
+    StoreTwoGroups();
+    WriteFileBytes(dir.File("more.VLM"), Expected("merge.VLM"));
+    h.host.AnswerFile(dir.File("more"));
+    Run([&] {
+        h.SelectGroupInSelector("Tools");
+        h.Command(kMergeSet);
+
+        // "news" is News; the address already held (in any letter case) is not added twice.
+        EXPECT_EQ(g_groups, (std::vector<std::string>{"News", "Tools", "Extra"}));
+        EXPECT_EQ(g_bookmarks, (CBookmarkArray{{"http://example.com/", "Site", "News"},
+                                               {"http://mail.example.com/?a=b=c", "Mail", "News"},
+                                               {"http://search.example/", "Search", "Tools"},
+                                               {"http://other.example/", "Other", "news"}}));
+        EXPECT_EQ(g_currentGroup, "News");
+        EXPECT_EQ(g_groupCombo->Entries(), g_groups);
+        EXPECT_EQ(g_groupCombo->GetCurSel(), 0);
+        EXPECT_EQ(h.Rows(), (Values{{"Site", "http://example.com/"},
+                                    {"Mail", "http://mail.example.com/?a=b=c"},
+                                    {"Other", "http://other.example/"}}));
+        ExpectStoreHolds({"Extra", "News", "Tools"}, {{},
+                                                      {{"Site", "http://example.com/"},
+                                                       {"Mail", "http://mail.example.com/?a=b=c"},
+                                                       {"Other", "http://other.example/"}},
+                                                      {{"Search", "http://search.example/"}}});
+        ExpectSettingsWritten();
+    });
+    EXPECT_TRUE(EventsOfKind(h.host, "message").empty());
+}
+
+struct FailedReadCase {
+    const char* label;
+    UINT command;
+    const char* fixture;  // null: the chosen file does not exist
+    bool reported;        // "Wrong file format." shown
+    friend void PrintTo(const FailedReadCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class FailedRead : public SetCommands, public ::testing::WithParamInterface<FailedReadCase> {};
+
+TEST_P(FailedRead, TouchesNeitherCollectionNorDisplayNorStore) {
+    const FailedReadCase& c = GetParam();
+    StoreTwoGroups();
+    if (c.fixture != nullptr) WriteFileBytes(dir.File("in.VLM"), Expected(c.fixture));
+    h.host.AnswerFile(dir.File("in.VLM"));
+    Run([&] {
+        h.SelectGroupInSelector("Tools");
+        const auto groups = g_groups;
+        const auto bookmarks = g_bookmarks;
+        const auto rows = h.Rows();
+        const Values settings = h.Values(HKEY_CURRENT_USER, kSettingsKey);
+        h.host.TakeEvents();
+
+        h.Command(c.command);
+
+        EXPECT_EQ(g_groups, groups);
+        EXPECT_EQ(g_bookmarks, bookmarks);
+        EXPECT_EQ(g_currentGroup, "Tools");
+        EXPECT_EQ(g_groupCombo->Entries(), groups);
+        EXPECT_EQ(g_groupCombo->GetCurSel(), 1);
+        EXPECT_EQ(h.Rows(), rows);
+        ExpectStoreHolds({"News", "Tools"}, {{{"Site", "http://example.com/"},
+                                              {"Mail", "http://mail.example.com/?a=b=c"}},
+                                             {{"Search", "http://search.example/"}}});
+        EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kSettingsKey), settings);
+    });
+    const auto messages = EventsOfKind(h.host, "message");
+    if (c.reported) {
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, "Wrong file format.");
+        EXPECT_EQ(messages[0].style, "stop");
+    } else {
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedRead,
+    ::testing::Values(FailedReadCase{"ImportEmpty", kImportSet, "empty.VLM", false},
+                      FailedReadCase{"ImportNoGroup", kImportSet, "nogroup.VLM", false},
+                      FailedReadCase{"ImportMalformed", kImportSet, "malformed.VLM", true},
+                      FailedReadCase{"ImportMissing", kImportSet, nullptr, true},
+                      FailedReadCase{"MergeEmpty", kMergeSet, "empty.VLM", false},
+                      FailedReadCase{"MergeNoGroup", kMergeSet, "nogroup.VLM", false},
+                      FailedReadCase{"MergeMalformed", kMergeSet, "malformed.VLM", true},
+                      FailedReadCase{"MergeMissing", kMergeSet, nullptr, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SetCommands, ASuccessfulImportAfterAFailedOneRefreshesAsUsual) {
+    StoreTwoGroups();
+    WriteFileBytes(dir.File("none.VLM"), Expected("nogroup.VLM"));
+    WriteFileBytes(dir.File("good.VLM"), Expected("import.VLM"));
+    h.host.AnswerFile(dir.File("none.VLM"));
+    h.host.AnswerFile(dir.File("good.VLM"));
+    Run([&] {
+        h.Command(kImportSet);
+        EXPECT_EQ(g_currentGroup, "News");
+        h.Command(kImportSet);
+        EXPECT_EQ(g_currentGroup, "Alpha");
+        EXPECT_EQ(g_groupCombo->Entries(), (std::vector<std::string>{"Alpha", "Beta"}));
+        EXPECT_EQ(h.Rows().size(), 2u);
+    });
+    ExpectStoreHolds({"Alpha", "Beta"}, {});
+}
+
+TEST_F(SetCommands, ImportOnAFirstRunLetsDropsAddBookmarks) {
+    WriteFileBytes(dir.File("good.VLM"), Expected("import.VLM"));
+    WriteFileBytes(dir.File("Dropped.url"), Expected("shortcut.URL"));
+    h.host.AnswerFile(dir.File("good.VLM"));
+    Run([&] {
+        ASSERT_EQ(g_noStoredGroups, 1);
+        h.Command(kImportSet);
+        h.Drop({dir.File("Dropped.url")});
+        ASSERT_FALSE(g_bookmarks.empty());
+        EXPECT_EQ(g_bookmarks.back(), (CBookmark{"http://example.com/", "Dropped", "Alpha"}));
+    });
+    EXPECT_TRUE(EventsOfKind(h.host, "message").empty());
+}
+
+}  // namespace
