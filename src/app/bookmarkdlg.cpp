@@ -1,19 +1,214 @@
-// PLACEHOLDER: replaced by the start-up and shutdown code.
 #include "app/bookmarkdlg.h"
+
+#include <string>
+#include <utility>
+
+#include "display/display.h"
+#include "files/setfile.h"
+#include "model/collection.h"
+#include "platform/profile.h"
+#include "platform/shell.h"
+#include "store/registrystore.h"
 
 int g_iconStyle = 0;
 int g_autoExport = 0;
 int g_deleteSource = 0;
 std::string g_startDirectory;
 
-BOOL CBookmarkApp::InitInstance() { return FALSE; }
-CBookmarkDlg::CBookmarkDlg() : CDialog(IDD) {}
-CBookmarkDlg::~CBookmarkDlg() = default;
-void CaptureStartDirectory() {}
-void SaveOnExit() {}
-void SaveSettings() {}
-BOOL CBookmarkDlg::OnInitDialog() { return CDialog::OnInitDialog(); }
-void CBookmarkDlg::OnClose() {}
-void CBookmarkDlg::OnExit() {}
-void CBookmarkDlg::OnDestroy() {}
-void CBookmarkDlg::OnEndSession(BOOL) {}
+namespace {
+
+constexpr const char* kSettings = "Settings";
+
+// The proportional system font: like a stock object it lives as long as the process.
+CFont* ProportionalSystemFont() {
+    static CFont font;
+    if (!font.IsCreated()) font.CreateFontIndirect(LOGFONT{});
+    return &font;
+}
+
+int ReadSetting(const char* entry) {
+    return static_cast<int>(GetProfileInt(kSettings, entry, 0));
+}
+
+HICON LoadAppIcon(UINT id) {
+    const CWinApp* app = AfxGetApp();
+    return app != nullptr ? app->LoadIcon(id) : static_cast<HICON>(id);
+}
+
+}  // namespace
+
+BOOL CBookmarkApp::InitInstance() {
+    Enable3dControlsStatic();
+    SetRegistryKey("Tarvossen");
+    CBookmarkDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    // The window object is about to go; nothing may reach it through the application.
+    m_pMainWnd = nullptr;
+    return FALSE;
+}
+
+CBookmarkDlg::CBookmarkDlg() : CDialog(IDD) {
+    m_hIcon = LoadAppIcon(128);
+}
+
+CBookmarkDlg::~CBookmarkDlg() {
+    // The display globals point into this window; they must not outlive it.
+    if (g_groupCombo == &m_toolBar.m_groupCombo) ResetDisplay();
+}
+
+BOOL CBookmarkDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR);
+    m_toolBar.LoadToolBar(156);
+    m_toolBar.SetBarStyle(m_toolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
+    m_toolBar.SetButtonInfo(0, 1009, TBBS_SEPARATOR, 200);
+    CRect slot;
+    m_toolBar.GetItemRect(0, &slot);
+    slot.bottom = slot.top + 175;
+    m_toolBar.m_groupCombo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST |
+                                      CBS_OEMCONVERT | CBS_DISABLENOSCROLL,
+                                  slot, &m_toolBar, 1009);
+
+    CaptureStartDirectory();
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    g_listView = static_cast<CListCtrl*>(GetDlgItem(1000));
+    CRect client;
+    GetClientRect(&client);
+    const int right = client.right;
+    const int bottom = client.bottom;
+
+    g_groupCombo = &m_toolBar.m_groupCombo;
+    g_groupCombo->SetExtendedUI(TRUE);
+    g_groupCombo->SetFont(ProportionalSystemFont(), TRUE);
+
+    g_addressEdit = static_cast<CEdit*>(GetDlgItem(1007));
+    g_addressEdit->MoveWindow(3, bottom - 28, right - 84, 25);
+    g_connectButton = static_cast<CButton*>(GetDlgItem(1010));
+    g_connectButton->MoveWindow(right - 78, bottom - 28, 75, 25);
+    g_listView->MoveWindow(3, 8, right, bottom - 40);
+
+    g_iconStyle = ReadSetting("Icon Style");
+    g_autoExport = ReadSetting("Auto Export");
+    g_deleteSource = ReadSetting("Delete Source");
+
+    CMenu* menu = GetMenu();
+    HICON icon = 0;
+    if (g_iconStyle != 0) {
+        icon = LoadAppIcon(133);
+        menu->CheckMenuItem(32786, MF_BYCOMMAND | MF_CHECKED);
+    } else {
+        icon = LoadAppIcon(135);
+        menu->CheckMenuItem(32786, MF_BYCOMMAND | MF_UNCHECKED);
+    }
+    menu->CheckMenuItem(32793, MF_BYCOMMAND | (g_autoExport != 0 ? MF_CHECKED : MF_UNCHECKED));
+    menu->CheckMenuItem(32800, MF_BYCOMMAND | (g_deleteSource != 0 ? MF_CHECKED : MF_UNCHECKED));
+    menu->EnableMenuItem(32799, MF_BYCOMMAND | MF_GRAYED);
+
+    m_largeImages.Create(32, 32, ILC_MASK, 1, 0);
+    m_largeImages.Add(icon);
+    g_listView->SetImageList(&m_largeImages, LVSIL_NORMAL);
+    // The host scales the icon to the list's 16 x 16 size.
+    m_smallImages.Create(16, 16, ILC_MASK, 1, 0);
+    m_smallImages.Add(icon);
+    g_listView->SetImageList(&m_smallImages, LVSIL_SMALL);
+
+    g_listView->InsertColumn(0, "Bookmark Name", LVCFMT_LEFT, 200, 0);
+    g_rowCount = 0;
+    CRect listClient;
+    g_listView->GetClientRect(&listClient);
+    g_listView->InsertColumn(1, "Univeral Resource Locator", LVCFMT_LEFT, listClient.Width() - 200,
+                             1);
+
+    g_groups.clear();
+    g_bookmarks.clear();
+    LoadAllGroups();
+    if (g_groups.empty()) {
+        AfxMessageBox("There are no saved groups. Trying to restore groups from the file...",
+                      MB_ICONINFORMATION);
+        ReadSetFile("default.VLM");
+        if (g_setReadFailed != 0) {
+            AfxMessageBox(
+                "Groups are not restored. To add new bookmarks, you need to create at least "
+                "one group.",
+                MB_ICONINFORMATION);
+        }
+    }
+    if (!g_groups.empty()) {
+        FillGroupSelector();
+        SelectGroup(g_groups.front());
+        FillBookmarkList(g_currentGroup);
+    }
+
+    switch (ReadSetting("View Mode")) {
+        case 1:
+            SetViewMode(1, 32779);
+            break;
+        case 2:
+            SetViewMode(2, 32777);
+            break;
+        case 3:
+            SetViewMode(3, 32778);
+            break;
+        default:
+            SetViewMode(0, 32776);
+            break;
+    }
+
+    SetWindowLongA(g_listView, GWL_EXSTYLE,
+                   GetWindowLongA(g_listView, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_TRANSPARENT));
+    return TRUE;
+}
+
+void CaptureStartDirectory() {
+    // Asks again with the size the first answer names, so a deep directory is kept whole; the
+    // loop covers a directory that changes to a longer one between the two calls.
+    std::string buffer(261, '\0');
+    DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+    for (int attempt = 0; length >= buffer.size() && attempt < 8; ++attempt) {
+        buffer.assign(length, '\0');
+        length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+    }
+    if (length >= buffer.size()) length = 0;
+    buffer.resize(length);
+    g_startDirectory = std::move(buffer);
+}
+
+void SaveOnExit() {
+    SaveAllGroups();
+    // A file exception escapes from here: the settings are then not written.
+    if (g_autoExport != 0) WriteSetFile(g_startDirectory + "/default.VLM");
+    SaveSettings();
+}
+
+void SaveSettings() {
+    const LONG style = GetWindowLongA(g_listView, GWL_STYLE);
+    WriteProfileInt(kSettings, "View Mode", static_cast<int>(style & LVS_TYPEMASK));
+    WriteProfileInt(kSettings, "Icon Style", g_iconStyle);
+    WriteProfileInt(kSettings, "Auto Export", g_autoExport);
+    WriteProfileInt(kSettings, "Delete Source", g_deleteSource);
+}
+
+void CBookmarkDlg::OnClose() {
+    DestroyWindow();
+    CDialog::OnClose();
+}
+
+void CBookmarkDlg::OnExit() {
+    DestroyWindow();
+}
+
+void CBookmarkDlg::OnDestroy() {
+    CDialog::OnDestroy();
+    SaveOnExit();
+}
+
+void CBookmarkDlg::OnEndSession(BOOL ending) {
+    // Saves whether or not the session really ends: a cancelled end is followed by a normal
+    // exit, which saves again.
+    CDialog::OnEndSession(ending);
+    SaveOnExit();
+}

@@ -1,13 +1,88 @@
-// PLACEHOLDER: replaced by the selector and list operations.
 #include "display/display.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "model/collection.h"
+#include "platform/app.h"
+#include "platform/strings.h"
+
 CListCtrl* g_listView = nullptr;
 CComboBox* g_groupCombo = nullptr;
 CEdit* g_addressEdit = nullptr;
 CButton* g_connectButton = nullptr;
 int g_rowCount = 0;
-void FillGroupSelector() {}
-void SelectGroup(std::string) {}
-void FillBookmarkList(std::string) {}
-void AddBookmarkRow(std::string, std::string) {}
-void SetViewMode(int, UINT) {}
-void ResetDisplay() {}
+
+namespace {
+
+// Shows a control's rebuild once, when it is complete, instead of entry by entry.
+class HeldRedraw {
+  public:
+    explicit HeldRedraw(CWnd& wnd) : m_wnd(wnd) { m_wnd.SetRedraw(FALSE); }
+    ~HeldRedraw() { m_wnd.SetRedraw(TRUE); }
+    HeldRedraw(const HeldRedraw&) = delete;
+    HeldRedraw& operator=(const HeldRedraw&) = delete;
+
+  private:
+    CWnd& m_wnd;
+};
+
+}  // namespace
+
+void FillGroupSelector() {
+    HeldRedraw held(*g_groupCombo);
+    g_groupCombo->ResetContent();
+    if (g_groups.empty()) return;
+    for (int i = 0; i <= GetUpperBound(g_groups); ++i) {
+        const std::string& name = g_groups[static_cast<std::size_t>(i)];
+        g_groupCombo->AddString(name);
+        if (i == 0) g_groupCombo->SelectString(-1, name);
+    }
+}
+
+void SelectGroup(std::string name) {
+    g_currentGroup = std::move(name);
+    const int index = g_groupCombo->FindStringExact(-1, g_currentGroup);
+    if (index != CB_ERR) g_groupCombo->SetCurSel(index);
+}
+
+void FillBookmarkList(std::string group) {
+    g_rowCount = 0;
+    if (g_groups.empty()) {
+        g_listView->DeleteAllItems();
+        AfxMessageBox("There are no groups.", MB_ICONSTOP);
+        return;
+    }
+    HeldRedraw held(*g_listView);
+    g_listView->DeleteAllItems();
+    for (const CBookmark& bookmark : g_bookmarks) {
+        if (EqualNoCase(bookmark.m_group, group)) AddBookmarkRow(bookmark.m_name, bookmark.m_url);
+    }
+}
+
+void AddBookmarkRow(std::string name, std::string url) {
+    g_listView->InsertItem(LVIF_TEXT | LVIF_IMAGE, g_rowCount, name, 0, 0, 0, 0);
+    g_listView->SetItemText(g_rowCount, 1, url);
+    ++g_rowCount;
+}
+
+void SetViewMode(int mode, UINT command) {
+    const LONG style = GetWindowLongA(g_listView, GWL_STYLE);
+    const LONG modeBits = static_cast<LONG>(LVS_TYPEMASK);
+    if ((style & modeBits) != mode) {
+        SetWindowLongA(g_listView, GWL_STYLE, (style & ~modeBits) | (mode & modeBits));
+    }
+    if (CDialog* main = g_listView->GetOwnerDialog()) {
+        if (CMenu* menu = main->GetMenu()) {
+            menu->CheckMenuRadioItem(32776, 32779, command, MF_BYCOMMAND);
+        }
+    }
+}
+
+void ResetDisplay() {
+    g_listView = nullptr;
+    g_groupCombo = nullptr;
+    g_addressEdit = nullptr;
+    g_connectButton = nullptr;
+    g_rowCount = 0;
+}

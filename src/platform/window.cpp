@@ -119,6 +119,8 @@ void CWnd::MoveWindow(const CRect& rect, BOOL) {
 }
 
 int CWnd::FrameWidth() const {
+    // A top-level window's rectangle is its client area; the desktop draws its frame.
+    if (m_parent == nullptr) return 0;
     if (m_exStyle & WS_EX_CLIENTEDGE) return 2;
     if (m_style & WS_BORDER) return 1;
     return 0;

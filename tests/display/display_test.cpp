@@ -1,0 +1,235 @@
+// The group selector and the bookmark list, filled inside a headless run of the main window.
+
+#include "display/display.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/bookmarkdlg.h"
+#include "model/collection.h"
+#include "platform/registry.h"
+#include "support/harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+// Counts what a host would be asked to redraw.
+class RecordingView : public WindowView {
+  public:
+    void Changed(CWnd&, Aspect aspect, int) override { aspects.push_back(aspect); }
+    int Count(Aspect aspect) const {
+        int n = 0;
+        for (Aspect a : aspects) n += a == aspect ? 1 : 0;
+        return n;
+    }
+    std::vector<Aspect> aspects;
+};
+
+class Display : public ::testing::Test {
+  protected:
+    Display() : m_previous(fs::current_path()) {
+        fs::current_path(m_dir.path());
+        h.SetString(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\URLs\\Start", "Home",
+                    "http://home.example/");
+    }
+    ~Display() override { fs::current_path(m_previous); }
+
+    // Runs the steps in a started main window, with no box of start-up left over.
+    void InWindow(const std::function<void()>& steps) {
+        h.Run([&] {
+            h.host.TakeEvents();
+            steps();
+        });
+    }
+
+    Harness h;
+
+  private:
+    TempDir m_dir;
+    fs::path m_previous;
+};
+
+TEST_F(Display, FillGroupSelectorListsTheGroupsInOrderAndSelectsTheFirst) {
+    InWindow([&] {
+        g_currentGroup = "Unchanged";
+        g_groups = {"Newsletters", "News", "news", "Apples"};
+        FillGroupSelector();
+        EXPECT_EQ(g_groupCombo->Entries(),
+                  (std::vector<std::string>{"Newsletters", "News", "news", "Apples"}));
+        EXPECT_EQ(g_groupCombo->GetCurSel(), 0);
+        EXPECT_EQ(g_currentGroup, "Unchanged");
+
+        g_groups.clear();
+        FillGroupSelector();
+        EXPECT_TRUE(g_groupCombo->Entries().empty());
+        EXPECT_EQ(g_groupCombo->GetCurSel(), CB_ERR);
+        EXPECT_EQ(g_currentGroup, "Unchanged");
+        EXPECT_TRUE(h.MessageTexts().empty());
+    });
+}
+
+TEST_F(Display, SelectGroupSelectsTheFirstEntryEqualIgnoringCase) {
+    struct Case {
+        const char* name;
+        int selected;
+    };
+    // The selection before each case is entry 2; an unknown name keeps it.
+    const Case cases[] = {{"News", 1}, {"NEWS", 1}, {"newsletters", 0}, {"work", 2},
+                          {"New", 2},  {"", 2},     {"News ", 2}};
+    InWindow([&] {
+        g_groups = {"Newsletters", "News", "Work"};
+        FillGroupSelector();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            g_groupCombo->SetCurSel(2);
+            SelectGroup(c.name);
+            EXPECT_EQ(g_currentGroup, c.name);
+            EXPECT_EQ(g_groupCombo->GetCurSel(), c.selected);
+        }
+    });
+}
+
+TEST_F(Display, FillBookmarkListShowsTheGroupsBookmarksIgnoringCaseInArrayOrder) {
+    InWindow([&] {
+        g_groups = {"Newsletters", "News", "Empty"};
+        g_bookmarks = {
+            {"http://l1/", "Letter one", "Newsletters"},
+            {"http://n1/", "Daily", "News"},
+            {"http://n2/", "Shouted", "NEWS"},
+            {"http://l2/", "Letter two", "newsletters"},
+            {"http://n3/", "Weekly", "News"},
+            {"http://x/", "Elsewhere", "News stand"},
+        };
+        FillBookmarkList("News");
+        EXPECT_EQ(
+            h.Rows(),
+            (Rows{{"Daily", "http://n1/"}, {"Shouted", "http://n2/"}, {"Weekly", "http://n3/"}}));
+        EXPECT_EQ(g_rowCount, 3);
+        for (const CListCtrl::Row& row : g_listView->Rows()) EXPECT_EQ(row.image, 0);
+
+        FillBookmarkList("NEWSLETTERS");
+        EXPECT_EQ(h.Rows(), (Rows{{"Letter one", "http://l1/"}, {"Letter two", "http://l2/"}}));
+        EXPECT_EQ(g_rowCount, 2);
+
+        // The next row goes where the counter points.
+        AddBookmarkRow("Added", "http://added/");
+        EXPECT_EQ(g_listView->GetItemText(2, 0), "Added");
+        EXPECT_EQ(g_listView->GetItemText(2, 1), "http://added/");
+        EXPECT_EQ(g_rowCount, 3);
+
+        // A group without bookmarks, or with a name no bookmark carries: empty, no message.
+        FillBookmarkList("Empty");
+        EXPECT_TRUE(h.Rows().empty());
+        FillBookmarkList("Nowhere");
+        EXPECT_TRUE(h.Rows().empty());
+        EXPECT_EQ(g_rowCount, 0);
+        EXPECT_TRUE(h.MessageTexts().empty());
+    });
+}
+
+TEST_F(Display, FillBookmarkListWithoutGroupsEmptiesTheListAndSaysSo) {
+    InWindow([&] {
+        g_groups = {"News"};
+        g_bookmarks = {{"http://n1/", "Daily", "News"}};
+        FillBookmarkList("News");
+        ASSERT_EQ(g_rowCount, 1);
+
+        g_groups.clear();
+        FillBookmarkList("News");
+        EXPECT_TRUE(h.Rows().empty());
+        EXPECT_EQ(g_rowCount, 0);
+        const std::vector<HeadlessEvent> events = h.host.TakeEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].kind, "message");
+        EXPECT_EQ(events[0].style, "stop");
+        EXPECT_EQ(events[0].buttons, "ok");
+        EXPECT_EQ(events[0].text, "There are no groups.");
+    });
+}
+
+TEST_F(Display, RefillsKeepTheAddressBoxAndDropTheSelection) {
+    InWindow([&] {
+        g_groups = {"News"};
+        g_bookmarks = {{"http://n1/", "Daily", "News"}, {"http://n2/", "Weekly", "News"}};
+        FillBookmarkList("News");
+        g_listView->Select(1);
+        g_addressEdit->SetWindowText("http://clicked.example/");
+        FillBookmarkList("News");
+        EXPECT_EQ(g_listView->GetNextItem(-1, LVNI_SELECTED), -1);
+        EXPECT_EQ(g_addressEdit->GetWindowText(), "http://clicked.example/");
+        FillGroupSelector();
+        SelectGroup("News");
+        g_groups.clear();
+        FillBookmarkList("News");
+        EXPECT_EQ(g_addressEdit->GetWindowText(), "http://clicked.example/");
+    });
+}
+
+TEST_F(Display, SetViewModeReplacesOnlyTheModeBitsAndMovesTheRadioMark) {
+    struct Case {
+        int mode;
+        UINT command;
+    };
+    const Case cases[] = {{1, 32779}, {2, 32777}, {3, 32778}, {0, 32776}, {0, 32776}};
+    InWindow([&] {
+        CMenu* menu = h.Main().GetMenu();
+        const DWORD otherBits = g_listView->GetStyle() & ~LVS_TYPEMASK;
+        RecordingView view;
+        g_listView->m_view = &view;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.command);
+            const DWORD before = g_listView->GetStyle();
+            view.aspects.clear();
+            SetViewMode(c.mode, c.command);
+            EXPECT_EQ(g_listView->GetStyle(), otherBits | static_cast<DWORD>(c.mode));
+            // The mode already in force: the style is not written at all.
+            const bool changed = (before & LVS_TYPEMASK) != static_cast<DWORD>(c.mode);
+            EXPECT_EQ(view.Count(WindowView::Style), changed ? 1 : 0);
+            for (UINT id = 32776; id <= 32779; ++id) {
+                EXPECT_EQ(menu->GetMenuState(id, MF_BYCOMMAND),
+                          id == c.command ? MF_CHECKED | MFT_RADIOCHECK : 0u)
+                    << id;
+            }
+        }
+        g_listView->m_view = nullptr;
+    });
+}
+
+TEST_F(Display, ALargeGroupFillsInOneRedraw) {
+    constexpr int kBookmarks = 100000;
+    constexpr int kGroups = 10;
+    InWindow([&] {
+        for (int g = 0; g < kGroups; ++g) g_groups.push_back("Group " + std::to_string(g));
+        g_bookmarks.reserve(kBookmarks);
+        for (int i = 0; i < kBookmarks; ++i) {
+            g_bookmarks.push_back({"http://example.com/" + std::to_string(i),
+                                   "Bookmark " + std::to_string(i),
+                                   "Group " + std::to_string(i % kGroups)});
+        }
+        RecordingView view;
+        g_listView->m_view = &view;
+        FillBookmarkList("GROUP 3");
+        g_listView->m_view = nullptr;
+
+        ASSERT_EQ(g_rowCount, kBookmarks / kGroups);
+        ASSERT_EQ(g_listView->GetItemCount(), kBookmarks / kGroups);
+        EXPECT_EQ(g_listView->GetItemText(0, 0), "Bookmark 3");
+        EXPECT_EQ(g_listView->GetItemText(9999, 1), "http://example.com/99993");
+        // The host is asked to show the rebuilt list once, not once per row.
+        EXPECT_EQ(view.aspects, std::vector<WindowView::Aspect>{WindowView::Items});
+
+        // Back to a small collection before the window saves at exit.
+        g_groups = {"Start"};
+        g_bookmarks.clear();
+    });
+}
+
+}  // namespace
