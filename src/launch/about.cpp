@@ -1,4 +1,42 @@
-// PLACEHOLDER: replaced by the About box.
+// The About box and the two ways of opening it: the Help menu and the system command.
+
+#include "launch/about.h"
+
 #include "app/bookmarkdlg.h"
-void CBookmarkDlg::OnAbout() {}
-void CBookmarkDlg::OnSysCommand(UINT id, std::intptr_t param) { CDialog::OnSysCommand(id, param); }
+
+namespace {
+constexpr int kAuthorLink = 1030;
+constexpr int kWebLink = 1029;
+constexpr UINT kAboutCommand = 0x0010;
+}  // namespace
+
+CAboutDlg::CAboutDlg() : CDialog(IDD) {}
+
+CWnd* CAboutDlg::ControlFor(int id) {
+    if (id == kAuthorLink) return &m_authorLink;
+    if (id == kWebLink) return &m_webLink;
+    return CDialog::ControlFor(id);
+}
+
+BOOL CAboutDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_webLink.SetLinkUrl("https://www.example.org/vellumark/");
+    m_webLink.SetUnderlined(TRUE);
+    m_authorLink.SetLinkUrl("mailto:mira.tarvossen@example.org");
+    m_authorLink.SetUnderlined(TRUE);
+    return TRUE;
+}
+
+void CBookmarkDlg::OnAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CBookmarkDlg::OnSysCommand(UINT id, std::intptr_t param) {
+    if ((id & 0xFFF0) == kAboutCommand) {
+        CAboutDlg about;
+        about.DoModal();
+    } else {
+        CDialog::OnSysCommand(id, param);
+    }
+}

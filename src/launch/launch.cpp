@@ -1,7 +1,110 @@
-// PLACEHOLDER: replaced by the browser launch.
-#include "app/bookmarkdlg.h"
+// Opening an address in the web browser: Connect, the list's click and double-click, and the
+// launch both share with the hyperlink labels.
+
 #include "launch/launch.h"
-UINT LaunchUrl(const std::string&, int) { return 0; }
-LONG ReadRegistryDefault(HKEY, const std::string&, std::string&) { return ERROR_FILE_NOT_FOUND; }
-void CBookmarkDlg::OnConnect() {}
-BOOL CBookmarkDlg::OnNotify(NMHDR* header, LRESULT* result) { return CDialog::OnNotify(header, result); }
+
+#include <string>
+#include <vector>
+
+#include "app/bookmarkdlg.h"
+#include "display/display.h"
+#include "platform/app.h"
+#include "platform/associations.h"
+#include "platform/shell.h"
+
+namespace {
+
+constexpr int kBookmarkList = 1000;
+
+// The selected row's address, whole; false when no row is selected.
+bool SelectedAddress(std::string& address) {
+    if (g_listView == nullptr) return false;
+    const int row = g_listView->GetNextItem(-1, LVNI_SELECTED);
+    if (row < 0) return false;
+    LVITEM item;
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.iSubItem = 1;
+    g_listView->GetItem(&item);
+    address = item.pszText;
+    return true;
+}
+
+// Whether the desktop has a program for ftp (or http) addresses, that is a web browser.
+bool BrowserDetected() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\CLASSES\\ftp\\shell\\open\\command", 0,
+                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+        return false;
+    }
+    // Sized to the value, so that a long command line still counts as a browser.
+    DWORD size = 0;
+    LONG result = RegQueryValueExA(key, nullptr, nullptr, nullptr, nullptr, &size);
+    if (result == ERROR_SUCCESS) {
+        std::vector<unsigned char> command(size + 1);
+        size = static_cast<DWORD>(command.size());
+        result = RegQueryValueExA(key, nullptr, nullptr, nullptr, command.data(), &size);
+    }
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LONG ReadRegistryDefault(HKEY root, const std::string& path, std::string& out) {
+    HKEY key = nullptr;
+    const LONG opened = RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, &key);
+    if (opened != ERROR_SUCCESS) return opened;
+    std::string text;
+    LONG size = 0;
+    if (RegQueryValueA(key, nullptr, nullptr, &size) == ERROR_SUCCESS && size > 0) {
+        std::vector<char> buffer(static_cast<std::size_t>(size));
+        if (RegQueryValueA(key, nullptr, buffer.data(), &size) == ERROR_SUCCESS) {
+            text.assign(buffer.data());
+        }
+    }
+    out = std::move(text);
+    RegCloseKey(key);
+    return ERROR_SUCCESS;
+}
+
+UINT LaunchUrl(const std::string& address, int show) {
+    const UINT opened = ShellExecuteA(nullptr, "open", address, nullptr, nullptr, show);
+    if (opened > 32) return opened;
+
+    std::string command;
+    if (ReadRegistryDefault(HKEY_CLASSES_ROOT, ".htm", command) != ERROR_SUCCESS) return opened;
+    command += "\\shell\\open\\command";
+    if (ReadRegistryDefault(HKEY_CLASSES_ROOT, command, command) != ERROR_SUCCESS) return opened;
+
+    std::size_t placeholder = command.find("\"%1\"");
+    if (placeholder == std::string::npos) placeholder = command.find("%1");
+    if (placeholder != std::string::npos) command.erase(placeholder);
+
+    // The address goes to the program as one word of its own, never through a shell.
+    const ComposedCommandLine commandLine(command, address);
+    return WinExec(commandLine.Text(), show);
+}
+
+void CBookmarkDlg::OnConnect() {
+    if (!BrowserDetected()) AfxMessageBox("No browser detected.", MB_OK);
+    std::string address;
+    if (!SelectedAddress(address)) {
+        AfxMessageBox("Nothing is selected -- cannot connect!", MB_ICONSTOP);
+        return;
+    }
+    LaunchUrl(address, SW_SHOWNORMAL);
+}
+
+BOOL CBookmarkDlg::OnNotify(NMHDR* header, LRESULT* result) {
+    if (header != nullptr && header->idFrom == kBookmarkList) {
+        if (header->code == NM_DBLCLK) {
+            OnConnect();
+        } else if (header->code == NM_CLICK && g_addressEdit != nullptr) {
+            std::string address;
+            if (!SelectedAddress(address)) address.clear();
+            g_addressEdit->SetWindowText(address);
+        }
+    }
+    return CDialog::OnNotify(header, result);
+}

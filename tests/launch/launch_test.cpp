@@ -1,0 +1,391 @@
+// Browser launch: LaunchUrl's order of attempts and command line, ReadRegistryDefault, Connect
+// from every place that sends it, and the list's click.
+
+#include "launch/launch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "platform/associations.h"
+#include "platform/headless/headlesshost.h"
+#include "support/harness.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+const char* const kGroup = "Software\\Tarvossen\\Vellumark\\URLs\\News";
+const char* const kBrowserKey = "Software\\CLASSES\\ftp\\shell\\open\\command";
+
+// Also notes the words a command line would run as, while LaunchUrl's composition lives.
+class WordsHost : public HeadlessHost {
+  public:
+    UINT Exec(const std::string& commandLine, int show) override {
+        words.push_back(CommandLineWords(commandLine));
+        return HeadlessHost::Exec(commandLine, show);
+    }
+    std::vector<Words> words;
+};
+
+class LaunchUrlTest : public ::testing::Test {
+  protected:
+    LaunchUrlTest() { SetHost(&host); }
+    ~LaunchUrlTest() override { SetHost(&h.host); }
+
+    Harness h;
+    WordsHost host;
+};
+
+}  // namespace
+
+TEST(LaunchUrl, TriesTheShellThenTheHtmCommand) {
+    struct Case {
+        const char* what;
+        UINT shell;
+        std::optional<std::string> type;
+        std::optional<std::string> command;
+        UINT exec;
+        UINT result;
+        std::vector<std::string> modes;
+    };
+    const std::vector<Case> cases = {
+        {"the shell opens it", 42, "htmlfile", "browser %1", 42, 42, {"open"}},
+        {"33 is a start", 33, "htmlfile", "browser %1", 42, 33, {"open"}},
+        {"no .htm: the shell's code", 31, std::nullopt, std::nullopt, 42, 31, {"open"}},
+        {"no command: the shell's code", 2, "htmlfile", std::nullopt, 42, 2, {"open"}},
+        {"32 is a failure", 32, "htmlfile", "browser %1", 42, 42, {"open", "exec"}},
+        {"the command's code", 0, "htmlfile", "browser %1", 2, 2, {"open", "exec"}},
+    };
+    for (const Case& c : cases) {
+        Harness h;  // a store of its own for each case
+        h.host.SetShellResult(c.shell);
+        h.host.SetExecResult(c.exec);
+        if (c.type) h.SetString(HKEY_CLASSES_ROOT, ".htm", "", *c.type);
+        if (c.type && c.command) {
+            h.SetString(HKEY_CLASSES_ROOT, *c.type + "\\shell\\open\\command", "", *c.command);
+        }
+        EXPECT_EQ(LaunchUrl("http://example.com/", SW_SHOW), c.result) << c.what;
+        std::vector<std::string> modes;
+        for (const HeadlessEvent& e : h.host.Events()) {
+            modes.push_back(e.mode);
+            EXPECT_EQ(e.show, SW_SHOW) << c.what;
+        }
+        EXPECT_EQ(modes, c.modes) << c.what;
+        ASSERT_FALSE(h.host.Events().empty());
+        EXPECT_EQ(h.host.Events()[0].target, "http://example.com/") << c.what;
+    }
+}
+
+TEST_F(LaunchUrlTest, ComposesTheCommandLineFromTheTemplate) {
+    const std::string longTemplate = "/opt/" + std::string(254, 'b');
+    const std::string longAddress = "http://example.com/" + std::string(240, 'a');
+    const std::string hostile = "http://example.com/a b\"c'd; rm -rf ~ $(id) `id` \\";
+    struct Case {
+        const char* what;
+        std::string command;
+        std::string address;
+        std::string line;
+        Words words;
+    };
+    const std::vector<Case> cases = {
+        {"a blank and the quoted placeholder",
+         R"("/usr/bin/firefox" "%1")",
+         "http://example.com/",
+         R"("/usr/bin/firefox"  http://example.com/)",
+         {"/usr/bin/firefox", "http://example.com/"}},
+        {"unquoted placeholder, later arguments dropped",
+         "browser -new %1 -private",
+         "http://example.com/",
+         "browser -new  http://example.com/",
+         {"browser", "-new", "http://example.com/"}},
+        {"no placeholder",
+         "browser --url",
+         "http://example.com/",
+         "browser --url http://example.com/",
+         {"browser", "--url", "http://example.com/"}},
+        {"both forms: cut at the quoted one",
+         R"(browser %1 "%1" more)",
+         "http://example.com/",
+         "browser %1  http://example.com/",
+         {"browser", "%1", "http://example.com/"}},
+        {"quoted form first",
+         R"(browser "%1" %1)",
+         "http://example.com/",
+         "browser  http://example.com/",
+         {"browser", "http://example.com/"}},
+        {"the placeholder is case-sensitive text",
+         "browser %L1",
+         "http://example.com/",
+         "browser %L1 http://example.com/",
+         {"browser", "%L1", "http://example.com/"}},
+        {"an address with blanks, quotes and shell text stays one word",
+         R"("/usr/bin/firefox" "%1")",
+         hostile,
+         R"("/usr/bin/firefox"  )" + hostile,
+         {"/usr/bin/firefox", hostile}},
+        {"a template that names no program runs nothing",
+         R"("%1")",
+         "/tmp/program",
+         " /tmp/program",
+         {}},
+        {"259 and 259 make 519",
+         longTemplate,
+         longAddress,
+         longTemplate + " " + longAddress,
+         {longTemplate, longAddress}},
+        {"longer texts stay whole",
+         longTemplate + longTemplate + " %1",
+         longAddress + longAddress,
+         longTemplate + longTemplate + "  " + longAddress + longAddress,
+         {longTemplate + longTemplate, longAddress + longAddress}},
+    };
+    ASSERT_EQ(longTemplate.size(), 259u);
+    ASSERT_EQ(longAddress.size(), 259u);
+    host.SetShellResult(31);
+    h.SetString(HKEY_CLASSES_ROOT, ".htm", "", "htmlfile");
+    for (const Case& c : cases) {
+        h.SetString(HKEY_CLASSES_ROOT, "htmlfile\\shell\\open\\command", "", c.command);
+        host.TakeEvents();
+        host.words.clear();
+        EXPECT_EQ(LaunchUrl(c.address, SW_SHOWNORMAL), 42u) << c.what;
+        ASSERT_EQ(host.Events().size(), 2u) << c.what;
+        EXPECT_EQ(host.Events()[0].target, c.address) << c.what;
+        EXPECT_EQ(host.Events()[1].mode, "exec") << c.what;
+        EXPECT_EQ(host.Events()[1].target, c.line) << c.what;
+        EXPECT_EQ(host.Events()[1].show, SW_SHOWNORMAL) << c.what;
+        ASSERT_EQ(host.words.size(), 1u);
+        EXPECT_EQ(host.words[0], c.words) << c.what;
+    }
+    EXPECT_EQ((longTemplate + " " + longAddress).size(), 519u);
+}
+
+TEST_F(LaunchUrlTest, ReadRegistryDefaultReadsWholeValuesOrLeavesTheOutput) {
+    std::string out = "untouched";
+    EXPECT_EQ(ReadRegistryDefault(HKEY_CLASSES_ROOT, ".htm", out), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(out, "untouched");
+
+    h.SetString(HKEY_CLASSES_ROOT, ".htm", "Other", "not the default");
+    EXPECT_EQ(ReadRegistryDefault(HKEY_CLASSES_ROOT, ".htm", out), ERROR_SUCCESS);
+    EXPECT_EQ(out, "");
+
+    const std::string longValue(1000, 'x');
+    h.SetString(HKEY_CLASSES_ROOT, ".htm", "", longValue);
+    EXPECT_EQ(ReadRegistryDefault(HKEY_CLASSES_ROOT, ".htm", out), ERROR_SUCCESS);
+    EXPECT_EQ(out, longValue);
+
+    // The path and the output may be one string.
+    h.SetString(HKEY_CLASSES_ROOT, "htmlfile", "", "HTML Document");
+    std::string both = "htmlfile";
+    EXPECT_EQ(ReadRegistryDefault(HKEY_CLASSES_ROOT, both, both), ERROR_SUCCESS);
+    EXPECT_EQ(both, "HTML Document");
+}
+
+namespace {
+
+// A run with two bookmarks, the browser key set or not.
+class ConnectTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        h.SetString(HKEY_CURRENT_USER, kGroup, "Site", "http://example.com/");
+        h.SetString(HKEY_CURRENT_USER, kGroup, "Other", "http://example.net/other");
+    }
+    void Browser() { h.SetString(HKEY_LOCAL_MACHINE, kBrowserKey, "", "firefox %1"); }
+
+    int Row(const std::string& name) {
+        const auto rows = h.Rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].first == name) return static_cast<int>(i);
+        }
+        ADD_FAILURE() << "no row " << name;
+        return -1;
+    }
+
+    // The messages and launches of the run, as "message:STYLE:TEXT" and "MODE:TARGET:SHOW".
+    std::vector<std::string> Seen() const {
+        std::vector<std::string> seen;
+        for (const HeadlessEvent& e : h.host.Events()) {
+            if (e.kind == "message") seen.push_back("message:" + e.style + ":" + e.text);
+            if (e.kind == "launch") {
+                seen.push_back(e.mode + ":" + e.target + ":" + std::to_string(e.show));
+            }
+        }
+        return seen;
+    }
+
+    Harness h;
+};
+
+struct Trigger {
+    const char* what;
+    // Sends Connect with row selected (-1: none).
+    std::function<void(Harness&, int row)> send;
+    bool needsSelection = false;  // the context menu shows only while a row is selected
+};
+
+std::vector<Trigger> Triggers() {
+    return {
+        {"the Item menu's Connect",
+         [](Harness& h, int row) {
+             h.SelectRow(row);
+             h.Command(1010);
+         }},
+        {"the Connect button",
+         [](Harness& h, int row) {
+             h.SelectRow(row);
+             Deliver([] { g_connectButton->Click(); });
+         }},
+        {"a double-click", [](Harness& h, int row) { h.DoubleClickRow(row); }},
+        {"the context menu's Connect",
+         [](Harness& h, int row) {
+             h.SelectRow(row);
+             h.host.AnswerMenu(1010);
+             h.ContextMenu(40, 60);
+         },
+         true},
+    };
+}
+
+}  // namespace
+
+TEST(ConnectMenus, BothMenusCarryConnect) {
+    for (UINT menuId : {129u, 144u}) {
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(menuId));
+        const std::vector<UINT> ids = menu.CommandIds();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), 1010u), ids.end()) << menuId;
+    }
+}
+
+TEST(Connect, EveryWayOfConnectingBehavesAlike) {
+    struct Case {
+        const char* what;
+        bool browser;
+        const char* row;  // null: none selected
+        std::vector<std::string> seen;
+    };
+    const std::vector<Case> cases = {
+        {"browser and a selection", true, "Other", {"open:http://example.net/other:1"}},
+        {"no browser",
+         false,
+         "Site",
+         {"message:none:No browser detected.", "open:http://example.com/:1"}},
+        {"no selection", true, nullptr, {"message:stop:Nothing is selected -- cannot connect!"}},
+        {"neither",
+         false,
+         nullptr,
+         {"message:none:No browser detected.",
+          "message:stop:Nothing is selected -- cannot connect!"}},
+    };
+    for (const Trigger& trigger : Triggers()) {
+        for (const Case& c : cases) {
+            if (trigger.needsSelection && c.row == nullptr) continue;
+            Harness h;
+            h.SetString(HKEY_CURRENT_USER, kGroup, "Site", "http://example.com/");
+            h.SetString(HKEY_CURRENT_USER, kGroup, "Other", "http://example.net/other");
+            if (c.browser) h.SetString(HKEY_LOCAL_MACHINE, kBrowserKey, "", "firefox %1");
+            std::vector<std::string> seen;
+            h.Run([&] {
+                int row = -1;
+                const auto rows = h.Rows();
+                for (std::size_t i = 0; c.row != nullptr && i < rows.size(); ++i) {
+                    if (rows[i].first == c.row) row = static_cast<int>(i);
+                }
+                ASSERT_TRUE(c.row == nullptr || row >= 0) << c.what;
+                h.host.TakeEvents();
+                trigger.send(h, row);
+                for (const HeadlessEvent& e : h.host.Events()) {
+                    if (e.kind == "message") {
+                        seen.push_back("message:" + e.style + ":" + e.text);
+                        EXPECT_EQ(e.buttons, "ok");
+                    }
+                    if (e.kind == "launch") {
+                        seen.push_back(e.mode + ":" + e.target + ":" + std::to_string(e.show));
+                    }
+                }
+            });
+            EXPECT_EQ(seen, c.seen) << trigger.what << ", " << c.what;
+        }
+    }
+}
+
+TEST_F(ConnectTest, DetectionNeedsTheDefaultValueButNotAShortOne) {
+    // The key alone is not a browser.
+    h.SetString(HKEY_LOCAL_MACHINE, kBrowserKey, "NotDefault", "x");
+    h.Run([&] {
+        h.SelectRow(Row("Site"));
+        h.Command(1010);
+    });
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"message:none:No browser detected.",
+                                                "open:http://example.com/:1"}));
+
+    // Longer than any fixed buffer: still a browser.
+    h.host.TakeEvents();
+    h.SetString(HKEY_LOCAL_MACHINE, kBrowserKey, "", "/opt/" + std::string(400, 'b') + " %1");
+    h.Run([&] {
+        h.SelectRow(Row("Site"));
+        h.Command(1010);
+    });
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"open:http://example.com/:1"}));
+}
+
+TEST_F(ConnectTest, AFailedLaunchShowsNothingAndTheAddressIsWhole) {
+    Browser();
+    const std::string longUrl = "http://example.com/" + std::string(400, 'p');
+    h.SetString(HKEY_CURRENT_USER, kGroup, "Long", longUrl);
+    h.host.SetShellResult(2);
+    h.host.SetExecResult(2);
+    h.SetString(HKEY_CLASSES_ROOT, ".htm", "", "htmlfile");
+    h.SetString(HKEY_CLASSES_ROOT, "htmlfile\\shell\\open\\command", "", "browser \"%1\"");
+    h.Run([&] {
+        h.host.TakeEvents();
+        h.DoubleClickRow(Row("Long"));
+    });
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"open:" + longUrl + ":1",
+                                                "exec:browser  " + longUrl + ":1"}));
+}
+
+TEST_F(ConnectTest, AClickShowsTheSelectedAddress) {
+    const std::string longUrl = "http://example.com/" + std::string(400, 'q');
+    h.SetString(HKEY_CURRENT_USER, kGroup, "Long", longUrl);
+    h.Run([&] {
+        h.ClickRow(Row("Other"));
+        EXPECT_EQ(g_addressEdit->GetWindowText(), "http://example.net/other");
+        h.ClickRow(Row("Long"));
+        EXPECT_EQ(g_addressEdit->GetWindowText(), longUrl);
+        // A right-click is not a click.
+        Deliver([&] {
+            NMHDR header{g_listView, 1000, NM_RCLICK};
+            LRESULT result = 0;
+            h.Main().OnNotify(&header, &result);
+        });
+        EXPECT_EQ(g_addressEdit->GetWindowText(), longUrl);
+        h.ClickRow(-1);
+        EXPECT_EQ(g_addressEdit->GetWindowText(), "");
+        // A click from another control leaves the box alone.
+        h.SelectRow(Row("Site"));
+        NMHDR other{g_listView, 1007, NM_CLICK};
+        LRESULT result = 0;
+        h.Main().OnNotify(&other, &result);
+        EXPECT_EQ(g_addressEdit->GetWindowText(), "");
+    });
+    for (const HeadlessEvent& e : h.host.Events()) EXPECT_NE(e.kind, "launch");
+}
+
+TEST_F(ConnectTest, NotificationsGoOnToTheDispatchTable) {
+    h.Run([&] {
+        LRESULT result = 0;
+        NMHDR click{g_listView, 1000, NM_CLICK};
+        EXPECT_EQ(h.Main().OnNotify(&click, &result), FALSE);
+        // The column click is the table's, after this override has looked at it.
+        NMLISTVIEW column;
+        column.hdr = {g_listView, 1000, LVN_COLUMNCLICK};
+        column.iSubItem = 0;
+        EXPECT_EQ(h.Main().OnNotify(&column.hdr, &result), TRUE);
+    });
+}
