@@ -9,7 +9,6 @@
 #include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "platform/app.h"
-#include "platform/associations.h"
 #include "platform/shell.h"
 
 namespace {

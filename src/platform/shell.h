@@ -34,3 +34,28 @@ BOOL DeleteFileA(const std::string& path);
 DWORD GetPrivateProfileStringA(const std::string& section, const std::string& key,
                                const std::string& defaultValue, std::string& value,
                                const std::string& path);
+
+// A command line made of a command template, one blank and a target. While it lives,
+// LaunchCommandLine handed exactly its text runs the template's words and then the target as
+// one word of its own, whatever blanks, quotes or backslashes the target holds. A template
+// without a word runs nothing (the target never becomes the program).
+class ComposedCommandLine {
+  public:
+    ComposedCommandLine(const std::string& commandTemplate, const std::string& target);
+    ~ComposedCommandLine();
+    ComposedCommandLine(const ComposedCommandLine&) = delete;
+    ComposedCommandLine& operator=(const ComposedCommandLine&) = delete;
+
+    const std::string& Text() const { return m_text; }
+    const std::vector<std::string>& Words() const { return m_words; }
+
+  private:
+    friend std::vector<std::string> CommandLineWords(const std::string& commandLine);
+    std::string m_text;
+    std::vector<std::string> m_words;
+    const ComposedCommandLine* m_outer;
+};
+
+// The words LaunchCommandLine runs for a command line: those of a living ComposedCommandLine
+// with exactly this text, else SplitCommandLine's.
+std::vector<std::string> CommandLineWords(const std::string& commandLine);

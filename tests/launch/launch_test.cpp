@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "platform/associations.h"
+#include "platform/shell.h"
 #include "platform/headless/headlesshost.h"
 #include "support/harness.h"
 
