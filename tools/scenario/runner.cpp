@@ -1,1 +1,512 @@
-// PLACEHOLDER: the script runner
+#include "scenario/runner.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+#include "app/bookmarkdlg.h"
+#include "display/display.h"
+#include "files/setfile.h"
+#include "model/collection.h"
+#include "platform/registry.h"
+#include "platform/strings.h"
+#include "platform/styles.h"
+#include "scenario/json.h"
+#include "store/registrystore.h"
+
+namespace scenario {
+
+namespace {
+
+// A statement that was read but could not be carried out (a file or the store refused).
+class ToolFailure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+HKEY RootKey(Root root) {
+    switch (root) {
+        case Root::CurrentUser:
+            return HKEY_CURRENT_USER;
+        case Root::LocalMachine:
+            return HKEY_LOCAL_MACHINE;
+        case Root::ClassesRoot:
+            return HKEY_CLASSES_ROOT;
+    }
+    return HKEY_CURRENT_USER;
+}
+
+std::string BookmarksJson(const CBookmarkArray& bookmarks) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < bookmarks.size(); ++i) {
+        if (i != 0) out += ',';
+        out += JsonObject()
+                   .String("name", bookmarks[i].m_name)
+                   .String("url", bookmarks[i].m_url)
+                   .String("group", bookmarks[i].m_group)
+                   .Text();
+    }
+    return out + "]";
+}
+
+// A value's data as dump-store shows it: texts without their terminating zero, dwords as
+// unsigned numbers, anything else as its bytes.
+std::string ValueJson(const RegistryValue& value) {
+    if (value.type == REG_DWORD && value.data.size() == 4) {
+        const auto byte = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(value.data[i]));
+        };
+        return std::to_string(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
+    }
+    std::string_view data = value.data;
+    if (value.type == REG_SZ && !data.empty() && data.back() == '\0') data.remove_suffix(1);
+    return JsonString(data);
+}
+
+// Every key below key, depth first in listing order, each followed by its own sub-keys.
+void DumpKeys(JsonObject& store, HKEY key, const std::string& path) {
+    std::vector<std::string> names;
+    if (RegListSubKeys(key, names) != ERROR_SUCCESS) return;
+    for (const std::string& name : names) {
+        HKEY child = nullptr;
+        if (RegOpenKeyExA(key, name, 0, KEY_READ, &child) != ERROR_SUCCESS) continue;
+        JsonObject values;
+        std::vector<RegistryValue> list;
+        RegListValues(child, list);
+        for (const RegistryValue& value : list) values.Raw(value.name, ValueJson(value));
+        const std::string childPath = path + "\\" + name;
+        store.Raw(childPath, values.Text());
+        DumpKeys(store, child, childPath);
+        RegCloseKey(child);
+    }
+}
+
+std::string ErrorText(int error) {
+    return std::strerror(error);
+}
+
+}  // namespace
+
+Runner::Runner(std::FILE* out, std::FILE* err) : m_out(out), m_err(err) {
+    SetHost(&m_host);
+    m_host.onEvent = [this](const HeadlessEvent& event) { PrintEvent(event); };
+}
+
+Runner::~Runner() {
+    if (m_storeOpen) RegistryCloseStore();
+    SetHost(nullptr);
+}
+
+bool Runner::OpenStore(const std::string& path) {
+    m_storeOpen = RegistryOpenStore(path, true);
+    return m_storeOpen;
+}
+
+int Runner::Run(std::vector<std::string> lines) {
+    m_lines = std::move(lines);
+    m_nextLine = 0;
+    ResetProgramState();
+    try {
+        Statement s;
+        while (Peek(s)) {
+            m_nextLine = static_cast<std::size_t>(s.line);
+            Execute(s);
+        }
+        return kScriptDone;
+    } catch (const ScriptError& error) {
+        Stop(error.what());
+        return kBadLine;
+    } catch (const ToolFailure& error) {
+        Stop(error.what());
+        return kToolFailed;
+    } catch (const std::exception& error) {
+        Stop(std::string("the program stopped: ") + error.what());
+        return kToolFailed;
+    }
+}
+
+void Runner::Stop(const std::string& reason) {
+    std::fflush(m_out);
+    std::fprintf(m_err, "line %d: %s\n", m_currentLine, reason.c_str());
+    std::fflush(m_err);
+}
+
+bool Runner::Peek(Statement& statement) {
+    for (std::size_t i = m_nextLine; i < m_lines.size(); ++i) {
+        m_currentLine = static_cast<int>(i + 1);
+        if (ParseLine(m_lines[i], m_currentLine, statement)) {
+            m_nextLine = i;
+            return true;
+        }
+    }
+    m_nextLine = m_lines.size();
+    return false;
+}
+
+void Runner::StartRun() {
+    ResetProgramState();
+    m_host.SetDriver([this](CDialog& main) { Drive(main); });
+    {
+        CBookmarkApp app;
+        app.InitInstance();
+    }
+    m_host.SetDriver({});
+}
+
+void Runner::Drive(CDialog& main) {
+    Statement s;
+    while (!main.IsEnded()) {
+        // A start belongs to the top level: leaving here closes this run first.
+        if (!Peek(s) || s.op == Op::Start) return;
+        m_nextLine = static_cast<std::size_t>(s.line);
+        Execute(s);
+    }
+}
+
+void Runner::Execute(const Statement& s) {
+    m_currentLine = s.line;
+    switch (s.op) {
+        case Op::Start:
+            StartRun();
+            break;
+        case Op::Command:
+        case Op::SelectGroup:
+        case Op::SelectRow:
+        case Op::ClickRow:
+        case Op::DoubleClickRow:
+        case Op::ColumnClick:
+        case Op::Drop:
+        case Op::ContextMenu:
+        case Op::Size:
+        case Op::SysCommand:
+        case Op::Tooltip:
+        case Op::Key:
+        case Op::Close:
+        case Op::EndSession:
+            // Without a main window there is nobody to tell.
+            if (CDialog* main = m_host.MainWindow()) Send(s, *main);
+            break;
+        case Op::AnswerMessage:
+            m_host.AnswerMessage(s.yes ? IDOK : IDCANCEL);
+            break;
+        case Op::AnswerDialog: {
+            DialogAnswer answer;
+            answer.id = static_cast<UINT>(s.first);
+            answer.fields = s.fields;
+            answer.ok = s.yes;
+            m_host.AnswerDialog(std::move(answer));
+            break;
+        }
+        case Op::AnswerFile:
+            m_host.AnswerFile(s.hasText ? std::optional<std::string>(s.texts[0]) : std::nullopt);
+            break;
+        case Op::AnswerMenu:
+            m_host.AnswerMenu(static_cast<UINT>(s.first));
+            break;
+        case Op::RegSet:
+        case Op::RegSetDword: {
+            HKEY key = nullptr;
+            const LONG rc =
+                RegCreateKeyExA(RootKey(s.root), s.texts[0], 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                KEY_ALL_ACCESS, nullptr, &key, nullptr);
+            if (rc != ERROR_SUCCESS) {
+                throw ToolFailure("the store refused the key " + QuoteText(s.texts[0]) +
+                                  " (error " + std::to_string(rc) + ")");
+            }
+            LONG set = ERROR_SUCCESS;
+            if (s.op == Op::RegSet) {
+                const std::string& data = s.texts[2];
+                set = RegSetValueExA(key, s.texts[1], 0, REG_SZ, data.c_str(),
+                                     static_cast<DWORD>(data.size() + 1));
+            } else {
+                const auto bits = static_cast<DWORD>(static_cast<std::uint32_t>(s.first));
+                const unsigned char bytes[4] = {
+                    static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+                    static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+                set = RegSetValueExA(key, s.texts[1], 0, REG_DWORD, bytes, sizeof bytes);
+            }
+            RegCloseKey(key);
+            if (set != ERROR_SUCCESS) {
+                throw ToolFailure("the store refused the value " + QuoteText(s.texts[1]) +
+                                  " (error " + std::to_string(set) + ")");
+            }
+            break;
+        }
+        case Op::RegDelete: {
+            const LONG rc = RegDeleteTreeA(RootKey(s.root), s.texts[0]);
+            if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) {
+                throw ToolFailure("the store refused to delete " + QuoteText(s.texts[0]) +
+                                  " (error " + std::to_string(rc) + ")");
+            }
+            break;
+        }
+        case Op::ShellResult:
+            if (s.yes) {
+                m_host.SetShellResult(static_cast<UINT>(s.first));
+            } else {
+                m_host.SetExecResult(static_cast<UINT>(s.first));
+            }
+            break;
+        case Op::FileWrite:
+            WriteFile(s);
+            break;
+        case Op::Dump:
+            DumpState();
+            break;
+        case Op::DumpStore:
+            DumpStore();
+            break;
+        case Op::DumpFile:
+            DumpFile(s.texts[0]);
+            break;
+    }
+    // Every event has been printed as it happened; the host need not keep them.
+    m_host.TakeEvents();
+}
+
+void Runner::Send(const Statement& s, CDialog& main) {
+    const auto id = static_cast<UINT>(s.first);
+    const auto n = static_cast<int>(s.first);
+    switch (s.op) {
+        case Op::Command:
+            ::Deliver([&] { main.OnCommand(id, 0); });
+            break;
+        case Op::SelectGroup: {
+            if (g_groupCombo == nullptr) break;
+            const std::string& text = s.texts[0];
+            const auto& entries = g_groupCombo->Entries();
+            int index = -1;
+            for (std::size_t i = 0; i < entries.size() && index < 0; ++i) {
+                if (entries[i] == text) index = static_cast<int>(i);
+            }
+            for (std::size_t i = 0; i < entries.size() && index < 0; ++i) {
+                if (EqualNoCase(entries[i], text)) index = static_cast<int>(i);
+            }
+            if (index >= 0) ::Deliver([&] { g_groupCombo->Choose(index); });
+            break;
+        }
+        case Op::SelectRow:
+            if (g_listView != nullptr) ::Deliver([&] { g_listView->Select(n); });
+            break;
+        case Op::ClickRow:
+            if (g_listView != nullptr) ::Deliver([&] { g_listView->Click(n); });
+            break;
+        case Op::DoubleClickRow:
+            if (g_listView != nullptr) ::Deliver([&] { g_listView->DoubleClick(n); });
+            break;
+        case Op::ColumnClick:
+            if (g_listView != nullptr) ::Deliver([&] { g_listView->ColumnClick(n); });
+            break;
+        case Op::Drop: {
+            DropFiles drop{s.texts};
+            ::Deliver([&] { main.OnDropFiles(&drop); });
+            break;
+        }
+        case Op::ContextMenu: {
+            const CPoint point{n, static_cast<int>(s.second)};
+            ::Deliver([&] { main.OnContextMenu(&main, point); });
+            break;
+        }
+        case Op::Size: {
+            const int height = static_cast<int>(s.second);
+            ::Deliver([&] { main.ClientResized(SIZE_RESTORED, n, height); });
+            break;
+        }
+        case Op::SysCommand:
+            ::Deliver([&] { main.OnSysCommand(id, 0); });
+            break;
+        case Op::Tooltip: {
+            NMTTDISPINFO info;
+            info.hdr.idFrom = id;
+            info.hdr.code = TTN_NEEDTEXTA;
+            // The selector is a window of its own, so its tool is named by the window.
+            if (id == 1009) {
+                info.uFlags = TTF_IDISHWND;
+                info.hwndTool = g_groupCombo;
+            }
+            LRESULT result = 0;
+            ::Deliver([&] { main.OnNotify(&info.hdr, &result); });
+            const std::size_t length = strnlen(info.szText, sizeof info.szText);
+            Print(JsonObject()
+                      .String("event", "tooltip")
+                      .Number("id", id)
+                      .String("text", std::string_view(info.szText, length))
+                      .Text());
+            break;
+        }
+        case Op::Key: {
+            const UINT button = s.yes ? IDOK : IDCANCEL;
+            ::Deliver([&] { main.OnCommand(button, BN_CLICKED); });
+            break;
+        }
+        case Op::Close:
+            ::Deliver([&] { main.OnClose(); });
+            break;
+        case Op::EndSession:
+            ::Deliver([&] { main.OnEndSession(TRUE); });
+            break;
+        default:
+            break;
+    }
+}
+
+void Runner::Print(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), m_out);
+    std::fputc('\n', m_out);
+    std::fflush(m_out);
+}
+
+void Runner::PrintEvent(const HeadlessEvent& e) {
+    JsonObject json;
+    json.String("event", e.kind);
+    if (e.kind == "message") {
+        json.String("style", e.style).String("buttons", e.buttons).String("text", e.text);
+    } else if (e.kind == "dialog") {
+        json.Number("id", e.id);
+    } else if (e.kind == "file-dialog") {
+        json.String("mode", e.mode)
+            .String("title", e.title)
+            .String("filter", e.filter)
+            .String("name", e.name);
+    } else if (e.kind == "menu") {
+        json.Number("id", e.id).Number("x", e.x).Number("y", e.y);
+    } else if (e.kind == "launch") {
+        json.String("kind", e.mode);
+        json.String(e.mode == "exec" ? "command" : "target", e.target);
+        json.Number("show", e.show);
+    } else if (e.kind == "file-error") {
+        json.String("text", e.text);
+    } else if (e.kind != "exit" && !e.text.empty()) {
+        json.String("text", e.text);
+    }
+    Print(json.Text());
+}
+
+void Runner::DumpState() {
+    JsonObject state;
+    state.Raw("groups", JsonStringArray(g_groups))
+        .String("current", g_currentGroup)
+        .Raw("bookmarks", BookmarksJson(g_bookmarks))
+        .Raw("deleted", BookmarksJson(g_deletedBookmarks));
+
+    // The controls exist only while a run's main window does.
+    CDialog* main = m_host.MainWindow();
+    const bool open = main != nullptr;
+
+    JsonObject selector;
+    std::vector<std::string> entries;
+    int selected = -1;
+    if (open && g_groupCombo != nullptr) {
+        entries = g_groupCombo->Entries();
+        selected = g_groupCombo->GetCurSel();
+    }
+    selector.Raw("entries", JsonStringArray(entries)).Number("selected", selected);
+    state.Raw("selector", selector.Text());
+
+    JsonObject list;
+    std::string rows = "[";
+    DWORD mode = 0;
+    if (open && g_listView != nullptr) {
+        mode = g_listView->GetStyle() & LVS_TYPEMASK;
+        for (int i = 0; i < g_listView->GetItemCount(); ++i) {
+            if (i != 0) rows += ',';
+            rows += JsonObject()
+                        .String("name", g_listView->GetItemText(i, 0))
+                        .String("url", g_listView->GetItemText(i, 1))
+                        .Bool("selected",
+                              (g_listView->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0)
+                        .Text();
+        }
+    }
+    rows += "]";
+    list.Number("mode", mode).Raw("rows", rows);
+    state.Raw("list", list.Text());
+
+    state.String("address", open && g_addressEdit != nullptr ? g_addressEdit->GetWindowText() : "");
+
+    std::vector<std::uint32_t> checked;
+    std::vector<std::uint32_t> grayed;
+    std::uint32_t radio = 0;
+    if (CMenu* menu = open ? main->GetMenu() : nullptr) {
+        std::vector<UINT> seen;
+        for (const UINT id : menu->CommandIds()) {
+            if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+            seen.push_back(id);
+            const UINT marks = menu->GetMenuState(id, MF_BYCOMMAND);
+            if (marks == 0xFFFFFFFF) continue;
+            if ((marks & MF_CHECKED) != 0) checked.push_back(id);
+            if ((marks & MF_GRAYED) != 0) grayed.push_back(id);
+            if ((marks & MFT_RADIOCHECK) != 0 && radio == 0) radio = id;
+        }
+    }
+    JsonObject marks;
+    marks.Raw("checked", JsonNumberArray(checked))
+        .Raw("grayed", JsonNumberArray(grayed))
+        .Number("radio", radio);
+    state.Raw("menu", marks.Text());
+
+    JsonObject flags;
+    flags.Number("noStoredGroups", g_noStoredGroups)
+        .Number("setReadFailed", g_setReadFailed)
+        .Number("iconStyle", g_iconStyle)
+        .Number("autoExport", g_autoExport)
+        .Number("deleteSource", g_deleteSource);
+    state.Raw("flags", flags.Text());
+
+    Print(JsonObject().Raw("state", state.Text()).Text());
+}
+
+void Runner::DumpStore() {
+    JsonObject store;
+    DumpKeys(store, HKEY_CURRENT_USER, "HKCU");
+    DumpKeys(store, HKEY_LOCAL_MACHINE, "HKLM");
+    DumpKeys(store, HKEY_CLASSES_ROOT, "HKCR");
+    Print(JsonObject().Raw("store", store.Text()).Text());
+}
+
+void Runner::DumpFile(const std::string& path) {
+    JsonObject json;
+    json.String("file", path);
+    std::error_code error;
+    std::string bytes;
+    bool read = false;
+    if (std::filesystem::is_regular_file(path, error)) {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::ostringstream content;
+            content << in.rdbuf();
+            read = !in.bad();
+            bytes = content.str();
+        }
+    }
+    if (read) {
+        json.String("bytes", bytes);
+    } else {
+        json.Null("bytes");
+    }
+    Print(json.Text());
+}
+
+void Runner::WriteFile(const Statement& s) {
+    const std::string& path = s.texts[0];
+    const std::string& bytes = s.texts[1];
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        throw ToolFailure("cannot write " + QuoteText(path) + ": " + ErrorText(errno));
+    }
+    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
+    const int writeError = written == bytes.size() ? 0 : errno;
+    const bool closed = std::fclose(file) == 0;
+    if (writeError != 0 || !closed) {
+        throw ToolFailure("cannot write " + QuoteText(path) + ": " +
+                          ErrorText(writeError != 0 ? writeError : errno));
+    }
+}
+
+}  // namespace scenario
