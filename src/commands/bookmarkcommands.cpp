@@ -1,6 +1,232 @@
-// PLACEHOLDER: replaced by the bookmark commands.
+// Add URL, Edit, Move To and Delete. The last three find their bookmarks by the texts of the
+// selected row, in every group, and keep the store in step with what they change.
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
 #include "app/bookmarkdlg.h"
-void CBookmarkDlg::OnAddUrl() {}
-void CBookmarkDlg::OnEditUrl() {}
-void CBookmarkDlg::OnMoveTo() {}
-void CBookmarkDlg::OnDeleteUrl() {}
+#include "commands/commands.h"
+#include "commands/dialogs.h"
+#include "display/display.h"
+#include "model/collection.h"
+#include "platform/app.h"
+#include "platform/registry.h"
+#include "platform/strings.h"
+#include "store/registrystore.h"
+
+namespace {
+
+// Where the store keeps a bookmark: its name as a value of its group's key. The store tells
+// key and value names apart ignoring case, so slots are kept folded.
+class StoredSlots {
+  public:
+    void Add(const std::string& group, const std::string& name) {
+        if (m_folded.emplace(FoldCase(group), FoldCase(name)).second) {
+            m_slots.emplace_back(group, name);
+        }
+    }
+    bool Holds(const CBookmark& bookmark) const {
+        return m_folded.contains({FoldCase(bookmark.m_group), FoldCase(bookmark.m_name)});
+    }
+    const std::vector<std::pair<std::string, std::string>>& Slots() const { return m_slots; }
+
+  private:
+    std::set<std::pair<std::string, std::string>> m_folded;
+    std::vector<std::pair<std::string, std::string>> m_slots;
+};
+
+// Empties every slot in the store, then writes back each bookmark the collection still keeps
+// in one of them, in collection order like the save at exit, so the store loses nothing the
+// collection holds and keeps nothing it dropped. Bookmarks of a group that is not listed are
+// not stored by the save either, and are not written here.
+void ResyncStoredSlots(const StoredSlots& slots) {
+    RegistryTransaction transaction;
+    for (const auto& [group, name] : slots.Slots()) DeleteStoredValue(group, name);
+    const std::unordered_set<std::string, NoCaseHash, NoCaseEqual> listed(g_groups.begin(),
+                                                                          g_groups.end());
+    for (const CBookmark& bookmark : g_bookmarks) {
+        if (slots.Holds(bookmark) && listed.contains(bookmark.m_group)) {
+            WriteStoredBookmark(bookmark);
+        }
+    }
+    transaction.Commit();
+}
+
+int SelectedRow() {
+    return g_listView->GetNextItem(-1, LVNI_SELECTED);
+}
+
+}  // namespace
+
+// --- Add URL --------------------------------------------------------------------------------
+
+BOOL CAddUrlDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    GetDlgItem(kNameEditId)->SetFocus();
+    GetDlgItem(kUrlEditId)->SetWindowText("http://");
+    return FALSE;
+}
+
+void CAddUrlDlg::OnOK() {
+    const std::string name = GetDlgItem(kNameEditId)->GetWindowText();
+    const std::string url = GetDlgItem(kUrlEditId)->GetWindowText();
+    g_bookmarks.push_back(CBookmark{url, name, g_currentGroup});
+    CDialog::OnOK();
+}
+
+void CBookmarkDlg::OnAddUrl() {
+    CAddUrlDlg dialog;
+    if (dialog.DoModal() == IDOK) FillBookmarkList(g_currentGroup);
+}
+
+// --- Edit -----------------------------------------------------------------------------------
+
+BOOL CEditUrlDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    GetDlgItem(kNameEditId)->SetWindowText(g_editName);
+    GetDlgItem(kUrlEditId)->SetWindowText(g_editUrl);
+    GetDlgItem(kNameEditId)->SetFocus();
+    return FALSE;
+}
+
+void CEditUrlDlg::OnOK() {
+    const std::string name = GetDlgItem(kNameEditId)->GetWindowText();
+    const std::string url = GetDlgItem(kUrlEditId)->GetWindowText();
+    if (!EqualNoCase(name, g_editName)) {
+        g_editName = name;
+        g_editNameChanged = 1;
+    }
+    if (!EqualNoCase(url, g_editUrl)) {
+        g_editUrl = url;
+        g_editUrlChanged = 1;
+    }
+    CDialog::OnOK();
+}
+
+void CBookmarkDlg::OnEditUrl() {
+    const int row = SelectedRow();
+    if (row == -1) {
+        AfxMessageBox("Nothing is selected -- nothing to edit!", MB_ICONSTOP);
+        return;
+    }
+    const std::string oldUrl = g_listView->GetItemText(row, 1);
+    g_editName = g_listView->GetItemText(row, 0);
+    g_editOldName = g_editName;
+    g_editUrl = oldUrl;
+    g_editNameChanged = 0;
+    g_editUrlChanged = 0;
+
+    CEditUrlDlg dialog;
+    if (dialog.DoModal() != IDOK) return;
+    if (!g_editNameChanged && !g_editUrlChanged) return;
+
+    // A new name goes to every bookmark with exactly the old name; a new URL to every
+    // bookmark that showed exactly the row's name and URL before the edit.
+    StoredSlots slots;
+    slots.Add(g_currentGroup, g_editOldName);
+    for (CBookmark& bookmark : g_bookmarks) {
+        const bool renamed = g_editNameChanged && bookmark.m_name == g_editOldName;
+        const bool readdressed =
+            g_editUrlChanged && bookmark.m_name == g_editOldName && bookmark.m_url == oldUrl;
+        if (!renamed && !readdressed) continue;
+        slots.Add(bookmark.m_group, bookmark.m_name);
+        if (renamed) bookmark.m_name = g_editName;
+        if (readdressed) bookmark.m_url = g_editUrl;
+        slots.Add(bookmark.m_group, bookmark.m_name);
+    }
+    FillBookmarkList(g_currentGroup);
+    ResyncStoredSlots(slots);
+}
+
+// --- Move To --------------------------------------------------------------------------------
+
+BOOL CMoveToDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    auto* choice = static_cast<CComboBox*>(GetDlgItem(kGroupChoiceId));
+    choice->SetFocus();
+    for (const std::string& group : g_groups) choice->AddString(group);
+    // The height is the extent of the open list.
+    CRect rect;
+    choice->GetWindowRect(&rect);
+    choice->MoveWindow(10, 10, rect.Width(), 175);
+    choice->SetCurSel(0);
+    choice->SetExtendedUI(TRUE);
+    return FALSE;
+}
+
+void CMoveToDlg::OnOK() {
+    auto* choice = static_cast<CComboBox*>(GetDlgItem(kGroupChoiceId));
+    const int index = choice->GetCurSel();
+    // With no group to choose there is nowhere to move to; an earlier target must not be used.
+    if (index == CB_ERR) {
+        CDialog::OnCancel();
+        return;
+    }
+    choice->GetLBText(index, g_moveTarget);
+    CDialog::OnOK();
+}
+
+void CBookmarkDlg::OnMoveTo() {
+    const int row = SelectedRow();
+    if (row == -1) {
+        AfxMessageBox("Nothing is selected -- nothing to move!", MB_ICONSTOP);
+        return;
+    }
+    CMoveToDlg dialog;
+    if (dialog.DoModal() != IDOK) return;
+
+    const std::string url = g_listView->GetItemText(row, 1);
+    const std::string name = g_listView->GetItemText(row, 0);
+    StoredSlots slots;
+    slots.Add(g_currentGroup, name);
+    for (CBookmark& bookmark : g_bookmarks) {
+        if (!EqualNoCase(bookmark.m_url, url) || !EqualNoCase(bookmark.m_name, name)) continue;
+        slots.Add(bookmark.m_group, bookmark.m_name);
+        bookmark.m_group = g_moveTarget;
+        slots.Add(bookmark.m_group, bookmark.m_name);
+    }
+    ResyncStoredSlots(slots);
+    SelectGroup(g_moveTarget);
+    FillBookmarkList(g_currentGroup);
+}
+
+// --- Delete ---------------------------------------------------------------------------------
+
+void CBookmarkDlg::OnDeleteUrl() {
+    const int row = SelectedRow();
+    if (row == -1) {
+        AfxMessageBox("Nothing is selected -- nothing to delete!", MB_ICONSTOP);
+        return;
+    }
+    if (AfxMessageBox("The currently selected URL will be deleted...",
+                      MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        return;
+    }
+    const std::string url = g_listView->GetItemText(row, 1);
+    const std::string name = g_listView->GetItemText(row, 0);
+
+    // Every bookmark with the URL goes, in array order; copies are taken before the
+    // collection changes, and the array closes up in one pass.
+    const auto sameUrl = [&url](const CBookmark& b) { return EqualNoCase(b.m_url, url); };
+    StoredSlots slots;
+    slots.Add(g_currentGroup, name);
+    CBookmarkArray removed;
+    for (const CBookmark& bookmark : g_bookmarks) {
+        if (!sameUrl(bookmark)) continue;
+        removed.push_back(bookmark);
+        slots.Add(bookmark.m_group, bookmark.m_name);
+    }
+    g_deletedBookmarks.reserve(g_deletedBookmarks.size() + removed.size());
+    std::erase_if(g_bookmarks, sameUrl);
+    g_deletedBookmarks.insert(g_deletedBookmarks.end(), std::make_move_iterator(removed.begin()),
+                              std::make_move_iterator(removed.end()));
+
+    if (CMenu* menu = GetMenu()) menu->EnableMenuItem(kRestoreDeletedCommand, MF_ENABLED);
+    FillBookmarkList(g_currentGroup);
+    ResyncStoredSlots(slots);
+}

@@ -1,3 +1,36 @@
-// PLACEHOLDER: replaced by Restore Deleted Items.
+// Restore Deleted Items: every bookmark deleted since start-up comes back, with the groups
+// that no longer exist for them.
+
+#include <string>
+#include <unordered_set>
+
 #include "app/bookmarkdlg.h"
-void CBookmarkDlg::OnRestoreDeleted() {}
+#include "commands/dialogs.h"
+#include "display/display.h"
+#include "model/collection.h"
+#include "platform/app.h"
+#include "platform/strings.h"
+
+void CBookmarkDlg::OnRestoreDeleted() {
+    if (g_deletedBookmarks.empty()) return;
+    AfxMessageBox("Restoring items...", MB_ICONINFORMATION);
+    g_bookmarks.insert(g_bookmarks.end(), g_deletedBookmarks.begin(), g_deletedBookmarks.end());
+
+    // Every bookmark, not only the restored ones, gets its group back; each missing group is
+    // announced and added once, in the order the scan first meets it.
+    std::unordered_set<std::string, NoCaseHash, NoCaseEqual> known(g_groups.begin(),
+                                                                   g_groups.end());
+    for (const CBookmark& bookmark : g_bookmarks) {
+        if (known.contains(bookmark.m_group)) continue;
+        AfxMessageBox("Restoring group: " + bookmark.m_group + "...", MB_ICONINFORMATION);
+        g_groups.push_back(bookmark.m_group);
+        known.insert(bookmark.m_group);
+    }
+
+    FillGroupSelector();
+    SelectGroup(g_groups[0]);
+    FillBookmarkList(g_currentGroup);
+    g_deletedBookmarks.clear();
+    g_deletedBookmarks.shrink_to_fit();
+    if (CMenu* menu = GetMenu()) menu->EnableMenuItem(kRestoreDeletedCommand, MF_GRAYED);
+}

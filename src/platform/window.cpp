@@ -34,8 +34,13 @@ BOOL CFont::DeleteObject() {
 
 // --- CWnd ----------------------------------------------------------------------------------
 
+namespace {
+CWnd* g_focusWindow = nullptr;
+}
+
 CWnd::~CWnd() {
     if (g_captureWindow == this) g_captureWindow = nullptr;
+    if (g_focusWindow == this) g_focusWindow = nullptr;
     if (m_parent != nullptr) {
         auto& siblings = m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -177,10 +182,6 @@ void CWnd::ScreenToClient(CRect* rect) const {
     ScreenToClient(&a);
     ScreenToClient(&b);
     *rect = {a.x, a.y, b.x, b.y};
-}
-
-namespace {
-CWnd* g_focusWindow = nullptr;
 }
 
 void CWnd::SetFocus() {

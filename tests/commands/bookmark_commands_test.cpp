@@ -1,0 +1,529 @@
+// Add URL, Edit, Move To and Delete through the running program: the collection, the list,
+// the message boxes and the store at once and after a restart.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commands/commands.h"
+#include "commands/dialogs.h"
+#include "commands_fixture.h"
+
+namespace commands_test {
+namespace {
+
+const Box kNoGroups{"There are no groups.", "stop", "ok"};
+const Box kDeleteQuestion{"The currently selected URL will be deleted...", "question", "okcancel"};
+
+const std::string kDaily = "http://daily.example/";
+const std::string kWeekly = "http://weekly.example/";
+const std::string kWiki = "http://wiki.example/";
+
+Pairs Sorted(Pairs pairs) {
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+// The bookmarks of a group in collection order, compared exactly.
+Pairs InGroup(const std::string& group) {
+    Pairs out;
+    for (const CBookmark& b : g_bookmarks) {
+        if (b.m_group == group) out.emplace_back(b.m_name, b.m_url);
+    }
+    return out;
+}
+
+class BookmarkCommandsTest : public CommandsTest {
+  protected:
+    void SetUp() override {
+        Store("News", "Daily", kDaily);
+        Store("News", "Weekly", kWeekly);
+        Store("Work", "Wiki", kWiki);
+    }
+    // Selects the row showing name in the list; fails the test when there is none.
+    void SelectNamed(const std::string& name) {
+        const Pairs rows = Rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].first == name) {
+                h.SelectRow(static_cast<int>(i));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << name;
+    }
+};
+
+// --- Add URL --------------------------------------------------------------------------------
+
+TEST_F(BookmarkCommandsTest, AddUrlDialogStartsWithAnEmptyFocusedNameAndHttp) {
+    RunProgram([&] {
+        CAddUrlDlg dialog;
+        dialog.CreateFromTemplate();
+        EXPECT_EQ(dialog.OnInitDialog(), FALSE);
+        EXPECT_EQ(dialog.GetDlgItem(1007)->GetWindowText(), "");
+        EXPECT_TRUE(dialog.GetDlgItem(1007)->HasFocus());
+        EXPECT_EQ(dialog.GetDlgItem(1012)->GetWindowText(), "http://");
+    });
+}
+
+TEST_F(BookmarkCommandsTest, AddUrlAppendsToTheCurrentGroupAndTheSaveStoresIt) {
+    RunProgram([&] {
+        TakeSeen();
+        h.host.AnswerDialog({138, {{1007, "Herald"}, {1012, "http://herald.example/"}}, true});
+        h.Command(32787);
+        const Seen seen = TakeSeen();
+        EXPECT_EQ(seen.dialogs, std::vector<int>{138});
+        EXPECT_TRUE(seen.boxes.empty());
+        EXPECT_EQ(g_bookmarks.back(), Bookmark("http://herald.example/", "Herald", "News"));
+        EXPECT_EQ(
+            Rows(),
+            (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}, {"Herald", "http://herald.example/"}}));
+        EXPECT_EQ(Stored("News").size(), 2u);
+    });
+    RunProgram([&] {
+        EXPECT_EQ(Rows().back(),
+                  (std::pair<std::string, std::string>{"Herald", "http://herald.example/"}));
+    });
+}
+
+TEST_F(BookmarkCommandsTest, AddUrlTakesAnyTextAsItIsAndKeepsDuplicates) {
+    RunProgram([&] {
+        h.host.AnswerDialog({138, {}, true});
+        h.Command(32787);
+        EXPECT_EQ(g_bookmarks.back(), Bookmark("http://", "", "News"));
+        h.host.AnswerDialog({138, {{1007, "Daily"}, {1012, kDaily}}, true});
+        h.Command(32787);
+        EXPECT_EQ(
+            Rows(),
+            (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}, {"", "http://"}, {"Daily", kDaily}}));
+    });
+}
+
+TEST_F(BookmarkCommandsTest, AddUrlKeepsLongTextsWhole) {
+    const std::string name(300, 'n');
+    const std::string url = "http://example.com/" + std::string(400, 'p');
+    RunProgram([&] {
+        h.host.AnswerDialog({138, {{1007, name}, {1012, url}}, true});
+        h.Command(32787);
+        EXPECT_EQ(g_bookmarks.back(), Bookmark(url, name, "News"));
+        EXPECT_EQ(Rows().back(), (std::pair<std::string, std::string>{name, url}));
+    });
+    RunProgram([&] {
+        EXPECT_EQ(InGroup("News").back(), (std::pair<std::string, std::string>{name, url}));
+    });
+}
+
+TEST_F(BookmarkCommandsTest, CancelInAddUrlChangesNothing) {
+    RunProgram([&] {
+        h.host.AnswerDialog({138, {{1007, "Herald"}, {1012, "http://herald.example/"}}, false});
+        h.Command(32787);
+        EXPECT_EQ(g_bookmarks.size(), 3u);
+        EXPECT_EQ(Rows().size(), 2u);
+    });
+    RunProgram([&] { EXPECT_EQ(g_bookmarks.size(), 3u); });
+}
+
+TEST_F(BookmarkCommandsTest, AddUrlWithNoGroupLeftKeepsTheBookmarkUnshown) {
+    RunProgram([&] {
+        for (int i = 0; i < 2; ++i) {
+            h.host.AnswerMessage(IDOK);
+            h.Command(32773);
+        }
+        TakeSeen();
+        h.host.AnswerDialog({138, {{1007, "Lost"}, {1012, "http://lost.example/"}}, true});
+        h.Command(32787);
+        EXPECT_EQ(TakeBoxes(), std::vector<Box>{kNoGroups});
+        EXPECT_EQ(g_bookmarks, (CBookmarkArray{Bookmark("http://lost.example/", "Lost", "Work")}));
+        EXPECT_TRUE(Rows().empty());
+    });
+}
+
+// --- Edit -----------------------------------------------------------------------------------
+
+TEST_F(BookmarkCommandsTest, EachRowCommandRefusesWhenNothingIsSelected) {
+    struct Case {
+        UINT command;
+        Box box;
+    };
+    const std::vector<Case> cases = {
+        {32792, {"Nothing is selected -- nothing to edit!", "stop", "ok"}},
+        {32790, {"Nothing is selected -- nothing to move!", "stop", "ok"}},
+        {32775, {"Nothing is selected -- nothing to delete!", "stop", "ok"}},
+    };
+    RunProgram([&] {
+        for (const Case& c : cases) {
+            TakeSeen();
+            h.Command(c.command);
+            const Seen seen = TakeSeen();
+            EXPECT_EQ(seen.boxes, std::vector<Box>{c.box});
+            EXPECT_TRUE(seen.dialogs.empty());
+            EXPECT_EQ(g_bookmarks.size(), 3u);
+            EXPECT_TRUE(g_deletedBookmarks.empty());
+            EXPECT_TRUE(RestoreItemGrayed());
+        }
+    });
+}
+
+TEST_F(BookmarkCommandsTest, EditDialogShowsTheRowAndFocusesTheName) {
+    RunProgram([&] {
+        SelectNamed("Weekly");
+        // The dialog reads what the command put into the globals.
+        h.host.onEvent = [&](const HeadlessEvent& e) {
+            if (e.kind != "dialog") return;
+            EXPECT_EQ(g_editName, "Weekly");
+            EXPECT_EQ(g_editOldName, "Weekly");
+            EXPECT_EQ(g_editUrl, kWeekly);
+            EXPECT_EQ(g_editNameChanged, 0);
+            EXPECT_EQ(g_editUrlChanged, 0);
+        };
+        h.Command(32792);
+        h.host.onEvent = nullptr;
+
+        CEditUrlDlg dialog;
+        dialog.CreateFromTemplate();
+        EXPECT_EQ(dialog.OnInitDialog(), FALSE);
+        EXPECT_EQ(dialog.GetDlgItem(1007)->GetWindowText(), "Weekly");
+        EXPECT_EQ(dialog.GetDlgItem(1012)->GetWindowText(), kWeekly);
+        EXPECT_TRUE(dialog.GetDlgItem(1007)->HasFocus());
+    });
+}
+
+TEST_F(BookmarkCommandsTest, EditRenamesEveryBookmarkWithExactlyTheOldName) {
+    Store("Work", "Daily", "http://office-daily.example/");
+    Store("Misc", "daily", "http://misc.example/");
+    RunProgram([&] {
+        h.SelectGroupInSelector("News");
+        SelectNamed("Daily");
+        TakeSeen();
+        h.host.AnswerDialog({143, {{1007, "Digest"}}, true});
+        h.Command(32792);
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_EQ(g_editNameChanged, 1);
+        EXPECT_EQ(g_editUrlChanged, 0);
+        EXPECT_EQ(InGroup("News"), (Pairs{{"Digest", kDaily}, {"Weekly", kWeekly}}));
+        EXPECT_EQ(InGroup("Work"),
+                  (Pairs{{"Wiki", kWiki}, {"Digest", "http://office-daily.example/"}}));
+        EXPECT_EQ(InGroup("Misc"), (Pairs{{"daily", "http://misc.example/"}}));
+        EXPECT_EQ(Rows(), (Pairs{{"Digest", kDaily}, {"Weekly", kWeekly}}));
+        // Every affected group's key changes at once; the other spelling keeps its value.
+        EXPECT_EQ(Sorted(Stored("News")), (Pairs{{"Digest", kDaily}, {"Weekly", kWeekly}}));
+        EXPECT_EQ(Sorted(Stored("Work")),
+                  (Pairs{{"Digest", "http://office-daily.example/"}, {"Wiki", kWiki}}));
+        EXPECT_EQ(Stored("Misc"), (Pairs{{"daily", "http://misc.example/"}}));
+    });
+    RunProgram([&] {
+        EXPECT_EQ(Sorted(InGroup("News")), (Pairs{{"Digest", kDaily}, {"Weekly", kWeekly}}));
+        EXPECT_EQ(Sorted(InGroup("Work")),
+                  (Pairs{{"Digest", "http://office-daily.example/"}, {"Wiki", kWiki}}));
+        EXPECT_EQ(InGroup("Misc"), (Pairs{{"daily", "http://misc.example/"}}));
+    });
+}
+
+// A new URL reaches every bookmark that showed exactly the row's name and URL, in any group,
+// and the list shows it; the others keep theirs.
+class EditUrlTest : public BookmarkCommandsTest {
+  protected:
+    void SetUp() override {
+        BookmarkCommandsTest::SetUp();
+        Store("Work", "Daily", kDaily);
+        Store("Misc", "Daily", "HTTP://DAILY.EXAMPLE/");
+        Store("Other", "Daily", "http://other.example/");
+    }
+    void Edit(const std::string& name, const std::string& url) {
+        h.SelectGroupInSelector("News");
+        SelectNamed("Daily");
+        h.host.AnswerDialog({143, {{1007, name}, {1012, url}}, true});
+        h.Command(32792);
+    }
+    // (name, url) of the Daily-like bookmark of each group, from the collection and the store.
+    void ExpectEverywhere(const Pairs& news, const Pairs& work) {
+        EXPECT_EQ(InGroup("News"), news);
+        EXPECT_EQ(Sorted(InGroup("Work")), work);
+        EXPECT_EQ(InGroup("Misc"), (Pairs{{"Daily", "HTTP://DAILY.EXAMPLE/"}}));
+        EXPECT_EQ(InGroup("Other"), (Pairs{{"Daily", "http://other.example/"}}));
+    }
+    void ExpectStored(const Pairs& news, const Pairs& work) {
+        EXPECT_EQ(Sorted(Stored("News")), Sorted(news));
+        EXPECT_EQ(Sorted(Stored("Work")), work);
+        EXPECT_EQ(Stored("Misc"), (Pairs{{"Daily", "HTTP://DAILY.EXAMPLE/"}}));
+        EXPECT_EQ(Stored("Other"), (Pairs{{"Daily", "http://other.example/"}}));
+    }
+};
+
+TEST_F(EditUrlTest, NewUrlReachesEveryExactCopyAndTheList) {
+    const Pairs news{{"Daily", "http://new.example/"}, {"Weekly", kWeekly}};
+    const Pairs work{{"Daily", "http://new.example/"}, {"Wiki", kWiki}};
+    RunProgram([&] {
+        Edit("Daily", "http://new.example/");
+        EXPECT_EQ(g_editNameChanged, 0);
+        EXPECT_EQ(g_editUrlChanged, 1);
+        ExpectEverywhere(news, work);
+        EXPECT_EQ(Rows(), news);
+        ExpectStored(news, work);
+    });
+    RunProgram([&] {
+        EXPECT_EQ(Sorted(InGroup("News")), news);
+        EXPECT_EQ(Sorted(InGroup("Work")), work);
+    });
+}
+
+TEST_F(EditUrlTest, NewNameAndUrlTogether) {
+    // Same-named bookmarks with other URLs take only the name.
+    RunProgram([&] {
+        Edit("Digest", "http://new.example/");
+        const Pairs news{{"Digest", "http://new.example/"}, {"Weekly", kWeekly}};
+        const Pairs work{{"Digest", "http://new.example/"}, {"Wiki", kWiki}};
+        EXPECT_EQ(InGroup("News"), news);
+        EXPECT_EQ(Sorted(InGroup("Work")), work);
+        EXPECT_EQ(InGroup("Misc"), (Pairs{{"Digest", "HTTP://DAILY.EXAMPLE/"}}));
+        EXPECT_EQ(InGroup("Other"), (Pairs{{"Digest", "http://other.example/"}}));
+        EXPECT_EQ(Rows(), news);
+        EXPECT_EQ(Sorted(Stored("News")), news);
+        EXPECT_EQ(Sorted(Stored("Work")), work);
+        EXPECT_EQ(Stored("Misc"), (Pairs{{"Digest", "HTTP://DAILY.EXAMPLE/"}}));
+        EXPECT_EQ(Stored("Other"), (Pairs{{"Digest", "http://other.example/"}}));
+    });
+    RunProgram([&] {
+        EXPECT_EQ(InGroup("Misc"), (Pairs{{"Digest", "HTTP://DAILY.EXAMPLE/"}}));
+        EXPECT_EQ(Sorted(InGroup("News")),
+                  (Pairs{{"Digest", "http://new.example/"}, {"Weekly", kWeekly}}));
+    });
+}
+
+TEST_F(EditUrlTest, AChangeOfLetterCaseAloneChangesAndDeletesNothing) {
+    const Pairs news{{"Daily", kDaily}, {"Weekly", kWeekly}};
+    const Pairs work{{"Daily", kDaily}, {"Wiki", kWiki}};
+    RunProgram([&] {
+        Edit("DAILY", "HTTP://Daily.Example/");
+        EXPECT_EQ(g_editNameChanged, 0);
+        EXPECT_EQ(g_editUrlChanged, 0);
+        ExpectEverywhere(news, work);
+        ExpectStored(news, work);
+    });
+}
+
+TEST_F(EditUrlTest, CancelAfterAChangedNameChangesNothing) {
+    const Pairs news{{"Daily", kDaily}, {"Weekly", kWeekly}};
+    const Pairs work{{"Daily", kDaily}, {"Wiki", kWiki}};
+    RunProgram([&] {
+        h.SelectGroupInSelector("News");
+        SelectNamed("Daily");
+        h.host.AnswerDialog({143, {{1007, "Digest"}, {1012, "http://new.example/"}}, false});
+        h.Command(32792);
+        ExpectEverywhere(news, work);
+        EXPECT_EQ(Rows(), news);
+        ExpectStored(news, work);
+    });
+}
+
+TEST_F(BookmarkCommandsTest, EditFindsRowsWithLongTexts) {
+    const std::string name(300, 'n');
+    const std::string url = "http://example.com/" + std::string(400, 'p');
+    RunProgram([&] {
+        h.host.AnswerDialog({138, {{1007, name}, {1012, url}}, true});
+        h.Command(32787);
+        SelectNamed(name);
+        h.host.AnswerDialog({143, {{1012, url + "/new"}}, true});
+        h.Command(32792);
+        EXPECT_EQ(InGroup("News").back(),
+                  (std::pair<std::string, std::string>{name, url + "/new"}));
+        EXPECT_EQ(Rows().back(), (std::pair<std::string, std::string>{name, url + "/new"}));
+    });
+    RunProgram([&] {
+        EXPECT_EQ(InGroup("News").back(),
+                  (std::pair<std::string, std::string>{name, url + "/new"}));
+    });
+}
+
+// --- Move To --------------------------------------------------------------------------------
+
+TEST_F(BookmarkCommandsTest, MoveToDialogListsEveryGroupSortedWithTheFirstChosen) {
+    RunProgram([&] {
+        g_groups = {"Work", "news", "Alpha"};
+        CMoveToDlg dialog;
+        dialog.CreateFromTemplate();
+        auto* choice = static_cast<CComboBox*>(dialog.GetDlgItem(1009));
+        ASSERT_NE(choice, nullptr);
+        const int width = choice->WindowRectInParent().Width();
+        EXPECT_EQ(dialog.OnInitDialog(), FALSE);
+        EXPECT_EQ(choice->Entries(), (Groups{"Alpha", "news", "Work"}));
+        EXPECT_EQ(choice->GetCurSel(), 0);
+        EXPECT_TRUE(choice->GetExtendedUI());
+        EXPECT_TRUE(choice->HasFocus());
+        EXPECT_EQ(choice->WindowRectInParent(), (CRect{10, 10, 10 + width, 10 + 175}));
+        g_groups = {"News", "Work"};
+    });
+}
+
+TEST_F(BookmarkCommandsTest, MoveToMovesEveryMatchingBookmarkAndShowsTheTarget) {
+    Store("Misc", "DAILY", "HTTP://DAILY.EXAMPLE/");
+    Store("Misc", "Daily2", kDaily);
+    RunProgram([&] {
+        h.SelectGroupInSelector("News");
+        SelectNamed("Daily");
+        TakeSeen();
+        h.host.AnswerDialog({139, {{1009, "Work"}}, true});
+        h.Command(32790);
+        const Seen seen = TakeSeen();
+        EXPECT_EQ(seen.dialogs, std::vector<int>{139});
+        EXPECT_TRUE(seen.boxes.empty());
+        EXPECT_EQ(g_moveTarget, "Work");
+        // Name and URL alike apart from letter case; the bookmarks keep their places.
+        EXPECT_EQ(
+            g_bookmarks,
+            (CBookmarkArray{Bookmark("HTTP://DAILY.EXAMPLE/", "DAILY", "Work"),
+                            Bookmark(kDaily, "Daily2", "Misc"), Bookmark(kDaily, "Daily", "Work"),
+                            Bookmark(kWeekly, "Weekly", "News"), Bookmark(kWiki, "Wiki", "Work")}));
+        EXPECT_EQ(g_currentGroup, "Work");
+        EXPECT_EQ(SelectorText(), "Work");
+        EXPECT_EQ(Rows(),
+                  (Pairs{{"DAILY", "HTTP://DAILY.EXAMPLE/"}, {"Daily", kDaily}, {"Wiki", kWiki}}));
+        // The store follows at once: out of both old keys, into the target's (which holds
+        // one value per name, the later bookmark's, as the save at exit would leave it).
+        EXPECT_EQ(Stored("News"), (Pairs{{"Weekly", kWeekly}}));
+        EXPECT_EQ(Stored("Misc"), (Pairs{{"Daily2", kDaily}}));
+        ASSERT_EQ(Stored("Work").size(), 2u);
+        EXPECT_EQ(Sorted(Stored("Work"))[1], (std::pair<std::string, std::string>{"Wiki", kWiki}));
+        EXPECT_EQ(Sorted(Stored("Work"))[0].second, kDaily);
+    });
+    RunProgram([&] {
+        EXPECT_EQ(InGroup("News"), (Pairs{{"Weekly", kWeekly}}));
+        EXPECT_EQ(InGroup("Misc"), (Pairs{{"Daily2", kDaily}}));
+        EXPECT_EQ(InGroup("Work").size(), 2u);
+    });
+}
+
+TEST_F(BookmarkCommandsTest, MoveToTheCurrentGroupKeepsTheBookmarkStored) {
+    RunProgram([&] {
+        SelectNamed("Weekly");
+        h.host.AnswerDialog({139, {{1009, "News"}}, true});
+        h.Command(32790);
+        EXPECT_EQ(InGroup("News"), (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}}));
+        EXPECT_EQ(g_currentGroup, "News");
+        EXPECT_EQ(Rows(), (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}}));
+        EXPECT_EQ(Sorted(Stored("News")), (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}}));
+    });
+}
+
+TEST_F(BookmarkCommandsTest, CancelInMoveToChangesNothing) {
+    RunProgram([&] {
+        SelectNamed("Weekly");
+        h.host.AnswerDialog({139, {{1009, "Work"}}, false});
+        h.Command(32790);
+        EXPECT_EQ(InGroup("News"), (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}}));
+        EXPECT_EQ(g_currentGroup, "News");
+        EXPECT_EQ(Stored("News").size(), 2u);
+    });
+}
+
+TEST_F(BookmarkCommandsTest, MoveToWithNoGroupToChooseMovesNothing) {
+    RunProgram([&] {
+        SelectNamed("Weekly");
+        g_moveTarget = "Work";  // left from an earlier move
+        const CStringArray groups = g_groups;
+        g_groups.clear();
+        h.host.AnswerDialog({139, {}, true});
+        h.Command(32790);
+        g_groups = groups;
+        EXPECT_EQ(InGroup("News"), (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}}));
+        EXPECT_EQ(g_currentGroup, "News");
+        EXPECT_EQ(Stored("News").size(), 2u);
+    });
+}
+
+TEST_F(BookmarkCommandsTest, MoveToFindsRowsWithLongTexts) {
+    const std::string name(300, 'n');
+    const std::string url = "http://example.com/" + std::string(400, 'p');
+    RunProgram([&] {
+        h.host.AnswerDialog({138, {{1007, name}, {1012, url}}, true});
+        h.Command(32787);
+        SelectNamed(name);
+        h.host.AnswerDialog({139, {{1009, "Work"}}, true});
+        h.Command(32790);
+        EXPECT_EQ(InGroup("Work").back(), (std::pair<std::string, std::string>{name, url}));
+        EXPECT_EQ(Rows().back(), (std::pair<std::string, std::string>{name, url}));
+    });
+    RunProgram([&] {
+        EXPECT_EQ(InGroup("Work").back(), (std::pair<std::string, std::string>{name, url}));
+        EXPECT_EQ(InGroup("News").size(), 2u);
+    });
+}
+
+// --- Delete ---------------------------------------------------------------------------------
+
+TEST_F(BookmarkCommandsTest, DeleteRemovesEveryBookmarkWithTheUrlFromEveryGroupAndKey) {
+    Store("Work", "Mirror", "HTTP://DAILY.EXAMPLE/");
+    RunProgram([&] {
+        SelectNamed("Daily");
+        TakeSeen();
+        h.host.AnswerMessage(IDOK);
+        h.Command(32775);
+        EXPECT_EQ(TakeBoxes(), std::vector<Box>{kDeleteQuestion});
+        EXPECT_EQ(g_deletedBookmarks,
+                  (CBookmarkArray{Bookmark(kDaily, "Daily", "News"),
+                                  Bookmark("HTTP://DAILY.EXAMPLE/", "Mirror", "Work")}));
+        EXPECT_EQ(g_bookmarks, (CBookmarkArray{Bookmark(kWeekly, "Weekly", "News"),
+                                               Bookmark(kWiki, "Wiki", "Work")}));
+        EXPECT_FALSE(RestoreItemGrayed());
+        EXPECT_EQ(Rows(), (Pairs{{"Weekly", kWeekly}}));
+        EXPECT_EQ(Stored("News"), (Pairs{{"Weekly", kWeekly}}));
+        EXPECT_EQ(Stored("Work"), (Pairs{{"Wiki", kWiki}}));
+    });
+    // Nothing comes back at the next start.
+    RunProgram([&] {
+        EXPECT_EQ(g_bookmarks, (CBookmarkArray{Bookmark(kWeekly, "Weekly", "News"),
+                                               Bookmark(kWiki, "Wiki", "Work")}));
+    });
+}
+
+TEST_F(BookmarkCommandsTest, DeleteKeepsTheStoredValueOfAnotherBookmarkWithTheName) {
+    RunProgram([&] {
+        h.host.AnswerDialog({138, {{1007, "Daily"}, {1012, "http://evening.example/"}}, true});
+        h.Command(32787);
+        h.SelectRow(0);
+        h.host.AnswerMessage(IDOK);
+        h.Command(32775);
+        EXPECT_EQ(InGroup("News"),
+                  (Pairs{{"Weekly", kWeekly}, {"Daily", "http://evening.example/"}}));
+        EXPECT_EQ(Sorted(Stored("News")),
+                  (Pairs{{"Daily", "http://evening.example/"}, {"Weekly", kWeekly}}));
+    });
+    RunProgram([&] {
+        EXPECT_EQ(Sorted(InGroup("News")),
+                  (Pairs{{"Daily", "http://evening.example/"}, {"Weekly", kWeekly}}));
+    });
+}
+
+TEST_F(BookmarkCommandsTest, CancelInTheDeleteQuestionChangesNothing) {
+    RunProgram([&] {
+        SelectNamed("Daily");
+        TakeSeen();
+        h.host.AnswerMessage(IDCANCEL);
+        h.Command(32775);
+        EXPECT_EQ(TakeBoxes(), std::vector<Box>{kDeleteQuestion});
+        EXPECT_EQ(g_bookmarks.size(), 3u);
+        EXPECT_TRUE(g_deletedBookmarks.empty());
+        EXPECT_TRUE(RestoreItemGrayed());
+        EXPECT_EQ(Stored("News").size(), 2u);
+    });
+}
+
+TEST_F(BookmarkCommandsTest, DeleteFindsRowsWithLongTexts) {
+    const std::string name(300, 'n');
+    const std::string url = "http://example.com/" + std::string(400, 'p');
+    RunProgram([&] {
+        h.host.AnswerDialog({138, {{1007, name}, {1012, url}}, true});
+        h.Command(32787);
+    });
+    RunProgram([&] {
+        SelectNamed(name);
+        h.host.AnswerMessage(IDOK);
+        h.Command(32775);
+        EXPECT_EQ(g_deletedBookmarks, (CBookmarkArray{Bookmark(url, name, "News")}));
+        EXPECT_EQ(Stored("News").size(), 2u);
+    });
+    RunProgram([&] { EXPECT_EQ(InGroup("News").size(), 2u); });
+}
+
+}  // namespace
+}  // namespace commands_test

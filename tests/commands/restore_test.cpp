@@ -1,0 +1,154 @@
+// Restore Deleted Items through the running program: what comes back, in which order, which
+// groups are recreated and announced, what is shown, and when the store sees it.
+
+#include <string>
+#include <vector>
+
+#include "commands_fixture.h"
+
+namespace commands_test {
+namespace {
+
+const Box kRestoring{"Restoring items...", "information", "ok"};
+Box RestoringGroup(const std::string& group) {
+    return {"Restoring group: " + group + "...", "information", "ok"};
+}
+
+class RestoreTest : public CommandsTest {
+  protected:
+    void SetUp() override {
+        Store("News", "Daily", "http://daily.example/");
+        Store("News", "Weekly", "http://weekly.example/");
+        Store("News", "Monthly", "http://monthly.example/");
+        Store("Work", "Wiki", "http://wiki.example/");
+        Store("Work", "Tools", "http://tools.example/");
+    }
+    void DeleteGroup(const std::string& group) {
+        h.SelectGroupInSelector(group);
+        h.host.AnswerMessage(IDOK);
+        h.Command(32773);
+    }
+    void DeleteRow(const std::string& group, const std::string& name) {
+        h.SelectGroupInSelector(group);
+        const Pairs rows = Rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].first == name) h.SelectRow(static_cast<int>(i));
+        }
+        h.host.AnswerMessage(IDOK);
+        h.Command(32775);
+    }
+};
+
+TEST_F(RestoreTest, WithNothingDeletedNothingHappens) {
+    RunProgram([&] {
+        TakeSeen();
+        const CStringArray groups = g_groups;
+        const CBookmarkArray bookmarks = g_bookmarks;
+        h.Command(32799);
+        EXPECT_TRUE(h.host.TakeEvents().empty());
+        EXPECT_EQ(g_groups, groups);
+        EXPECT_EQ(g_bookmarks, bookmarks);
+        EXPECT_TRUE(RestoreItemGrayed());
+    });
+}
+
+TEST_F(RestoreTest, ADeletedGroupComesBackAtTheEndWithItsBookmarksReversed) {
+    RunProgram([&] {
+        DeleteGroup("News");
+        TakeSeen();
+        h.Command(32799);
+        EXPECT_EQ(TakeBoxes(), (std::vector<Box>{kRestoring, RestoringGroup("News")}));
+        EXPECT_EQ(g_groups, (Groups{"Work", "News"}));
+        EXPECT_EQ(SelectorEntries(), (Groups{"Work", "News"}));
+        EXPECT_EQ(g_currentGroup, "Work");
+        EXPECT_EQ(SelectorText(), "Work");
+        EXPECT_EQ(Rows(),
+                  (Pairs{{"Wiki", "http://wiki.example/"}, {"Tools", "http://tools.example/"}}));
+        EXPECT_TRUE(g_deletedBookmarks.empty());
+        EXPECT_TRUE(RestoreItemGrayed());
+        h.SelectGroupInSelector("News");
+        EXPECT_EQ(Rows(), (Pairs{{"Monthly", "http://monthly.example/"},
+                                 {"Weekly", "http://weekly.example/"},
+                                 {"Daily", "http://daily.example/"}}));
+        // Restored items reach the store with the save at exit.
+        EXPECT_FALSE(GroupStored("News"));
+    });
+    RunProgram([&] {
+        EXPECT_EQ(g_groups, (Groups{"News", "Work"}));
+        EXPECT_EQ(Rows().size(), 3u);
+    });
+}
+
+TEST_F(RestoreTest, ABookmarkOfAnExistingGroupReturnsAtTheEndAndTheFirstGroupIsShown) {
+    RunProgram([&] {
+        DeleteRow("Work", "Wiki");
+        ASSERT_EQ(g_currentGroup, "Work");
+        TakeSeen();
+        h.Command(32799);
+        EXPECT_EQ(TakeBoxes(), std::vector<Box>{kRestoring});
+        EXPECT_EQ(g_groups, (Groups{"News", "Work"}));
+        EXPECT_EQ(g_currentGroup, "News");
+        EXPECT_EQ(SelectorText(), "News");
+        h.SelectGroupInSelector("Work");
+        EXPECT_EQ(Rows(),
+                  (Pairs{{"Tools", "http://tools.example/"}, {"Wiki", "http://wiki.example/"}}));
+    });
+    RunProgram([&] {
+        h.SelectGroupInSelector("Work");
+        EXPECT_EQ(Rows().size(), 2u);
+    });
+}
+
+TEST_F(RestoreTest, EveryBookmarkGetsItsGroupBackInTheOrderTheScanMeetsIt) {
+    RunProgram([&] {
+        DeleteGroup("News");
+        DeleteGroup("Work");
+        ASSERT_TRUE(g_groups.empty());
+        // Never deleted: added while its group no longer existed.
+        h.host.AnswerDialog({138, {{1007, "Lost"}, {1012, "http://lost.example/"}}, true});
+        h.Command(32787);
+        TakeSeen();
+        h.Command(32799);
+        EXPECT_EQ(TakeBoxes(),
+                  (std::vector<Box>{kRestoring, RestoringGroup("Work"), RestoringGroup("News")}));
+        EXPECT_EQ(g_groups, (Groups{"Work", "News"}));
+        EXPECT_EQ(g_currentGroup, "Work");
+        EXPECT_EQ(Rows(), (Pairs{{"Lost", "http://lost.example/"},
+                                 {"Tools", "http://tools.example/"},
+                                 {"Wiki", "http://wiki.example/"}}));
+    });
+    RunProgram([&] {
+        EXPECT_EQ(g_groups, (Groups{"News", "Work"}));
+        EXPECT_EQ(g_bookmarks.size(), 6u);
+    });
+}
+
+TEST_F(RestoreTest, BookmarksOfARenamedGroupReturnUnderTheOldName) {
+    RunProgram([&] {
+        DeleteRow("News", "Daily");
+        h.host.AnswerDialog({142, {{1007, "Press"}}, true});
+        h.Command(32791);
+        TakeSeen();
+        h.Command(32799);
+        EXPECT_EQ(TakeBoxes(), (std::vector<Box>{kRestoring, RestoringGroup("News")}));
+        EXPECT_EQ(g_groups, (Groups{"Press", "Work", "News"}));
+        h.SelectGroupInSelector("News");
+        EXPECT_EQ(Rows(), (Pairs{{"Daily", "http://daily.example/"}}));
+    });
+}
+
+TEST_F(RestoreTest, ADeletedBookmarkAddedAgainComesBackTwice) {
+    RunProgram([&] {
+        DeleteRow("News", "Daily");
+        h.host.AnswerDialog({138, {{1007, "Daily"}, {1012, "http://daily.example/"}}, true});
+        h.Command(32787);
+        h.Command(32799);
+        EXPECT_EQ(Rows(), (Pairs{{"Weekly", "http://weekly.example/"},
+                                 {"Monthly", "http://monthly.example/"},
+                                 {"Daily", "http://daily.example/"},
+                                 {"Daily", "http://daily.example/"}}));
+    });
+}
+
+}  // namespace
+}  // namespace commands_test
