@@ -119,18 +119,6 @@ class RowSorter {
     std::vector<std::string> m_saved;
 };
 
-// The list shows the sorted rows at once when the sort is done, and only then.
-class HeldRedraw {
-  public:
-    explicit HeldRedraw(CWnd& wnd) : m_wnd(wnd) { m_wnd.SetRedraw(FALSE); }
-    ~HeldRedraw() { m_wnd.SetRedraw(TRUE); }
-    HeldRedraw(const HeldRedraw&) = delete;
-    HeldRedraw& operator=(const HeldRedraw&) = delete;
-
-  private:
-    CWnd& m_wnd;
-};
-
 }  // namespace
 
 BOOL SortRows(int column, BOOL ascending, int low, int high) {

@@ -13,22 +13,6 @@ CEdit* g_addressEdit = nullptr;
 CButton* g_connectButton = nullptr;
 int g_rowCount = 0;
 
-namespace {
-
-// Shows a control's rebuild once, when it is complete, instead of entry by entry.
-class HeldRedraw {
-  public:
-    explicit HeldRedraw(CWnd& wnd) : m_wnd(wnd) { m_wnd.SetRedraw(FALSE); }
-    ~HeldRedraw() { m_wnd.SetRedraw(TRUE); }
-    HeldRedraw(const HeldRedraw&) = delete;
-    HeldRedraw& operator=(const HeldRedraw&) = delete;
-
-  private:
-    CWnd& m_wnd;
-};
-
-}  // namespace
-
 void FillGroupSelector() {
     HeldRedraw held(*g_groupCombo);
     g_groupCombo->ResetContent();

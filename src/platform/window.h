@@ -36,14 +36,14 @@ struct LOGFONT {
 };
 
 class CFont {
-public:
+  public:
     BOOL CreateFontIndirect(const LOGFONT& font);
     BOOL GetLogFont(LOGFONT* font) const;
     BOOL DeleteObject();
     bool IsCreated() const { return m_created; }
     const LOGFONT& Description() const { return m_font; }
 
-private:
+  private:
     LOGFONT m_font;
     bool m_created = false;
 };
@@ -70,15 +70,15 @@ struct NMTTDISPINFO {
 
 // The shown side of a window, attached by a host.
 class WindowView {
-public:
+  public:
     enum Aspect {
         Text,      // window text
         Geometry,  // position or size
         Style,     // style bits (a list view's mode among them)
         Focus,
         Font,
-        Redraw,      // colours or other painted state changed
-        Items,       // rows, entries or columns replaced wholesale
+        Redraw,  // colours or other painted state changed
+        Items,   // rows, entries or columns replaced wholesale
         ItemInserted,
         ItemChanged,  // one row's texts, image or state
         Selection,
@@ -91,7 +91,7 @@ public:
 };
 
 class CWnd {
-public:
+  public:
     CWnd() = default;
     virtual ~CWnd();
     CWnd(const CWnd&) = delete;
@@ -161,7 +161,7 @@ public:
 
     WindowView* m_view = nullptr;
 
-protected:
+  protected:
     void Notify(WindowView::Aspect aspect, int index = -1);
     friend class CDialog;
 
@@ -179,6 +179,18 @@ protected:
     std::string m_toolTip;
 };
 
+// Holds back a window's display changes while it is rebuilt, and shows the result once.
+class HeldRedraw {
+  public:
+    explicit HeldRedraw(CWnd& wnd) : m_wnd(wnd) { m_wnd.SetRedraw(FALSE); }
+    ~HeldRedraw() { m_wnd.SetRedraw(TRUE); }
+    HeldRedraw(const HeldRedraw&) = delete;
+    HeldRedraw& operator=(const HeldRedraw&) = delete;
+
+  private:
+    CWnd& m_wnd;
+};
+
 LONG GetWindowLongA(CWnd* wnd, int index);
 LONG SetWindowLongA(CWnd* wnd, int index, LONG value);
 void SetCursor(HCURSOR cursor);
@@ -186,28 +198,28 @@ COLORREF GetSysColor(int index);
 CSize GetTextExtent(const LOGFONT& font, std::string_view text);
 
 class CEdit : public CWnd {
-public:
+  public:
     void SetSel(int start, int end, BOOL noScroll = FALSE);
     void GetSel(int& start, int& end) const;
 
-private:
+  private:
     int m_selStart = 0;
     int m_selEnd = 0;
 };
 
 class CButton : public CWnd {
-public:
+  public:
     // A press by the user: the owner gets the button's command.
     void Click();
 };
 
 class CStatic : public CWnd {
-public:
+  public:
     HICON m_icon = 0;  // SS_ICON statics
 };
 
 class CComboBox : public CWnd {
-public:
+  public:
     void ResetContent();
     int AddString(std::string_view text);  // sorted when the box has CBS_SORT
     int GetCount() const { return static_cast<int>(m_entries.size()); }
@@ -223,21 +235,21 @@ public:
     // The user chose entry index: it becomes selected and the owner gets CBN_SELENDOK.
     void Choose(int index);
 
-private:
+  private:
     std::vector<std::string> m_entries;
     int m_curSel = -1;
     BOOL m_extendedUI = FALSE;
 };
 
 class CImageList {
-public:
+  public:
     BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
     int Add(HICON icon);
     int GetImageCount() const { return static_cast<int>(m_icons.size()); }
     HICON Icon(int index) const;
     CSize ImageSize() const { return {m_cx, m_cy}; }
 
-private:
+  private:
     int m_cx = 0;
     int m_cy = 0;
     std::vector<HICON> m_icons;
@@ -263,7 +275,7 @@ struct LVITEM {
 };
 
 class CListCtrl : public CWnd {
-public:
+  public:
     struct Row {
         std::vector<std::string> texts;  // one per column; at least one
         int image = 0;
@@ -301,7 +313,7 @@ public:
     void DoubleClick(int row);
     void ColumnClick(int column);
 
-private:
+  private:
     void NotifyOwner(int code, int item, int subItem);
 
     std::vector<LVCOLUMN> m_columns;
@@ -317,7 +329,7 @@ struct ToolBarButton {
 };
 
 class CToolBar : public CWnd {
-public:
+  public:
     static constexpr int kButtonWidth = 23;
     static constexpr int kButtonHeight = 22;
     static constexpr int kSeparatorWidth = 8;
@@ -335,7 +347,7 @@ public:
     int BarHeight() const { return m_barHeight; }
     void SetBarHeight(int height) { m_barHeight = height; }
 
-private:
+  private:
     std::vector<ToolBarButton> m_buttons;
     UINT m_resourceId = 0;
     DWORD m_barStyle = 0;
@@ -344,7 +356,7 @@ private:
 
 // Items of menus: popups hold sub-menus; commands have ids and marks.
 class CMenu {
-public:
+  public:
     struct Item {
         UINT id = 0;
         std::string text;
@@ -355,7 +367,7 @@ public:
         std::unique_ptr<CMenu> popup;
     };
     class View {
-    public:
+      public:
         virtual ~View() = default;
         virtual void MarksChanged(CMenu& menu, UINT id) = 0;
     };
@@ -380,7 +392,7 @@ public:
 
     View* m_view = nullptr;
 
-private:
+  private:
     Item* FindItem(UINT id);
     const Item* FindItem(UINT id) const;
     void Notify(UINT id);
@@ -401,7 +413,7 @@ UINT DragQueryFileA(HDROP drop, UINT index, std::string* path);
 void DragFinish(HDROP drop);
 
 class CDialog : public CWnd {
-public:
+  public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
     ~CDialog() override;
 
@@ -449,14 +461,14 @@ public:
     void ClientResized(UINT type, int cx, int cy);
     void SetIconic(bool iconic) { m_iconic = iconic; }
 
-protected:
+  protected:
     // The object to bind to a dialog item instead of a plain control of its kind, or null.
     virtual CWnd* ControlFor(int id);
     // Commands and notifications of the derived class's dispatch table; true when handled.
     virtual bool DispatchCommand(UINT id, int code);
     virtual bool DispatchNotify(NMHDR* header, LRESULT* result);
 
-private:
+  private:
     struct OwnedMenu {
         CMenu menu;
         bool created = false;

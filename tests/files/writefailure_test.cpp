@@ -14,6 +14,7 @@
 #include "files/filetest.h"
 #include "model/collection.h"
 #include "platform/textfile.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -70,16 +71,19 @@ TEST_P(FailedWrite, IntoAFolderThatIsAFileNamesTheFile) {
 }
 
 TEST_P(FailedWrite, IntoAReadOnlyFolderIsDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
     const std::string folder = dir.File("locked");
     std::filesystem::create_directory(folder);
     const std::string path = folder + "/" + GetParam().name;
     WriteFileBytes(path, kOld);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-    RunCommand(path, [] {});
+    RunUnprivileged([&] {
+        RunCommand(path, [] {});
+        EXPECT_EQ(ReadFileBytes(path), kOld);
+        ExpectFileError("Access to " + path + " was denied.");
+    });
     ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(ReadFileBytes(path), kOld);
-    ExpectFileError("Access to " + path + " was denied.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FailedWrite,

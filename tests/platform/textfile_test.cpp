@@ -1,4 +1,5 @@
 #include "platform/textfile.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -50,31 +51,6 @@ mode_t ModeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0);
     return st.st_mode & 07777;
-}
-
-// Permission bits bind root only when it gives up its rights, so as root the body runs in a
-// child process that has become "nobody".
-template <typename Body>
-void RunUnprivileged(Body body) {
-    if (::geteuid() != 0) {
-        body();
-        return;
-    }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
-        try {
-            body();
-        } catch (...) {
-            ::_exit(2);
-        }
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged part failed";
 }
 
 class TextFileTest : public ::testing::Test {
