@@ -1,0 +1,468 @@
+#include "platform/qt/qtcontrols.h"
+
+#include <QAbstractItemView>
+#include <QCursor>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QVariant>
+#include <algorithm>
+
+#include "platform/host.h"
+#include "platform/qt/qtart.h"
+#include "platform/qt/qtlistview.h"
+#include "platform/qt/qttext.h"
+#include "platform/qt/qttoolbar.h"
+
+namespace vmqt {
+namespace {
+
+constexpr char kControlProperty[] = "vellumarkControl";
+HCURSOR g_cursor = 0;
+
+// Names of the main window's controls, by id, for tests and accessibility tools.
+QString NameOf(CWnd& wnd) {
+    CDialog* owner = wnd.GetOwnerDialog();
+    if (owner != nullptr && owner->GetMenu() != nullptr) {
+        switch (wnd.GetDlgCtrlID()) {
+            case static_cast<int>(AFX_IDW_TOOLBAR):
+                return QStringLiteral("toolbar");
+            case 1000:
+                return QStringLiteral("bookmarkList");
+            case 1007:
+                return QStringLiteral("addressBox");
+            case 1009:
+                return QStringLiteral("groupSelector");
+            case 1010:
+                return QStringLiteral("connectButton");
+            default:
+                break;
+        }
+    }
+    return QStringLiteral("control-%1").arg(wnd.GetDlgCtrlID());
+}
+
+UINT MouseFlags(const QMouseEvent& event) {
+    UINT flags = 0;
+    if (event.buttons() & Qt::LeftButton) flags |= 0x0001;
+    if (event.buttons() & Qt::RightButton) flags |= 0x0002;
+    if (event.modifiers() & Qt::ShiftModifier) flags |= 0x0004;
+    if (event.modifiers() & Qt::ControlModifier) flags |= 0x0008;
+    if (event.buttons() & Qt::MiddleButton) flags |= 0x0010;
+    return flags;
+}
+
+Qt::FocusPolicy PolicyFor(const CWnd& wnd) {
+    return (wnd.GetStyle() & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
+}
+
+}  // namespace
+
+QRect ToQRect(const CRect& rect) {
+    return QRect(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+QColor ToQColor(COLORREF colour) {
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+HCURSOR CurrentCursor() {
+    return g_cursor;
+}
+void SetCurrentCursor(HCURSOR cursor) {
+    g_cursor = cursor;
+}
+
+QWidget* CreateControl(CWnd& wnd, QWidget* parent) {
+    if (wnd.m_view != nullptr) return nullptr;
+    QWidget* widget = nullptr;
+    if (auto* bar = dynamic_cast<CToolBar*>(&wnd)) {
+        widget = new ToolbarWidget(*bar, parent);
+    } else if (auto* list = dynamic_cast<CListCtrl*>(&wnd)) {
+        widget = new ListViewWidget(*list, parent);
+    } else if (auto* combo = dynamic_cast<CComboBox*>(&wnd)) {
+        widget = new ComboBox(*combo, parent);
+    } else if (auto* edit = dynamic_cast<CEdit*>(&wnd)) {
+        widget = new EditBox(*edit, parent);
+    } else if (auto* button = dynamic_cast<CButton*>(&wnd)) {
+        widget = new PushButton(*button, parent);
+    } else if (auto* label = dynamic_cast<CStatic*>(&wnd)) {
+        widget = new StaticText(*label, parent);
+    } else {
+        widget = new PlainWindow(wnd, parent);
+    }
+    widget->setObjectName(NameOf(wnd));
+    // Drops belong to the window as a whole.
+    widget->setAcceptDrops(false);
+    for (CWnd* child : wnd.Children()) CreateControl(*child, widget);
+    return widget;
+}
+
+void DetachChildViews(CWnd& wnd) {
+    for (CWnd* child : wnd.Children()) {
+        DetachChildViews(*child);
+        child->m_view = nullptr;
+    }
+}
+
+CWnd* ControlOf(QObject* object) {
+    for (QObject* o = object; o != nullptr; o = o->parent()) {
+        const QVariant value = o->property(kControlProperty);
+        if (value.isValid()) return static_cast<CWnd*>(value.value<void*>());
+        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) break;
+    }
+    return nullptr;
+}
+
+// --- ControlView ---------------------------------------------------------------------------
+
+ControlView::ControlView(CWnd& wnd, QWidget& widget) : m_wnd(wnd), m_widget(widget) {
+    m_widget.setProperty(kControlProperty, QVariant::fromValue<void*>(&wnd));
+    m_wnd.m_view = this;
+}
+
+void ControlView::Changed(CWnd&, Aspect aspect, int index) {
+    Apply(aspect, index);
+}
+
+void ControlView::Apply(Aspect aspect, int index) {
+    switch (aspect) {
+        case Geometry:
+            ApplyGeometry();
+            break;
+        case Style:
+            m_widget.setVisible((m_wnd.GetStyle() & WS_VISIBLE) != 0);
+            break;
+        case Focus:
+            if (m_wnd.HasFocus() && !m_widget.hasFocus()) m_widget.setFocus(Qt::OtherFocusReason);
+            break;
+        case Font: {
+            const LOGFONT font = m_wnd.GetFontDescription();
+            m_widget.setFont(font == LOGFONT{} ? QFont() : FontFromLogFont(font));
+            break;
+        }
+        case Redraw:
+            m_widget.update();
+            break;
+        // After held-back changes everything is shown anew from the state.
+        case Items:
+            ApplyAll();
+            break;
+        case ToolTip:
+            m_widget.setToolTip(ToQt(m_wnd.ToolTipText()));
+            break;
+        case Children: {
+            const auto& children = m_wnd.Children();
+            if (index >= 0 && index < static_cast<int>(children.size())) {
+                CreateControl(*children[static_cast<std::size_t>(index)], &m_widget);
+            } else {
+                for (CWnd* child : children) CreateControl(*child, &m_widget);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void ControlView::ApplyAll() {
+    ApplyGeometry();
+    Apply(Font, -1);
+    Apply(ToolTip, -1);
+    Apply(Text, -1);
+    Apply(Style, -1);
+}
+
+void ControlView::ApplyGeometry() {
+    m_widget.setGeometry(ToQRect(m_wnd.WindowRectInParent()));
+}
+
+void ControlView::FocusedByUser() {
+    if (!m_wnd.HasFocus()) m_wnd.SetFocus();
+}
+
+// --- EditBox -------------------------------------------------------------------------------
+
+EditBox::EditBox(CEdit& edit, QWidget* parent)
+    : QLineEdit(parent), ControlView(edit, *this), m_edit(edit) {
+    setFocusPolicy(PolicyFor(edit));
+    setFrame((edit.GetStyle() & WS_BORDER) || (edit.GetExStyle() & WS_EX_CLIENTEDGE));
+    // Only what the user types reaches the state; the original bytes stay until then.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_typing = true;
+        m_edit.SetWindowText(FromQt(text));
+        m_typing = false;
+    });
+    ApplyAll();
+}
+
+void EditBox::Apply(Aspect aspect, int index) {
+    switch (aspect) {
+        case Text:
+            if (!m_typing) setText(ToQt(m_edit.GetWindowText()));
+            break;
+        case Selection: {
+            int start = 0;
+            int end = 0;
+            m_edit.GetSel(start, end);
+            const std::string& bytes = m_edit.GetWindowText();
+            const int from = CharIndexOfByte(bytes, start);
+            const int to = CharIndexOfByte(bytes, end);
+            if (from == to) {
+                setCursorPosition(from);
+            } else {
+                setSelection(from, to - from);
+            }
+            break;
+        }
+        case Style:
+            ControlView::Apply(aspect, index);
+            ApplyReadOnly();
+            break;
+        default:
+            ControlView::Apply(aspect, index);
+            break;
+    }
+}
+
+void EditBox::ApplyReadOnly() {
+    const bool readOnly = (m_edit.GetStyle() & ES_READONLY) != 0;
+    setReadOnly(readOnly);
+    // A read-only box looks like the window behind it, as users know it from other programs.
+    if (readOnly) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+        setPalette(pal);
+    } else {
+        setPalette(QPalette());
+    }
+}
+
+void EditBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    FocusedByUser();
+}
+
+// --- PushButton ----------------------------------------------------------------------------
+
+PushButton::PushButton(CButton& button, QWidget* parent)
+    : QPushButton(parent), ControlView(button, *this), m_button(button) {
+    setFocusPolicy(PolicyFor(button));
+    setDefault((button.GetStyle() & BS_DEFPUSHBUTTON) != 0);
+    connect(this, &QPushButton::clicked, this, [this] { Deliver([this] { m_button.Click(); }); });
+    ApplyAll();
+}
+
+void PushButton::Apply(Aspect aspect, int index) {
+    if (aspect == Text) {
+        setText(ToQt(m_button.GetWindowText()));
+    } else {
+        ControlView::Apply(aspect, index);
+        if (aspect == Style) setDefault((m_button.GetStyle() & BS_DEFPUSHBUTTON) != 0);
+    }
+}
+
+void PushButton::focusInEvent(QFocusEvent* event) {
+    QPushButton::focusInEvent(event);
+    FocusedByUser();
+}
+
+// --- StaticText ----------------------------------------------------------------------------
+
+StaticText::StaticText(CStatic& label, QWidget* parent)
+    : QLabel(parent), ControlView(label, *this), m_label(label) {
+    setFocusPolicy(Qt::NoFocus);
+    ApplyAll();
+}
+
+bool StaticText::Notifies() const {
+    return (m_label.GetStyle() & SS_NOTIFY) != 0;
+}
+bool StaticText::IsIcon() const {
+    return (m_label.GetStyle() & SS_TYPEMASK) == SS_ICON;
+}
+
+void StaticText::Apply(Aspect aspect, int index) {
+    switch (aspect) {
+        case Text:
+            if (IsIcon()) {
+                setPixmap(ResourcePixmap(m_label.m_icon, 32));
+            } else {
+                setText(ToQt(m_label.GetWindowText()));
+            }
+            break;
+        case Style:
+            ControlView::Apply(aspect, index);
+            ApplyStyle();
+            break;
+        case Capture:
+            break;
+        default:
+            ControlView::Apply(aspect, index);
+            break;
+    }
+}
+
+void StaticText::ApplyStyle() {
+    setMouseTracking(Notifies());
+    const DWORD kind = m_label.GetStyle() & SS_TYPEMASK;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    if (kind == SS_CENTER) alignment = Qt::AlignHCenter;
+    if (kind == SS_RIGHT) alignment = Qt::AlignRight;
+    alignment |= (m_label.GetStyle() & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
+    setAlignment(alignment);
+    if (!Notifies()) unsetCursor();
+}
+
+void StaticText::ApplyGeometry() {
+    const QRect rect = ToQRect(m_label.WindowRectInParent());
+    if (IsIcon()) {
+        // An icon static takes the icon's own size.
+        setGeometry(QRect(rect.topLeft(), QSize(32, 32)));
+    } else {
+        setGeometry(rect);
+    }
+}
+
+void StaticText::paintEvent(QPaintEvent* event) {
+    if (IsIcon()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QPalette pal = palette();
+    COLORREF colour = 0;
+    if (m_label.CtlColor(&colour)) pal.setColor(QPalette::WindowText, ToQColor(colour));
+    // Text wraps at words, but a label one line high keeps its line rather than lose the rest.
+    int flags = static_cast<int>(alignment()) | Qt::TextShowMnemonic;
+    if (height() >= 2 * fontMetrics().lineSpacing()) flags |= Qt::TextWordWrap;
+    style()->drawItemText(&painter, rect(), flags, pal, isEnabled(), text(), QPalette::WindowText);
+}
+
+void StaticText::AskCursor() {
+    SetCurrentCursor(0);
+    BOOL handled = FALSE;
+    Deliver([&] { handled = m_label.OnSetCursor(); });
+    if (handled && CurrentCursor() == kHandCursor) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void StaticText::mouseMoveEvent(QMouseEvent* event) {
+    QLabel::mouseMoveEvent(event);
+    if (!Notifies()) return;
+    AskCursor();
+    const QPoint at = event->position().toPoint();
+    const UINT flags = MouseFlags(*event);
+    Deliver([&] { m_label.OnMouseMove(flags, CPoint{at.x(), at.y()}); });
+}
+
+void StaticText::leaveEvent(QEvent* event) {
+    QLabel::leaveEvent(event);
+    if (!Notifies() || !m_label.HasCapture()) return;
+    // The label holds the capture to hear of the pointer leaving: tell it where it went.
+    QPoint at = mapFromGlobal(QCursor::pos());
+    if (rect().contains(at)) at = QPoint(-1, -1);
+    Deliver([&] { m_label.OnMouseMove(0, CPoint{at.x(), at.y()}); });
+}
+
+void StaticText::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) m_pressed = true;
+}
+
+void StaticText::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) m_pressed = false;
+    if (click && Notifies()) Deliver([this] { m_label.OnClicked(); });
+}
+
+// --- ComboBox ------------------------------------------------------------------------------
+
+ComboBox::ComboBox(CComboBox& combo, QWidget* parent)
+    : QComboBox(parent), ControlView(combo, *this), m_combo(combo) {
+    setFocusPolicy(PolicyFor(combo));
+    setEditable(false);
+    connect(this, &QComboBox::activated, this,
+            [this](int index) { Deliver([this, index] { m_combo.Choose(index); }); });
+    ApplyItems();
+    ApplyAll();
+}
+
+void ComboBox::Apply(Aspect aspect, int index) {
+    switch (aspect) {
+        case Items:
+            ApplyItems();
+            ControlView::Apply(aspect, index);
+            break;
+        case Selection:
+            ApplySelection();
+            break;
+        case Text:
+            break;
+        case Font:
+            ControlView::Apply(aspect, index);
+            ApplyGeometry();
+            break;
+        default:
+            ControlView::Apply(aspect, index);
+            break;
+    }
+}
+
+void ComboBox::ApplyItems() {
+    const QSignalBlocker blocker(this);
+    clear();
+    QStringList entries;
+    entries.reserve(static_cast<qsizetype>(m_combo.Entries().size()));
+    for (const std::string& entry : m_combo.Entries()) entries.append(ToQt(entry));
+    addItems(entries);
+    setCurrentIndex(m_combo.GetCurSel());
+}
+
+void ComboBox::ApplySelection() {
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(m_combo.GetCurSel());
+}
+
+void ComboBox::ApplyGeometry() {
+    // The state's height is the extent of the open list; the box itself is as high as it needs.
+    const QRect rect = ToQRect(m_combo.WindowRectInParent());
+    const int height = sizeHint().height();
+    int y = rect.top();
+    if (auto* bar = dynamic_cast<ToolbarWidget*>(parentWidget())) y = bar->ChildTop(height);
+    setGeometry(rect.left(), y, rect.width(), height);
+    const int row =
+        count() > 0 ? std::max(view()->sizeHintForRow(0), 1) : fontMetrics().height() + 4;
+    setMaxVisibleItems(std::max(1, (rect.height() - height) / row));
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* event) {
+    // With the extended interface the Down key opens the list instead of moving the choice.
+    if (m_combo.GetExtendedUI() && event->key() == Qt::Key_Down &&
+        event->modifiers() == Qt::NoModifier) {
+        showPopup();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void ComboBox::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    FocusedByUser();
+}
+
+// --- PlainWindow ---------------------------------------------------------------------------
+
+PlainWindow::PlainWindow(CWnd& wnd, QWidget* parent) : QWidget(parent), ControlView(wnd, *this) {
+    ApplyAll();
+}
+
+}  // namespace vmqt

@@ -1,0 +1,385 @@
+#include "platform/qt/qtframes.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+#include "platform/host.h"
+#include "platform/qt/qtart.h"
+#include "platform/qt/qtcontrols.h"
+#include "platform/qt/qttext.h"
+
+namespace vmqt {
+namespace {
+
+void ApplyMarks(QAction& action, UINT state) {
+    if (state == 0xFFFFFFFF) return;
+    const bool checked = (state & MF_CHECKED) != 0;
+    // Only a marked item shows a mark; a radio mark is drawn as the style draws exclusive choices.
+    action.setCheckable(checked);
+    action.setChecked(checked);
+    action.setEnabled((state & MF_GRAYED) == 0);
+    QActionGroup* group = action.actionGroup();
+    if (group == nullptr) {
+        group = new QActionGroup(&action);
+        group->addAction(&action);
+    }
+    group->setExclusionPolicy((state & MFT_RADIOCHECK) ? QActionGroup::ExclusionPolicy::Exclusive
+                                                       : QActionGroup::ExclusionPolicy::None);
+}
+
+UINT StateOf(const CMenu::Item& item) {
+    return (item.checked ? MF_CHECKED : 0) | (item.grayed ? MF_GRAYED : 0) |
+           (item.radio ? MFT_RADIOCHECK : 0);
+}
+
+QAction* AddCommand(QWidget& target, const CMenu::Item& item,
+                    std::multimap<UINT, QAction*>* actions) {
+    auto* action = new QAction(ToQt(item.text), &target);
+    action->setObjectName(QStringLiteral("command-%1").arg(item.id));
+    action->setData(item.id);
+    ApplyMarks(*action, StateOf(item));
+    target.addAction(action);
+    if (actions != nullptr) actions->emplace(item.id, action);
+    return action;
+}
+
+// Local files of a drop, as the bytes of their paths, in drop order.
+std::vector<std::string> DroppedFiles(const QMimeData& data) {
+    std::vector<std::string> paths;
+    if (!data.hasFormat(QStringLiteral("text/uri-list"))) return paths;
+    const QByteArray list = data.data(QStringLiteral("text/uri-list"));
+    for (QByteArray line : list.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        const QUrl url = QUrl::fromEncoded(line, QUrl::TolerantMode);
+        if (!url.isValid() || !url.isLocalFile()) continue;
+        const QString host = url.host();
+        if (!host.isEmpty() &&
+            host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        // The path's own bytes, which need not be UTF-8.
+        const QByteArray path =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (!path.isEmpty()) paths.push_back(path.toStdString());
+    }
+    return paths;
+}
+
+// The client area of the main window: its children sit where their state puts them.
+class ClientArea : public QWidget {
+  public:
+    ClientArea(MainFrame& frame) : QWidget(&frame), m_frame(frame) {}
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_frame.ClientChanged();
+    }
+
+  private:
+    MainFrame& m_frame;
+};
+
+}  // namespace
+
+CWnd* FocusedWindowIn(CWnd& wnd) {
+    if (wnd.HasFocus()) return &wnd;
+    for (CWnd* child : wnd.Children()) {
+        if (CWnd* found = FocusedWindowIn(*child)) return found;
+    }
+    return nullptr;
+}
+
+void FillMenu(QMenu& target, const CMenu& menu, std::multimap<UINT, QAction*>* actions) {
+    for (const CMenu::Item& item : menu.Items()) {
+        if (item.separator) {
+            target.addSeparator();
+        } else if (item.popup) {
+            QMenu* sub = target.addMenu(ToQt(item.text));
+            FillMenu(*sub, *item.popup, actions);
+        } else {
+            AddCommand(target, item, actions);
+        }
+    }
+}
+
+// --- FrameView -----------------------------------------------------------------------------
+
+FrameView::FrameView(CDialog& dialog, QWidget& window, QWidget& client)
+    : m_dialog(dialog), m_window(window), m_client(client) {
+    m_dialog.m_view = this;
+    m_window.setWindowTitle(ToQt(dialog.GetWindowText()));
+    m_window.setAcceptDrops((dialog.GetExStyle() & WS_EX_ACCEPTFILES) != 0);
+}
+
+void FrameView::Changed(CWnd&, Aspect aspect, int index) {
+    switch (aspect) {
+        case Text:
+            m_window.setWindowTitle(ToQt(m_dialog.GetWindowText()));
+            break;
+        case Style:
+            m_window.setAcceptDrops((m_dialog.GetExStyle() & WS_EX_ACCEPTFILES) != 0);
+            break;
+        case Redraw: {
+            const HICON icon =
+                m_dialog.GetIcon(TRUE) != 0 ? m_dialog.GetIcon(TRUE) : m_dialog.GetIcon(FALSE);
+            if (icon != 0) m_window.setWindowIcon(ResourceIcon(icon));
+            break;
+        }
+        case Children: {
+            const auto& children = m_dialog.Children();
+            if (index >= 0 && index < static_cast<int>(children.size())) {
+                CreateControl(*children[static_cast<std::size_t>(index)], &m_client);
+            } else {
+                CreateChildren();
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void FrameView::CreateChildren() {
+    for (CWnd* child : m_dialog.Children()) CreateControl(*child, &m_client);
+}
+
+void FrameView::Detach() {
+    DetachChildViews(m_dialog);
+    m_dialog.m_view = nullptr;
+}
+
+void FrameView::PlaceFocus(BOOL initFocus) {
+    CWnd* focused = FocusedWindowIn(m_dialog);
+    if (focused == &m_dialog) focused = nullptr;
+    if (focused == nullptr && initFocus) {
+        // The first control of the tab order that takes the focus.
+        for (CWnd* child : m_dialog.Children()) {
+            if ((child->GetStyle() & (WS_TABSTOP | WS_VISIBLE)) == (WS_TABSTOP | WS_VISIBLE)) {
+                child->SetFocus();
+                focused = child;
+                break;
+            }
+        }
+    }
+    if (focused != nullptr && focused->m_view != nullptr) {
+        focused->m_view->Changed(*focused, Focus, -1);
+    }
+}
+
+// --- MainFrame -----------------------------------------------------------------------------
+
+MainFrame::MainFrame(CDialog& dialog)
+    : QMainWindow(nullptr), FrameView(dialog, *this, *new ClientArea(*this)) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setCentralWidget(&m_client);
+    m_client.setObjectName(QStringLiteral("client"));
+    BuildMenuBar();
+    CreateChildren();
+    FrameView::Changed(dialog, Redraw, -1);
+}
+
+void MainFrame::BuildMenuBar() {
+    CMenu* menu = m_dialog.GetMenu();
+    if (menu == nullptr) return;
+    menu->m_view = this;
+    QMenuBar* bar = menuBar();
+    for (const CMenu::Item& item : menu->Items()) {
+        if (item.separator) continue;
+        if (item.popup) {
+            QMenu* popup = bar->addMenu(ToQt(item.text));
+            popup->setObjectName(QStringLiteral("menu-%1").arg(bar->actions().size()));
+            FillMenu(*popup, *item.popup, &m_actions);
+        } else {
+            AddCommand(*bar, item, &m_actions);
+        }
+    }
+    for (auto& [id, action] : m_actions) {
+        const UINT command = id;
+        QAction* self = action;
+        connect(action, &QAction::triggered, this, [this, command, self] {
+            Deliver([this, command] { m_dialog.OnCommand(command, 0); });
+            // Qt flips a checkable action by itself; the menu's state decides.
+            if (CMenu* root = m_dialog.GetMenu()) {
+                ApplyMarks(*self, root->GetMenuState(command, MF_BYCOMMAND));
+            }
+        });
+    }
+}
+
+void MainFrame::MarksChanged(CMenu& menu, UINT id) {
+    const UINT state = menu.GetMenuState(id, MF_BYCOMMAND);
+    const auto range = m_actions.equal_range(id);
+    for (auto it = range.first; it != range.second; ++it) ApplyMarks(*it->second, state);
+}
+
+void MainFrame::Show(BOOL initFocus) {
+    const CRect& rect = m_dialog.WindowRectInParent();
+    resize(rect.Width(), rect.Height() + menuBar()->sizeHint().height());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect area = frameGeometry();
+        area.moveCenter(screen->availableGeometry().center());
+        move(area.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+    PlaceFocus(initFocus);
+    m_shown = true;
+    ClientChanged();
+}
+
+void MainFrame::Detach() {
+    if (CMenu* menu = m_dialog.GetMenu()) menu->m_view = nullptr;
+    FrameView::Detach();
+}
+
+void MainFrame::ClientChanged() {
+    if (!m_shown) return;
+    UINT type = SIZE_RESTORED;
+    int width = m_client.width();
+    int height = m_client.height();
+    if (isMinimized()) {
+        type = SIZE_MINIMIZED;
+        width = 0;
+        height = 0;
+    } else if (isMaximized()) {
+        type = SIZE_MAXIMIZED;
+    }
+    Deliver([&] { m_dialog.ClientResized(type, width, height); });
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    // The window goes away only when the dialog ends.
+    event->ignore();
+    Deliver([this] { m_dialog.OnClose(); });
+}
+
+void MainFrame::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier) {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                // A button with the focus is the default one, as in any dialog.
+                if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+                    button->click();
+                } else {
+                    Deliver([this] { m_dialog.OnCommand(IDOK, BN_CLICKED); });
+                }
+                return;
+            case Qt::Key_Escape:
+                Deliver([this] { m_dialog.OnCommand(IDCANCEL, BN_CLICKED); });
+                return;
+            default:
+                break;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) ClientChanged();
+}
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (acceptDrops() && !DroppedFiles(*event->mimeData()).empty()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainFrame::dragMoveEvent(QDragMoveEvent* event) {
+    if (acceptDrops() && !DroppedFiles(*event->mimeData()).empty()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainFrame::dropEvent(QDropEvent* event) {
+    DropFiles drop{DroppedFiles(*event->mimeData())};
+    if (!acceptDrops() || drop.paths.empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    Deliver([&] { m_dialog.OnDropFiles(&drop); });
+}
+
+// --- DialogFrame ---------------------------------------------------------------------------
+
+DialogFrame::DialogFrame(CDialog& dialog, QWidget* parent)
+    : QDialog(parent), FrameView(dialog, *this, *this) {
+    setObjectName(QStringLiteral("dialog-%1").arg(dialog.TemplateId()));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+    CreateChildren();
+    FrameView::Changed(dialog, Redraw, -1);
+}
+
+void DialogFrame::Show(BOOL initFocus) {
+    const CRect& rect = m_dialog.WindowRectInParent();
+    setFixedSize(rect.Width(), rect.Height());
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    PlaceFocus(initFocus);
+}
+
+void DialogFrame::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Deliver([this] { m_dialog.OnClose(); });
+}
+
+void DialogFrame::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier) {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter: {
+                // The button with the focus, else the default button, else plain OK.
+                QPushButton* target = qobject_cast<QPushButton*>(focusWidget());
+                if (target == nullptr) {
+                    for (QPushButton* button : findChildren<QPushButton*>()) {
+                        if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+                            target = button;
+                            break;
+                        }
+                    }
+                }
+                if (target != nullptr) {
+                    target->click();
+                } else {
+                    Deliver([this] { m_dialog.OnCommand(IDOK, BN_CLICKED); });
+                }
+                return;
+            }
+            case Qt::Key_Escape:
+                reject();
+                return;
+            default:
+                break;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DialogFrame::reject() {
+    Deliver([this] { m_dialog.OnCommand(IDCANCEL, BN_CLICKED); });
+}
+
+}  // namespace vmqt

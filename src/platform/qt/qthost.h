@@ -1,0 +1,59 @@
+#pragma once
+// The Qt 6 Widgets host: real windows for the framework's dialogs and controls.
+//
+// A measuring aid: with VELLUMARK_MEASURE_STARTUP set in the environment the program prints
+// the time from its process's start to the drawn main window, and stops there without saving.
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/host.h"
+
+class QObject;
+class QWidget;
+
+class QtHost : public Host {
+  public:
+    // Needs the QApplication; installs the handlers that end the session on SIGTERM and SIGHUP.
+    QtHost();
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    // The running main window's top-level widget, or null.
+    QWidget* MainWindow() const;
+    // Called once the main window is on the screen and laid out.
+    std::function<void(CDialog& dialog, QWidget& window)> onMainWindowShown;
+
+    void RunModal(CDialog& dialog) override;
+    void EndModal(CDialog& dialog) override;
+    int MessageBox(const std::string& text, UINT style) override;
+    void FileErrorBox(const std::string& text) override;
+    std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
+    UINT TrackPopupMenu(CMenu& menu, UINT flags, CPoint at, CWnd& owner) override;
+    CSize DialogBaseUnits(const LOGFONT& font) override;
+    CSize TextExtent(const LOGFONT& font, std::string_view text) override;
+    COLORREF SysColor(int index) override;
+    void MessageBeep(UINT type) override;
+    void SetCursor(HCURSOR cursor) override;
+    CPoint ClientOrigin(const CDialog& dialog) override;
+    UINT ShellOpen(const std::string& target, int show) override;
+    UINT Exec(const std::string& commandLine, int show) override;
+
+  private:
+    struct Run;
+    // The window a box or a dialog opened now belongs to.
+    QWidget* TopWindow() const;
+    void MainWindowShown(Run& run);
+    // The session is ending: the main window saves, then the process ends.
+    void EndSession();
+    void SessionSaveRequested();
+
+    std::vector<Run*> m_runs;
+    Run* m_main = nullptr;
+    bool m_ending = false;
+    std::unique_ptr<QObject> m_context;
+    int m_signalPipe[2] = {-1, -1};
+};

@@ -1,0 +1,458 @@
+#include "platform/qt/qtlistview.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "platform/host.h"
+#include "platform/qt/qtart.h"
+#include "platform/qt/qttext.h"
+
+namespace vmqt {
+namespace {
+
+constexpr int kFormatRight = 1;
+constexpr int kFormatCenter = 2;
+
+bool SameColumns(const std::vector<LVCOLUMN>& a, const std::vector<LVCOLUMN>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const LVCOLUMN& x, const LVCOLUMN& y) {
+                          return x.fmt == y.fmt && x.cx == y.cx && x.pszText == y.pszText &&
+                                 x.iSubItem == y.iSubItem;
+                      });
+}
+
+}  // namespace
+
+// --- ListModel -----------------------------------------------------------------------------
+
+ListModel::ListModel(CListCtrl& list, QObject* parent) : QAbstractTableModel(parent), m_list(list) {
+    m_rows = list.GetItemCount();
+    m_columns = std::max(1, list.GetColumnCount());
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+    const auto& rows = m_list.Rows();
+    // While the control holds back its changes the rows may already differ from m_rows.
+    if (!index.isValid() || index.row() >= static_cast<int>(rows.size())) return {};
+    const CListCtrl::Row& row = rows[static_cast<std::size_t>(index.row())];
+    const auto column = static_cast<std::size_t>(index.column());
+    switch (role) {
+        case Qt::DisplayRole:
+            return column < row.texts.size() ? ToQt(row.texts[column]) : QString();
+        case Qt::DecorationRole:
+            if (index.column() == 0) return IconFor(row.image);
+            return {};
+        case Qt::TextAlignmentRole: {
+            if (m_labelsUnder) return int(Qt::AlignHCenter | Qt::AlignTop);
+            const auto& columns = m_list.Columns();
+            if (index.column() == 0 || column >= columns.size()) return {};
+            const int format = columns[column].fmt & 3;
+            if (format == kFormatRight) return int(Qt::AlignRight | Qt::AlignVCenter);
+            if (format == kFormatCenter) return int(Qt::AlignHCenter | Qt::AlignVCenter);
+            return {};
+        }
+        default:
+            return {};
+    }
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    const auto& columns = m_list.Columns();
+    if (orientation != Qt::Horizontal || section < 0 ||
+        section >= static_cast<int>(columns.size())) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) return ToQt(columns[static_cast<std::size_t>(section)].pszText);
+    if (role == Qt::TextAlignmentRole) {
+        const int format = columns[static_cast<std::size_t>(section)].fmt & 3;
+        if (format == kFormatRight) return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (format == kFormatCenter) return int(Qt::AlignHCenter | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void ListModel::Reset() {
+    beginResetModel();
+    m_rows = m_list.GetItemCount();
+    m_columns = std::max(1, m_list.GetColumnCount());
+    endResetModel();
+}
+
+void ListModel::Inserted(int row) {
+    if (m_list.GetItemCount() != m_rows + 1 || row < 0 || row > m_rows) {
+        Reset();
+        return;
+    }
+    beginInsertRows(QModelIndex(), row, row);
+    ++m_rows;
+    endInsertRows();
+}
+
+void ListModel::RowChanged(int row) {
+    if (row < 0 || row >= m_rows) return;
+    emit dataChanged(index(row, 0), index(row, m_columns - 1));
+}
+
+void ListModel::ImagesChanged() {
+    m_icons.clear();
+    if (m_rows > 0) emit dataChanged(index(0, 0), index(m_rows - 1, 0), {Qt::DecorationRole});
+}
+
+QIcon ListModel::IconFor(int image) const {
+    auto it = m_icons.find(image);
+    if (it != m_icons.end()) return it->second;
+    QIcon icon;
+    if (const CImageList* large = m_list.GetImageList(LVSIL_NORMAL)) {
+        const QPixmap pixmap = ResourcePixmap(large->Icon(image), 32);
+        if (!pixmap.isNull()) icon.addPixmap(pixmap);
+    }
+    if (const CImageList* small = m_list.GetImageList(LVSIL_SMALL)) {
+        const QPixmap pixmap = ResourcePixmap(small->Icon(image), 16);
+        if (!pixmap.isNull()) icon.addPixmap(pixmap);
+    }
+    m_icons.emplace(image, icon);
+    return icon;
+}
+
+// --- CellDelegate --------------------------------------------------------------------------
+
+QSize CellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    return m_cell.isValid() ? m_cell : QStyledItemDelegate::sizeHint(option, index);
+}
+
+// --- ClickingView --------------------------------------------------------------------------
+
+template <class Base>
+int ClickingView<Base>::RowAt(QMouseEvent* event) const {
+    const QModelIndex index = this->indexAt(event->position().toPoint());
+    return index.isValid() ? index.row() : -1;
+}
+
+template <class Base>
+void ClickingView<Base>::mousePressEvent(QMouseEvent* event) {
+    Base::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) m_pressed = true;
+}
+
+template <class Base>
+void ClickingView<Base>::mouseReleaseEvent(QMouseEvent* event) {
+    Base::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !m_pressed) return;
+    m_pressed = false;
+    // The release that ends a double click is not a click of its own.
+    if (m_afterDouble) {
+        m_afterDouble = false;
+        return;
+    }
+    if (onMouse) onMouse(NM_CLICK, RowAt(event));
+}
+
+template <class Base>
+void ClickingView<Base>::mouseDoubleClickEvent(QMouseEvent* event) {
+    Base::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    m_pressed = true;
+    m_afterDouble = true;
+    if (onMouse) onMouse(NM_DBLCLK, RowAt(event));
+}
+
+template <class Base>
+void ClickingView<Base>::focusInEvent(QFocusEvent* event) {
+    Base::focusInEvent(event);
+    if (onFocus) onFocus();
+}
+
+// --- ListViewWidget ------------------------------------------------------------------------
+
+ListViewWidget::ListViewWidget(CListCtrl& list, QWidget* parent)
+    : QStackedWidget(parent),
+      ControlView(list, *this),
+      m_list(list),
+      m_model(list, this),
+      m_cells(new CellDelegate(this)),
+      m_icons(new ClickingView<QListView>(this)),
+      m_details(new ClickingView<QTreeView>(this)) {
+    m_icons->setObjectName(QStringLiteral("iconView"));
+    m_details->setObjectName(QStringLiteral("detailsView"));
+    m_icons->setItemDelegate(m_cells);
+    addWidget(m_icons);
+    addWidget(m_details);
+
+    const Qt::FocusPolicy policy =
+        (list.GetStyle() & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_icons), static_cast<QAbstractItemView*>(m_details)}) {
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setDragEnabled(false);
+        view->setAcceptDrops(false);
+        view->viewport()->setAcceptDrops(false);
+        view->setTextElideMode(Qt::ElideRight);
+        view->setFocusPolicy(policy);
+    }
+    m_details->setRootIsDecorated(false);
+    m_details->setItemsExpandable(false);
+    m_details->setUniformRowHeights(true);
+    m_details->setAllColumnsShowFocus(true);
+    m_details->setSortingEnabled(false);
+    m_details->setIconSize(QSize(16, 16));
+    QHeaderView* header = m_details->header();
+    header->setSortIndicatorShown(false);
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(false);
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int column) { Deliver([this, column] { m_list.ColumnClick(column); }); });
+
+    const auto mouse = [this](int code, int row) {
+        Deliver([this, code, row] {
+            if (code == NM_DBLCLK) {
+                m_list.DoubleClick(row);
+            } else {
+                m_list.Click(row);
+            }
+        });
+    };
+    m_icons->onMouse = mouse;
+    m_details->onMouse = mouse;
+    m_icons->onFocus = [this] { FocusedByUser(); };
+    m_details->onFocus = [this] { FocusedByUser(); };
+
+    ApplyMode();
+    ApplyAll();
+}
+
+void ListViewWidget::Apply(Aspect aspect, int index) {
+    switch (aspect) {
+        case Items:
+            ApplyGeometry();
+            if ((m_list.GetStyle() & LVS_TYPEMASK) != m_shownMode) ApplyMode();
+            SaveWidths();
+            m_model.Reset();
+            if (InListMode()) MeasureAllLabels();
+            ApplyColumns();
+            ApplySelection();
+            break;
+        case ItemInserted:
+            m_model.Inserted(index);
+            if (InListMode()) MeasureLabel(index);
+            if (SelectionDiffers(index)) ApplySelection();
+            break;
+        case ItemChanged:
+            m_model.RowChanged(index);
+            if (InListMode()) MeasureLabel(index);
+            if (SelectionDiffers(index)) ApplySelection();
+            break;
+        case Selection:
+            ApplySelection();
+            break;
+        case Style:
+            ControlView::Apply(aspect, index);
+            ApplyMode();
+            break;
+        case Redraw:
+            m_model.ImagesChanged();
+            ControlView::Apply(aspect, index);
+            break;
+        case Text:
+            break;
+        default:
+            ControlView::Apply(aspect, index);
+            break;
+    }
+}
+
+bool ListViewWidget::SelectionDiffers(int row) const {
+    if (m_active == nullptr || row < 0 || row >= m_model.rowCount()) return false;
+    const bool wanted = m_list.GetItemState(row, LVIS_SELECTED) != 0;
+    return wanted != m_active->selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void ListViewWidget::ApplyMode() {
+    const DWORD mode = m_list.GetStyle() & LVS_TYPEMASK;
+    m_shownMode = mode;
+    if (mode == LVS_REPORT) {
+        SwitchTo(m_details);
+        return;
+    }
+    const QFontMetrics metrics(m_icons->font());
+    m_model.SetLabelsUnderIcons(mode == LVS_ICON);
+    m_cells->SetCell(QSize());
+    if (mode == LVS_ICON) {
+        m_icons->setViewMode(QListView::IconMode);
+        m_icons->setMovement(QListView::Static);
+        m_icons->setFlow(QListView::LeftToRight);
+        m_icons->setWrapping(true);
+        m_icons->setIconSize(QSize(32, 32));
+        m_icons->setWordWrap(true);
+        m_icons->setUniformItemSizes(true);
+        m_icons->setGridSize(QSize(std::max(76, 11 * metrics.averageCharWidth()),
+                                   32 + 2 * metrics.lineSpacing() + 3));
+    } else {
+        m_icons->setViewMode(QListView::ListMode);
+        m_icons->setMovement(QListView::Static);
+        m_icons->setFlow(mode == LVS_SMALLICON ? QListView::LeftToRight : QListView::TopToBottom);
+        m_icons->setWrapping(true);
+        m_icons->setIconSize(QSize(16, 16));
+        m_icons->setWordWrap(false);
+        if (mode == LVS_SMALLICON) {
+            // Small icons sit in a grid of equal cells, row after row.
+            m_icons->setUniformItemSizes(true);
+            m_icons->setGridSize(QSize());
+            m_icons->setSpacing(0);
+            m_cells->SetCell(
+                QSize(22 + 20 * metrics.averageCharWidth(), std::max(18, metrics.height() + 4)));
+        } else {
+            m_icons->setUniformItemSizes(true);
+            m_icons->setGridSize(QSize());
+            m_icons->setSpacing(1);
+            MeasureAllLabels();
+        }
+    }
+    m_icons->setResizeMode(QListView::Adjust);
+    m_icons->Relayout();
+    SwitchTo(m_icons);
+}
+
+bool ListViewWidget::InListMode() const {
+    return (m_list.GetStyle() & LVS_TYPEMASK) == LVS_LIST;
+}
+
+int ListViewWidget::LabelWidth(const std::string& label) {
+    // Shaping every label of a large group takes long; the sum of the characters' advances is
+    // as good for a column width. Other scripts are shaped as a whole.
+    if (m_advances.empty() || m_measuredFont != m_icons->font()) {
+        m_measuredFont = m_icons->font();
+        m_advances.assign(256, -1);
+    }
+    const QString text = ToQt(label);
+    const QFontMetrics metrics(m_measuredFont);
+    int width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= m_advances.size()) return metrics.horizontalAdvance(text);
+        int& advance = m_advances[c.unicode()];
+        if (advance < 0) advance = metrics.horizontalAdvance(c);
+        width += advance;
+    }
+    return width;
+}
+
+void ListViewWidget::MeasureAllLabels() {
+    int widest = 0;
+    for (const CListCtrl::Row& row : m_list.Rows()) {
+        if (!row.texts.empty()) widest = std::max(widest, LabelWidth(row.texts[0]));
+    }
+    m_widestLabel = widest;
+    ApplyListCell();
+}
+
+void ListViewWidget::MeasureLabel(int row) {
+    if (row < 0 || row >= m_list.GetItemCount()) return;
+    const int width = LabelWidth(m_list.GetItemText(row, 0));
+    if (width <= m_widestLabel) return;
+    m_widestLabel = width;
+    ApplyListCell();
+}
+
+void ListViewWidget::ApplyListCell() {
+    // The room an item takes besides its label: icon, margins and the focus frame.
+    QStyleOptionViewItem option;
+    option.initFrom(m_icons);
+    option.decorationSize = QSize(16, 16);
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.text = QStringLiteral("x");
+    option.icon = QIcon(ResourcePixmap(135, 16));
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    const QSize sample =
+        m_icons->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_icons);
+    const int extra = sample.width() - QFontMetrics(m_icons->font()).horizontalAdvance(option.text);
+    m_cells->SetCell(QSize(m_widestLabel + extra + 4, std::max(sample.height(), 18)));
+    m_icons->Relayout();
+}
+
+void ListViewWidget::SwitchTo(QAbstractItemView* view) {
+    if (m_active == view) return;
+    if (m_active != nullptr) {
+        SaveWidths();
+        QItemSelectionModel* old = m_active->selectionModel();
+        m_active->setModel(nullptr);
+        delete old;
+    }
+    // Only the view on show follows the rows; the other is told everything when it is next shown.
+    view->setModel(&m_model);
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UserSelected(); });
+    m_active = view;
+    setCurrentWidget(view);
+    setFocusProxy(view);
+    if (view == m_details) ApplyColumns();
+    ApplySelection();
+}
+
+void ListViewWidget::SaveWidths() {
+    if (m_active != m_details || m_shownColumns.empty()) return;
+    QHeaderView* header = m_details->header();
+    if (header->count() != static_cast<int>(m_shownColumns.size())) return;
+    m_widths.clear();
+    for (int i = 0; i < header->count(); ++i) m_widths.push_back(header->sectionSize(i));
+}
+
+void ListViewWidget::ApplyColumns() {
+    if (m_active != m_details) return;
+    const auto& columns = m_list.Columns();
+    const bool same = SameColumns(columns, m_shownColumns) && m_widths.size() == columns.size();
+    QHeaderView* header = m_details->header();
+    for (int i = 0; i < static_cast<int>(columns.size()) && i < header->count(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        header->resizeSection(i, same ? m_widths[at] : std::max(columns[at].cx, 0));
+    }
+    if (!same) {
+        m_shownColumns = columns;
+        m_widths.clear();
+        for (const LVCOLUMN& column : columns) m_widths.push_back(std::max(column.cx, 0));
+    }
+}
+
+void ListViewWidget::ApplySelection() {
+    if (m_applying || m_active == nullptr) return;
+    m_applying = true;
+    QItemSelectionModel* selection = m_active->selectionModel();
+    const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+    if (row < 0 || row >= m_model.rowCount()) {
+        selection->clearSelection();
+    } else {
+        const QModelIndex index = m_model.index(row, 0);
+        selection->setCurrentIndex(index,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    m_applying = false;
+}
+
+void ListViewWidget::UserSelected() {
+    if (m_applying || m_active == nullptr) return;
+    const QModelIndexList rows = m_active->selectionModel()->selectedRows();
+    const int row = rows.isEmpty() ? -1 : rows.first().row();
+    if (row == m_list.GetNextItem(-1, LVNI_SELECTED)) return;
+    m_applying = true;
+    m_list.Select(row);
+    m_applying = false;
+}
+
+}  // namespace vmqt

@@ -1,0 +1,119 @@
+#pragma once
+// The list view: an item model that reads the CListCtrl's rows where they are, and the views
+// of its four modes (large icons, small icons, list, details).
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QListView>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/qt/qtcontrols.h"
+
+namespace vmqt {
+
+class ListModel : public QAbstractTableModel {
+  public:
+    ListModel(CListCtrl& list, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The control's rows or columns were replaced; one row was inserted; one row changed.
+    void Reset();
+    void Inserted(int row);
+    void RowChanged(int row);
+    void ImagesChanged();
+    // Large icons put a label under its icon, from the top.
+    void SetLabelsUnderIcons(bool under) { m_labelsUnder = under; }
+
+  private:
+    QIcon IconFor(int image) const;
+
+    CListCtrl& m_list;
+    // How many rows and columns the views have been told of.
+    int m_rows = 0;
+    int m_columns = 1;
+    mutable std::map<int, QIcon> m_icons;
+    bool m_labelsUnder = false;
+};
+
+// Gives every item the same cell when a cell size is set; labels longer than it are cut short.
+class CellDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void SetCell(QSize cell) { m_cell = cell; }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  private:
+    QSize m_cell;
+};
+
+// A view that reports clicks and double clicks by row (−1: empty space) and the user's focus.
+template <class Base>
+class ClickingView : public Base {
+  public:
+    using Base::Base;
+    std::function<void(int code, int row)> onMouse;
+    std::function<void()> onFocus;
+    void Relayout() { this->scheduleDelayedItemsLayout(); }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+  private:
+    int RowAt(QMouseEvent* event) const;
+    bool m_pressed = false;
+    bool m_afterDouble = false;
+};
+
+class ListViewWidget : public QStackedWidget, public ControlView {
+  public:
+    ListViewWidget(CListCtrl& list, QWidget* parent);
+
+  protected:
+    void Apply(Aspect aspect, int index) override;
+
+  private:
+    void ApplyMode();
+    void ApplyColumns();
+    void ApplySelection();
+    void SwitchTo(QAbstractItemView* view);
+    void UserSelected();
+    void SaveWidths();
+    bool SelectionDiffers(int row) const;
+    // List mode: every column as wide as the widest label.
+    bool InListMode() const;
+    void MeasureAllLabels();
+    void MeasureLabel(int row);
+    void ApplyListCell();
+    int LabelWidth(const std::string& label);
+
+    CListCtrl& m_list;
+    ListModel m_model;
+    CellDelegate* m_cells;
+    ClickingView<QListView>* m_icons;
+    ClickingView<QTreeView>* m_details;
+    QAbstractItemView* m_active = nullptr;
+    DWORD m_shownMode = 0xFFFFFFFF;
+    bool m_applying = false;
+    int m_widestLabel = 0;
+    // Advances of the first 256 characters in the list's font; −1 not yet measured.
+    std::vector<int> m_advances;
+    QFont m_measuredFont;
+    // Column widths the user set by dragging, kept while the columns stay the same.
+    std::vector<LVCOLUMN> m_shownColumns;
+    std::vector<int> m_widths;
+};
+
+}  // namespace vmqt

@@ -1,0 +1,194 @@
+#include "platform/qt/qttoolbar.h"
+
+#include <QChildEvent>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionToolBar>
+#include <QToolTip>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/host.h"
+#include "platform/qt/qtart.h"
+#include "platform/qt/qttext.h"
+
+namespace vmqt {
+namespace {
+
+constexpr int kBottomBorder = 2;
+
+bool IsSeparator(const ToolBarButton& button) {
+    return (button.style & TBBS_SEPARATOR) != 0;
+}
+
+}  // namespace
+
+ToolbarWidget::ToolbarWidget(CToolBar& bar, QWidget* parent)
+    : QWidget(parent), ControlView(bar, *this), m_bar(bar) {
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(false);
+    // The owner lays the bars out with this height.
+    m_bar.SetBarHeight(NeededHeight());
+    Rebuild();
+    ApplyAll();
+}
+
+int ToolbarWidget::NeededHeight() const {
+    QComboBox probe;
+    const int content = std::max(CToolBar::kButtonHeight, probe.sizeHint().height());
+    return content + 2 * CToolBar::kBorder + kBottomBorder;
+}
+
+int ToolbarWidget::ChildTop(int childHeight) const {
+    return std::max(0, (height() - kBottomBorder - childHeight) / 2);
+}
+
+void ToolbarWidget::Apply(Aspect aspect, int index) {
+    switch (aspect) {
+        case Items:
+            Rebuild();
+            ControlView::Apply(aspect, index);
+            PlaceChildren();
+            break;
+        case Text:
+            break;
+        default:
+            ControlView::Apply(aspect, index);
+            break;
+    }
+}
+
+void ToolbarWidget::ApplyGeometry() {
+    ControlView::ApplyGeometry();
+    PlaceButtons();
+    PlaceChildren();
+}
+
+void ToolbarWidget::Rebuild() {
+    for (QToolButton* button : m_buttons) delete button;
+    m_buttons.clear();
+    const auto& items = m_bar.Buttons();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ToolBarButton slot = items[i];
+        if (IsSeparator(slot)) {
+            m_buttons.push_back(nullptr);
+            continue;
+        }
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("button-%1").arg(slot.id));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIcon(QIcon(ToolbarImage(m_bar.ResourceId(), slot.image)));
+        button->setIconSize(QSize(16, 16));
+        button->setFixedSize(CToolBar::kButtonWidth, CToolBar::kButtonHeight);
+        const UINT id = slot.id;
+        connect(button, &QToolButton::clicked, this, [this, id] {
+            Deliver([this, id] {
+                if (CDialog* owner = m_bar.GetOwnerDialog()) owner->OnCommand(id, 0);
+            });
+        });
+        WatchTips(button);
+        button->show();
+        m_buttons.push_back(button);
+    }
+    PlaceButtons();
+    update();
+}
+
+void ToolbarWidget::PlaceButtons() {
+    const int top = ChildTop(CToolBar::kButtonHeight);
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        if (m_buttons[i] == nullptr) continue;
+        CRect slot;
+        m_bar.GetItemRect(static_cast<int>(i), &slot);
+        m_buttons[i]->move(slot.left, top);
+    }
+}
+
+void ToolbarWidget::PlaceChildren() {
+    for (CWnd* child : m_bar.Children()) {
+        if (child->m_view != nullptr) child->m_view->Changed(*child, Geometry, -1);
+    }
+}
+
+void ToolbarWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionToolBar panel;
+    panel.initFrom(this);
+    panel.state |= QStyle::State_Horizontal;
+    panel.toolBarArea = Qt::TopToolBarArea;
+    style()->drawPrimitive(QStyle::PE_PanelToolBar, &panel, &painter, this);
+    const auto& items = m_bar.Buttons();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        // A separator with an id holds a control's place and shows nothing of its own.
+        if (!IsSeparator(items[i]) || items[i].id != 0) continue;
+        CRect slot;
+        m_bar.GetItemRect(static_cast<int>(i), &slot);
+        QStyleOption separator;
+        separator.initFrom(this);
+        separator.state |= QStyle::State_Horizontal;
+        separator.rect = QRect(slot.left, ChildTop(CToolBar::kButtonHeight), slot.Width(),
+                               CToolBar::kButtonHeight);
+        style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &separator, &painter, this);
+    }
+    // The bar sits at the top with a border along its bottom.
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, height() - 2, width(), height() - 2);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+void ToolbarWidget::childEvent(QChildEvent* event) {
+    QWidget::childEvent(event);
+    // Controls placed on the bar have their tips from the owner too.
+    if (event->added() && event->child()->isWidgetType()) {
+        WatchTips(static_cast<QWidget*>(event->child()));
+    }
+}
+
+void ToolbarWidget::WatchTips(QWidget* widget) {
+    widget->removeEventFilter(this);
+    widget->installEventFilter(this);
+}
+
+bool ToolbarWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::eventFilter(watched, event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    QString tip;
+    if (auto* button = qobject_cast<QToolButton*>(watched)) {
+        const auto it = std::find(m_buttons.begin(), m_buttons.end(), button);
+        if (it != m_buttons.end()) {
+            const auto slot = static_cast<std::size_t>(it - m_buttons.begin());
+            tip = TipFor(m_bar.Buttons()[slot].id, nullptr);
+        }
+    } else if (CWnd* tool = ControlOf(watched); tool != nullptr && tool != &m_bar) {
+        tip = TipFor(static_cast<UINT>(tool->GetDlgCtrlID()), tool);
+    }
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, static_cast<QWidget*>(watched));
+    }
+    return true;
+}
+
+QString ToolbarWidget::TipFor(UINT id, CWnd* tool) {
+    CDialog* owner = m_bar.GetOwnerDialog();
+    if (owner == nullptr) return {};
+    NMTTDISPINFO info;
+    info.hdr.hwndFrom = &m_bar;
+    info.hdr.idFrom = id;
+    info.hdr.code = TTN_NEEDTEXTA;
+    if (tool != nullptr) {
+        info.uFlags = TTF_IDISHWND;
+        info.hwndTool = tool;
+    }
+    LRESULT result = 0;
+    Deliver([&] { owner->OnNotify(&info.hdr, &result); });
+    info.szText[sizeof(info.szText) - 1] = '\0';
+    return ToQt(std::string_view(info.szText, std::strlen(info.szText)));
+}
+
+}  // namespace vmqt

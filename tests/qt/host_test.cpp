@@ -1,0 +1,176 @@
+// The host's own behaviour, with small dialogs of the program's templates.
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+#include "platform/qt/qthost.h"
+#include "platform/qt/qttext.h"
+#include "qt/qttesting.h"
+
+namespace {
+
+// A main window (template 102 has the menu) that keeps what was dropped on it.
+class DropTarget : public CDialog {
+  public:
+    DropTarget() : CDialog(102) {}
+    void OnDropFiles(HDROP drop) override {
+        ++drops;
+        paths = drop->paths;
+        DragFinish(drop);
+    }
+    void OnClose() override { EndDialog(IDCANCEL); }
+    int drops = 0;
+    std::vector<std::string> paths;
+};
+
+void RunMain(CDialog& dialog, const std::function<void(QWidget&)>& body) {
+    TestHost().onMainWindowShown = [&](CDialog&, QWidget& window) {
+        Settle();
+        body(window);
+        window.close();
+    };
+    dialog.DoModal();
+    TestHost().onMainWindowShown = nullptr;
+}
+
+bool SendDrop(QWidget& window, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(40, 40);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return enter.isAccepted();
+}
+
+TEST(HostTest, ADropHandsTheLocalFilesToTheWindowInDropOrder) {
+    DropTarget dialog;
+    RunMain(dialog, [&](QWidget& window) {
+        EXPECT_TRUE(window.acceptDrops());
+        const bool accepted = SendDrop(
+            window, {QUrl::fromLocalFile("/tmp/first.URL"), QUrl("http://example.com/page.URL"),
+                     QUrl("file:///tmp/with%20blank.URL"), QUrl("file:///tmp/caf%E9.URL")});
+        EXPECT_TRUE(accepted);
+    });
+    EXPECT_EQ(dialog.drops, 1);
+    EXPECT_EQ(dialog.paths, (std::vector<std::string>{"/tmp/first.URL", "/tmp/with blank.URL",
+                                                      "/tmp/caf\xE9.URL"}));
+}
+
+TEST(HostTest, ADropWithoutLocalFilesDeliversNothing) {
+    DropTarget dialog;
+    RunMain(dialog, [&](QWidget& window) {
+        EXPECT_FALSE(SendDrop(window, {QUrl("http://example.com/"), QUrl("ftp://host/x.URL")}));
+    });
+    EXPECT_EQ(dialog.drops, 0);
+}
+
+// Dialog 131 (Add Group): records the edit box's state when it ends.
+class EditDialog : public CDialog {
+  public:
+    explicit EditDialog(std::string start) : CDialog(131), m_start(std::move(start)) {}
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        GetDlgItem(1007)->SetWindowText(m_start);
+        GetDlgItem(1007)->SetFocus();
+        return FALSE;
+    }
+    void OnOK() override {
+        ended = GetDlgItem(1007)->GetWindowText();
+        CDialog::OnOK();
+    }
+    void OnCancel() override {
+        ended = GetDlgItem(1007)->GetWindowText();
+        CDialog::OnCancel();
+    }
+    std::string ended;
+
+  private:
+    std::string m_start;
+};
+
+void Key(QWidget* widget, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+}
+
+TEST(HostTest, ADialogHasItsCaptionSizeAndDefaultButtonAndTakesEnter) {
+    EditDialog dialog("News");
+    bool checked = false;
+    WhenModal<QDialog>([&](QDialog* window) {
+        checked = true;
+        EXPECT_EQ(window->windowTitle(), "Add Group");
+        const CRect size = dialog.DialogUnitsToPixels(0, 0, 186, 46);
+        EXPECT_EQ(window->size(), QSize(size.Width(), size.Height()));
+        auto* ok = window->findChild<QPushButton*>(QStringLiteral("control-1"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(ok->isDefault());
+        EXPECT_EQ(ok->text(), "OK");
+        auto* edit = window->findChild<QLineEdit*>(QStringLiteral("control-1007"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), "News");
+        Key(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(dialog.ended, "News");
+}
+
+TEST(HostTest, EscapeCancelsADialog) {
+    EditDialog dialog("");
+    WhenModal<QDialog>([&](QDialog* window) { Key(window, Qt::Key_Escape); });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST(HostTest, AnEditBoxKeepsTheOriginalBytesUntilTheUserTypes) {
+    // Windows-1252 bytes are shown as such and handed back unchanged.
+    EditDialog kept("Caf\xE9 \x80");
+    WhenModal<QDialog>([&](QDialog* window) {
+        auto* edit = window->findChild<QLineEdit*>(QStringLiteral("control-1007"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), QString::fromUtf8("Caf\u00E9 \u20AC"));
+        Key(window, Qt::Key_Escape);
+    });
+    kept.DoModal();
+    EXPECT_EQ(kept.ended, "Caf\xE9 \x80");
+
+    // What the user typed is UTF-8.
+    EditDialog typed("Caf\xE9");
+    WhenModal<QDialog>([&](QDialog* window) {
+        auto* edit = window->findChild<QLineEdit*>(QStringLiteral("control-1007"));
+        ASSERT_NE(edit, nullptr);
+        edit->setCursorPosition(edit->text().size());
+        Key(edit, Qt::Key_S, QStringLiteral("s"));
+        Key(window, Qt::Key_Escape);
+    });
+    typed.DoModal();
+    EXPECT_EQ(typed.ended, "Caf\xC3\xA9s");
+}
+
+TEST(TextTest, BytesShowAsUtf8OrElseAsWindows1252) {
+    EXPECT_EQ(vmqt::ToQt("plain"), "plain");
+    EXPECT_EQ(vmqt::ToQt("\xC3\xA9t\xC3\xA9"), QString::fromUtf8("\u00E9t\u00E9"));
+    EXPECT_EQ(vmqt::ToQt("\xE9t\xE9"), QString::fromUtf8("\u00E9t\u00E9"));
+    EXPECT_EQ(vmqt::ToQt("\x93quoted\x94"), QString::fromUtf8("\u201Cquoted\u201D"));
+    // Overlong forms and surrogates are not UTF-8.
+    EXPECT_FALSE(vmqt::IsValidUtf8("\xC0\xAF"));
+    EXPECT_FALSE(vmqt::IsValidUtf8("\xED\xA0\x80"));
+    EXPECT_TRUE(vmqt::IsValidUtf8("\xF0\x9F\x93\x9A"));
+    EXPECT_EQ(vmqt::FromQt(QString::fromUtf8("\u00E9")), "\xC3\xA9");
+    // Byte offsets map to character offsets.
+    EXPECT_EQ(vmqt::CharIndexOfByte("a\xC3\xA9z", 3), 2);
+    EXPECT_EQ(vmqt::CharIndexOfByte("a\xE9z", 2), 2);
+    EXPECT_EQ(vmqt::CharIndexOfByte("a\xF0\x9F\x93\x9Az", 5), 3);
+    EXPECT_EQ(vmqt::CharIndexOfByte("abc", 99), 3);
+}
+
+}  // namespace

@@ -1,0 +1,333 @@
+// The real main window on the offscreen platform: menu bar, toolbar, selector and list exist
+// and answer.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeView>
+
+#include "app/bookmarkdlg.h"
+#include "display/display.h"
+#include "platform/qt/qthost.h"
+#include "platform/registry.h"
+#include "qt/qttesting.h"
+
+namespace {
+
+const std::string kUrls = "Software\\Tarvossen\\Vellumark\\URLs\\";
+
+void StoreBookmark(const std::string& group, const std::string& name, const std::string& url) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kUrls + group, 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, name, 0, REG_SZ, url.c_str(), static_cast<DWORD>(url.size() + 1));
+    RegCloseKey(key);
+}
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(RegistryOpenStore("", true));
+        StoreBookmark("News", "BBC News", "http://www.bbc.co.uk/news");
+        StoreBookmark("News", "Reuters", "https://www.reuters.com/");
+        StoreBookmark("News", "Le Monde", "https://www.lemonde.fr/");
+        StoreBookmark("Reference", "Wikipedia", "https://en.wikipedia.org/");
+        StoreBookmark("Reference", "cppreference", "https://en.cppreference.com/");
+        ResetProgramState();
+    }
+    void TearDown() override {
+        TestHost().onMainWindowShown = nullptr;
+        RegistryCloseStore();
+    }
+
+    // Starts the program, runs body on the shown window, then closes it as the user would.
+    void RunMainWindow(const std::function<void(QWidget&)>& body) {
+        bool ran = false;
+        TestHost().onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
+            ran = true;
+            Settle();
+            body(window);
+            window.close();
+            if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+        };
+        CBookmarkApp app;
+        app.InitInstance();
+        EXPECT_TRUE(ran);
+    }
+
+    static QAction* Command(QWidget& window, UINT id) {
+        return window.findChild<QAction*>(QStringLiteral("command-%1").arg(id));
+    }
+
+    static QAbstractItemView* ShownList(QWidget& window) {
+        auto* list = window.findChild<QStackedWidget*>(QStringLiteral("bookmarkList"));
+        return list != nullptr ? qobject_cast<QAbstractItemView*>(list->currentWidget()) : nullptr;
+    }
+
+    static QStringList ShownNames(QWidget& window) {
+        QStringList names;
+        QAbstractItemView* view = ShownList(window);
+        if (view == nullptr || view->model() == nullptr) return names;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            names.append(view->model()->index(row, 0).data().toString());
+        }
+        return names;
+    }
+
+    BoxAnswerer m_boxes;
+};
+
+TEST_F(MainWindowTest, MenuBarHasTheSevenPopupsWithTheirMarks) {
+    RunMainWindow([](QWidget& window) {
+        auto* bar = window.findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QStringList titles;
+        for (QAction* action : bar->actions()) titles.append(action->text());
+        EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Group", "&Item", "&Settings",
+                                       "&Help"}));
+
+        ASSERT_NE(Command(window, 32780), nullptr);
+        EXPECT_EQ(Command(window, 32780)->text(), "E&xport Set...");
+        EXPECT_EQ(Command(window, 1010)->text(), "&Connect");
+        EXPECT_EQ(Command(window, 32772)->text(), "&About Vellumark...");
+
+        // Start-up puts the radio mark on Large Icons and greys Restore Deleted Items.
+        QAction* large = Command(window, 32776);
+        EXPECT_TRUE(large->isChecked());
+        ASSERT_NE(large->actionGroup(), nullptr);
+        EXPECT_TRUE(large->actionGroup()->isExclusive());
+        EXPECT_FALSE(Command(window, 32777)->isChecked());
+        EXPECT_FALSE(Command(window, 32799)->isEnabled());
+        EXPECT_FALSE(Command(window, 32793)->isChecked());
+
+        // The marks follow the state: a View command moves the radio mark, a toggle checks.
+        Command(window, 32779)->trigger();
+        EXPECT_TRUE(Command(window, 32779)->isChecked());
+        EXPECT_FALSE(Command(window, 32776)->isChecked());
+        Command(window, 32793)->trigger();
+        EXPECT_TRUE(Command(window, 32793)->isChecked());
+        EXPECT_FALSE(Command(window, 32793)->actionGroup()->isExclusive());
+        Command(window, 32793)->trigger();
+        EXPECT_FALSE(Command(window, 32793)->isChecked());
+    });
+}
+
+TEST_F(MainWindowTest, ToolbarHasItsImageButtonsAndTheSelector) {
+    RunMainWindow([](QWidget& window) {
+        auto* toolbar = window.findChild<QWidget*>(QStringLiteral("toolbar"));
+        ASSERT_NE(toolbar, nullptr);
+        // Slot 0 became the selector's place; the other thirteen buttons keep their images.
+        const std::vector<UINT> ids = {32774, 32773, 32791, 32806, 32792, 32790, 32787,
+                                       32775, 32799, 32802, 32780, 32781, 32801};
+        const auto buttons = toolbar->findChildren<QToolButton*>();
+        EXPECT_EQ(buttons.size(), static_cast<qsizetype>(ids.size()));
+        int lastX = -1;
+        for (UINT id : ids) {
+            auto* button = toolbar->findChild<QToolButton*>(QStringLiteral("button-%1").arg(id));
+            ASSERT_NE(button, nullptr) << id;
+            EXPECT_FALSE(button->icon().isNull()) << id;
+            EXPECT_GT(button->x(), lastX) << id;
+            lastX = button->x();
+        }
+        auto* selector = toolbar->findChild<QComboBox*>(QStringLiteral("groupSelector"));
+        ASSERT_NE(selector, nullptr);
+        EXPECT_EQ(selector->width(), 200);
+        EXPECT_LT(selector->x(), toolbar->findChild<QToolButton*>("button-32774")->x());
+        EXPECT_GE(toolbar->height(), selector->height());
+
+        // A button sends its command: Add group opens its dialog.
+        QString title;
+        WhenModal<QDialog>([&](QDialog* dialog) {
+            title = dialog->windowTitle();
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(dialog, &escape);
+        });
+        toolbar->findChild<QToolButton*>("button-32774")->click();
+        EXPECT_EQ(title, "Add Group");
+        EXPECT_EQ(selector->count(), 2);
+    });
+}
+
+TEST_F(MainWindowTest, ChoosingAGroupRefillsTheList) {
+    RunMainWindow([this](QWidget& window) {
+        auto* selector = window.findChild<QComboBox*>(QStringLiteral("groupSelector"));
+        ASSERT_NE(selector, nullptr);
+        ASSERT_EQ(selector->count(), 2);
+        EXPECT_EQ(selector->itemText(0), "News");
+        EXPECT_EQ(selector->itemText(1), "Reference");
+        EXPECT_EQ(selector->currentIndex(), 0);
+        EXPECT_EQ(ShownNames(window), QStringList({"BBC News", "Reuters", "Le Monde"}));
+
+        selector->setCurrentIndex(1);
+        emit selector->activated(1);
+        Settle();
+        EXPECT_EQ(ShownNames(window), QStringList({"Wikipedia", "cppreference"}));
+        EXPECT_EQ(selector->currentIndex(), 1);
+        EXPECT_TRUE(m_boxes.texts.empty());
+    });
+}
+
+TEST_F(MainWindowTest, TheFourModesSwitchTheViews) {
+    RunMainWindow([](QWidget& window) {
+        auto check = [&](UINT command, const char* viewName) -> QAbstractItemView* {
+            Command(window, command)->trigger();
+            Settle();
+            QAbstractItemView* view = ShownList(window);
+            EXPECT_NE(view, nullptr);
+            if (view == nullptr) return nullptr;
+            EXPECT_EQ(view->objectName(), viewName) << command;
+            EXPECT_EQ(view->model()->rowCount(), 3) << command;
+            EXPECT_TRUE(Command(window, command)->isChecked()) << command;
+            return view;
+        };
+        auto* large = qobject_cast<QListView*>(check(32776, "iconView"));
+        ASSERT_NE(large, nullptr);
+        EXPECT_EQ(large->viewMode(), QListView::IconMode);
+        EXPECT_EQ(large->iconSize(), QSize(32, 32));
+
+        auto* small = qobject_cast<QListView*>(check(32777, "iconView"));
+        ASSERT_NE(small, nullptr);
+        EXPECT_EQ(small->viewMode(), QListView::ListMode);
+        EXPECT_EQ(small->flow(), QListView::LeftToRight);
+        EXPECT_TRUE(small->isWrapping());
+        EXPECT_EQ(small->iconSize(), QSize(16, 16));
+
+        auto* list = qobject_cast<QListView*>(check(32778, "iconView"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->viewMode(), QListView::ListMode);
+        EXPECT_EQ(list->flow(), QListView::TopToBottom);
+        EXPECT_TRUE(list->isWrapping());
+
+        auto* details = qobject_cast<QTreeView*>(check(32779, "detailsView"));
+        ASSERT_NE(details, nullptr);
+        EXPECT_FALSE(details->rootIsDecorated());
+        EXPECT_EQ(details->model()->headerData(0, Qt::Horizontal).toString(), "Bookmark Name");
+        EXPECT_EQ(details->model()->headerData(1, Qt::Horizontal).toString(),
+                  "Univeral Resource Locator");
+        EXPECT_EQ(details->columnWidth(0), 200);
+        EXPECT_EQ(details->model()->index(2, 1).data().toString(), "https://www.lemonde.fr/");
+    });
+}
+
+TEST_F(MainWindowTest, AClickOnARowShowsItsAddress) {
+    RunMainWindow([](QWidget& window) {
+        for (UINT mode : {32776u, 32779u}) {
+            Command(window, mode)->trigger();
+            Settle();
+            QAbstractItemView* view = ShownList(window);
+            ASSERT_NE(view, nullptr);
+            const QRect row = view->visualRect(view->model()->index(1, 0));
+            ASSERT_TRUE(row.isValid());
+            Click(view->viewport(), row.center());
+            Settle();
+            EXPECT_EQ(g_listView->GetNextItem(-1, LVNI_SELECTED), 1) << mode;
+            EXPECT_TRUE(view->selectionModel()->isRowSelected(1, QModelIndex())) << mode;
+            auto* address = window.findChild<QLineEdit*>(QStringLiteral("addressBox"));
+            ASSERT_NE(address, nullptr);
+            EXPECT_TRUE(address->isReadOnly());
+            EXPECT_EQ(address->text(), "https://www.reuters.com/") << mode;
+
+            // A click on empty space leaves no row selected and empties the box.
+            Click(view->viewport(),
+                  QPoint(view->viewport()->width() - 2, view->viewport()->height() - 2));
+            Settle();
+            EXPECT_EQ(g_listView->GetNextItem(-1, LVNI_SELECTED), -1) << mode;
+            EXPECT_FALSE(view->selectionModel()->hasSelection()) << mode;
+            EXPECT_EQ(address->text(), "") << mode;
+        }
+    });
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsAskTheWindowForTheirTips) {
+    RunMainWindow([](QWidget& window) {
+        auto* toolbar = window.findChild<QWidget*>(QStringLiteral("toolbar"));
+        auto* button = toolbar->findChild<QToolButton*>(QStringLiteral("button-32774"));
+        ASSERT_NE(button, nullptr);
+        const QPoint at = button->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &help);
+        EXPECT_EQ(QToolTip::text(), "Add group");
+        QToolTip::hideText();
+        Wait(600);
+
+        // The selector has no tip.
+        auto* selector = toolbar->findChild<QComboBox*>(QStringLiteral("groupSelector"));
+        QHelpEvent none(QEvent::ToolTip, QPoint(5, 5), selector->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(selector, &none);
+        EXPECT_EQ(QToolTip::text(), QString());
+    });
+}
+
+TEST_F(MainWindowTest, ARightClickWithARowSelectedShowsTheItemMenu) {
+    RunMainWindow([](QWidget& window) {
+        QAbstractItemView* view = ShownList(window);
+        ASSERT_NE(view, nullptr);
+        const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
+        Click(view->viewport(), at);
+        Settle();
+        QStringList texts;
+        WhenModal<QMenu>([&](QMenu* menu) {
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) texts.append(action->text());
+            }
+            menu->close();
+        });
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at,
+                                    view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &menuEvent);
+        EXPECT_EQ(texts, QStringList({"&Edit...", "&Move To...", "D&elete", "Save As &File...",
+                                      "&Connect"}));
+    });
+}
+
+TEST_F(MainWindowTest, AGroupOfTenThousandBookmarksFillsTheListAtOnce) {
+    {
+        RegistryTransaction batch;
+        for (int i = 0; i < 10000; ++i) {
+            StoreBookmark("Zebra", "Bookmark number " + std::to_string(i),
+                          "https://example.org/" + std::to_string(i));
+        }
+        ASSERT_TRUE(batch.Commit());
+    }
+    RunMainWindow([](QWidget& window) {
+        auto* selector = window.findChild<QComboBox*>(QStringLiteral("groupSelector"));
+        ASSERT_EQ(selector->itemText(2), "Zebra");
+        for (UINT mode : {32776u, 32777u, 32778u, 32779u}) {
+            Command(window, mode)->trigger();
+            QElapsedTimer timer;
+            timer.start();
+            emit selector->activated(2);
+            QAbstractItemView* view = ShownList(window);
+            ASSERT_NE(view, nullptr);
+            view->viewport()->repaint();
+            Settle();
+            const qint64 elapsed = timer.elapsed();
+            EXPECT_EQ(view->model()->rowCount(), 10000) << mode;
+            EXPECT_TRUE(view->visualRect(view->model()->index(9999, 0)).isValid()) << mode;
+            // Generous, so a busy machine passes; a fill that is not at once takes far longer.
+            EXPECT_LT(elapsed, 1500) << mode;
+            std::printf("mode %u: 10000 rows chosen and drawn in %lld ms\n", mode,
+                        static_cast<long long>(elapsed));
+            emit selector->activated(0);
+        }
+    });
+}
+
+}  // namespace

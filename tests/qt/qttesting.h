@@ -1,0 +1,75 @@
+#pragma once
+// Helpers for driving the real windows: the shared host, synthesized input and a watcher that
+// answers message boxes.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QtHost;
+QtHost& TestHost();
+
+inline void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+inline void Wait(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at,
+                      Qt::MouseButton button = Qt::LeftButton) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+inline void Click(QWidget* widget, QPoint at) {
+    SendMouse(widget, QEvent::MouseButtonPress, at);
+    SendMouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+// Presses OK on every message box that opens while it lives, and keeps their texts.
+class BoxAnswerer {
+  public:
+    BoxAnswerer() {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.push_back(box->text().toStdString());
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        m_timer.start();
+    }
+    std::vector<std::string> texts;
+
+  private:
+    QTimer m_timer;
+};
+
+// Runs body once a modal widget of type T is up (polling), then lets the run go on.
+template <class T>
+void WhenModal(std::function<void(T*)> body) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, body] {
+        QWidget* modal = QApplication::activePopupWidget();
+        if (modal == nullptr) modal = QApplication::activeModalWidget();
+        if (auto* widget = qobject_cast<T*>(modal)) {
+            timer->stop();
+            timer->deleteLater();
+            body(widget);
+        }
+    });
+    timer->start();
+}
