@@ -33,7 +33,8 @@ void CBookmarkDlg::OnAbout() {
 }
 
 void CBookmarkDlg::OnSysCommand(UINT id, std::intptr_t param) {
-    if ((id & 0xFFF0) == kAboutCommand) {
+    // Only the low four bits are the system's own; every higher bit names the command.
+    if ((id & ~UINT{0xF}) == kAboutCommand) {
         CAboutDlg about;
         about.DoModal();
     } else {

@@ -260,8 +260,10 @@ TEST(AboutBox, OpensFromTheHelpMenuAndTheSystemCommand) {
         h.host.AnswerDialog({100, {}, true});
         h.Command(32772);
         h.SysCommand(0x0010);
-        h.SysCommand(0x001F);  // the low four bits do not count
-        h.SysCommand(0xF020);  // minimise: not the About box
+        h.SysCommand(0x001F);   // the low four bits do not count
+        h.SysCommand(0xF020);   // minimise: not the About box
+        h.SysCommand(0x10010);  // only the low four bits are cleared, not the high word
+        h.SysCommand(0x0020);
         EXPECT_EQ(dialogs, (std::vector<int>{100, 100, 100}));
         h.SysCommand(SC_CLOSE);
         open = !h.Main().IsEnded();

@@ -34,7 +34,7 @@ const char* const kOutput =
 {"event":"message","style":"information","buttons":"ok","text":"Groups are not restored. To add new bookmarks, you need to create at least one group."}
 {"event":"dialog","id":131}
 {"event":"dialog","id":138}
-{"state":{"groups":["News"],"current":"News","bookmarks":[{"name":"BBC News","url":"http://www.bbc.co.uk/news","group":"News"}],"deleted":[],"selector":{"entries":["News"],"selected":0},"list":{"mode":0,"rows":[{"name":"BBC News","url":"http://www.bbc.co.uk/news","selected":false}]},"address":"","menu":{"checked":[32776],"grayed":[32799],"radio":32776},"flags":{"noStoredGroups":0,"setReadFailed":1,"iconStyle":0,"autoExport":0,"deleteSource":0}}}
+{"state":{"groups":["News"],"current":"News","bookmarks":[{"name":"BBC News","url":"http://www.bbc.co.uk/news","group":"News"}],"deleted":[],"selector":{"entries":["News"],"selected":0},"list":{"mode":0,"rows":[{"name":"BBC News","url":"http://www.bbc.co.uk/news","selected":false}]},"address":"","menu":{"checked":[],"grayed":[32799],"radio":32776},"flags":{"noStoredGroups":0,"setReadFailed":1,"iconStyle":0,"autoExport":0,"deleteSource":0}}}
 {"event":"exit"}
 {"store":{"HKCU\\Software":{},"HKCU\\Software\\Tarvossen":{},"HKCU\\Software\\Tarvossen\\Vellumark":{},"HKCU\\Software\\Tarvossen\\Vellumark\\Settings":{"View Mode":0,"Icon Style":0,"Auto Export":0,"Delete Source":0},"HKCU\\Software\\Tarvossen\\Vellumark\\URLs":{},"HKCU\\Software\\Tarvossen\\Vellumark\\URLs\\News":{"BBC News":"http://www.bbc.co.uk/news"}}}
 )";
@@ -58,6 +58,16 @@ TEST(ScenarioExample, TheSecondRunFindsWhatTheFirstSaved) {
                         R"("group":"News"}])"),
         std::string::npos)
         << r.lines[0];
+}
+
+// The page and this test must not drift apart: both blocks stand in it exactly.
+TEST(ScenarioExample, TheDocsShowThisScriptAndThisOutput) {
+    std::string source = __FILE__;
+    source.erase(source.rfind("/tests/scenario/"));
+    const std::string page = ReadBytes(source + "/docs/scenario.md");
+    ASSERT_FALSE(page.empty()) << source;
+    EXPECT_NE(page.find(std::string("```\n") + kScript + "```\n"), std::string::npos);
+    EXPECT_NE(page.find(std::string("```\n") + kOutput + "```\n"), std::string::npos);
 }
 
 }  // namespace

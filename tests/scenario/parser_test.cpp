@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,7 +94,29 @@ struct BadLine {
     const char* reason;  // a part of the message after "line 4: "
 };
 
+// So a failure and the test list show the line, not the struct's bytes.
+void PrintTo(const BadLine& bad, std::ostream* os) {
+    *os << '"' << bad.line << '"';
+}
+
 class ScenarioBadLine : public testing::TestWithParam<BadLine> {};
+
+// The line itself as the case's name, e.g. "07_command_abc", so a failure names its line.
+std::string BadLineName(const testing::TestParamInfo<BadLine>& info) {
+    std::string name = (info.index < 10 ? "0" : "") + std::to_string(info.index);
+    bool gap = true;
+    for (const char* c = info.param.line; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (std::isalnum(byte) != 0) {
+            if (gap) name += '_';
+            name += *c;
+            gap = false;
+        } else {
+            gap = true;
+        }
+    }
+    return name;
+}
 
 // Three good lines before the bad one: their output is there, nothing after it runs.
 TEST_P(ScenarioBadLine, StopsWithStatusTwoAndTheLineNumber) {
@@ -151,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"dump-file \"a\\x4\"", "two hexadecimal digits"},
         BadLine{"dump-file \"a\\xg0\"", "two hexadecimal digits"},
         BadLine{"dump-file \"a\"b", "right after a closing quote"},
-        BadLine{"dump-file a\"b\"", "quote inside"}));
+        BadLine{"dump-file a\"b\"", "quote inside"}),
+    BadLineName);
 
 TEST(ScenarioParser, ABadLineInsideARunStopsWithoutClosingIt) {
     Sandbox box;

@@ -55,7 +55,7 @@ TEST(ScenarioStatements, StartRunsTheProgramsStartUp) {
     EXPECT_EQ(r.lines[3],
               R"({"state":{"groups":[],"current":"","bookmarks":[],"deleted":[],)"
               R"("selector":{"entries":[],"selected":-1},"list":{"mode":0,"rows":[]},)"
-              R"("address":"","menu":{"checked":[32776],"grayed":[32799],"radio":32776},)"
+              R"("address":"","menu":{"checked":[],"grayed":[32799],"radio":32776},)"
               R"("flags":{"noStoredGroups":1,"setReadFailed":1,"iconStyle":0,"autoExport":0,)"
               R"("deleteSource":0}}})");
     EXPECT_EQ(r.lines[4], R"({"event":"exit"})");
@@ -77,7 +77,7 @@ TEST(ScenarioStatements, StartReadsTheStoredGroupsAndSettings) {
               R"({"name":"Kicker","url":"http://kicker.de/","group":"Sport"}],"deleted":[],)"
               R"("selector":{"entries":["News","Sport"],"selected":0},"list":{"mode":1,)" +
                   kRowsNews +
-                  R"(},"address":"","menu":{"checked":[32779,32786],"grayed":[32799],)"
+                  R"(},"address":"","menu":{"checked":[32786],"grayed":[32799],)"
                   R"("radio":32779},"flags":{"noStoredGroups":0,"setReadFailed":0,)"
                   R"("iconStyle":5,"autoExport":0,"deleteSource":0}}})");
 }
@@ -106,7 +106,7 @@ TEST(ScenarioStatements, CommandsOfTheViewMenuMoveTheRadioMark) {
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(States(r).size(), 1u);
     EXPECT_TRUE(Has(States(r)[0], R"("list":{"mode":3,)"));
-    EXPECT_TRUE(Has(States(r)[0], R"("menu":{"checked":[32778,32793],"grayed":[32799],)"
+    EXPECT_TRUE(Has(States(r)[0], R"("menu":{"checked":[32793],"grayed":[32799],)"
                                   R"("radio":32778})"))
         << States(r)[0];
     EXPECT_TRUE(Has(States(r)[0], R"("autoExport":1)"));

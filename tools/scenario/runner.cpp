@@ -440,9 +440,12 @@ void Runner::DumpState() {
             seen.push_back(id);
             const UINT marks = menu->GetMenuState(id, MF_BYCOMMAND);
             if (marks == 0xFFFFFFFF) continue;
-            if ((marks & MF_CHECKED) != 0) checked.push_back(id);
+            // The View item's radio mark is a mark of its own, shown only as radio; checked
+            // lists the check marks that the settings commands set and clear.
+            const bool isRadio = (marks & MFT_RADIOCHECK) != 0;
+            if ((marks & MF_CHECKED) != 0 && !isRadio) checked.push_back(id);
             if ((marks & MF_GRAYED) != 0) grayed.push_back(id);
-            if ((marks & MFT_RADIOCHECK) != 0 && radio == 0) radio = id;
+            if (isRadio && radio == 0) radio = id;
         }
     }
     JsonObject marks;
