@@ -11,6 +11,17 @@
 
 int g_noStoredGroups = 0;
 
+namespace {
+
+// An empty name would put the group's values into the groups key itself, and a backslash
+// would file them under a key of another group's name, which the next load shows as a group
+// that was never made; such a group is kept out of the store rather than written elsewhere.
+bool HasOwnKey(const std::string& group) {
+    return !group.empty() && group.find('\\') == std::string::npos;
+}
+
+}  // namespace
+
 // --- CRegistryKey -------------------------------------------------------------------------
 
 CRegistryKey::~CRegistryKey() {
@@ -106,10 +117,11 @@ void LoadAllGroups() {
     }
     RegCloseKey(groupsKey);
 
-    CStringArray valueNames;
-    CStringArray valueData;
     for (int i = 0; i <= GetUpperBound(g_groups); ++i) {
         const std::string group = g_groups[static_cast<std::size_t>(i)];
+        // Fresh lists per group: EnumValues leaves them as they were when the key will not open.
+        CStringArray valueNames;
+        CStringArray valueData;
         const std::string path = GroupKeyPath(group);
         // EnumValues opens, lists and closes the key itself.
         CRegistryKey key;
@@ -135,6 +147,7 @@ void SaveAllGroups() {
 
     for (int i = 0; i <= GetUpperBound(g_groups); ++i) {
         const std::string& group = g_groups[static_cast<std::size_t>(i)];
+        if (!HasOwnKey(group)) continue;
         CRegistryKey key;
         key.Open(HKEY_CURRENT_USER, GroupKeyPath(group));
         if (auto it = byGroup.find(std::string_view(group)); it != byGroup.end()) {
@@ -155,6 +168,7 @@ void DeleteStoredTree() {
 // --- Direct changes -----------------------------------------------------------------------
 
 void DeleteStoredValue(const std::string& group, const std::string& name) {
+    if (!HasOwnKey(group)) return;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_ALL_ACCESS, &key) !=
         ERROR_SUCCESS)
@@ -164,8 +178,8 @@ void DeleteStoredValue(const std::string& group, const std::string& name) {
 }
 
 void DeleteStoredGroup(const std::string& group) {
-    // A name that leaves no sub-key path would name the groups key itself.
-    if (group.find_first_not_of('\\') == std::string::npos) return;
+    // Such a name was never stored under a key of its own; "a\" would name the key of "a".
+    if (!HasOwnKey(group)) return;
     HKEY key = nullptr;
     // The groups key with its trailing backslash, as the commands name it.
     const std::string groupsPath = std::string(kGroupsKeyPath) + "\\";
@@ -179,6 +193,7 @@ void DeleteStoredGroup(const std::string& group) {
 }
 
 void WriteStoredGroup(const std::string& group) {
+    if (!HasOwnKey(group)) return;
     RegistryTransaction txn;
     CRegistryKey key;
     key.Open(HKEY_CURRENT_USER, GroupKeyPath(group));
@@ -190,6 +205,7 @@ void WriteStoredGroup(const std::string& group) {
 }
 
 void WriteStoredBookmark(const CBookmark& bookmark) {
+    if (!HasOwnKey(bookmark.m_group)) return;
     CRegistryKey key;
     key.Open(HKEY_CURRENT_USER, GroupKeyPath(bookmark.m_group));
     key.SetStringValue(bookmark.m_name, bookmark.m_url);

@@ -17,7 +17,7 @@ inline constexpr std::size_t kMaxKeyPath = 259;
 inline constexpr std::size_t kMaxGroupName = kMaxKeyPath - kGroupsKeyPath.size() - 1;  // 225
 
 class CRegistryKey {
-public:
+  public:
     CRegistryKey() = default;
     virtual ~CRegistryKey();
     CRegistryKey(const CRegistryKey&) = delete;
@@ -38,7 +38,9 @@ public:
 extern int g_noStoredGroups;
 
 void LoadAllGroups();
-void SaveAllGroups();  // one store transaction: all of it or none
+// One store transaction: all of it or none. A group with an empty name or a backslash in it
+// has no key of its own and is not written, nor by the direct changes below.
+void SaveAllGroups();
 void DeleteStoredTree();
 
 // "Software\Tarvossen\Vellumark\URLs\" + group.

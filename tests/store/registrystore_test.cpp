@@ -550,3 +550,37 @@ TEST_F(Store, ACrashInTheMiddleOfASaveLeavesTheOldStore) {
 }
 
 }  // namespace
+
+// A set file can bring groups that no key can hold ("[]" gives an empty name, "[a\b]" a
+// backslash). Their bookmarks must not land in the groups key or in a key that the next load
+// takes for another group, and deleting such a group must not delete the key of "a".
+TEST_F(Store, GroupsWithoutAKeyOfTheirOwnStayOutOfTheStore) {
+    const std::string cases[] = {"", "a\\b", "\\", "a\\"};
+    for (const std::string& group : cases) {
+        SCOPED_TRACE("group \"" + group + "\"");
+        ASSERT_TRUE(RegistryOpenStore("", true));
+        ResetCollection();
+        g_groups = {group, "Kept"};
+        g_bookmarks = {B("lost", "http://lost/", group), B("k", "http://k/", "Kept")};
+        SaveAllGroups();
+        WriteStoredGroup(group);
+        WriteStoredBookmark(B("moved", "http://moved/", group));
+        // Nothing in the groups key itself, and no group that was never made.
+        HKEY groups = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, &groups),
+                  ERROR_SUCCESS);
+        std::vector<RegistryValue> values;
+        RegListValues(groups, values);
+        RegCloseKey(groups);
+        EXPECT_TRUE(values.empty());
+        Reload();
+        EXPECT_EQ(g_groups, std::vector<std::string>{"Kept"});
+        EXPECT_EQ(g_bookmarks, (CBookmarkArray{B("k", "http://k/", "Kept")}));
+
+        PutGroup("a", {{"keep", "http://a/"}});
+        DeleteStoredValue(group, "keep");
+        DeleteStoredGroup(group);
+        EXPECT_EQ(StoredGroups(), (std::vector<std::string>{"a", "Kept"}));
+        EXPECT_EQ(StoredValues("a"), (Pairs{{"keep", "http://a/"}}));
+    }
+}
