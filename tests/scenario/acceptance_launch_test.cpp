@@ -13,7 +13,7 @@ namespace {
 // One group News with BBC and Alpha, so that a start shows no box.
 const std::string kNews =
     "reg set HKCU \"Software\\\\Tarvossen\\\\Vellumark\\\\URLs\\\\News\" \"BBC\" "
-    "\"http://bbc.co.uk/\"\n"
+    "\"http://news.example.org/\"\n"
     "reg set HKCU \"Software\\\\Tarvossen\\\\Vellumark\\\\URLs\\\\News\" \"Alpha\" "
     "\"http://alpha.example/\"\n";
 const std::string kBrowser =
@@ -87,7 +87,7 @@ TEST(AcceptanceLaunch, NoSelectionComesAfterTheDetectionBoxAndLaunchesNothing) {
     };
     for (const std::string& setup : notBrowsers) {
         EXPECT_EQ(Lines(kNews + setup + "start\nselect-row 0\ncommand 1010\n"),
-                  (std::vector<std::string>{kNoBrowser, OpenEvent("http://bbc.co.uk/"), kExit}))
+                  (std::vector<std::string>{kNoBrowser, OpenEvent("http://news.example.org/"), kExit}))
             << setup;
     }
     // A long browser command line is still a browser: the warning would be false.
@@ -96,7 +96,7 @@ TEST(AcceptanceLaunch, NoSelectionComesAfterTheDetectionBoxAndLaunchesNothing) {
                     "reg set HKLM \"Software\\\\CLASSES\\\\ftp\\\\shell\\\\open\\\\command\" \"\" "
                     "\"" +
                     longCommand + "\"\nstart\nselect-row 0\ncommand 1010\n"),
-              (std::vector<std::string>{OpenEvent("http://bbc.co.uk/"), kExit}));
+              (std::vector<std::string>{OpenEvent("http://news.example.org/"), kExit}));
 }
 
 TEST(AcceptanceLaunch, TheHtmCommandLineIsCutAtThePlaceholder) {
@@ -107,23 +107,23 @@ TEST(AcceptanceLaunch, TheHtmCommandLineIsCutAtThePlaceholder) {
     const std::vector<Case> cases = {
         // A blank and the quoted placeholder: two blanks before the bare address.
         {R"(\"C:\\Prog\\b.exe\" -nohome \"%1\")",
-         R"("\"C:\\Prog\\b.exe\" -nohome  http://bbc.co.uk/")"},
-        {"b.exe %1 -new-window", R"("b.exe  http://bbc.co.uk/")"},
-        {"b.exe", R"("b.exe http://bbc.co.uk/")"},
-        {"b.exe -x", R"("b.exe -x http://bbc.co.uk/")"},
+         R"("\"C:\\Prog\\b.exe\" -nohome  http://news.example.org/")"},
+        {"b.exe %1 -new-window", R"("b.exe  http://news.example.org/")"},
+        {"b.exe", R"("b.exe http://news.example.org/")"},
+        {"b.exe -x", R"("b.exe -x http://news.example.org/")"},
         // The quoted form wins over an earlier bare one.
-        {R"(b.exe %1 \"%1\" -y)", R"("b.exe %1  http://bbc.co.uk/")"},
-        {R"(b.exe \"%1)", R"("b.exe \" http://bbc.co.uk/")"},
-        {"b.exe %10", R"("b.exe  http://bbc.co.uk/")"},
-        {"b.exe %L %2", R"("b.exe %L %2 http://bbc.co.uk/")"},
-        {R"(\"%1\")", R"(" http://bbc.co.uk/")"},
-        {"", R"(" http://bbc.co.uk/")"},
+        {R"(b.exe %1 \"%1\" -y)", R"("b.exe %1  http://news.example.org/")"},
+        {R"(b.exe \"%1)", R"("b.exe \" http://news.example.org/")"},
+        {"b.exe %10", R"("b.exe  http://news.example.org/")"},
+        {"b.exe %L %2", R"("b.exe %L %2 http://news.example.org/")"},
+        {R"(\"%1\")", R"(" http://news.example.org/")"},
+        {"", R"(" http://news.example.org/")"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(
             Lines(kNews + kBrowser + HtmCommand(c.script) +
                   "shell-result open 2\nstart\nselect-row 0\ncommand 1010\n"),
-            (std::vector<std::string>{OpenEvent("http://bbc.co.uk/"), ExecEvent(c.command), kExit}))
+            (std::vector<std::string>{OpenEvent("http://news.example.org/"), ExecEvent(c.command), kExit}))
             << c.script;
     }
 }
@@ -145,8 +145,8 @@ TEST(AcceptanceLaunch, TheFallbackRunsOnlyWhenTheShellFailsAndTheCommandIsThere)
         {"shell-result open 2\nshell-result exec 0\n", true},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> expected = {OpenEvent("http://bbc.co.uk/")};
-        if (c.fallsBack) expected.push_back(ExecEvent(R"("b.exe  http://bbc.co.uk/")"));
+        std::vector<std::string> expected = {OpenEvent("http://news.example.org/")};
+        if (c.fallsBack) expected.push_back(ExecEvent(R"("b.exe  http://news.example.org/")"));
         expected.push_back(kExit);
         EXPECT_EQ(Lines(kNews + kBrowser + command + c.setup + "start\ndouble-click-row 0\n"),
                   expected)
@@ -163,7 +163,7 @@ TEST(AcceptanceLaunch, TheFallbackRunsOnlyWhenTheShellFailsAndTheCommandIsThere)
         EXPECT_EQ(Lines(kNews + kBrowser + setup +
                         "shell-result open 2\nstart\n"
                         "double-click-row 0\n"),
-                  (std::vector<std::string>{OpenEvent("http://bbc.co.uk/"), kExit}))
+                  (std::vector<std::string>{OpenEvent("http://news.example.org/"), kExit}))
             << setup;
     }
 }
@@ -192,11 +192,11 @@ TEST(AcceptanceLaunch, AClickShowsTheSelectedAddressAndAClickOnNothingEmptiesIt)
     ASSERT_EQ(lines.size(), 5u);  // four dumps and the exit: a click launches nothing
     const char* const addresses[] = {R"("address":"http://alpha.example/")",
                                      R"("address":"http://alpha.example/")",
-                                     R"("address":"http://bbc.co.uk/")", R"("address":"")"};
+                                     R"("address":"http://news.example.org/")", R"("address":"")"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_NE(lines[i].find(addresses[i]), std::string::npos) << i << ": " << lines[i];
     }
-    EXPECT_NE(lines[3].find(R"({"name":"BBC","url":"http://bbc.co.uk/","selected":false})"),
+    EXPECT_NE(lines[3].find(R"({"name":"BBC","url":"http://news.example.org/","selected":false})"),
               std::string::npos);
     EXPECT_EQ(lines[4], kExit);
 }

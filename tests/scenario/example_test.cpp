@@ -20,7 +20,7 @@ answer dialog 131 1007="News" ok
 command 32774
 
 # Item > Add New... with a name and an address.
-answer dialog 138 1007="BBC News" 1012="http://www.bbc.co.uk/news" ok
+answer dialog 138 1007="Daily News" 1012="https://news.example.com/" ok
 command 32787
 
 dump
@@ -34,9 +34,9 @@ const char* const kOutput =
 {"event":"message","style":"information","buttons":"ok","text":"Groups are not restored. To add new bookmarks, you need to create at least one group."}
 {"event":"dialog","id":131}
 {"event":"dialog","id":138}
-{"state":{"groups":["News"],"current":"News","bookmarks":[{"name":"BBC News","url":"http://www.bbc.co.uk/news","group":"News"}],"deleted":[],"selector":{"entries":["News"],"selected":0},"list":{"mode":0,"rows":[{"name":"BBC News","url":"http://www.bbc.co.uk/news","selected":false}]},"address":"","menu":{"checked":[],"grayed":[32799],"radio":32776},"flags":{"noStoredGroups":0,"setReadFailed":1,"iconStyle":0,"autoExport":0,"deleteSource":0}}}
+{"state":{"groups":["News"],"current":"News","bookmarks":[{"name":"Daily News","url":"https://news.example.com/","group":"News"}],"deleted":[],"selector":{"entries":["News"],"selected":0},"list":{"mode":0,"rows":[{"name":"Daily News","url":"https://news.example.com/","selected":false}]},"address":"","menu":{"checked":[],"grayed":[32799],"radio":32776},"flags":{"noStoredGroups":0,"setReadFailed":1,"iconStyle":0,"autoExport":0,"deleteSource":0}}}
 {"event":"exit"}
-{"store":{"HKCU\\Software":{},"HKCU\\Software\\Tarvossen":{},"HKCU\\Software\\Tarvossen\\Vellumark":{},"HKCU\\Software\\Tarvossen\\Vellumark\\Settings":{"View Mode":0,"Icon Style":0,"Auto Export":0,"Delete Source":0},"HKCU\\Software\\Tarvossen\\Vellumark\\URLs":{},"HKCU\\Software\\Tarvossen\\Vellumark\\URLs\\News":{"BBC News":"http://www.bbc.co.uk/news"}}}
+{"store":{"HKCU\\Software":{},"HKCU\\Software\\Tarvossen":{},"HKCU\\Software\\Tarvossen\\Vellumark":{},"HKCU\\Software\\Tarvossen\\Vellumark\\Settings":{"View Mode":0,"Icon Style":0,"Auto Export":0,"Delete Source":0},"HKCU\\Software\\Tarvossen\\Vellumark\\URLs":{},"HKCU\\Software\\Tarvossen\\Vellumark\\URLs\\News":{"Daily News":"https://news.example.com/"}}}
 )";
 
 TEST(ScenarioExample, TheDocumentedFirstRunPrintsWhatTheDocsShow) {
@@ -54,7 +54,7 @@ TEST(ScenarioExample, TheSecondRunFindsWhatTheFirstSaved) {
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 2u) << r.out;
     EXPECT_NE(
-        r.lines[0].find(R"("bookmarks":[{"name":"BBC News","url":"http://www.bbc.co.uk/news",)"
+        r.lines[0].find(R"("bookmarks":[{"name":"Daily News","url":"https://news.example.com/",)"
                         R"("group":"News"}])"),
         std::string::npos)
         << r.lines[0];

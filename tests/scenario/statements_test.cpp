@@ -12,7 +12,7 @@ namespace {
 // A store with two groups: News (BBC, Alpha) and Sport (Kicker), in that listing order.
 const std::string kTwoGroups =
     "reg set HKCU \"Software\\\\Tarvossen\\\\Vellumark\\\\URLs\\\\News\" \"BBC\" "
-    "\"http://bbc.co.uk/\"\n"
+    "\"http://news.example.org/\"\n"
     "reg set HKCU \"Software\\\\Tarvossen\\\\Vellumark\\\\URLs\\\\News\" \"Alpha\" "
     "\"http://alpha.example/\"\n"
     "reg set HKCU \"Software\\\\Tarvossen\\\\Vellumark\\\\URLs\\\\Sport\" \"Kicker\" "
@@ -41,7 +41,7 @@ std::vector<std::string> Events(const ToolResult& r) {
 }
 
 const std::string kRowsNews =
-    R"("rows":[{"name":"BBC","url":"http://bbc.co.uk/","selected":false},)"
+    R"("rows":[{"name":"BBC","url":"http://news.example.org/","selected":false},)"
     R"({"name":"Alpha","url":"http://alpha.example/","selected":false}])";
 
 TEST(ScenarioStatements, StartRunsTheProgramsStartUp) {
@@ -72,7 +72,7 @@ TEST(ScenarioStatements, StartReadsTheStoredGroupsAndSettings) {
     ASSERT_EQ(r.lines.size(), 2u) << r.out;
     EXPECT_EQ(r.lines[0],
               R"({"state":{"groups":["News","Sport"],"current":"News","bookmarks":[)"
-              R"({"name":"BBC","url":"http://bbc.co.uk/","group":"News"},)"
+              R"({"name":"BBC","url":"http://news.example.org/","group":"News"},)"
               R"({"name":"Alpha","url":"http://alpha.example/","group":"News"},)"
               R"({"name":"Kicker","url":"http://kicker.de/","group":"Sport"}],"deleted":[],)"
               R"("selector":{"entries":["News","Sport"],"selected":0},"list":{"mode":1,)" +
@@ -181,7 +181,7 @@ TEST(ScenarioStatements, DoubleClickRowConnectsAndTheLaunchIsRecorded) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.lines,
               (std::vector<std::string>{
-                  R"({"event":"launch","kind":"open","target":"http://bbc.co.uk/","show":1})",
+                  R"({"event":"launch","kind":"open","target":"http://news.example.org/","show":1})",
                   R"({"event":"exit"})"}));
 }
 
@@ -198,8 +198,8 @@ TEST(ScenarioStatements, ShellResultsDecideTheFallbackAndNoBrowserIsReported) {
         r.lines,
         (std::vector<std::string>{
             R"({"event":"message","style":"none","buttons":"ok","text":"No browser detected."})",
-            R"({"event":"launch","kind":"open","target":"http://bbc.co.uk/","show":1})",
-            R"({"event":"launch","kind":"exec","command":"browser  http://bbc.co.uk/","show":1})",
+            R"({"event":"launch","kind":"open","target":"http://news.example.org/","show":1})",
+            R"({"event":"launch","kind":"exec","command":"browser  http://news.example.org/","show":1})",
             R"({"event":"exit"})"}));
 }
 
@@ -373,7 +373,7 @@ TEST(ScenarioStatements, AnswerFileNamesTheChosenFileOrCancels) {
     EXPECT_EQ(r.lines,
               (std::vector<std::string>{
                   dialog, dialog, dialog,
-                  R"({"file":"export.VLM","bytes":"[News]\r\nBBC=http://bbc.co.uk/\r\n)"
+                  R"({"file":"export.VLM","bytes":"[News]\r\nBBC=http://news.example.org/\r\n)"
                   R"(Alpha=http://alpha.example/\r\n[Sport]\r\nKicker=http://kicker.de/\r\n"})",
                   R"({"event":"exit"})"}));
     EXPECT_TRUE(FileExists(box.InCwd("export.VLM")));
