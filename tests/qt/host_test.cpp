@@ -6,11 +6,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
 
+#include "platform/qt/qtcontrols.h"
 #include "platform/qt/qthost.h"
 #include "platform/qt/qttext.h"
 #include "qt/qttesting.h"
@@ -154,6 +156,63 @@ TEST(HostTest, AnEditBoxKeepsTheOriginalBytesUntilTheUserTypes) {
     });
     typed.DoModal();
     EXPECT_EQ(typed.ended, "Caf\xC3\xA9s");
+}
+
+// Any dialog of the program's templates, shown as it comes.
+class PlainDialog : public CDialog {
+  public:
+    explicit PlainDialog(UINT id) : CDialog(id) {}
+};
+
+TEST(HostTest, AOneLineLabelShowsItsWholeTextInAWiderFont) {
+    PlainDialog dialog(143);
+    WhenModal<QDialog>([&](QDialog* window) {
+        auto* label = window->findChild<QLabel*>(QStringLiteral("control-1032"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), "Address:");
+        const CRect box = dialog.DialogUnitsToPixels(7, 29, 28, 8);
+        EXPECT_EQ(label->pos(), QPoint(box.left, box.top));
+        EXPECT_GE(label->width(), box.Width());
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance("Address:"));
+        // A label that does not notify lets clicks through to what it now covers.
+        EXPECT_TRUE(label->testAttribute(Qt::WA_TransparentForMouseEvents));
+        Key(window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST(HostTest, WrappedTextShrinksToKeepItsLastWordsInItsBox) {
+    const QString text = QStringLiteral(
+        "There are a portions of freely distributed code used in this programme. This code "
+        "and many other things can be found at");
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    QFont font;
+    font.setPointSizeF(10);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(text) * 2 / 5;
+    const QRect tight(0, 0, width, 2 * metrics.lineSpacing() + 2);
+    ASSERT_GT(metrics.boundingRect(tight, flags, text).height(), tight.height());
+    const QFont fitted = vmqt::FontToFit(font, tight, flags, text);
+    EXPECT_LT(fitted.pointSizeF(), font.pointSizeF());
+    EXPECT_GE(fitted.pointSizeF(), 7.5);
+    EXPECT_LE(QFontMetrics(fitted).boundingRect(tight, flags, text).height(), tight.height());
+    // Text that fits keeps its font.
+    const QRect roomy(0, 0, width, 6 * metrics.lineSpacing());
+    EXPECT_EQ(vmqt::FontToFit(font, roomy, flags, text).pointSizeF(), 10.0);
+}
+
+TEST(HostTest, TheAboutTextFitsItsBox) {
+    PlainDialog dialog(100);
+    WhenModal<QDialog>([&](QDialog* window) {
+        auto* label = window->findChild<QLabel*>(QStringLiteral("control-1034"));
+        ASSERT_NE(label, nullptr);
+        const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
+        const QFont fitted = vmqt::FontToFit(label->font(), label->rect(), flags, label->text());
+        EXPECT_LE(QFontMetrics(fitted).boundingRect(label->rect(), flags, label->text()).height(),
+                  label->height());
+        Key(window, Qt::Key_Escape);
+    });
+    dialog.DoModal();
 }
 
 TEST(TextTest, BytesShowAsUtf8OrElseAsWindows1252) {

@@ -45,7 +45,7 @@ class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(RegistryOpenStore("", true));
-        StoreBookmark("News", "BBC News", "http://www.bbc.co.uk/news");
+        StoreBookmark("News", "BBC News", "https://news.example.com/");
         StoreBookmark("News", "Reuters", "https://www.reuters.com/");
         StoreBookmark("News", "Le Monde", "https://www.lemonde.fr/");
         StoreBookmark("Reference", "Wikipedia", "https://en.wikipedia.org/");
@@ -294,6 +294,64 @@ TEST_F(MainWindowTest, ARightClickWithARowSelectedShowsTheItemMenu) {
         QApplication::sendEvent(view->viewport(), &menuEvent);
         EXPECT_EQ(texts, QStringList({"&Edit...", "&Move To...", "D&elete", "Save As &File...",
                                       "&Connect"}));
+    });
+}
+
+TEST_F(MainWindowTest, ShiftF10OpensTheItemMenuWhereTheMenuKeyDoes) {
+    RunMainWindow([](QWidget& window) {
+        QAbstractItemView* view = ShownList(window);
+        ASSERT_NE(view, nullptr);
+        Click(view->viewport(), view->visualRect(view->model()->index(0, 0)).center());
+        view->setFocus();
+        Settle();
+        auto shownAt = [&](const std::function<void()>& ask) {
+            QStringList texts;
+            QPoint at(-1, -1);
+            WhenModal<QMenu>([&](QMenu* menu) {
+                at = menu->pos();
+                for (QAction* action : menu->actions()) {
+                    if (!action->isSeparator()) texts.append(action->text());
+                }
+                menu->close();
+            });
+            ask();
+            EXPECT_EQ(texts.size(), 5);
+            return at;
+        };
+        const QPoint byMenuKey = shownAt([&] {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            QApplication::sendEvent(view->viewport(), &menuEvent);
+        });
+        const QPoint byShiftF10 = shownAt([&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+            QApplication::sendEvent(view, &press);
+        });
+        EXPECT_NE(byShiftF10, QPoint(-1, -1));
+        EXPECT_EQ(byShiftF10, byMenuKey);
+    });
+}
+
+TEST_F(MainWindowTest, TheAboutBoxLinksAreUnderlinedPointingAndTellTheirAddresses) {
+    RunMainWindow([](QWidget& window) {
+        bool checked = false;
+        WhenModal<QDialog>([&](QDialog* about) {
+            checked = true;
+            EXPECT_EQ(about->windowTitle(), "About Vellumark");
+            for (const char* name : {"control-1029", "control-1030"}) {
+                auto* link = about->findChild<QWidget*>(QString::fromLatin1(name));
+                ASSERT_NE(link, nullptr) << name;
+                EXPECT_TRUE(link->font().underline()) << name;
+                EXPECT_FALSE(link->testAttribute(Qt::WA_TransparentForMouseEvents)) << name;
+                SendMouse(link, QEvent::MouseMove, QPoint(2, 2), Qt::NoButton);
+                EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor) << name;
+                SendMouse(link, QEvent::MouseMove, QPoint(-20, -20), Qt::NoButton);
+            }
+            auto* author = about->findChild<QWidget*>(QStringLiteral("control-1030"));
+            EXPECT_TRUE(author->toolTip().startsWith("mailto:"));
+            about->reject();
+        });
+        Command(window, 32772)->trigger();
+        EXPECT_TRUE(checked);
     });
 }
 

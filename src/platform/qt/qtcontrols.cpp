@@ -60,6 +60,22 @@ Qt::FocusPolicy PolicyFor(const CWnd& wnd) {
 
 }  // namespace
 
+QFont FontToFit(QFont font, const QRect& box, int flags, const QString& text) {
+    // Wrapped text that needs more lines than the box holds in the desktop font is drawn a
+    // little smaller, so that its last words stay readable.
+    const bool points = font.pointSizeF() > 0;
+    const qreal start = points ? font.pointSizeF() : font.pixelSize();
+    for (qreal size = start; size >= start * 0.75; size -= start / 40) {
+        if (points) {
+            font.setPointSizeF(size);
+        } else {
+            font.setPixelSize(static_cast<int>(size));
+        }
+        if (QFontMetrics(font).boundingRect(box, flags, text).height() <= box.height()) break;
+    }
+    return font;
+}
+
 QRect ToQRect(const CRect& rect) {
     return QRect(rect.left, rect.top, rect.Width(), rect.Height());
 }
@@ -292,22 +308,27 @@ void StaticText::Apply(Aspect aspect, int index) {
                 setPixmap(ResourcePixmap(m_label.m_icon, 32));
             } else {
                 setText(ToQt(m_label.GetWindowText()));
+                ApplyGeometry();
             }
             break;
         case Style:
             ControlView::Apply(aspect, index);
             ApplyStyle();
+            ApplyGeometry();
             break;
         case Capture:
             break;
         default:
             ControlView::Apply(aspect, index);
+            if (aspect == Font) ApplyGeometry();
             break;
     }
 }
 
 void StaticText::ApplyStyle() {
     setMouseTracking(Notifies());
+    // A label that does not notify is no target: clicks reach whatever lies beneath it.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !Notifies());
     const DWORD kind = m_label.GetStyle() & SS_TYPEMASK;
     Qt::Alignment alignment = Qt::AlignLeft;
     if (kind == SS_CENTER) alignment = Qt::AlignHCenter;
@@ -323,8 +344,26 @@ void StaticText::ApplyGeometry() {
         // An icon static takes the icon's own size.
         setGeometry(QRect(rect.topLeft(), QSize(32, 32)));
     } else {
-        setGeometry(rect);
+        setGeometry(QRect(rect.topLeft(), QSize(FittedWidth(rect), rect.height())));
     }
+}
+
+bool StaticText::Wraps() const {
+    return height() >= 2 * fontMetrics().lineSpacing();
+}
+
+int StaticText::FittedWidth(const QRect& rect) const {
+    // The desktop font is often wider than the one the templates were laid out for; a plain
+    // one-line label grows to the right rather than lose its last letters ("Address:").
+    const bool plainLeft = (m_label.GetStyle() & SS_TYPEMASK) == SS_LEFT && !Notifies();
+    if (!plainLeft || rect.height() >= 2 * fontMetrics().lineSpacing()) return rect.width();
+    const QString shown = QString(text()).remove(QLatin1Char('&'));
+    return std::max(rect.width(), fontMetrics().horizontalAdvance(shown) + 1);
+}
+
+QFont StaticText::FittedFont() const {
+    const int flags = static_cast<int>(alignment()) | Qt::TextShowMnemonic | Qt::TextWordWrap;
+    return FontToFit(font(), rect(), flags, text());
 }
 
 void StaticText::paintEvent(QPaintEvent* event) {
@@ -338,7 +377,10 @@ void StaticText::paintEvent(QPaintEvent* event) {
     if (m_label.CtlColor(&colour)) pal.setColor(QPalette::WindowText, ToQColor(colour));
     // Text wraps at words, but a label one line high keeps its line rather than lose the rest.
     int flags = static_cast<int>(alignment()) | Qt::TextShowMnemonic;
-    if (height() >= 2 * fontMetrics().lineSpacing()) flags |= Qt::TextWordWrap;
+    if (Wraps()) {
+        flags |= Qt::TextWordWrap;
+        painter.setFont(FittedFont());
+    }
     style()->drawItemText(&painter, rect(), flags, pal, isEnabled(), text(), QPalette::WindowText);
 }
 

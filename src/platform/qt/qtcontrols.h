@@ -16,6 +16,8 @@ namespace vmqt {
 
 QRect ToQRect(const CRect& rect);
 QColor ToQColor(COLORREF colour);
+// The font, at most a quarter smaller, in which text drawn with flags fits into box.
+QFont FontToFit(QFont font, const QRect& box, int flags, const QString& text);
 
 // The pointer shape last set through SetCursor.
 HCURSOR CurrentCursor();
@@ -93,6 +95,9 @@ class StaticText : public QLabel, public ControlView {
     bool IsIcon() const;
     void ApplyStyle();
     void AskCursor();
+    bool Wraps() const;
+    int FittedWidth(const QRect& rect) const;
+    QFont FittedFont() const;
     CStatic& m_label;
     bool m_pressed = false;
 };

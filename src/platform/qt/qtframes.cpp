@@ -1,7 +1,9 @@
 #include "platform/qt/qtframes.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -284,6 +286,13 @@ void MainFrame::keyPressEvent(QKeyEvent* event) {
             default:
                 break;
         }
+    }
+    if (modifiers == Qt::ShiftModifier && event->key() == Qt::Key_F10) {
+        // Shift+F10 asks for the context menu from the keyboard, as the menu key does.
+        QWidget* target = focusWidget() != nullptr ? focusWidget() : this;
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        QApplication::sendEvent(target, &menuEvent);
+        return;
     }
     QMainWindow::keyPressEvent(event);
 }

@@ -303,7 +303,8 @@ void ListViewWidget::ApplyMode() {
         m_icons->setIconSize(QSize(32, 32));
         m_icons->setWordWrap(true);
         m_icons->setUniformItemSizes(true);
-        m_icons->setGridSize(QSize(std::max(76, 11 * metrics.averageCharWidth()),
+        // Cells as wide as the desktop's icon spacing: two short words fit on their lines.
+        m_icons->setGridSize(QSize(std::max(76, 13 * metrics.averageCharWidth()),
                                    32 + 2 * metrics.lineSpacing() + 3));
     } else {
         m_icons->setViewMode(QListView::ListMode);
