@@ -304,8 +304,12 @@ void ListViewWidget::ApplyMode() {
         m_icons->setWordWrap(true);
         m_icons->setUniformItemSizes(true);
         // Cells as wide as the desktop's icon spacing: two short words fit on their lines.
-        m_icons->setGridSize(QSize(std::max(76, 13 * metrics.averageCharWidth()),
-                                   32 + 2 * metrics.lineSpacing() + 3));
+        const QSize grid(std::max(76, 13 * metrics.averageCharWidth()),
+                         32 + 2 * metrics.lineSpacing() + 10);
+        m_icons->setGridSize(grid);
+        // Every cell takes the whole grid cell, so a label wraps at the cell's width instead of
+        // the width Qt measures for the first label alone.
+        m_cells->SetCell(QSize(grid.width() - 4, grid.height() - 2));
     } else {
         m_icons->setViewMode(QListView::ListMode);
         m_icons->setMovement(QListView::Static);
