@@ -13,10 +13,24 @@
 
 namespace {
 // Keeps every test program away from the user's real store and settings.
+std::string g_dataHome;
+pid_t g_dataHomeOwner = 0;
+
+void RemoveDataHome() {
+    // Forked children of a test leave the folder to the process that made it.
+    if (g_dataHome.empty() || getpid() != g_dataHomeOwner) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(g_dataHome, ignored);
+}
+
 const bool g_privateDataHome = [] {
     std::string folder =
         (std::filesystem::temp_directory_path() / "vellumark-test-home-XXXXXX").string();
-    if (mkdtemp(folder.data()) != nullptr) setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    if (mkdtemp(folder.data()) == nullptr) return false;
+    g_dataHome = folder;
+    g_dataHomeOwner = getpid();
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    std::atexit(RemoveDataHome);
     return true;
 }();
 }  // namespace
@@ -65,7 +79,9 @@ void Harness::SelectGroupInSelector(const std::string& text) {
     });
 }
 
-void Harness::SelectRow(int row) { g_listView->Select(row); }
+void Harness::SelectRow(int row) {
+    g_listView->Select(row);
+}
 void Harness::ClickRow(int row) {
     Deliver([&] { g_listView->Click(row); });
 }
@@ -117,7 +133,7 @@ void Harness::SetDword(HKEY root, const std::string& path, const std::string& na
 }
 
 std::vector<std::pair<std::string, std::string>> Harness::Values(HKEY root,
-                                                                  const std::string& path) {
+                                                                 const std::string& path) {
     std::vector<std::pair<std::string, std::string>> out;
     HKEY key = nullptr;
     if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return out;
@@ -166,7 +182,8 @@ std::vector<std::pair<std::string, std::string>> Harness::Rows() const {
 }
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vellumark-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vellumark-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     m_path = pattern;
 }
