@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QSocketNotifier>
+#include <csignal>
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
 #endif
@@ -44,7 +45,7 @@ struct QtHost::Run {
 
 namespace {
 
-int g_signalWrite = -1;
+volatile std::sig_atomic_t g_signalWrite = -1;
 
 // Compares addresses only: wnd may be a window that has gone since.
 bool IsWithin(const CWnd* wnd, const CWnd& root) {

@@ -146,6 +146,8 @@ int ClickingView<Base>::RowAt(QMouseEvent* event) const {
 
 template <class Base>
 void ClickingView<Base>::mousePressEvent(QMouseEvent* event) {
+    // A new press starts a new click, even when a modal box took the release of a double click.
+    m_afterDouble = false;
     Base::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) m_pressed = true;
 }
