@@ -255,6 +255,29 @@ TEST_F(MainWindowTest, AClickOnARowShowsItsAddress) {
     });
 }
 
+TEST_F(MainWindowTest, AClickAfterADoubleClickWhoseReleaseWasLostStillShowsItsAddress) {
+    RunMainWindow([](QWidget& window) {
+        Command(window, 32779)->trigger();
+        Settle();
+        QAbstractItemView* view = ShownList(window);
+        ASSERT_NE(view, nullptr);
+        // A double click on empty space opens Connect's boxes, whose modal run takes the
+        // release: the press and the double click arrive, the last release never does.
+        const QPoint empty(view->viewport()->width() - 2, view->viewport()->height() - 2);
+        SendMouse(view->viewport(), QEvent::MouseButtonPress, empty);
+        SendMouse(view->viewport(), QEvent::MouseButtonRelease, empty);
+        BoxAnswerer answerer;
+        SendMouse(view->viewport(), QEvent::MouseButtonDblClick, empty);
+        Settle();
+        const QRect second = view->visualRect(view->model()->index(1, 0));
+        Click(view->viewport(), second.center());
+        Settle();
+        auto* address = window.findChild<QLineEdit*>(QStringLiteral("addressBox"));
+        ASSERT_NE(address, nullptr);
+        EXPECT_EQ(address->text(), "https://www.reuters.com/");
+    });
+}
+
 TEST_F(MainWindowTest, ToolbarButtonsAskTheWindowForTheirTips) {
     RunMainWindow([](QWidget& window) {
         auto* toolbar = window.findChild<QWidget*>(QStringLiteral("toolbar"));
