@@ -38,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         quoted += SingleQuoted(word);
     }
     FUZZ_CHECK(SplitCommandLine(quoted) == words);
-    FUZZ_CHECK(CommandLineWords(text) == words);
 
     // The first line is the template, the rest the target.
     const std::size_t cut = text.find('\n');
@@ -51,10 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::string> expected = templateWords;
         if (!expected.empty()) expected.push_back(target);
         FUZZ_CHECK(composed.Words() == expected);
-        FUZZ_CHECK(CommandLineWords(composed.Text()) == expected);
     }
-    // Once it is gone, the same text is only split again.
-    FUZZ_CHECK(CommandLineWords(commandTemplate + " " + target) ==
-               SplitCommandLine(commandTemplate + " " + target));
     return 0;
 }

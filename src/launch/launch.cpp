@@ -81,8 +81,7 @@ UINT LaunchUrl(const std::string& address, int show) {
     if (placeholder != std::string::npos) command.erase(placeholder);
 
     // The address goes to the program as one word of its own, never through a shell.
-    const ComposedCommandLine commandLine(command, address);
-    return WinExec(commandLine.Text(), show);
+    return WinExec(ComposedCommandLine(command, address), show);
 }
 
 void CBookmarkDlg::OnConnect() {

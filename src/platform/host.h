@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 #include "platform/window.h"
@@ -21,7 +22,7 @@ struct FileDialogRequest {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Shows the dialog (its controls exist already), calls its OnInitDialog, and returns
@@ -51,7 +52,9 @@ public:
     // Opens a target with the desktop's handler; more than 32 when it started.
     virtual UINT ShellOpen(const std::string& target, int show) = 0;
     // Starts a command line, never through a shell; more than 31 when it started.
-    virtual UINT Exec(const std::string& commandLine, int show) = 0;
+    // commandLine is the text as composed; words are what runs.
+    virtual UINT Exec(const std::string& commandLine, const std::vector<std::string>& words,
+                      int show) = 0;
 };
 
 Host& TheHost();

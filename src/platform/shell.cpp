@@ -40,8 +40,6 @@ constexpr UINT kOutOfMemory = 8;
 constexpr UINT kBadFormat = 11;
 constexpr UINT kNoAssociation = 31;
 
-const ComposedCommandLine* g_composed = nullptr;
-
 // Where execvp would find name, or the errno of why it would not.
 bool FindProgram(const std::string& name, std::string& path, int& error) {
     struct stat st {};
@@ -211,7 +209,11 @@ UINT ShellExecuteA(CWnd*, const char* verb, const std::string& file, const char*
 }
 
 UINT WinExec(const std::string& commandLine, int show) {
-    return TheHost().Exec(commandLine, show);
+    return TheHost().Exec(commandLine, SplitCommandLine(commandLine), show);
+}
+
+UINT WinExec(const ComposedCommandLine& commandLine, int show) {
+    return TheHost().Exec(commandLine.Text(), commandLine.Words(), show);
 }
 
 UINT LaunchWithDesktop(const std::string& target) {
@@ -219,7 +221,10 @@ UINT LaunchWithDesktop(const std::string& target) {
 }
 
 UINT LaunchCommandLine(const std::string& commandLine) {
-    const std::vector<std::string> words = CommandLineWords(commandLine);
+    return LaunchCommandLine(commandLine, SplitCommandLine(commandLine));
+}
+
+UINT LaunchCommandLine(const std::string& commandLine, const std::vector<std::string>& words) {
     if (words.empty()) {
         return SplitCommandLine(commandLine).empty() ? kOutOfResources : kFileNotFound;
     }
@@ -272,21 +277,7 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
 
 ComposedCommandLine::ComposedCommandLine(const std::string& commandTemplate,
                                          const std::string& target)
-    : m_text(commandTemplate + " " + target),
-      m_words(SplitCommandLine(commandTemplate)),
-      m_outer(g_composed) {
+    : m_text(commandTemplate + " " + target), m_words(SplitCommandLine(commandTemplate)) {
     // The target is only ever an argument: a template that names no program runs nothing.
     if (!m_words.empty()) m_words.push_back(target);
-    g_composed = this;
-}
-
-ComposedCommandLine::~ComposedCommandLine() {
-    g_composed = m_outer;
-}
-
-std::vector<std::string> CommandLineWords(const std::string& commandLine) {
-    for (const ComposedCommandLine* c = g_composed; c != nullptr; c = c->m_outer) {
-        if (c->Text() == commandLine) return c->Words();
-    }
-    return SplitCommandLine(commandLine);
 }

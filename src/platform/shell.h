@@ -15,10 +15,16 @@ UINT ShellExecuteA(CWnd* window, const char* verb, const std::string& file, cons
 // Starts a command line, split into words as a shell would but never run by one. More than
 // 31 when the program was started; otherwise 0, 2 (not found) or 5 (access denied)...
 UINT WinExec(const std::string& commandLine, int show);
+class ComposedCommandLine;
+// The same for a composed command line: the host records its text and starts its words.
+UINT WinExec(const ComposedCommandLine& commandLine, int show);
 
 // The real launches behind the Qt host: detached, never waited for.
 UINT LaunchWithDesktop(const std::string& target);
 UINT LaunchCommandLine(const std::string& commandLine);
+// Starts the words of a command line (its text only tells an empty line from one that names
+// no program).
+UINT LaunchCommandLine(const std::string& commandLine, const std::vector<std::string>& words);
 // Splits a command line into words: blanks separate, double and single quotes group,
 // a backslash escapes the next character outside single quotes.
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
@@ -35,27 +41,18 @@ DWORD GetPrivateProfileStringA(const std::string& section, const std::string& ke
                                const std::string& defaultValue, std::string& value,
                                const std::string& path);
 
-// A command line made of a command template, one blank and a target. While it lives,
-// LaunchCommandLine handed exactly its text runs the template's words and then the target as
-// one word of its own, whatever blanks, quotes or backslashes the target holds. A template
-// without a word runs nothing (the target never becomes the program).
+// A command line made of a command template, one blank and a target: its text exactly as
+// composed, and the words it runs: the template's words and then the target as one word of its
+// own, whatever blanks, quotes or backslashes the target holds. A template without a word runs
+// nothing (the target never becomes the program).
 class ComposedCommandLine {
   public:
     ComposedCommandLine(const std::string& commandTemplate, const std::string& target);
-    ~ComposedCommandLine();
-    ComposedCommandLine(const ComposedCommandLine&) = delete;
-    ComposedCommandLine& operator=(const ComposedCommandLine&) = delete;
 
     const std::string& Text() const { return m_text; }
     const std::vector<std::string>& Words() const { return m_words; }
 
   private:
-    friend std::vector<std::string> CommandLineWords(const std::string& commandLine);
     std::string m_text;
     std::vector<std::string> m_words;
-    const ComposedCommandLine* m_outer;
 };
-
-// The words LaunchCommandLine runs for a command line: those of a living ComposedCommandLine
-// with exactly this text, else SplitCommandLine's.
-std::vector<std::string> CommandLineWords(const std::string& commandLine);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "display/display.h"
-#include "platform/shell.h"
 #include "platform/headless/headlesshost.h"
+#include "platform/shell.h"
 #include "support/harness.h"
 
 namespace {
@@ -23,12 +23,12 @@ using Words = std::vector<std::string>;
 const char* const kGroup = "Software\\Tarvossen\\Vellumark\\URLs\\News";
 const char* const kBrowserKey = "Software\\CLASSES\\ftp\\shell\\open\\command";
 
-// Also notes the words a command line would run as, while LaunchUrl's composition lives.
+// Also notes the words each command line would run as.
 class WordsHost : public HeadlessHost {
   public:
-    UINT Exec(const std::string& commandLine, int show) override {
-        words.push_back(CommandLineWords(commandLine));
-        return HeadlessHost::Exec(commandLine, show);
+    UINT Exec(const std::string& commandLine, const Words& run, int show) override {
+        words.push_back(run);
+        return HeadlessHost::Exec(commandLine, run, show);
     }
     std::vector<Words> words;
 };

@@ -134,42 +134,44 @@ TEST(ComposedCommandLine, KeepsTheTargetAsOneWordAndTheTextAsComposed) {
     for (const std::string& target : targets) {
         const ComposedCommandLine line("\"/usr/bin/firefox\" ", target);
         EXPECT_EQ(line.Text(), "\"/usr/bin/firefox\"  " + target);
-        EXPECT_EQ(CommandLineWords(line.Text()), (Words{"/usr/bin/firefox", target})) << target;
+        EXPECT_EQ(line.Words(), (Words{"/usr/bin/firefox", target})) << target;
     }
 }
 
 TEST(ComposedCommandLine, TheTargetNeverBecomesTheProgram) {
     for (const char* noProgram : {"", "  ", " \t "}) {
         const ComposedCommandLine line(noProgram, "/bin/true");
-        EXPECT_EQ(CommandLineWords(line.Text()), Words{}) << '"' << noProgram << '"';
+        EXPECT_EQ(line.Words(), Words{}) << '"' << noProgram << '"';
     }
 }
 
-TEST(ComposedCommandLine, OnlyItsOwnTextWhileItLives) {
-    std::optional<ComposedCommandLine> outer;
-    outer.emplace("browser -a", "a b");
-    {
-        const ComposedCommandLine inner("other", "c d");
-        EXPECT_EQ(CommandLineWords("browser -a a b"), (Words{"browser", "-a", "a b"}));
-        EXPECT_EQ(CommandLineWords("other c d"), (Words{"other", "c d"}));
-        EXPECT_EQ(CommandLineWords("other c  d"), (Words{"other", "c", "d"}));
+// Keeps the words each command line would run as.
+class WordsHost : public HeadlessHost {
+  public:
+    UINT Exec(const std::string& commandLine, const Words& run, int show) override {
+        words.push_back(run);
+        return HeadlessHost::Exec(commandLine, run, show);
     }
-    EXPECT_EQ(CommandLineWords("other c d"), (Words{"other", "c", "d"}));
-    outer.reset();
-    EXPECT_EQ(CommandLineWords("browser -a a b"), (Words{"browser", "-a", "a", "b"}));
-}
+    std::vector<Words> words;
+};
 
 TEST(ShellCalls, GoThroughTheHost) {
-    HeadlessHost host;
+    WordsHost host;
     SetHost(&host);
     host.SetShellResult(2);
     host.SetExecResult(11);
     EXPECT_EQ(ShellExecuteA(nullptr, "open", "http://example.com/", nullptr, nullptr, 5), 2u);
     EXPECT_EQ(ShellExecuteA(nullptr, "print", "http://example.com/", nullptr, nullptr, 5), 31u);
     EXPECT_EQ(WinExec("browser http://example.com/", 1), 11u);
+    EXPECT_EQ(WinExec(ComposedCommandLine("browser", "http://example.com/a b"), 1), 11u);
     SetHost(nullptr);
 
-    ASSERT_EQ(host.Events().size(), 2u);
+    // A plain command line runs as a shell would split it; a composed one keeps its target whole.
+    EXPECT_EQ(host.words, (std::vector<Words>{{"browser", "http://example.com/"},
+                                              {"browser", "http://example.com/a b"}}));
+
+    ASSERT_EQ(host.Events().size(), 3u);
+    EXPECT_EQ(host.Events()[2].target, "browser http://example.com/a b");
     EXPECT_EQ(host.Events()[0].mode, "open");
     EXPECT_EQ(host.Events()[0].target, "http://example.com/");
     EXPECT_EQ(host.Events()[0].show, 5);
@@ -196,7 +198,8 @@ TEST(ShellLaunch, ReportsWhyAProgramCannotStart) {
     EXPECT_EQ(LaunchCommandLine(dir.File("folder")), 5u);
     {
         const ComposedCommandLine line("", dir.File("runs"));
-        EXPECT_EQ(LaunchCommandLine(line.Text()), 2u) << "the address is not a program";
+        EXPECT_EQ(LaunchCommandLine(line.Text(), line.Words()), 2u)
+            << "the address is not a program";
     }
     // The desktop's opener is looked up the same way.
     EXPECT_EQ(LaunchWithDesktop("http://example.com/"), 2u);
@@ -222,7 +225,7 @@ TEST(ShellLaunch, StartsDetachedAndReturnsAtOnce) {
     UINT exec = 0;
     {
         const ComposedCommandLine line("browser -new-window", address);
-        exec = LaunchCommandLine(line.Text());
+        exec = LaunchCommandLine(line.Text(), line.Words());
     }
     const UINT open = LaunchWithDesktop(address);
     const auto took = std::chrono::steady_clock::now() - start;

@@ -6,11 +6,16 @@ namespace {
 
 std::string StyleName(UINT style) {
     switch (style & MB_ICONMASK) {
-        case MB_ICONSTOP: return "stop";
-        case MB_ICONQUESTION: return "question";
-        case MB_ICONEXCLAMATION: return "exclamation";
-        case MB_ICONINFORMATION: return "information";
-        default: return "none";
+        case MB_ICONSTOP:
+            return "stop";
+        case MB_ICONQUESTION:
+            return "question";
+        case MB_ICONEXCLAMATION:
+            return "exclamation";
+        case MB_ICONINFORMATION:
+            return "information";
+        default:
+            return "none";
     }
 }
 
@@ -37,12 +42,18 @@ void ApplyFields(CDialog& dialog, const DialogAnswer& answer) {
 HeadlessHost::HeadlessHost() = default;
 HeadlessHost::~HeadlessHost() = default;
 
-void HeadlessHost::AnswerMessage(int result) { m_messageAnswers.push_back(result); }
-void HeadlessHost::AnswerDialog(DialogAnswer answer) { m_dialogAnswers.push_back(std::move(answer)); }
+void HeadlessHost::AnswerMessage(int result) {
+    m_messageAnswers.push_back(result);
+}
+void HeadlessHost::AnswerDialog(DialogAnswer answer) {
+    m_dialogAnswers.push_back(std::move(answer));
+}
 void HeadlessHost::AnswerFile(std::optional<std::string> path) {
     m_fileAnswers.push_back(std::move(path));
 }
-void HeadlessHost::AnswerMenu(UINT command) { m_menuAnswers.push_back(command); }
+void HeadlessHost::AnswerMenu(UINT command) {
+    m_menuAnswers.push_back(command);
+}
 
 std::vector<HeadlessEvent> HeadlessHost::TakeEvents() {
     std::vector<HeadlessEvent> events;
@@ -124,7 +135,9 @@ UINT HeadlessHost::TrackPopupMenu(CMenu& menu, UINT, CPoint at, CWnd&) {
     return answer;
 }
 
-CSize HeadlessHost::DialogBaseUnits(const LOGFONT&) { return {kCharWidth, kCharHeight}; }
+CSize HeadlessHost::DialogBaseUnits(const LOGFONT&) {
+    return {kCharWidth, kCharHeight};
+}
 
 CSize HeadlessHost::TextExtent(const LOGFONT&, std::string_view text) {
     return {static_cast<int>(text.size()) * kCharWidth, kCharHeight};
@@ -134,16 +147,22 @@ COLORREF HeadlessHost::SysColor(int index) {
     return index == COLOR_HIGHLIGHT ? RGB(0, 0, 128) : RGB(0, 0, 0);
 }
 
-void HeadlessHost::MessageBeep(UINT type) { m_beeps.push_back(type); }
-void HeadlessHost::SetCursor(HCURSOR cursor) { m_cursor = cursor; }
-CPoint HeadlessHost::ClientOrigin(const CDialog&) { return {0, 0}; }
+void HeadlessHost::MessageBeep(UINT type) {
+    m_beeps.push_back(type);
+}
+void HeadlessHost::SetCursor(HCURSOR cursor) {
+    m_cursor = cursor;
+}
+CPoint HeadlessHost::ClientOrigin(const CDialog&) {
+    return {0, 0};
+}
 
 UINT HeadlessHost::ShellOpen(const std::string& target, int show) {
     Record({.kind = "launch", .mode = "open", .target = target, .show = show});
     return m_shellResult;
 }
 
-UINT HeadlessHost::Exec(const std::string& commandLine, int show) {
+UINT HeadlessHost::Exec(const std::string& commandLine, const std::vector<std::string>&, int show) {
     Record({.kind = "launch", .mode = "exec", .target = commandLine, .show = show});
     return m_execResult;
 }

@@ -19,14 +19,14 @@ struct HeadlessEvent {
     std::string style{};    // message: "stop", "information", "question", "exclamation", "none"
     std::string buttons{};  // message: "ok", "okcancel"
     std::string text{};     // message, file-error
-    int id = 0;           // dialog: template id; menu: resource id of the menu
+    int id = 0;             // dialog: template id; menu: resource id of the menu
     std::string mode{};     // file-dialog: "open" or "save"; launch: "open" or "exec"
     std::string title{};    // file-dialog
     std::string filter{};   // file-dialog
     std::string name{};     // file-dialog: the initial name
-    int x = 0, y = 0;     // menu
+    int x = 0, y = 0;       // menu
     std::string target{};   // launch: the address (open) or the command line (exec)
-    int show = 0;         // launch
+    int show = 0;           // launch
 };
 
 struct DialogAnswer {
@@ -37,7 +37,7 @@ struct DialogAnswer {
 };
 
 class HeadlessHost : public Host {
-public:
+  public:
     HeadlessHost();
     ~HeadlessHost() override;
 
@@ -79,14 +79,15 @@ public:
     void SetCursor(HCURSOR cursor) override;
     CPoint ClientOrigin(const CDialog& dialog) override;
     UINT ShellOpen(const std::string& target, int show) override;
-    UINT Exec(const std::string& commandLine, int show) override;
+    UINT Exec(const std::string& commandLine, const std::vector<std::string>& words,
+              int show) override;
 
     // Fixed metrics: 4 dialog units across are 6 pixels, 8 down are 13; text is 6 pixels a
     // byte wide and 13 high.
     static constexpr int kCharWidth = 6;
     static constexpr int kCharHeight = 13;
 
-private:
+  private:
     void Record(HeadlessEvent event);
 
     std::deque<int> m_messageAnswers;

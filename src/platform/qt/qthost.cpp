@@ -375,6 +375,6 @@ UINT QtHost::ShellOpen(const std::string& target, int) {
     return LaunchWithDesktop(target);
 }
 
-UINT QtHost::Exec(const std::string& commandLine, int) {
-    return LaunchCommandLine(commandLine);
+UINT QtHost::Exec(const std::string& commandLine, const std::vector<std::string>& words, int) {
+    return LaunchCommandLine(commandLine, words);
 }

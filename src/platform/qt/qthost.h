@@ -40,7 +40,8 @@ class QtHost : public Host {
     void SetCursor(HCURSOR cursor) override;
     CPoint ClientOrigin(const CDialog& dialog) override;
     UINT ShellOpen(const std::string& target, int show) override;
-    UINT Exec(const std::string& commandLine, int show) override;
+    UINT Exec(const std::string& commandLine, const std::vector<std::string>& words,
+              int show) override;
 
   private:
     struct Run;
