@@ -21,30 +21,7 @@
 
 namespace {
 
-// Every call without an open store opens RegistryDefaultPath(): keep this program's away from
-// the user's real store by pointing XDG_DATA_HOME at a folder of its own.
-class PrivateDataHome : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        // A child run of this program keeps its parent's folder.
-        const char* inherited = std::getenv("XDG_DATA_HOME");
-        if (inherited && std::strstr(inherited, "vm-data-home-")) return;
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vm-data-home-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            m_path = pattern;
-            setenv("XDG_DATA_HOME", m_path.c_str(), 1);
-        }
-    }
-    void TearDown() override {
-        if (!m_path.empty()) std::filesystem::remove_all(m_path);
-    }
-
-  private:
-    std::string m_path;
-};
-[[maybe_unused]] ::testing::Environment* const g_privateDataHome =
-    ::testing::AddGlobalTestEnvironment(new PrivateDataHome);
+// tests/support/harness.cpp keeps this program away from the user's real store.
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,11 @@ void RemoveDataHome() {
 }
 
 const bool g_privateDataHome = [] {
+    // A child run of a test program keeps its parent's folder.
+    const char* inherited = std::getenv("XDG_DATA_HOME");
+    if (inherited != nullptr && std::strstr(inherited, "vellumark-test-home-") != nullptr) {
+        return true;
+    }
     std::string folder =
         (std::filesystem::temp_directory_path() / "vellumark-test-home-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) return false;
