@@ -13,7 +13,7 @@
 
 #include "commands/commands.h"
 #include "display/display.h"
-#include "platform/window.h"
+#include "platform/ui/listctrl.h"
 
 namespace {
 

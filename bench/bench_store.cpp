@@ -13,7 +13,7 @@
 #include <string>
 
 #include "model/collection.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "store/registrystore.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/shell.h"
+#include "platform/system/launch.h"
 #include "scratch.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/shell.h"
+#include "platform/system/profilefile.h"
 #include "scratch.h"
 
 namespace {

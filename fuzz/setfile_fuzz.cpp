@@ -14,7 +14,7 @@
 #include "files/setfile.h"
 #include "model/collection.h"
 #include "platform/headless/headlesshost.h"
-#include "platform/strings.h"
+#include "platform/ground/strings.h"
 #include "scratch.h"
 
 namespace {

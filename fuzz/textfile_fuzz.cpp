@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/textfile.h"
+#include "platform/system/textfile.h"
 #include "scratch.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/styles.h"
+#include "platform/ui/styles.h"
 
 namespace res {
 namespace {

@@ -3,10 +3,10 @@
 #include <QApplication>
 
 #include "app/bookmarkdlg.h"
-#include "platform/associations.h"
+#include "platform/system/associations.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qthost.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

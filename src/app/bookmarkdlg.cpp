@@ -6,8 +6,8 @@
 #include "display/display.h"
 #include "files/setfile.h"
 #include "model/collection.h"
-#include "platform/profile.h"
-#include "platform/shell.h"
+#include "platform/registry/profile.h"
+#include "platform/system/files.h"
 #include "store/registrystore.h"
 
 int g_iconStyle = 0;

@@ -4,8 +4,11 @@
 
 #include <string>
 
-#include "platform/app.h"
-#include "platform/window.h"
+#include "platform/ui/app.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/listctrl.h"
+#include "platform/ui/toolbar.h"
+#include "platform/ui/dialog.h"
 
 class CBookmarkApp : public CWinApp {
 public:

@@ -5,7 +5,7 @@
 #include "display/display.h"
 #include "files/setfile.h"
 #include "model/collection.h"
-#include "platform/profile.h"
+#include "platform/registry/profile.h"
 #include "store/registrystore.h"
 
 void ResetProgramState() {

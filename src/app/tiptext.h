@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/window.h"
+#include "platform/ui/wnd.h"
 
 // Copies tip into the request's 80-byte field: at most 79 bytes and a terminator.
 void CopyTipText(NMTTDISPINFO& info, std::string_view tip);

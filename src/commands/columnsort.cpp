@@ -10,7 +10,7 @@
 #include "app/bookmarkdlg.h"
 #include "commands/commands.h"
 #include "display/display.h"
-#include "platform/strings.h"
+#include "platform/ground/strings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/types.h"
+#include "platform/ground/types.h"
 
 extern std::string g_oldGroupName;
 extern std::string g_moveTarget;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/window.h"
+#include "platform/ui/dialog.h"
 
 // The dialogs' common base: once a dialog is done the keyboard focus goes back to the main
 // window, never to a control that is about to be destroyed with the dialog.

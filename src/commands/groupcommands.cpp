@@ -9,9 +9,9 @@
 #include "commands/dialogs.h"
 #include "display/display.h"
 #include "model/collection.h"
-#include "platform/app.h"
-#include "platform/registry.h"
-#include "platform/strings.h"
+#include "platform/ui/app.h"
+#include "platform/registry/registry.h"
+#include "platform/ground/strings.h"
 #include "store/registrystore.h"
 
 std::string g_oldGroupName;

@@ -8,8 +8,8 @@
 #include "commands/dialogs.h"
 #include "display/display.h"
 #include "model/collection.h"
-#include "platform/app.h"
-#include "platform/strings.h"
+#include "platform/ui/app.h"
+#include "platform/ground/strings.h"
 
 void CBookmarkDlg::OnRestoreDeleted() {
     if (g_deletedBookmarks.empty()) return;

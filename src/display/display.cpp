@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "model/collection.h"
-#include "platform/app.h"
-#include "platform/strings.h"
+#include "platform/ui/app.h"
+#include "platform/ground/strings.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/menu.h"
 
 CListCtrl* g_listView = nullptr;
 CComboBox* g_groupCombo = nullptr;

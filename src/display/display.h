@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "platform/window.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/listctrl.h"
 
 extern CListCtrl* g_listView;
 extern CComboBox* g_groupCombo;

@@ -1,7 +1,7 @@
 #include "files/filechoice.h"
 
-#include "platform/filedialog.h"
-#include "platform/styles.h"
+#include "platform/ui/filedialog.h"
+#include "platform/ui/styles.h"
 
 std::optional<std::string> ChooseFile(BOOL open, const std::string& title,
                                       const std::string& filter, const std::string& initialName,

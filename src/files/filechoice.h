@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/types.h"
+#include "platform/ground/types.h"
 
 // Shows the dialog (open or save) with one filter; the chosen full path, with extension
 // appended when the chosen name has none, or nothing when the user cancelled.

@@ -7,7 +7,7 @@
 #include "files/filechoice.h"
 #include "files/setfile.h"
 #include "model/collection.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "store/registrystore.h"
 
 namespace {

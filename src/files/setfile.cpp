@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "model/collection.h"
-#include "platform/app.h"
-#include "platform/strings.h"
-#include "platform/textfile.h"
-#include "platform/types.h"
+#include "platform/ui/app.h"
+#include "platform/ground/strings.h"
+#include "platform/system/textfile.h"
+#include "platform/ground/types.h"
 #include "store/registrystore.h"
 
 int g_setReadFailed = 0;

@@ -9,10 +9,11 @@
 #include "files/documents.h"
 #include "files/filechoice.h"
 #include "model/collection.h"
-#include "platform/app.h"
-#include "platform/shell.h"
-#include "platform/strings.h"
-#include "platform/textfile.h"
+#include "platform/ui/app.h"
+#include "platform/system/files.h"
+#include "platform/system/profilefile.h"
+#include "platform/ground/strings.h"
+#include "platform/system/textfile.h"
 #include "store/registrystore.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The About box (dialog 100) with its two links: the author's mail address and the web site.
 
 #include "launch/hyperlink.h"
-#include "platform/window.h"
+#include "platform/ui/dialog.h"
 
 class CAboutDlg : public CDialog {
   public:

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "launch/launch.h"
-#include "platform/app.h"
+#include "platform/ui/app.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/types.h"
-#include "platform/window.h"
+#include "platform/ground/types.h"
+#include "platform/ui/controls.h"
 
 class CHyperlinkStatic : public CStatic {
   public:

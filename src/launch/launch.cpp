@@ -8,8 +8,9 @@
 
 #include "app/bookmarkdlg.h"
 #include "display/display.h"
-#include "platform/app.h"
-#include "platform/shell.h"
+#include "platform/ui/app.h"
+#include "platform/ui/shell.h"
+#include "platform/system/launch.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/registry.h"
-#include "platform/types.h"
+#include "platform/registry/registry.h"
+#include "platform/ground/types.h"
 
 // More than 32 when the browser was started.
 UINT LaunchUrl(const std::string& address, int show);

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/strings.h"
+#include "platform/ground/strings.h"
 
 int g_noStoredGroups = 0;
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "model/collection.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 inline constexpr std::string_view kCompanyKeyPath = "Software\\Tarvossen";
 inline constexpr std::string_view kProductKeyPath = "Software\\Tarvossen\\Vellumark";

@@ -17,7 +17,7 @@
 #include "display/display.h"
 #include "files/setfile.h"
 #include "model/collection.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "store/registrystore.h"
 #include "support/harness.h"
 #include "support/unprivileged.h"

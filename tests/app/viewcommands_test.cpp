@@ -13,7 +13,7 @@
 #include "app/tiptext.h"
 #include "display/display.h"
 #include "model/collection.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;

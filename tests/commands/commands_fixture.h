@@ -12,7 +12,7 @@
 
 #include "display/display.h"
 #include "model/collection.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "support/harness.h"
 
 inline void PrintTo(const CBookmark& b, std::ostream* out) {

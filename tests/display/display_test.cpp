@@ -12,7 +12,7 @@
 
 #include "app/bookmarkdlg.h"
 #include "model/collection.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;

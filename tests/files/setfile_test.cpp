@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "model/collection.h"
-#include "platform/app.h"
+#include "platform/ui/app.h"
 #include "platform/headless/headlesshost.h"
-#include "platform/host.h"
-#include "platform/strings.h"
-#include "platform/textfile.h"
+#include "platform/ui/host.h"
+#include "platform/ground/strings.h"
+#include "platform/system/textfile.h"
 #include "store/registrystore.h"
 #include "support/unprivileged.h"
 

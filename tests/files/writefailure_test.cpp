@@ -13,7 +13,7 @@
 #include "app/bookmarkdlg.h"
 #include "files/filetest.h"
 #include "model/collection.h"
-#include "platform/textfile.h"
+#include "platform/system/textfile.h"
 #include "support/unprivileged.h"
 
 namespace {

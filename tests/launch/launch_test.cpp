@@ -13,7 +13,6 @@
 
 #include "display/display.h"
 #include "platform/headless/headlesshost.h"
-#include "platform/shell.h"
 #include "support/harness.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The desktop's associations behind the classes roots, read from fake XDG folders.
 
-#include "platform/associations.h"
+#include "platform/system/associations.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "support/harness.h"
 
 namespace {

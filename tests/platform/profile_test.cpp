@@ -1,14 +1,14 @@
 // The application's profile settings: REG_DWORD values under
 // HKEY_CURRENT_USER\Software\<company>\Vellumark\<section>.
 
-#include "platform/profile.h"
+#include "platform/registry/profile.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/shell.h"
+#include "platform/system/profilefile.h"
 #include "support/harness.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // tests that need a file: the default path, the file's mode and journal, two processes on one
 // file, and a crash in the middle of a transaction.
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,7 +1,8 @@
 // Launches: how a command line splits into words, how a composed one keeps its target whole,
 // the codes of launches that cannot start, and one real detached launch.
 
-#include "platform/shell.h"
+#include "platform/ui/shell.h"
+#include "platform/system/launch.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/associations.h"
+#include "platform/system/associations.h"
 #include "platform/headless/headlesshost.h"
 #include "support/harness.h"
 

@@ -1,4 +1,4 @@
-#include "platform/textfile.h"
+#include "platform/system/textfile.h"
 #include "support/unprivileged.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "platform/host.h"
+#include "platform/ui/host.h"
 #include "platform/qt/qthost.h"
 #include "qt/qttesting.h"
 

@@ -25,7 +25,7 @@
 #include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "platform/qt/qthost.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "qt/qttesting.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "model/collection.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 namespace {
 

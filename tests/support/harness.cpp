@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "display/display.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 namespace {
 // Keeps every test program away from the user's real store and settings.

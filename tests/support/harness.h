@@ -10,7 +10,7 @@
 
 #include "app/bookmarkdlg.h"
 #include "platform/headless/headlesshost.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 class Harness {
 public:

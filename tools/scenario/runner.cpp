@@ -14,9 +14,9 @@
 #include "display/display.h"
 #include "files/setfile.h"
 #include "model/collection.h"
-#include "platform/registry.h"
-#include "platform/strings.h"
-#include "platform/styles.h"
+#include "platform/registry/registry.h"
+#include "platform/ground/strings.h"
+#include "platform/ui/styles.h"
 #include "scenario/json.h"
 #include "store/registrystore.h"
 

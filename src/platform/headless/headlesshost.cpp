@@ -1,6 +1,7 @@
 #include "platform/headless/headlesshost.h"
 
-#include "platform/styles.h"
+#include "platform/ui/styles.h"
+#include "platform/ui/controls.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/ui/host.h"
 
 struct HeadlessEvent {
     // "message", "dialog", "file-dialog", "menu", "launch", "file-error", "exit"

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "platform/window.h"
+#include "platform/ui/wnd.h"
 
 namespace vmqt {
 

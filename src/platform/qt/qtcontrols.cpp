@@ -10,11 +10,12 @@
 #include <QVariant>
 #include <algorithm>
 
-#include "platform/host.h"
+#include "platform/ui/host.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qtlistview.h"
 #include "platform/qt/qttext.h"
 #include "platform/qt/qttoolbar.h"
+#include "platform/ui/toolbar.h"
 
 namespace vmqt {
 namespace {

@@ -10,7 +10,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "platform/window.h"
+#include "platform/ui/controls.h"
 
 namespace vmqt {
 

@@ -14,7 +14,7 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "platform/host.h"
+#include "platform/ui/host.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qttext.h"

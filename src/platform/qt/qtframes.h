@@ -7,7 +7,8 @@
 #include <QMenu>
 #include <map>
 
-#include "platform/window.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/dialog.h"
 
 namespace vmqt {
 

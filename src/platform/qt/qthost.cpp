@@ -30,8 +30,8 @@
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qtframes.h"
 #include "platform/qt/qttext.h"
-#include "platform/registry.h"
-#include "platform/shell.h"
+#include "platform/registry/registry.h"
+#include "platform/system/launch.h"
 
 struct QtHost::Run {
     explicit Run(CDialog& d) : dialog(d) {}

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/ui/host.h"
 
 class QObject;
 class QWidget;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/qt/qtcontrols.h"
+#include "platform/ui/listctrl.h"
 
 namespace vmqt {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/window.h"
+#include "platform/ui/wnd.h"
 
 namespace vmqt {
 

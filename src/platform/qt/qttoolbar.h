@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/qt/qtcontrols.h"
+#include "platform/ui/toolbar.h"
 
 namespace vmqt {
 

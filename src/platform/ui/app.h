@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/types.h"
-#include "platform/window.h"
+#include "platform/ground/types.h"
+#include "platform/ui/wnd.h"
 
 class CWinApp {
 public:

@@ -1,7 +1,7 @@
 // The desktop's associations behind HKEY_CLASSES_ROOT: which desktop entry opens a MIME type
 // (mimeapps.list files, then mimeinfo.cache) and the command line that entry runs.
 
-#include "platform/associations.h"
+#include "platform/system/associations.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/strings.h"
+#include "platform/ground/strings.h"
 
 namespace {
 

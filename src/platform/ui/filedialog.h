@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/styles.h"
-#include "platform/types.h"
+#include "platform/ui/styles.h"
+#include "platform/ground/types.h"
 
 class CWnd;
 

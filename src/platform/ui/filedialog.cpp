@@ -1,6 +1,6 @@
-#include "platform/filedialog.h"
+#include "platform/ui/filedialog.h"
 
-#include "platform/host.h"
+#include "platform/ui/host.h"
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExtension,
                          const std::string& fileName, DWORD flags, const std::string& filter,

@@ -1,7 +1,7 @@
 #pragma once
 // Window styles, notification codes and menu flags the program and its resources use.
 
-#include "platform/types.h"
+#include "platform/ground/types.h"
 
 // General window styles.
 inline constexpr DWORD WS_CHILD = 0x40000000;

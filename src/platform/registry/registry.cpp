@@ -16,7 +16,7 @@
 // store-wide epoch; the epoch moves when a key is deleted, a transaction rolls back, the view
 // of associations changes, or another connection committed (PRAGMA data_version).
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 #include <fcntl.h>
 #include <pwd.h>

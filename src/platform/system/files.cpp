@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/shell.h"
+#include "platform/system/files.h"
 
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
     std::string path;

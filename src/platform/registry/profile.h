@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/types.h"
+#include "platform/ground/types.h"
 
 inline constexpr const char* kProfileAppName = "Vellumark";
 

@@ -1,6 +1,6 @@
-#include "platform/profile.h"
+#include "platform/registry/profile.h"
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 namespace {
 std::string g_company;

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/types.h"
-#include "platform/window.h"
+#include "platform/ground/types.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/dialog.h"
 
 struct FileDialogRequest {
     bool open = true;

@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/types.h"
+#include "platform/ground/types.h"
+#include "platform/system/associations.h"
 
 struct RegistryKeyHandle;
 using HKEY = RegistryKeyHandle*;
@@ -70,15 +71,7 @@ std::string RegistryDefaultPath();
 // 5000 ms); for the open store and those opened later.
 void RegistrySetBusyTimeout(int milliseconds);
 
-// Read-only view of associations for the classes roots; the launch code supplies the real one.
-class AssociationView {
-public:
-    virtual ~AssociationView() = default;
-    // Default value of a key below HKEY_CLASSES_ROOT (path without root, backslash-separated),
-    // or false when there is no such key.
-    virtual bool DefaultValue(std::string_view classesPath, std::string& out) = 0;
-    virtual bool KeyExists(std::string_view classesPath) = 0;
-};
+// The classes roots answer from this view (the launch code supplies the desktop's).
 void RegistrySetAssociationView(std::shared_ptr<AssociationView> view);
 
 // Runs everything between Begin and Commit as one transaction of the database: either all

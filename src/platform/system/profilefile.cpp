@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/shell.h"
-#include "platform/strings.h"
+#include "platform/system/profilefile.h"
+#include "platform/ground/strings.h"
 
 namespace {
 

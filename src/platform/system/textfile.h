@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/types.h"
+#include "platform/ground/types.h"
 
 class CFileException {
   public:

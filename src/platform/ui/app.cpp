@@ -1,10 +1,10 @@
-#include "platform/app.h"
+#include "platform/ui/app.h"
 
 #include <cstring>
 
-#include "platform/host.h"
-#include "platform/profile.h"
-#include "platform/textfile.h"
+#include "platform/ui/host.h"
+#include "platform/registry/profile.h"
+#include "platform/system/textfile.h"
 #include "res/resources.h"
 
 namespace {

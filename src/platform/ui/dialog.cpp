@@ -1,7 +1,10 @@
 #include <algorithm>
 
-#include "platform/host.h"
-#include "platform/window.h"
+#include "platform/ui/host.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/listctrl.h"
+#include "platform/ui/toolbar.h"
+#include "platform/ui/dialog.h"
 #include "res/resources.h"
 
 CDialog::CDialog(UINT templateId, CWnd*) : m_templateId(templateId) {}
@@ -171,3 +174,17 @@ void CDialog::ClientResized(UINT type, int cx, int cy) {
 CWnd* CDialog::ControlFor(int) { return nullptr; }
 bool CDialog::DispatchCommand(UINT, int) { return false; }
 bool CDialog::DispatchNotify(NMHDR*, LRESULT*) { return false; }
+
+// --- Drops -----------------------------------------------------------------------------
+
+UINT DragQueryFileA(HDROP drop, UINT index, std::string* path) {
+    if (drop == nullptr) return 0;
+    if (index == kDragQueryCount) return static_cast<UINT>(drop->paths.size());
+    if (index >= drop->paths.size()) return 0;
+    if (path != nullptr) *path = drop->paths[index];
+    return static_cast<UINT>(drop->paths[index].size());
+}
+
+void DragFinish(HDROP drop) {
+    if (drop != nullptr) drop->paths.clear();
+}

@@ -23,9 +23,7 @@
 #include <linux/close_range.h>
 #endif
 
-#include "platform/associations.h"
-#include "platform/host.h"
-#include "platform/shell.h"
+#include "platform/system/launch.h"
 
 namespace {
 
@@ -38,7 +36,6 @@ constexpr UINT kPathNotFound = 3;
 constexpr UINT kAccessDenied = 5;
 constexpr UINT kOutOfMemory = 8;
 constexpr UINT kBadFormat = 11;
-constexpr UINT kNoAssociation = 31;
 
 // Where execvp would find name, or the errno of why it would not.
 bool FindProgram(const std::string& name, std::string& path, int& error) {
@@ -201,20 +198,6 @@ UINT Launch(const std::vector<std::string>& words, UINT outOfMemory) {
 }
 
 }  // namespace
-
-UINT ShellExecuteA(CWnd*, const char* verb, const std::string& file, const char*, const char*,
-                   int show) {
-    if (verb != nullptr && std::strcmp(verb, "open") != 0) return kNoAssociation;
-    return TheHost().ShellOpen(file, show);
-}
-
-UINT WinExec(const std::string& commandLine, int show) {
-    return TheHost().Exec(commandLine, SplitCommandLine(commandLine), show);
-}
-
-UINT WinExec(const ComposedCommandLine& commandLine, int show) {
-    return TheHost().Exec(commandLine.Text(), commandLine.Words(), show);
-}
 
 UINT LaunchWithDesktop(const std::string& target) {
     return Launch({"xdg-open", target}, kOutOfMemory);

@@ -1,0 +1,52 @@
+#pragma once
+// Edit boxes, buttons, statics and combo boxes.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/wnd.h"
+
+class CEdit : public CWnd {
+  public:
+    void SetSel(int start, int end, BOOL noScroll = FALSE);
+    void GetSel(int& start, int& end) const;
+
+  private:
+    int m_selStart = 0;
+    int m_selEnd = 0;
+};
+
+class CButton : public CWnd {
+  public:
+    // A press by the user: the owner gets the button's command.
+    void Click();
+};
+
+class CStatic : public CWnd {
+  public:
+    HICON m_icon = 0;  // SS_ICON statics
+};
+
+class CComboBox : public CWnd {
+  public:
+    void ResetContent();
+    int AddString(std::string_view text);  // sorted when the box has CBS_SORT
+    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    int GetCurSel() const { return m_curSel; }
+    int SetCurSel(int index);  // −1 clears; CB_ERR for an index out of range
+    int SelectString(int startAfter, std::string_view prefix);
+    int FindStringExact(int startAfter, std::string_view text) const;
+    int GetLBText(int index, std::string& text) const;
+    int GetLBTextLen(int index) const;
+    int SetExtendedUI(BOOL extended = TRUE);
+    BOOL GetExtendedUI() const { return m_extendedUI; }
+    const std::vector<std::string>& Entries() const { return m_entries; }
+    // The user chose entry index: it becomes selected and the owner gets CBN_SELENDOK.
+    void Choose(int index);
+
+  private:
+    std::vector<std::string> m_entries;
+    int m_curSel = -1;
+    BOOL m_extendedUI = FALSE;
+};

@@ -1,0 +1,96 @@
+#pragma once
+// Dialogs built from templates, the main window among them, and the files dropped on them.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/menu.h"
+#include "platform/ui/wnd.h"
+
+// Files dropped on a window, in drop order.
+struct DropFiles {
+    std::vector<std::string> paths;
+};
+using HDROP = DropFiles*;
+inline constexpr UINT kDragQueryCount = 0xFFFFFFFF;
+// With index kDragQueryCount the number of files; otherwise the length of path index.
+UINT DragQueryFileA(HDROP drop, UINT index, std::string* path);
+void DragFinish(HDROP drop);
+
+class CDialog : public CWnd {
+  public:
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    // Runs the dialog modally through the host; returns what EndDialog was given.
+    virtual int DoModal();
+    void EndDialog(int result);
+    // Destroys the window at once: OnDestroy runs before this returns.
+    BOOL DestroyWindow();
+    bool IsEnded() const { return m_ended; }
+    int Result() const { return m_result; }
+
+    UINT TemplateId() const { return m_templateId; }
+    CWnd* GetDlgItem(int id) const;
+    CMenu* GetMenu() { return m_menu.IsCreated() ? &m_menu.menu : nullptr; }
+    void SetIcon(HICON icon, BOOL big);
+    HICON GetIcon(BOOL big) const { return big ? m_bigIcon : m_smallIcon; }
+    // Places the control bars with ids first..last across the top of the client area.
+    void RepositionBars(UINT first, UINT last, UINT leftOver);
+    bool IsIconic() const { return m_iconic; }
+    // Caption, dialog font and its metrics (pixels per 4 horizontal, 8 vertical dialog units).
+    const LOGFONT& DialogFont() const { return m_dialogFont; }
+    CSize BaseUnits() const { return m_baseUnits; }
+    CRect DialogUnitsToPixels(int x, int y, int cx, int cy) const;
+
+    // Builds the controls of the template (before the host shows the dialog).
+    void CreateFromTemplate();
+
+    // Overridables.
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    BOOL OnCommand(UINT id, int code) override;
+    BOOL OnNotify(NMHDR* header, LRESULT* result) override;
+    virtual void OnSize(UINT type, int cx, int cy);
+    virtual void OnContextMenu(CWnd* wnd, CPoint point);
+    virtual void OnDropFiles(HDROP drop);
+    virtual void OnSysCommand(UINT id, std::intptr_t param);
+    virtual void OnClose();
+    virtual void OnDestroy();
+    virtual void OnEndSession(BOOL ending);
+    virtual void OnPaint();
+    virtual HICON OnQueryDragIcon();
+
+    // Host side: the client area was resized by the user or the window manager.
+    void ClientResized(UINT type, int cx, int cy);
+    void SetIconic(bool iconic) { m_iconic = iconic; }
+
+  protected:
+    // The object to bind to a dialog item instead of a plain control of its kind, or null.
+    virtual CWnd* ControlFor(int id);
+    // Commands and notifications of the derived class's dispatch table; true when handled.
+    virtual bool DispatchCommand(UINT id, int code);
+    virtual bool DispatchNotify(NMHDR* header, LRESULT* result);
+
+  private:
+    struct OwnedMenu {
+        CMenu menu;
+        bool created = false;
+        bool IsCreated() const { return created; }
+    };
+    UINT m_templateId;
+    std::vector<std::unique_ptr<CWnd>> m_ownedControls;
+    std::vector<CWnd*> m_boundControls;
+    OwnedMenu m_menu;
+    HICON m_bigIcon = 0;
+    HICON m_smallIcon = 0;
+    LOGFONT m_dialogFont;
+    CSize m_baseUnits{6, 13};
+    bool m_ended = false;
+    bool m_destroyed = false;
+    bool m_iconic = false;
+    int m_result = 0;
+};
