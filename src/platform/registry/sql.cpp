@@ -1,0 +1,247 @@
+// The registry on SQLite: the file, its schema and its statements.
+//
+// One database holds every key and value of the three roots:
+//   keys(id, parent, name, folded)            UNIQUE(parent, folded); roots are ids 1..3, parent 0
+//   vals(id, key, name, folded, type, data)   UNIQUE(key, folded); id gives the creation order
+// `folded` is the name with ASCII letters in upper case, so names compare ignoring case, keep
+// their spelling in `name`, and sub-keys list in the order Windows lists them (ORDER BY folded).
+// A value that is replaced is updated in place (upsert), so it keeps its id, its place in the
+// listing and its first spelling. Key ids are never reused (AUTOINCREMENT), so a handle on a
+// deleted key stays deleted even when a key of the same name is created again.
+//
+// Every SQL text below is a constant; names and data always travel as bound parameters.
+//
+// Listing by index (RegEnumKeyExA, RegEnumValueA) reads from a listing cached in the handle.
+// The cache is stamped with the key's change counter (kept per key id in this process) and a
+// store-wide epoch; the epoch moves when a key is deleted, a transaction rolls back, the view
+// of associations changes, or another connection committed (PRAGMA data_version).
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/registry/internal.h"
+
+namespace registry_detail {
+
+int g_busyTimeoutMs = 5000;
+std::uint64_t g_storeCounter = 0;
+std::uint64_t g_epoch = 1;
+std::shared_ptr<AssociationView> g_view;
+std::unordered_set<HKEY> g_handles;
+RegistryKeyHandle g_roots[3];
+std::unique_ptr<Store> g_store;
+
+std::string UpperFold(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return out;
+}
+
+bool ComponentIs(const std::string& a, std::string_view upper) {
+    return UpperFold(a) == upper;
+}
+
+int Run(sqlite3_stmt* s) {
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    return rc;
+}
+
+// Notices commits of other connections: they may have changed any key.
+void CheckDataVersion(Store* s) {
+    sqlite3_int64 v = -1;
+    {
+        Use u(s->pragmaDataVersion);
+        if (u.Step() == SQLITE_ROW) v = u.ColInt(0);
+    }
+    if (v != s->dataVersion) {
+        s->dataVersion = v;
+        ++g_epoch;
+    }
+}
+
+// Within a transaction nobody else can commit, so the check is needed only outside.
+void Refresh(Store* s) {
+    if (s->depth == 0) CheckDataVersion(s);
+}
+
+namespace {
+
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS keys("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER NOT NULL,"
+    " name BLOB NOT NULL,"
+    " folded BLOB NOT NULL,"
+    " UNIQUE(parent, folded));"
+    "CREATE TABLE IF NOT EXISTS vals("
+    " id INTEGER PRIMARY KEY,"
+    " key INTEGER NOT NULL,"
+    " name BLOB NOT NULL,"
+    " folded BLOB NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " UNIQUE(key, folded));"
+    "INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES"
+    " (1, 0, 'HKEY_CLASSES_ROOT', 'HKEY_CLASSES_ROOT'),"
+    " (2, 0, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER'),"
+    " (3, 0, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE');"
+    "PRAGMA user_version = 1;";
+
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool MakeFolders(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos || slash == 0) return true;
+    const std::string dir = file.substr(0, slash);
+    std::size_t pos = 0;
+    while (true) {
+        pos = dir.find('/', pos + 1);
+        const std::string part = dir.substr(0, pos);
+        if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (pos == std::string::npos) break;
+    }
+    struct stat st {};
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+void CloseStore() {
+    g_store.reset();
+    ++g_epoch;
+}
+
+bool OpenStore(const std::string& path, bool plain) {
+    CloseStore();
+    auto s = std::make_unique<Store>();
+    s->plain = plain;
+    if (!path.empty()) {
+        if (!MakeFolders(path)) return false;
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        ::close(fd);
+    }
+    const std::string name = path.empty() ? std::string(":memory:") : path;
+    if (sqlite3_open_v2(name.c_str(), &s->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_extended_result_codes(s->db, 1);
+    sqlite3_busy_timeout(s->db, g_busyTimeoutMs);
+    if (!path.empty() && !Exec(s->db, "PRAGMA journal_mode=WAL")) return false;
+    Exec(s->db, "PRAGMA synchronous=FULL");
+    Exec(s->db, "PRAGMA cache_size=-16384");
+    if (!Exec(s->db, "BEGIN IMMEDIATE")) return false;
+    if (!Exec(s->db, kSchema) || !Exec(s->db, "COMMIT")) {
+        Exec(s->db, "ROLLBACK");
+        return false;
+    }
+    struct Sql {
+        sqlite3_stmt** stmt;
+        const char* text;
+    };
+    const Sql statements[] = {
+        {&s->findChild, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2"},
+        {&s->insertKey, "INSERT INTO keys(parent, name, folded) VALUES (?1, ?2, ?3)"},
+        {&s->keyExists, "SELECT 1 FROM keys WHERE id = ?1"},
+        {&s->listChildren, "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded"},
+        {&s->hasChildren, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1"},
+        {&s->listValues, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id"},
+        {&s->getValue, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2"},
+        {&s->upsertValue,
+         "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
+         " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"},
+        {&s->deleteValue, "DELETE FROM vals WHERE key = ?1 AND folded = ?2"},
+        {&s->deleteKeyValues, "DELETE FROM vals WHERE key = ?1"},
+        {&s->deleteKeyRow, "DELETE FROM keys WHERE id = ?1"},
+        {&s->deleteTreeValues,
+         "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL"
+         " SELECT k.id FROM keys k JOIN t ON k.parent = t.id)"
+         " DELETE FROM vals WHERE key IN (SELECT id FROM t)"},
+        {&s->deleteDescendants,
+         "WITH RECURSIVE t(id) AS (SELECT id FROM keys WHERE parent = ?1 UNION ALL"
+         " SELECT k.id FROM keys k JOIN t ON k.parent = t.id)"
+         " DELETE FROM keys WHERE id IN (SELECT id FROM t)"},
+        {&s->pragmaDataVersion, "PRAGMA data_version"},
+        {&s->begin, "BEGIN IMMEDIATE"},
+        {&s->commit, "COMMIT"},
+        {&s->rollback, "ROLLBACK"},
+        {&s->savepoint, "SAVEPOINT registry_nested"},
+        {&s->release, "RELEASE registry_nested"},
+        {&s->rollbackTo, "ROLLBACK TO registry_nested"},
+    };
+    for (const Sql& q : statements)
+        if (sqlite3_prepare_v3(s->db, q.text, -1, SQLITE_PREPARE_PERSISTENT, q.stmt, nullptr) !=
+            SQLITE_OK)
+            return false;
+    s->id = ++g_storeCounter;
+    CheckDataVersion(s.get());
+    g_store = std::move(s);
+    ++g_epoch;
+    return true;
+}
+
+Store* EnsureStore() {
+    if (!g_store) OpenStore(RegistryDefaultPath(), false);
+    return g_store.get();
+}
+
+}  // namespace registry_detail
+
+using namespace registry_detail;
+
+// --- Where the store lives --------------------------------------------------------------
+
+bool RegistryOpenStore(const std::string& path, bool plainClassesRoots) {
+    return OpenStore(path, plainClassesRoots);
+}
+
+void RegistryCloseStore() {
+    CloseStore();
+}
+
+std::string RegistryDefaultPath() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        std::string home;
+        if (const char* h = std::getenv("HOME"); h && h[0]) {
+            home = h;
+        } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+            home = pw->pw_dir;
+        }
+        base = home + "/.local/share";
+    }
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return base + "/vellumark/registry.sqlite3";
+}
+
+void RegistrySetBusyTimeout(int milliseconds) {
+    g_busyTimeoutMs = milliseconds;
+    if (g_store) sqlite3_busy_timeout(g_store->db, milliseconds);
+}
+
+void RegistrySetAssociationView(std::shared_ptr<AssociationView> view) {
+    g_view = std::move(view);
+    ++g_epoch;
+}
+
+HKEY RegistryRoot(int which) {
+    static const bool init = [] {
+        for (RegistryKeyHandle& r : g_roots) r.isRoot = true;
+        return true;
+    }();
+    (void)init;
+    if (which < 0 || which > 2) return nullptr;
+    return &g_roots[which];
+}
+
