@@ -1,5 +1,7 @@
 #include "app/bookmarkdlg.h"
 
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <utility>
 
@@ -8,6 +10,8 @@
 #include "model/collection.h"
 #include "platform/registry/profile.h"
 #include "platform/system/files.h"
+#include "platform/system/textfile.h"
+#include "store/pending.h"
 #include "store/registrystore.h"
 
 int g_iconStyle = 0;
@@ -130,6 +134,8 @@ BOOL CBookmarkDlg::OnInitDialog() {
         AfxMessageBox("There are no saved groups. Trying to restore groups from the file...",
                       MB_ICONINFORMATION);
         ReadSetFile("default.VLM");
+        // What the file gave is stored at once, like any other change.
+        for (const std::string& group : g_groups) PendStoredGroup(group);
         if (g_setReadFailed != 0) {
             AfxMessageBox(
                 "Groups are not restored. To add new bookmarks, you need to create at least "
@@ -160,6 +166,7 @@ BOOL CBookmarkDlg::OnInitDialog() {
 
     SetWindowLongA(g_listView, GWL_EXSTYLE,
                    GetWindowLongA(g_listView, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_TRANSPARENT));
+    StoreCommandChanges();
     return TRUE;
 }
 
@@ -177,19 +184,116 @@ void CaptureStartDirectory() {
     g_startDirectory = std::move(buffer);
 }
 
-void SaveOnExit() {
-    SaveAllGroups();
-    // A file exception escapes from here: the settings are then not written.
-    if (g_autoExport != 0) WriteSetFile(g_startDirectory + "/default.VLM");
-    SaveSettings();
+namespace {
+
+// A user who keeps pressing OK at a store that stays broken still ends with a set file.
+constexpr int kExitAttempts = 10;
+
+std::string RescueFileName() {
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    if (const std::tm* local = std::localtime(&now))
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H%M%S", local);
+    return "Unstored bookmarks " + std::string(stamp) + ".VLM";
 }
 
-void SaveSettings() {
+// The collection as a set file in the state folder, when the store will not take it.
+void RescueCollection(bool interactive) {
+    const std::string cause = StoreFailureText();
+    const std::string folder = StateFolder();
+    const std::string path = (folder.empty() ? g_startDirectory : folder) + "/" + RescueFileName();
+    try {
+        WriteSetFile(path);
+    } catch (const CFileException& error) {
+        if (interactive) throw;
+        std::fprintf(stderr, "vellumark: %s %s\n", cause.c_str(), error.ErrorMessage().c_str());
+        return;
+    }
+    if (interactive) {
+        AfxMessageBox("Your bookmarks were saved in " + path +
+                          ". Use Import Set to bring them back once the store can be written.",
+                      MB_ICONINFORMATION);
+    } else {
+        std::fprintf(stderr, "vellumark: %s The bookmarks were saved in %s\n", cause.c_str(),
+                     path.c_str());
+    }
+}
+
+void StorePendingAtExit(bool interactive) {
+    for (int attempt = 1; !StorePendingChanges(); ++attempt) {
+        if (interactive && attempt < kExitAttempts &&
+            AfxMessageBox("Vellumark could not store your changes. " + StoreFailureText() +
+                              "\n\nOK tries again. Cancel saves your bookmarks as a set file.",
+                          MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) {
+            continue;
+        }
+        DiscardPendingChanges();
+        RescueCollection(interactive);
+        return;
+    }
+}
+
+}  // namespace
+
+void SaveOnExit(bool interactive) {
+    // Every change was stored when its command ended; only what the store refused is left.
+    StorePendingAtExit(interactive);
+    // A file exception escapes from here: the settings are then not written.
+    if (g_autoExport != 0) WriteSetFile(g_startDirectory + "/default.VLM");
+    PendSettings(&SaveSettings);
+    StorePendingAtExit(interactive);
+}
+
+bool SaveSettings() {
     const LONG style = GetWindowLongA(g_listView, GWL_STYLE);
-    WriteProfileInt(kSettings, "View Mode", static_cast<int>(style & LVS_TYPEMASK));
-    WriteProfileInt(kSettings, "Icon Style", g_iconStyle);
-    WriteProfileInt(kSettings, "Auto Export", g_autoExport);
-    WriteProfileInt(kSettings, "Delete Source", g_deleteSource);
+    return WriteProfileInt(kSettings, "View Mode", static_cast<int>(style & LVS_TYPEMASK)) &&
+           WriteProfileInt(kSettings, "Icon Style", g_iconStyle) &&
+           WriteProfileInt(kSettings, "Auto Export", g_autoExport) &&
+           WriteProfileInt(kSettings, "Delete Source", g_deleteSource);
+}
+
+void StoreCommandChanges() {
+    if (!HasPendingChanges() || StorePendingChanges()) return;
+    AfxMessageBox("Vellumark could not store your last change. " + StoreFailureText() +
+                      "\n\nThe change stays in the window and is stored with your next change "
+                      "or when you exit.",
+                  MB_ICONEXCLAMATION);
+}
+
+void TakeInChangesElsewhere() {
+    // Changes of this copy that are not stored yet would be lost by a reload; they go first.
+    if (HasPendingChanges() || !RegistryChangedElsewhere()) return;
+    const std::string shown = g_currentGroup;
+    std::string name, url;
+    const int row = g_listView->GetNextItem(-1, LVNI_SELECTED);
+    if (row != -1) {
+        name = g_listView->GetItemText(row, 0);
+        url = g_listView->GetItemText(row, 1);
+    }
+    g_groups.clear();
+    g_bookmarks.clear();
+    g_currentGroup.clear();
+    LoadAllGroups();
+    FillGroupSelector();
+    if (g_groups.empty()) {
+        g_listView->DeleteAllItems();
+        g_rowCount = 0;
+        g_addressEdit->SetWindowText("");
+        return;
+    }
+    bool stillThere = false;
+    for (const std::string& group : g_groups) stillThere = stillThere || group == shown;
+    SelectGroup(stillThere ? shown : g_groups.front());
+    FillBookmarkList(g_currentGroup);
+    std::string address;
+    for (int i = 0; row != -1 && i < g_listView->GetItemCount(); ++i) {
+        if (g_listView->GetItemText(i, 0) == name && g_listView->GetItemText(i, 1) == url) {
+            g_listView->SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            address = url;
+            break;
+        }
+    }
+    g_addressEdit->SetWindowText(address);
 }
 
 void CBookmarkDlg::OnClose() {
@@ -203,12 +307,12 @@ void CBookmarkDlg::OnExit() {
 
 void CBookmarkDlg::OnDestroy() {
     CDialog::OnDestroy();
-    SaveOnExit();
+    SaveOnExit(true);
 }
 
 void CBookmarkDlg::OnEndSession(BOOL ending) {
     // Saves whether or not the session really ends: a cancelled end is followed by a normal
     // exit, which saves again.
     CDialog::OnEndSession(ending);
-    SaveOnExit();
+    SaveOnExit(false);
 }

@@ -28,10 +28,18 @@ extern std::string g_startDirectory;
 
 // Stores the current directory in g_startDirectory.
 void CaptureStartDirectory();
-// The save sequence at exit: the store, the default set file, the settings.
-void SaveOnExit();
-// Writes the four settings (view mode from the list, then the three flags).
-void SaveSettings();
+// The save sequence at exit: what is not stored yet, the default set file, the settings. When
+// the store refuses, an interactive save asks to try again or to save the collection as a set
+// file in the state folder; otherwise (the session's end, a signal) that file is written at
+// once and named on standard error.
+void SaveOnExit(bool interactive);
+// Writes the four settings (view mode from the list, then the three flags); false when the
+// store refused one.
+bool SaveSettings();
+// After a command: stores its changes, or says why they could not be stored.
+void StoreCommandChanges();
+// Before a command: takes in what another running copy stored meanwhile.
+void TakeInChangesElsewhere();
 // Gives every global of the program its process-start value.
 void ResetProgramState();
 

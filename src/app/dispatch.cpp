@@ -50,7 +50,14 @@ bool CBookmarkDlg::DispatchCommand(UINT id, int code) {
     const auto& table = CommandTable();
     auto it = table.find(id);
     if (it == table.end()) return false;
-    (this->*(it->second))();
+    TakeInChangesElsewhere();
+    try {
+        (this->*(it->second))();
+    } catch (...) {
+        StoreCommandChanges();
+        throw;
+    }
+    StoreCommandChanges();
     return true;
 }
 

@@ -15,9 +15,8 @@
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/ui/app.h"
-#include "platform/registry/registry.h"
 #include "platform/ground/strings.h"
-#include "store/registrystore.h"
+#include "store/pending.h"
 
 namespace {
 
@@ -45,16 +44,14 @@ class StoredSlots {
 // collection holds and keeps nothing it dropped. Bookmarks of a group that is not listed are
 // not stored by the save either, and are not written here.
 void ResyncStoredSlots(const StoredSlots& slots) {
-    RegistryTransaction transaction;
-    for (const auto& [group, name] : slots.Slots()) DeleteStoredValue(group, name);
+    for (const auto& [group, name] : slots.Slots()) PendDeletedValue(group, name);
     const std::unordered_set<std::string, NoCaseHash, NoCaseEqual> listed(g_groups.begin(),
                                                                           g_groups.end());
     for (const CBookmark& bookmark : g_bookmarks) {
         if (slots.Holds(bookmark) && listed.contains(bookmark.m_group)) {
-            WriteStoredBookmark(bookmark);
+            PendStoredBookmark(bookmark);
         }
     }
-    transaction.Commit();
 }
 
 int SelectedRow() {
@@ -76,6 +73,7 @@ void CAddUrlDlg::OnOK() {
     const std::string name = GetDlgItem(kNameEditId)->GetWindowText();
     const std::string url = GetDlgItem(kUrlEditId)->GetWindowText();
     g_bookmarks.push_back(CBookmark{url, name, g_currentGroup});
+    PendStoredBookmark(g_bookmarks.back());
     CDialog::OnOK();
 }
 

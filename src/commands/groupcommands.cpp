@@ -12,6 +12,7 @@
 #include "platform/ui/app.h"
 #include "platform/registry/registry.h"
 #include "platform/ground/strings.h"
+#include "store/pending.h"
 #include "store/registrystore.h"
 
 std::string g_oldGroupName;
@@ -70,6 +71,7 @@ void CAddGroupDlg::OnOK() {
     }
     if (RefuseUnstorable(name)) return;
     g_groups.push_back(name);
+    PendStoredGroup(name);
     CDialog::OnOK();
 }
 
@@ -114,7 +116,7 @@ void CBookmarkDlg::OnDeleteGroup() {
                                   std::make_move_iterator(removed.end()));
 
         if (CMenu* menu = GetMenu()) menu->EnableMenuItem(kRestoreDeletedCommand, MF_ENABLED);
-        DeleteStoredGroup(g_currentGroup);
+        PendDeletedGroup(g_currentGroup);
         g_groups.shrink_to_fit();
         g_bookmarks.shrink_to_fit();
     } catch (...) {
@@ -175,10 +177,8 @@ void CBookmarkDlg::OnRenameGroup() {
     // The group's bookmarks move to the new key at once; until the save at exit the store
     // would otherwise hold them under no key at all. A name that is no group (the last group
     // was deleted) gets no key, as the save would give it none.
-    RegistryTransaction transaction;
-    DeleteStoredGroup(g_oldGroupName);
+    PendDeletedGroup(g_oldGroupName);
     if (std::find(g_groups.begin(), g_groups.end(), g_currentGroup) != g_groups.end()) {
-        WriteStoredGroup(g_currentGroup);
+        PendStoredGroup(g_currentGroup);
     }
-    transaction.Commit();
 }

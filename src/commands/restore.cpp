@@ -10,11 +10,13 @@
 #include "model/collection.h"
 #include "platform/ui/app.h"
 #include "platform/ground/strings.h"
+#include "store/pending.h"
 
 void CBookmarkDlg::OnRestoreDeleted() {
     if (g_deletedBookmarks.empty()) return;
     AfxMessageBox("Restoring items...", MB_ICONINFORMATION);
     g_bookmarks.insert(g_bookmarks.end(), g_deletedBookmarks.begin(), g_deletedBookmarks.end());
+    for (const CBookmark& bookmark : g_deletedBookmarks) PendStoredBookmark(bookmark);
 
     // Every bookmark, not only the restored ones, gets its group back; each missing group is
     // announced and added once, in the order the scan first meets it.

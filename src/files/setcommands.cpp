@@ -7,8 +7,7 @@
 #include "files/filechoice.h"
 #include "files/setfile.h"
 #include "model/collection.h"
-#include "platform/registry/registry.h"
-#include "store/registrystore.h"
+#include "store/pending.h"
 
 namespace {
 
@@ -18,13 +17,7 @@ constexpr const char* kSetExtension = ".VLM";
 // After a read that replaced or enlarged the collection: the store holds exactly the new
 // collection and the settings at once, so a crash before exit loses nothing.
 void StoreAndShowReadCollection() {
-    {
-        RegistryTransaction transaction;
-        DeleteStoredTree();
-        SaveAllGroups();
-        SaveSettings();
-        transaction.Commit();
-    }
+    PendWholeCollection(&SaveSettings);
     FillGroupSelector();
     SelectGroup(g_groups[0]);
     FillBookmarkList(g_currentGroup);

@@ -14,6 +14,7 @@
 #include "platform/system/profilefile.h"
 #include "platform/ground/strings.h"
 #include "platform/system/textfile.h"
+#include "store/pending.h"
 #include "store/registrystore.h"
 
 namespace {
@@ -61,7 +62,19 @@ void CBookmarkDlg::OnSaveAsFile() {
     WriteShortcutFile(*path, address);
 }
 
+namespace {
+void AddDroppedShortcuts(HDROP drop);
+}
+
 void CBookmarkDlg::OnDropFiles(HDROP drop) {
+    TakeInChangesElsewhere();
+    AddDroppedShortcuts(drop);
+    StoreCommandChanges();
+}
+
+namespace {
+
+void AddDroppedShortcuts(HDROP drop) {
     const UINT count = DragQueryFileA(drop, kDragQueryCount, nullptr);
     for (UINT i = 0; i < count; ++i) {
         std::string path;
@@ -75,8 +88,11 @@ void CBookmarkDlg::OnDropFiles(HDROP drop) {
         std::string address;
         GetPrivateProfileStringA("InternetShortcut", "URL", "", address, path);
         g_bookmarks.push_back(CBookmark{address, split.name, g_currentGroup});
+        PendStoredBookmark(g_bookmarks.back());
         FillBookmarkList(g_currentGroup);
         if (g_deleteSource != 0) DeleteFileA(path);
     }
     DragFinish(drop);
 }
+
+}  // namespace

@@ -135,7 +135,7 @@ void LoadAllGroups() {
     txn.Commit();
 }
 
-void SaveAllGroups() {
+bool SaveAllGroups() {
     RegistryTransaction txn;
     // A group's bookmarks are those whose m_group equals its name ignoring
     // case, as the list shows them. The bookmarks are bucketed once by folded group name;
@@ -145,69 +145,89 @@ void SaveAllGroups() {
     for (std::size_t b = 0; b < g_bookmarks.size(); ++b)
         byGroup[std::string_view(g_bookmarks[b].m_group)].push_back(b);
 
-    for (int i = 0; i <= GetUpperBound(g_groups); ++i) {
+    bool stored = true;
+    for (int i = 0; i <= GetUpperBound(g_groups) && stored; ++i) {
         const std::string& group = g_groups[static_cast<std::size_t>(i)];
         if (!HasOwnKey(group)) continue;
         CRegistryKey key;
-        key.Open(HKEY_CURRENT_USER, GroupKeyPath(group));
-        if (auto it = byGroup.find(std::string_view(group)); it != byGroup.end()) {
+        stored = key.Open(HKEY_CURRENT_USER, GroupKeyPath(group)) == ERROR_SUCCESS;
+        if (auto it = byGroup.find(std::string_view(group)); stored && it != byGroup.end()) {
             for (std::size_t b : it->second) {
                 const CBookmark& bookmark = g_bookmarks[b];
-                key.SetStringValue(bookmark.m_name, bookmark.m_url);
+                if (key.SetStringValue(bookmark.m_name, bookmark.m_url) != ERROR_SUCCESS) {
+                    stored = false;
+                    break;
+                }
             }
         }
         key.Close();
     }
-    txn.Commit();
+    return stored && txn.Commit();
 }
 
-void DeleteStoredTree() {
-    RegDeleteTreeA(HKEY_CURRENT_USER, kProductKeyPath);
+bool DeleteStoredTree() {
+    const LONG rc = RegDeleteTreeA(HKEY_CURRENT_USER, kProductKeyPath);
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }
 
 // --- Direct changes -----------------------------------------------------------------------
 
-void DeleteStoredValue(const std::string& group, const std::string& name) {
-    if (!HasOwnKey(group)) return;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_ALL_ACCESS, &key) !=
-        ERROR_SUCCESS)
-        return;
-    RegDeleteValueA(key, name);
-    RegCloseKey(key);
+namespace {
+
+// A value or key that is not there is already as the change wants it.
+bool Gone(LONG rc) {
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }
 
-void DeleteStoredGroup(const std::string& group) {
+}  // namespace
+
+bool DeleteStoredValue(const std::string& group, const std::string& name) {
+    if (!HasOwnKey(group)) return true;
+    HKEY key = nullptr;
+    const LONG opened =
+        RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_ALL_ACCESS, &key);
+    if (opened != ERROR_SUCCESS) return Gone(opened);
+    const bool deleted = Gone(RegDeleteValueA(key, name));
+    RegCloseKey(key);
+    return deleted;
+}
+
+bool DeleteStoredGroup(const std::string& group) {
     // Such a name was never stored under a key of its own; "a\" would name the key of "a".
-    if (!HasOwnKey(group)) return;
+    if (!HasOwnKey(group)) return true;
     HKEY key = nullptr;
     // The groups key with its trailing backslash, as the commands name it.
     const std::string groupsPath = std::string(kGroupsKeyPath) + "\\";
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, groupsPath, 0, KEY_WRITE | KEY_QUERY_VALUE, &key) !=
-        ERROR_SUCCESS)
-        return;
+    const LONG opened =
+        RegOpenKeyExA(HKEY_CURRENT_USER, groupsPath, 0, KEY_WRITE | KEY_QUERY_VALUE, &key);
+    if (opened != ERROR_SUCCESS) return Gone(opened);
     // A group key holds only values; should it hold a sub-key after all (a name with a
     // backslash stored by an older copy), RegDeleteKeyA refuses and the tree delete takes it.
-    if (RegDeleteKeyA(key, group) == ERROR_ACCESS_DENIED) RegDeleteTreeA(key, group);
+    LONG rc = RegDeleteKeyA(key, group);
+    if (rc == ERROR_ACCESS_DENIED) rc = RegDeleteTreeA(key, group);
     RegCloseKey(key);
+    return Gone(rc);
 }
 
-void WriteStoredGroup(const std::string& group) {
-    if (!HasOwnKey(group)) return;
+bool WriteStoredGroup(const std::string& group) {
+    if (!HasOwnKey(group)) return true;
     RegistryTransaction txn;
     CRegistryKey key;
-    key.Open(HKEY_CURRENT_USER, GroupKeyPath(group));
-    for (const CBookmark& bookmark : g_bookmarks)
+    bool stored = key.Open(HKEY_CURRENT_USER, GroupKeyPath(group)) == ERROR_SUCCESS;
+    for (std::size_t i = 0; stored && i < g_bookmarks.size(); ++i) {
+        const CBookmark& bookmark = g_bookmarks[i];
         if (EqualNoCase(bookmark.m_group, group))
-            key.SetStringValue(bookmark.m_name, bookmark.m_url);
+            stored = key.SetStringValue(bookmark.m_name, bookmark.m_url) == ERROR_SUCCESS;
+    }
     key.Close();
-    txn.Commit();
+    return stored && txn.Commit();
 }
 
-void WriteStoredBookmark(const CBookmark& bookmark) {
-    if (!HasOwnKey(bookmark.m_group)) return;
+bool WriteStoredBookmark(const CBookmark& bookmark) {
+    if (!HasOwnKey(bookmark.m_group)) return true;
     CRegistryKey key;
-    key.Open(HKEY_CURRENT_USER, GroupKeyPath(bookmark.m_group));
-    key.SetStringValue(bookmark.m_name, bookmark.m_url);
+    const bool stored = key.Open(HKEY_CURRENT_USER, GroupKeyPath(bookmark.m_group)) == ERROR_SUCCESS &&
+                        key.SetStringValue(bookmark.m_name, bookmark.m_url) == ERROR_SUCCESS;
     key.Close();
+    return stored;
 }

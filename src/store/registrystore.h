@@ -38,10 +38,11 @@ class CRegistryKey {
 extern int g_noStoredGroups;
 
 void LoadAllGroups();
-// One store transaction: all of it or none. A group with an empty name or a backslash in it
-// has no key of its own and is not written, nor by the direct changes below.
-void SaveAllGroups();
-void DeleteStoredTree();
+// One store transaction: all of it or none; false when it could not be stored. A group with
+// an empty name or a backslash in it has no key of its own and is not written, nor by the
+// direct changes below.
+bool SaveAllGroups();
+bool DeleteStoredTree();
 
 // "Software\Tarvossen\Vellumark\URLs\" + group.
 std::string GroupKeyPath(const std::string& group);
@@ -49,11 +50,11 @@ std::string GroupKeyPath(const std::string& group);
 // key path no longer than kMaxKeyPath.
 bool IsStorableGroupName(std::string_view group);
 
-// Direct changes the commands make to the store at once; results are ignored, like the
-// commands' own registry calls.
-void DeleteStoredValue(const std::string& group, const std::string& name);
-void DeleteStoredGroup(const std::string& group);
+// Direct changes of the store, each false when the store could not be written (a value or key
+// that is already gone counts as deleted). The commands reach them through store/pending.h.
+bool DeleteStoredValue(const std::string& group, const std::string& name);
+bool DeleteStoredGroup(const std::string& group);
 // Writes the key of group with every bookmark whose m_group equals it ignoring case.
-void WriteStoredGroup(const std::string& group);
+bool WriteStoredGroup(const std::string& group);
 // Writes one bookmark into the key of its own group.
-void WriteStoredBookmark(const CBookmark& bookmark);
+bool WriteStoredBookmark(const CBookmark& bookmark);

@@ -19,6 +19,7 @@
 #include "model/collection.h"
 #include "platform/registry/registry.h"
 #include "store/registrystore.h"
+#include "store/pending.h"
 #include "support/harness.h"
 #include "support/unprivileged.h"
 
@@ -344,8 +345,12 @@ TEST_F(StartUp, ExitSavesTheStoreThenTheDefaultSetFileThenTheSettings) {
     TempDir elsewhere;
     h.Run([&] {
         EXPECT_EQ(MenuState(32793), MF_CHECKED);
+        // Changes this copy has not stored yet reach the store at exit.
         g_bookmarks.push_back({"http://added.example/", "Added", "News"});
+        PendStoredBookmark(g_bookmarks.back());
+        PendStoredBookmark(g_bookmarks.back());
         g_groups.push_back("Later");
+        PendStoredGroup("Later");
         h.Command(32778);
         // The file goes to the start directory even when the current one has changed.
         fs::current_path(elsewhere.path());
@@ -391,6 +396,7 @@ TEST_F(StartUp, DefaultSetFileThatCannotBeWrittenShowsTheFileErrorAndSkipsTheSet
         run.SetDword(HKEY_CURRENT_USER, kSettingsKey, "Auto Export", 1);
         run.Run([&] {
             g_bookmarks.push_back({"http://added.example/", "Added", "News"});
+            PendStoredBookmark(g_bookmarks.back());
             run.Command(32779);
         });
         EXPECT_EQ(FileErrors(run),
@@ -431,6 +437,7 @@ TEST_F(StartUp, ExitAndCloseEndTheRunAtOnceWithoutAQuestionAndSave) {
         run.SetString(HKEY_CURRENT_USER, kNews, "Site", "http://example.com/");
         run.Run([&] {
             g_bookmarks.push_back({"http://added.example/", "Added", "News"});
+            PendStoredBookmark(g_bookmarks.back());
             run.Command(32777);
             close(run);
             EXPECT_TRUE(run.Main().IsEnded());
@@ -446,6 +453,7 @@ TEST_F(StartUp, EndSessionSavesAndKeepsTheWindowOpenAndTheNextCloseSavesAgain) {
     h.SetString(HKEY_CURRENT_USER, kNews, "Site", "http://example.com/");
     h.Run([&] {
         g_bookmarks.push_back({"http://first.example/", "First", "News"});
+        PendStoredBookmark(g_bookmarks.back());
         h.Command(32779);
         h.EndSession();
         EXPECT_FALSE(h.Main().IsEnded());
@@ -454,6 +462,7 @@ TEST_F(StartUp, EndSessionSavesAndKeepsTheWindowOpenAndTheNextCloseSavesAgain) {
 
         // The session's end was cancelled: the user goes on and closes the window later.
         g_bookmarks.push_back({"http://second.example/", "Second", "News"});
+        PendStoredBookmark(g_bookmarks.back());
         h.Command(32778);
         // Told that the end was cancelled, the window saves all the same.
         Deliver([&] { h.Main().OnEndSession(FALSE); });
@@ -462,6 +471,8 @@ TEST_F(StartUp, EndSessionSavesAndKeepsTheWindowOpenAndTheNextCloseSavesAgain) {
         EXPECT_EQ(StoredSetting(h, "View Mode"), 3u);
 
         g_bookmarks.push_back({"http://third.example/", "Third", "News"});
+
+        PendStoredBookmark(g_bookmarks.back());
         h.Command(32776);
     });
     EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kNews).size(), 4u);

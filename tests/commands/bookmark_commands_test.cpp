@@ -66,7 +66,7 @@ TEST_F(BookmarkCommandsTest, AddUrlDialogStartsWithAnEmptyFocusedNameAndHttp) {
     });
 }
 
-TEST_F(BookmarkCommandsTest, AddUrlAppendsToTheCurrentGroupAndTheSaveStoresIt) {
+TEST_F(BookmarkCommandsTest, AddUrlAppendsToTheCurrentGroupAndStoresItAtOnce) {
     RunProgram([&] {
         TakeSeen();
         h.host.AnswerDialog({138, {{1007, "Herald"}, {1012, "http://herald.example/"}}, true});
@@ -78,7 +78,7 @@ TEST_F(BookmarkCommandsTest, AddUrlAppendsToTheCurrentGroupAndTheSaveStoresIt) {
         EXPECT_EQ(
             Rows(),
             (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}, {"Herald", "http://herald.example/"}}));
-        EXPECT_EQ(Stored("News").size(), 2u);
+        EXPECT_EQ(Stored("News").size(), 3u);
     });
     RunProgram([&] {
         EXPECT_EQ(Rows().back(),

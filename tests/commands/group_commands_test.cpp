@@ -47,8 +47,8 @@ TEST_F(GroupCommandsTest, AddGroupAppendsTheGroupAndShowsIt) {
         EXPECT_TRUE(Rows().empty());
         EXPECT_EQ(g_noStoredGroups, 0);
         EXPECT_TRUE(h.Main().HasFocus());
-        // Additions reach the store with the save at exit.
-        EXPECT_FALSE(GroupStored("Aardvark"));
+        // The new group reaches the store when the command ends.
+        EXPECT_TRUE(GroupStored("Aardvark"));
     });
     EXPECT_TRUE(GroupStored("Aardvark"));
     RunProgram([&] { EXPECT_EQ(g_groups, (Groups{"Aardvark", "News", "Work"})); });

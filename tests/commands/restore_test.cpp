@@ -70,8 +70,8 @@ TEST_F(RestoreTest, ADeletedGroupComesBackAtTheEndWithItsBookmarksReversed) {
         EXPECT_EQ(Rows(), (Pairs{{"Monthly", "http://monthly.example/"},
                                  {"Weekly", "http://weekly.example/"},
                                  {"Daily", "http://daily.example/"}}));
-        // Restored items reach the store with the save at exit.
-        EXPECT_FALSE(GroupStored("News"));
+        // Restored items reach the store when the command ends.
+        EXPECT_TRUE(GroupStored("News"));
     });
     RunProgram([&] {
         EXPECT_EQ(g_groups, (Groups{"News", "Work"}));

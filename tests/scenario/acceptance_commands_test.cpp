@@ -205,8 +205,9 @@ TEST(AcceptanceCommands, DeleteGroupTakesEverySpellingAndRestoreBringsItBack) {
                                          R"({"name":"o5","url":"u5","group":"NEWS"},)"
                                          R"({"name":"n2","url":"u2","group":"News"}])");
     EXPECT_EQ(Field(deleted, "grayed"), "[]");
-    // The group's key is gone at once; the other groups' additions wait for the save.
-    EXPECT_EQ(StoredGroups(r.lines[12]), R"("A":{},"B":{})");
+    // The group's key is gone at once; the other groups' additions were stored as they came.
+    EXPECT_EQ(StoredGroups(r.lines[12]),
+              R"("A":{"a0":"u0","a3":"u3","a6":"u6"},"B":{"b1":"u1","b4":"u4"})");
 
     EXPECT_EQ(r.lines[13], Info("Restoring items..."));
     EXPECT_EQ(r.lines[14], Info("Restoring group: news..."));

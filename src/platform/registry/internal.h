@@ -52,6 +52,9 @@ struct RegistryKeyHandle {
 
 namespace registry_detail {
 
+// Steps a statement; a failure notes its cause, and a test may make writes fail.
+int StepStatement(sqlite3_stmt* s);
+
 // One use of a prepared statement; resets it when done. Blobs are bound without copying, so
 // what is bound must outlive the Use.
 class Use {
@@ -72,7 +75,7 @@ class Use {
         sqlite3_bind_blob64(m_s, i, v.empty() ? kEmpty : v.data(), v.size(), SQLITE_STATIC);
         return *this;
     }
-    int Step() { return sqlite3_step(m_s); }
+    int Step() { return StepStatement(m_s); }
     sqlite3_int64 ColInt(int c) { return sqlite3_column_int64(m_s, c); }
     std::string ColBlob(int c) {
         const void* p = sqlite3_column_blob(m_s, c);
@@ -95,6 +98,7 @@ struct Store {
     // piecemeal and nothing waits for the lock again.
     bool doomed = false;
     sqlite3_int64 dataVersion = -1;
+    std::uint64_t changesElsewhere = 0;  // commits of other connections seen so far
     std::unordered_map<sqlite3_int64, std::uint64_t> keyGen;
 
     sqlite3_stmt* findChild = nullptr;
@@ -148,6 +152,8 @@ extern std::shared_ptr<AssociationView> g_view;
 extern std::unordered_set<HKEY> g_handles;
 extern RegistryKeyHandle g_roots[3];
 extern std::unique_ptr<Store> g_store;
+// The SQLite result of the last failed step (0: none since it was cleared).
+extern int g_lastFailure;
 
 std::string UpperFold(std::string_view text);
 bool ComponentIs(const std::string& a, std::string_view upper);

@@ -95,6 +95,20 @@ private:
     std::uint64_t m_store = 0;  // the store the transaction was begun on
 };
 
+// --- What happened to the store -----------------------------------------------------------
+
+// Whether another connection (another running copy) committed a change since the last call;
+// the first call after a store was opened answers false.
+bool RegistryChangedElsewhere();
+// The SQLite result of the last failed store step since RegistryClearFailure (0: none), and
+// its cause in plain words ("The disk is full.").
+int RegistryLastFailure();
+void RegistryClearFailure();
+std::string RegistryFailureText(int failure);
+// For tests: after `writes` more data writes, every data write fails with sqliteResult (as a
+// full disk would) until called again with writes = -1.
+void RegistryFailWritesAfter(int writes, int sqliteResult);
+
 // --- The Win32 calls ----------------------------------------------------------------------
 
 LONG RegCreateKeyExA(HKEY root, std::string_view subKey, DWORD reserved, const char* keyClass,

@@ -17,7 +17,6 @@
 // of associations changes, or another connection committed (PRAGMA data_version).
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include <cstdlib>
 
 #include "platform/registry/internal.h"
+#include "platform/system/files.h"
 
 namespace registry_detail {
 
@@ -35,6 +35,26 @@ std::shared_ptr<AssociationView> g_view;
 std::unordered_set<HKEY> g_handles;
 RegistryKeyHandle g_roots[3];
 std::unique_ptr<Store> g_store;
+int g_lastFailure = 0;
+
+namespace {
+// Writes left before the injected failure starts (-1: none injected), and its result.
+int g_writesBeforeFailure = -1;
+int g_injectedFailure = SQLITE_FULL;
+}  // namespace
+
+int StepStatement(sqlite3_stmt* s) {
+    if (g_writesBeforeFailure >= 0 && !sqlite3_stmt_readonly(s)) {
+        if (g_writesBeforeFailure == 0) {
+            g_lastFailure = g_injectedFailure;
+            return g_injectedFailure;
+        }
+        --g_writesBeforeFailure;
+    }
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) g_lastFailure = sqlite3_extended_errcode(sqlite3_db_handle(s));
+    return rc;
+}
 
 std::string UpperFold(std::string_view text) {
     std::string out(text);
@@ -48,7 +68,7 @@ bool ComponentIs(const std::string& a, std::string_view upper) {
 }
 
 int Run(sqlite3_stmt* s) {
-    const int rc = sqlite3_step(s);
+    const int rc = StepStatement(s);
     sqlite3_reset(s);
     return rc;
 }
@@ -61,6 +81,7 @@ void CheckDataVersion(Store* s) {
         if (u.Step() == SQLITE_ROW) v = u.ColInt(0);
     }
     if (v != s->dataVersion) {
+        if (s->dataVersion != -1) ++s->changesElsewhere;
         s->dataVersion = v;
         ++g_epoch;
     }
@@ -98,20 +119,6 @@ bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool MakeFolders(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    if (slash == std::string::npos || slash == 0) return true;
-    const std::string dir = file.substr(0, slash);
-    std::size_t pos = 0;
-    while (true) {
-        pos = dir.find('/', pos + 1);
-        const std::string part = dir.substr(0, pos);
-        if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (pos == std::string::npos) break;
-    }
-    struct stat st {};
-    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 }  // namespace
 
@@ -125,7 +132,7 @@ bool OpenStore(const std::string& path, bool plain) {
     auto s = std::make_unique<Store>();
     s->plain = plain;
     if (!path.empty()) {
-        if (!MakeFolders(path)) return false;
+        if (!MakeFoldersFor(path)) return false;
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) return false;
         ::close(fd);
@@ -209,20 +216,7 @@ void RegistryCloseStore() {
 }
 
 std::string RegistryDefaultPath() {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        std::string home;
-        if (const char* h = std::getenv("HOME"); h && h[0]) {
-            home = h;
-        } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
-            home = pw->pw_dir;
-        }
-        base = home + "/.local/share";
-    }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    return base + "/vellumark/registry.sqlite3";
+    return UserFolder("XDG_DATA_HOME", ".local/share") + "/vellumark/registry.sqlite3";
 }
 
 void RegistrySetBusyTimeout(int milliseconds) {
@@ -245,3 +239,52 @@ HKEY RegistryRoot(int which) {
     return &g_roots[which];
 }
 
+
+bool RegistryChangedElsewhere() {
+    static std::uint64_t seenStore = 0, seenChanges = 0;
+    Store* s = EnsureStore();
+    if (!s) return false;
+    if (s->depth == 0) CheckDataVersion(s);
+    const bool changed = s->id == seenStore && s->changesElsewhere != seenChanges;
+    seenStore = s->id;
+    seenChanges = s->changesElsewhere;
+    return changed;
+}
+
+int RegistryLastFailure() {
+    return g_lastFailure;
+}
+
+void RegistryClearFailure() {
+    g_lastFailure = 0;
+}
+
+std::string RegistryFailureText(int failure) {
+    switch (failure & 0xFF) {
+        case SQLITE_FULL:
+            return "The disk is full.";
+        case SQLITE_READONLY:
+            return "The store is read-only.";
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_CANTOPEN:
+            return "Permission to write the store was denied.";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "Another program kept the store locked for too long.";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return "The store is damaged.";
+        case SQLITE_NOMEM:
+            return "There was not enough memory.";
+        case SQLITE_IOERR:
+            return "The disk could not be read or written.";
+        default:
+            return "The store could not be written.";
+    }
+}
+
+void RegistryFailWritesAfter(int writes, int sqliteResult) {
+    g_writesBeforeFailure = writes;
+    g_injectedFailure = sqliteResult;
+}

@@ -9,3 +9,11 @@
 // the size needed when the buffer is too small (then the buffer is left empty), or 0.
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer);
 BOOL DeleteFileA(const std::string& path);
+// The folder an XDG variable names when it holds an absolute path, else HOME (or the user's
+// home from the password database) followed by fallbackBelowHome; no trailing slash.
+std::string UserFolder(const char* variable, const char* fallbackBelowHome);
+// Makes the folders leading to file (mode 0700 for new ones); true when its folder exists.
+bool MakeFoldersFor(const std::string& file);
+// $XDG_STATE_HOME/vellumark (default ~/.local/state/vellumark), made with mode 0700 when
+// missing; empty when it cannot be made.
+std::string StateFolder();
