@@ -72,7 +72,7 @@ BOOL CAddUrlDlg::OnInitDialog() {
 void CAddUrlDlg::OnOK() {
     const std::string name = GetDlgItem(kNameEditId)->GetWindowText();
     const std::string url = GetDlgItem(kUrlEditId)->GetWindowText();
-    g_bookmarks.push_back(CBookmark{url, name, g_currentGroup});
+    g_bookmarks.push_back(CBookmark{url, FreeBookmarkName(g_currentGroup, name, url), g_currentGroup});
     PendStoredBookmark(g_bookmarks.back());
     CDialog::OnOK();
 }
@@ -127,6 +127,7 @@ void CBookmarkDlg::OnEditUrl() {
     // bookmark that showed exactly the row's name and URL before the edit.
     StoredSlots slots;
     slots.Add(g_currentGroup, g_editOldName);
+    std::vector<CBookmark*> edited;
     for (CBookmark& bookmark : g_bookmarks) {
         const bool renamed = g_editNameChanged && bookmark.m_name == g_editOldName;
         const bool readdressed =
@@ -135,7 +136,13 @@ void CBookmarkDlg::OnEditUrl() {
         slots.Add(bookmark.m_group, bookmark.m_name);
         if (renamed) bookmark.m_name = g_editName;
         if (readdressed) bookmark.m_url = g_editUrl;
-        slots.Add(bookmark.m_group, bookmark.m_name);
+        edited.push_back(&bookmark);
+    }
+    // Checked once every edit is made, so edited copies of one bookmark stay one bookmark.
+    for (CBookmark* bookmark : edited) {
+        bookmark->m_name =
+            FreeBookmarkName(bookmark->m_group, bookmark->m_name, bookmark->m_url, bookmark);
+        slots.Add(bookmark->m_group, bookmark->m_name);
     }
     FillBookmarkList(g_currentGroup);
     ResyncStoredSlots(slots);
@@ -182,11 +189,17 @@ void CBookmarkDlg::OnMoveTo() {
     const std::string name = g_listView->GetItemText(row, 0);
     StoredSlots slots;
     slots.Add(g_currentGroup, name);
+    std::vector<CBookmark*> moved;
     for (CBookmark& bookmark : g_bookmarks) {
         if (!EqualNoCase(bookmark.m_url, url) || !EqualNoCase(bookmark.m_name, name)) continue;
         slots.Add(bookmark.m_group, bookmark.m_name);
         bookmark.m_group = g_moveTarget;
-        slots.Add(bookmark.m_group, bookmark.m_name);
+        moved.push_back(&bookmark);
+    }
+    for (CBookmark* bookmark : moved) {
+        bookmark->m_name =
+            FreeBookmarkName(bookmark->m_group, bookmark->m_name, bookmark->m_url, bookmark);
+        slots.Add(bookmark->m_group, bookmark->m_name);
     }
     ResyncStoredSlots(slots);
     SelectGroup(g_moveTarget);

@@ -125,6 +125,9 @@ void ReadSetFile(const std::string& path) {
     CStringArray groups;
     CBookmarkArray bookmarks;
     if (!LoadSetFile(path, groups, bookmarks)) return;
+    NameSlots slots;
+    for (CBookmark& bookmark : bookmarks)
+        bookmark.m_name = slots.Claim(bookmark.m_group, bookmark.m_name, bookmark.m_url);
     g_groups = std::move(groups);
     g_bookmarks = std::move(bookmarks);
     g_noStoredGroups = 0;
@@ -161,6 +164,11 @@ void MergeSetFile(const std::string& path) {
         return;
     }
     for (std::size_t i : newGroups) g_groups.push_back(std::move(groups[i]));
-    for (std::size_t i : newBookmarks) g_bookmarks.push_back(std::move(bookmarks[i]));
+    NameSlots slots(g_bookmarks);
+    for (std::size_t i : newBookmarks) {
+        CBookmark& bookmark = bookmarks[i];
+        bookmark.m_name = slots.Claim(bookmark.m_group, bookmark.m_name, bookmark.m_url);
+        g_bookmarks.push_back(std::move(bookmark));
+    }
     g_noStoredGroups = 0;
 }

@@ -87,7 +87,8 @@ void AddDroppedShortcuts(HDROP drop) {
         }
         std::string address;
         GetPrivateProfileStringA("InternetShortcut", "URL", "", address, path);
-        g_bookmarks.push_back(CBookmark{address, split.name, g_currentGroup});
+        g_bookmarks.push_back(
+            CBookmark{address, FreeBookmarkName(g_currentGroup, split.name, address), g_currentGroup});
         PendStoredBookmark(g_bookmarks.back());
         FillBookmarkList(g_currentGroup);
         if (g_deleteSource != 0) DeleteFileA(path);

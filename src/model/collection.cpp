@@ -1,5 +1,7 @@
 #include "model/collection.h"
 
+#include "platform/ground/strings.h"
+
 CStringArray g_groups;
 CBookmarkArray g_bookmarks;
 std::string g_currentGroup;
@@ -11,4 +13,40 @@ void ResetCollection() {
     CBookmarkArray().swap(g_bookmarks);
     std::string().swap(g_currentGroup);
     CBookmarkArray().swap(g_deletedBookmarks);
+}
+
+namespace {
+
+std::string SlotOf(const std::string& group, const std::string& name) {
+    std::string slot = FoldCase(group);
+    slot += '\0';
+    slot += FoldCase(name);
+    return slot;
+}
+
+}  // namespace
+
+NameSlots::NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip) {
+    m_urls.reserve(bookmarks.size());
+    for (const CBookmark& bookmark : bookmarks) {
+        if (&bookmark != skip) m_urls.try_emplace(SlotOf(bookmark.m_group, bookmark.m_name), bookmark.m_url);
+    }
+}
+
+std::string NameSlots::Claim(const std::string& group, const std::string& name,
+                             const std::string& url) {
+    for (int n = 1;; ++n) {
+        std::string candidate = n == 1 ? name : name + " (" + std::to_string(n) + ")";
+        const auto [slot, free] = m_urls.try_emplace(SlotOf(group, candidate), url);
+        if (free || slot->second == url) return candidate;
+    }
+}
+
+std::string FreeBookmarkName(const std::string& group, const std::string& name,
+                             const std::string& url, const CBookmark* self) {
+    CBookmarkArray sameGroup;
+    for (const CBookmark& bookmark : g_bookmarks) {
+        if (&bookmark != self && EqualNoCase(bookmark.m_group, group)) sameGroup.push_back(bookmark);
+    }
+    return NameSlots(sameGroup).Claim(group, name, url);
 }

@@ -3,6 +3,7 @@
 // bookmark of every group in one array, the group on show and what was deleted since start-up.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct CBookmark {
@@ -28,3 +29,24 @@ int GetUpperBound(const Array& a) {
 
 // Empties the collection's four objects (their process-start value).
 void ResetCollection();
+
+// The store keeps one value per name in a group (both ignoring ASCII case), so a newcomer whose
+// name a bookmark of its group already has with another address would overwrite it at the
+// next start. Such a newcomer takes the first free name of "NAME (2)", "NAME (3)"...; an exact
+// copy (the same name and address) keeps its name and stays one bookmark in the store.
+class NameSlots {
+  public:
+    NameSlots() = default;
+    // Every bookmark of the array but skip holds its slot.
+    explicit NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip = nullptr);
+    // The name the newcomer takes; its slot is held from then on.
+    std::string Claim(const std::string& group, const std::string& name, const std::string& url);
+
+  private:
+    std::unordered_map<std::string, std::string> m_urls;  // folded "group\0name" -> address
+};
+
+// The same for one newcomer against the whole collection (self, when it is in g_bookmarks,
+// does not count against itself).
+std::string FreeBookmarkName(const std::string& group, const std::string& name,
+                             const std::string& url, const CBookmark* self = nullptr);

@@ -368,28 +368,29 @@ TEST_F(BookmarkCommandsTest, MoveToMovesEveryMatchingBookmarkAndShowsTheTarget) 
         EXPECT_EQ(seen.dialogs, std::vector<int>{139});
         EXPECT_TRUE(seen.boxes.empty());
         EXPECT_EQ(g_moveTarget, "Work");
-        // Name and URL alike apart from letter case; the bookmarks keep their places.
+        // Name and URL alike apart from letter case; the bookmarks keep their places. The
+        // target holds "Daily" with another address, so the newcomer is numbered.
         EXPECT_EQ(
             g_bookmarks,
-            (CBookmarkArray{Bookmark("HTTP://DAILY.EXAMPLE/", "DAILY", "Work"),
+            (CBookmarkArray{Bookmark("HTTP://DAILY.EXAMPLE/", "DAILY (2)", "Work"),
                             Bookmark(kDaily, "Daily2", "Misc"), Bookmark(kDaily, "Daily", "Work"),
                             Bookmark(kWeekly, "Weekly", "News"), Bookmark(kWiki, "Wiki", "Work")}));
         EXPECT_EQ(g_currentGroup, "Work");
         EXPECT_EQ(SelectorText(), "Work");
-        EXPECT_EQ(Rows(),
-                  (Pairs{{"DAILY", "HTTP://DAILY.EXAMPLE/"}, {"Daily", kDaily}, {"Wiki", kWiki}}));
-        // The store follows at once: out of both old keys, into the target's (which holds
-        // one value per name, the later bookmark's, as the save at exit would leave it).
+        EXPECT_EQ(Rows(), (Pairs{{"DAILY (2)", "HTTP://DAILY.EXAMPLE/"},
+                                 {"Daily", kDaily},
+                                 {"Wiki", kWiki}}));
+        // The store follows at once: out of both old keys, into the target's, both kept.
         EXPECT_EQ(Stored("News"), (Pairs{{"Weekly", kWeekly}}));
         EXPECT_EQ(Stored("Misc"), (Pairs{{"Daily2", kDaily}}));
-        ASSERT_EQ(Stored("Work").size(), 2u);
-        EXPECT_EQ(Sorted(Stored("Work"))[1], (std::pair<std::string, std::string>{"Wiki", kWiki}));
-        EXPECT_EQ(Sorted(Stored("Work"))[0].second, kDaily);
+        EXPECT_EQ(Sorted(Stored("Work")), (Pairs{{"DAILY (2)", "HTTP://DAILY.EXAMPLE/"},
+                                                 {"Daily", kDaily},
+                                                 {"Wiki", kWiki}}));
     });
     RunProgram([&] {
         EXPECT_EQ(InGroup("News"), (Pairs{{"Weekly", kWeekly}}));
         EXPECT_EQ(InGroup("Misc"), (Pairs{{"Daily2", kDaily}}));
-        EXPECT_EQ(InGroup("Work").size(), 2u);
+        EXPECT_EQ(InGroup("Work").size(), 3u);
     });
 }
 
@@ -483,14 +484,15 @@ TEST_F(BookmarkCommandsTest, DeleteKeepsTheStoredValueOfAnotherBookmarkWithTheNa
         h.SelectRow(0);
         h.host.AnswerMessage(IDOK);
         h.Command(32775);
+        // The newcomer took a name of its own, so it survives the delete of "Daily".
         EXPECT_EQ(InGroup("News"),
-                  (Pairs{{"Weekly", kWeekly}, {"Daily", "http://evening.example/"}}));
+                  (Pairs{{"Weekly", kWeekly}, {"Daily (2)", "http://evening.example/"}}));
         EXPECT_EQ(Sorted(Stored("News")),
-                  (Pairs{{"Daily", "http://evening.example/"}, {"Weekly", kWeekly}}));
+                  (Pairs{{"Daily (2)", "http://evening.example/"}, {"Weekly", kWeekly}}));
     });
     RunProgram([&] {
         EXPECT_EQ(Sorted(InGroup("News")),
-                  (Pairs{{"Daily", "http://evening.example/"}, {"Weekly", kWeekly}}));
+                  (Pairs{{"Daily (2)", "http://evening.example/"}, {"Weekly", kWeekly}}));
     });
 }
 

@@ -273,11 +273,12 @@ TEST_F(ColumnClickTest, RowsWithEqualTextsKeepTheirOtherColumn) {
     RunProgram([&] {
         h.host.AnswerDialog({131, {{1007, "Ties"}}, true});
         h.Command(32774);
+        // Rows of one name with two addresses, as a store of an older version may hold them.
         for (const auto& [name, url] :
              Pairs{{"x", "http://1/"}, {"x", "http://2/"}, {"a", "http://3/"}}) {
-            h.host.AnswerDialog({138, {{1007, name}, {1012, url}}, true});
-            h.Command(32787);
+            g_bookmarks.push_back({url, name, "Ties"});
         }
+        FillBookmarkList("Ties");
         h.ColumnClick(0);
         EXPECT_EQ(Rows(), (Pairs{{"a", "http://3/"}, {"x", "http://2/"}, {"x", "http://1/"}}));
     });

@@ -328,8 +328,35 @@ void MergeOneByOne(const CStringArray& groups, const CBookmarkArray& bookmarks) 
         for (int i = 0; i <= GetUpperBound(g_bookmarks); ++i) {
             present = present || EqualNoCase(g_bookmarks[i].m_url, bookmark.m_url);
         }
-        if (!present) g_bookmarks.push_back(bookmark);
+        if (present) continue;
+        // A name the group holds with another address is taken: the newcomer is numbered.
+        std::string name = bookmark.m_name;
+        for (int n = 2;; ++n) {
+            const CBookmark* first = nullptr;
+            for (const CBookmark& other : g_bookmarks) {
+                if (EqualNoCase(other.m_group, bookmark.m_group) && EqualNoCase(other.m_name, name)) {
+                    first = &other;
+                    break;
+                }
+            }
+            if (first == nullptr || first->m_url == bookmark.m_url) break;
+            name = bookmark.m_name + " (" + std::to_string(n) + ")";
+        }
+        g_bookmarks.push_back({bookmark.m_url, name, bookmark.m_group});
     }
+}
+
+// The bookmarks a set file written from the collection holds, in file order, before any rule
+// of the reader applies.
+CBookmarkArray AsWritten() {
+    CBookmarkArray written;
+    for (const std::string& group : g_groups) {
+        for (const CBookmark& bookmark : g_bookmarks) {
+            if (EqualNoCase(bookmark.m_group, group))
+                written.push_back({bookmark.m_url, bookmark.m_name, group});
+        }
+    }
+    return written;
 }
 
 std::string Scramble(std::mt19937& random, const char* base, int variants) {
@@ -359,6 +386,7 @@ TEST_F(SetFileTest, WriterAndMergerKeepTheOneByOneRules) {
 
         RandomCollection(random, 8, 80);
         WriteSetFile(Path("merge.VLM"));
+        const CBookmarkArray fileBookmarks = AsWritten();
         RandomCollection(random, 6, 40);
         const CStringArray before = g_groups;
         const CBookmarkArray beforeBookmarks = g_bookmarks;
@@ -369,7 +397,6 @@ TEST_F(SetFileTest, WriterAndMergerKeepTheOneByOneRules) {
         // The same file read into a list, merged by plain scans.
         ReadSetFile(Path("merge.VLM"));
         const CStringArray fileGroups = g_groups;
-        const CBookmarkArray fileBookmarks = g_bookmarks;
         g_groups = before;
         g_bookmarks = beforeBookmarks;
         MergeOneByOne(fileGroups, fileBookmarks);

@@ -375,24 +375,26 @@ TEST(AcceptanceCommands, ColumnClicksAlternatePerColumnInByteOrderAndTheSelectio
                (selected ? "true" : "false") + "}";
     };
     const std::string ete = "\\u00C3\\u00A9t\\u00C3\\u00A9";
-    // Upper case before lower case, bytes above 127 last; equal names keep their URLs.
+    // Upper case before lower case, bytes above 127 last. The added "alpha" has another
+    // address than the stored one, so it is numbered.
+    const std::string alpha2 = "alpha (2)";
     EXPECT_EQ(Field(r.lines[1], "rows"),
               "[" + row("B", "u0", false) + "," + row("Zeta", "u1", true) + "," +
-                  row("alpha", "u9", false) + "," + row("alpha", "u3", false) + "," +
+                  row("alpha", "u3", false) + "," + row(alpha2, "u9", false) + "," +
                   row(ete, "u2", false) + "]");
     EXPECT_EQ(Field(r.lines[2], "rows"),
-              "[" + row(ete, "u2", false) + "," + row("alpha", "u3", false) + "," +
-                  row("alpha", "u9", false) + "," + row("Zeta", "u1", true) + "," +
+              "[" + row(ete, "u2", false) + "," + row(alpha2, "u9", false) + "," +
+                  row("alpha", "u3", false) + "," + row("Zeta", "u1", true) + "," +
                   row("B", "u0", false) + "]");
     // The URL column has its own direction: its first click sorts ascending.
     EXPECT_EQ(Field(r.lines[3], "rows"), "[" + row("B", "u0", false) + "," +
                                              row("Zeta", "u1", true) + "," + row(ete, "u2", false) +
                                              "," + row("alpha", "u3", false) + "," +
-                                             row("alpha", "u9", false) + "]");
+                                             row(alpha2, "u9", false) + "]");
     // A change of group refills in collection order and keeps the direction going: the click
     // in H sorted ascending, so this one sorts descending.
     EXPECT_EQ(Field(r.lines[4], "rows"),
-              "[" + row(ete, "u2", false) + "," + row("alpha", "u9", false) + "," +
+              "[" + row(ete, "u2", false) + "," + row(alpha2, "u9", false) + "," +
                   row("alpha", "u3", false) + "," + row("Zeta", "u1", false) + "," +
                   row("B", "u0", false) + "]");
     // The sort never touched the collection.
@@ -402,7 +404,7 @@ TEST(AcceptanceCommands, ColumnClicksAlternatePerColumnInByteOrderAndTheSelectio
                   ete +
                   R"(","url":"u2","group":"G"},)"
                   R"({"name":"B","url":"u0","group":"G"},{"name":"one","url":"v","group":"H"},)"
-                  R"({"name":"alpha","url":"u9","group":"G"}])");
+                  R"x({"name":"alpha (2)","url":"u9","group":"G"}])x");
     EXPECT_EQ(r.lines[5], Stop("Nothing is selected -- nothing to edit!"));
 }
 
