@@ -238,8 +238,17 @@ void StorePendingAtExit(bool interactive) {
 void SaveOnExit(bool interactive) {
     // Every change was stored when its command ended; only what the store refused is left.
     StorePendingAtExit(interactive);
-    // A file exception escapes from here: the settings are then not written.
-    if (g_autoExport != 0) WriteSetFile(g_startDirectory + "/default.VLM");
+    // A file exception escapes from here: the settings are then not written. Nobody may be
+    // there to answer a box at the session's end or after a signal: the reason goes to stderr.
+    if (g_autoExport != 0) {
+        try {
+            WriteSetFile(g_startDirectory + "/default.VLM");
+        } catch (const CFileException& error) {
+            if (interactive) throw;
+            std::fprintf(stderr, "vellumark: %s\n", error.ErrorMessage().c_str());
+            return;
+        }
+    }
     PendSettings(&SaveSettings);
     StorePendingAtExit(interactive);
 }

@@ -131,7 +131,7 @@ TEST_F(TextFileTest, TargetIsReplacedOnlyWhenClosed) {
                         CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText);
         file.WriteString(std::string(100000, 'n') + "\n");
         EXPECT_EQ(ReadBytes(path), "old\r\n");
-        EXPECT_EQ(EntriesIn(m_folder), 2u) << "the new text goes to a file beside the target";
+        EXPECT_EQ(EntriesIn(m_folder), 1u) << "the new text goes to an unnamed file";
         file.Close();
     }
     EXPECT_EQ(ReadBytes(path), std::string(100000, 'n') + "\r\n");
@@ -156,6 +156,23 @@ TEST_F(TextFileTest, UnclosedWriterLeavesEverythingAsItWas) {
     }
     EXPECT_EQ(ReadBytes(Path("kept.txt")), "old");
     EXPECT_FALSE(fs::exists(Path("fresh.txt")));
+    EXPECT_EQ(EntriesIn(m_folder), 1u) << "no temporary file is left behind";
+}
+
+TEST_F(TextFileTest, AWriterKilledHalfwayLeavesTheOldFileAndNothingElse) {
+    const std::string path = Path("set.VLM");
+    WriteBytes(path, "old\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CStdioFile file(path, CStdioFile::modeCreate | CStdioFile::modeWrite);
+        file.WriteString(std::string(1 << 20, 'n'));
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
     EXPECT_EQ(EntriesIn(m_folder), 1u) << "no temporary file is left behind";
 }
 

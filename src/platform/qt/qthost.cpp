@@ -46,6 +46,8 @@ struct QtHost::Run {
 namespace {
 
 volatile std::sig_atomic_t g_signalWrite = -1;
+// Each ends the program like the session's end: the collection is saved, no box is shown.
+constexpr int kSaveSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 // Compares addresses only: wnd may be a window that has gone since.
 bool IsWithin(const CWnd* wnd, const CWnd& root) {
@@ -157,8 +159,7 @@ QtHost::QtHost() : m_context(std::make_unique<QObject>()) {
         action.sa_handler = WakeOnSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGHUP, &action, nullptr);
+        for (const int sig : kSaveSignals) sigaction(sig, &action, nullptr);
         auto* notifier =
             new QSocketNotifier(m_signalPipe[0], QSocketNotifier::Read, m_context.get());
         QObject::connect(notifier, &QSocketNotifier::activated, m_context.get(), [this, notifier] {
@@ -173,8 +174,7 @@ QtHost::QtHost() : m_context(std::make_unique<QObject>()) {
 
 QtHost::~QtHost() {
     if (m_signalPipe[0] >= 0) {
-        signal(SIGTERM, SIG_DFL);
-        signal(SIGHUP, SIG_DFL);
+        for (const int sig : kSaveSignals) signal(sig, SIG_DFL);
         g_signalWrite = -1;
         m_context.reset();
         ::close(m_signalPipe[0]);

@@ -16,7 +16,7 @@ class QWidget;
 
 class QtHost : public Host {
   public:
-    // Needs the QApplication; installs the handlers that end the session on SIGTERM and SIGHUP.
+    // Needs the QApplication; installs the handlers that end the session on SIGTERM, SIGHUP, SIGINT and SIGQUIT.
     QtHost();
     ~QtHost() override;
     QtHost(const QtHost&) = delete;

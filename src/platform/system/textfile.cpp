@@ -71,6 +71,30 @@ bool SetMode(int fd, mode_t mode) {
     return ::fchmod(fd, mode) == 0;
 }
 
+// "/folder/.name.XXXXXX" beside the target.
+std::string TempPattern(const std::string& target) {
+    return FolderOf(target) + "/." + NameOf(target).substr(0, kTempNameStem) + ".XXXXXX";
+}
+
+// Gives the unnamed file fd a fresh name beside target; that name, or empty with errno set.
+std::string LinkUnnamed(int fd, const std::string& target) {
+    const std::string source = "/proc/self/fd/" + std::to_string(fd);
+    const std::string pattern = TempPattern(target);
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned seed = static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(fd) * 2654435761u;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = pattern.substr(0, pattern.size() - 6);
+        for (int i = 0; i < 6; ++i) {
+            seed = seed * 1103515245u + 12345u + static_cast<unsigned>(attempt);
+            name += kLetters[(seed >> 16) % (sizeof kLetters - 1)];
+        }
+        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return name;
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
+
 void SyncFolder(const std::string& folder) {
     // Makes the rename itself durable; the new content is already complete either way.
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -207,13 +231,21 @@ void CStdioFile::OpenForWrite(UINT flags) {
         return;
     }
 
-    std::string pattern =
-        FolderOf(m_finalPath) + "/." + NameOf(m_finalPath).substr(0, kTempNameStem) + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) fail(errno);
-    std::string tempPath(name.data());
+    // An unnamed file leaves nothing behind whatever happens before it is complete; where the
+    // file system cannot make one, a named temporary file is removed on every failure path.
+    std::string tempPath;
+    int fd = -1;
+    if (::access("/proc/self/fd", X_OK) == 0)
+        fd = ::open(FolderOf(m_finalPath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    m_unnamed = fd >= 0;
+    if (!m_unnamed) {
+        std::string pattern = TempPattern(m_finalPath);
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) fail(errno);
+        tempPath = name.data();
+    }
 
     if (exists) KeepOwner(fd, st);
     SetMode(fd, exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask()));
@@ -221,7 +253,7 @@ void CStdioFile::OpenForWrite(UINT flags) {
     if (!file) {
         const int error = errno;
         ::close(fd);
-        ::unlink(tempPath.c_str());
+        if (!tempPath.empty()) ::unlink(tempPath.c_str());
         fail(error);
     }
     m_file = file;
@@ -302,6 +334,15 @@ void CStdioFile::Close() {
         const int error = errno;
         Fail(CFileException::CauseFromErrno(error), error);
     }
+    if (m_unnamed) {
+        // The complete file gets a name beside the target, then replaces it like any other.
+        m_tempPath = LinkUnnamed(::fileno(m_file), m_finalPath);
+        if (m_tempPath.empty()) {
+            const int error = errno;
+            Fail(CFileException::CauseFromErrno(error), error);
+        }
+        m_unnamed = false;
+    }
     std::FILE* file = m_file;
     m_file = nullptr;
     if (std::fclose(file) != 0) {
@@ -320,6 +361,7 @@ void CStdioFile::Close() {
 }
 
 void CStdioFile::Abort() {
+    m_unnamed = false;
     if (m_file) {
         std::fclose(m_file);
         m_file = nullptr;

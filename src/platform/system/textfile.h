@@ -75,7 +75,8 @@ class CStdioFile {
 
     std::FILE* m_file = nullptr;
     std::string m_path;       // the target
-    std::string m_tempPath;   // what is being written, for a write
+    std::string m_tempPath;   // what is being written, for a write to a named temporary file
+    bool m_unnamed = false;   // the write goes to an unnamed file, linked in when complete
     std::string m_finalPath;  // where a write lands: the target, or the file a link names
     bool m_writing = false;
     std::size_t m_written = 0;
