@@ -198,8 +198,7 @@ std::string RescueFileName() {
 }
 
 // The collection as a set file in the state folder, when the store will not take it.
-void RescueCollection(bool interactive) {
-    const std::string cause = StoreFailureText();
+void RescueCollection(bool interactive, const std::string& cause) {
     const std::string folder = StateFolder();
     const std::string path = (folder.empty() ? g_startDirectory : folder) + "/" + RescueFileName();
     try {
@@ -227,8 +226,9 @@ void StorePendingAtExit(bool interactive) {
                           MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) {
             continue;
         }
+        const std::string cause = StoreFailureText();
         DiscardPendingChanges();
-        RescueCollection(interactive);
+        RescueCollection(interactive, cause);
         return;
     }
 }

@@ -99,6 +99,7 @@ struct Store {
     bool doomed = false;
     sqlite3_int64 dataVersion = -1;
     std::uint64_t changesElsewhere = 0;  // commits of other connections seen so far
+    std::uint64_t changesReported = 0;   // ... and told by RegistryChangedElsewhere
     std::unordered_map<sqlite3_int64, std::uint64_t> keyGen;
 
     sqlite3_stmt* findChild = nullptr;

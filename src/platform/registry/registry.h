@@ -97,8 +97,8 @@ private:
 
 // --- What happened to the store -----------------------------------------------------------
 
-// Whether another connection (another running copy) committed a change since the last call;
-// the first call after a store was opened answers false.
+// Whether another connection (another running copy) committed a change since the store was
+// opened or this was last asked.
 bool RegistryChangedElsewhere();
 // The SQLite result of the last failed store step since RegistryClearFailure (0: none), and
 // its cause in plain words ("The disk is full.").

@@ -241,13 +241,11 @@ HKEY RegistryRoot(int which) {
 
 
 bool RegistryChangedElsewhere() {
-    static std::uint64_t seenStore = 0, seenChanges = 0;
     Store* s = EnsureStore();
     if (!s) return false;
     if (s->depth == 0) CheckDataVersion(s);
-    const bool changed = s->id == seenStore && s->changesElsewhere != seenChanges;
-    seenStore = s->id;
-    seenChanges = s->changesElsewhere;
+    const bool changed = s->changesElsewhere != s->changesReported;
+    s->changesReported = s->changesElsewhere;
     return changed;
 }
 

@@ -1,0 +1,431 @@
+// Nothing the window has shown is lost: every command's change reaches the store when the
+// command ends, all of it or none; a refused write is told, kept and tried again; a kill after
+// any command loses nothing; the exit stores only what is left and offers a set file when the
+// store refuses; and two running copies on one store see each other's changes and undo none.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/display.h"
+#include "model/collection.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/listctrl.h"
+#include "store/pending.h"
+#include "support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+using Tree = std::map<std::string, Pairs>;  // group key -> its values, as stored
+
+const std::string kUrls = "Software\\Tarvossen\\Vellumark\\URLs";
+
+Tree StoredTree(Harness& h) {
+    Tree tree;
+    for (const std::string& group : h.SubKeys(HKEY_CURRENT_USER, kUrls))
+        tree[group] = h.Values(HKEY_CURRENT_USER, kUrls + "\\" + group);
+    return tree;
+}
+
+void Seed(Harness& h) {
+    h.SetString(HKEY_CURRENT_USER, kUrls + "\\News", "Daily", "http://daily.example/");
+    h.SetString(HKEY_CURRENT_USER, kUrls + "\\News", "Weekly", "http://weekly.example/");
+    h.SetString(HKEY_CURRENT_USER, kUrls + "\\Work", "Wiki", "http://wiki.example/");
+}
+
+std::vector<std::string> StoreFailureBoxes(Harness& h) {
+    std::vector<std::string> texts;
+    for (const std::string& text : h.MessageTexts())
+        if (text.find("could not store") != std::string::npos) texts.push_back(text);
+    return texts;
+}
+
+// One command as the user gives it, after what it needs done first.
+struct Command {
+    const char* name;
+    std::function<void(Harness&)> before;
+    std::function<void(Harness&)> act;
+};
+
+std::vector<Command> Commands(const std::string& folder) {
+    const std::string set = folder + "/in.VLM";
+    const std::string shortcut = folder + "/Dropped.URL";
+    WriteFileBytes(set, "[Imported]\r\nOne=http://one.example/\r\n[News]\r\nDaily=http://x/\r\n");
+    WriteFileBytes(shortcut, "[InternetShortcut]\r\nURL=http://dropped.example/\r\n");
+    const auto nothing = [](Harness&) {};
+    return {
+        {"Add Group", nothing,
+         [](Harness& h) {
+             h.host.AnswerDialog({131, {{1007, "Fresh"}}, true});
+             h.Command(32774);
+         }},
+        {"Add URL", nothing,
+         [](Harness& h) {
+             h.host.AnswerDialog({138, {{1007, "Daily"}, {1012, "http://other.example/"}}, true});
+             h.Command(32787);
+         }},
+        {"Edit", nothing,
+         [](Harness& h) {
+             h.SelectRow(0);
+             h.host.AnswerDialog(
+                 {143, {{1007, "Renamed"}, {1012, "http://changed.example/"}}, true});
+             h.Command(32792);
+         }},
+        {"Rename Group", nothing,
+         [](Harness& h) {
+             h.host.AnswerDialog({142, {{1007, "Headlines"}}, true});
+             h.Command(32791);
+         }},
+        {"Move To", nothing,
+         [](Harness& h) {
+             h.SelectRow(0);
+             h.host.AnswerDialog({139, {{1009, "Work"}}, true});
+             h.Command(32790);
+         }},
+        {"Delete URL", nothing,
+         [](Harness& h) {
+             h.SelectRow(1);
+             h.host.AnswerMessage(IDOK);
+             h.Command(32775);
+         }},
+        {"Delete Group", nothing,
+         [](Harness& h) {
+             h.host.AnswerMessage(IDOK);
+             h.Command(32773);
+         }},
+        {"Restore Deleted",
+         [](Harness& h) {
+             h.host.AnswerMessage(IDOK);
+             h.Command(32773);
+         },
+         [](Harness& h) { h.Command(32799); }},
+        {"Import Set", nothing,
+         [set](Harness& h) {
+             h.host.AnswerFile(set);
+             h.Command(32781);
+         }},
+        {"Merge Set", nothing,
+         [set](Harness& h) {
+             h.host.AnswerFile(set);
+             h.Command(32801);
+         }},
+        {"drop", nothing, [shortcut](Harness& h) { h.Drop({shortcut}); }},
+    };
+}
+
+// What a command leaves in the store and in the collection when nothing fails.
+struct Outcome {
+    Tree tree;
+    CBookmarkArray bookmarks;
+};
+
+Outcome Reference(const Command& command) {
+    Harness h;
+    Seed(h);
+    Outcome outcome;
+    h.Run([&] {
+        command.before(h);
+        command.act(h);
+        outcome.bookmarks = g_bookmarks;
+        outcome.tree = StoredTree(h);
+    });
+    return outcome;
+}
+
+class NothingLost : public ::testing::Test {
+  protected:
+    TempDir dir;
+};
+
+TEST_F(NothingLost, EveryCommandStoresAllOrNothingAndARefusedWriteIsToldAndTriedAgain) {
+    for (const Command& command : Commands(dir.path())) {
+        SCOPED_TRACE(command.name);
+        const Outcome expected = Reference(command);
+        // The store refuses the first write, then the second, ... until the command's writes
+        // all get through.
+        int refusals = 0;
+        for (int writes = 0;; ++writes) {
+            SCOPED_TRACE("failing after " + std::to_string(writes) + " writes");
+            ASSERT_LT(writes, 60) << "the command never stopped writing";
+            Harness h;
+            Seed(h);
+            bool refused = false;
+            h.Run([&] {
+                command.before(h);
+                const Tree before = StoredTree(h);
+                h.host.TakeEvents();
+                RegistryFailWritesAfter(writes, SQLITE_FULL);
+                command.act(h);
+                RegistryFailWritesAfter(-1, 0);
+                const std::vector<std::string> boxes = StoreFailureBoxes(h);
+                refused = !boxes.empty();
+                if (!refused) {
+                    EXPECT_EQ(StoredTree(h), expected.tree);
+                    return;
+                }
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_NE(boxes[0].find("The disk is full."), std::string::npos) << boxes[0];
+                // Nothing of it reached the store; the window keeps the change.
+                EXPECT_EQ(StoredTree(h), before);
+                EXPECT_EQ(g_bookmarks, expected.bookmarks);
+                EXPECT_TRUE(HasPendingChanges());
+                // The next command stores it.
+                h.Command(32778);
+                EXPECT_EQ(StoredTree(h), expected.tree);
+                EXPECT_FALSE(HasPendingChanges());
+            });
+            if (!refused) break;
+            ++refusals;
+        }
+        EXPECT_GT(refusals, 0) << "the command wrote nothing";
+    }
+}
+
+TEST_F(NothingLost, AKillAfterAnyCommandLosesNothing) {
+    for (const Command& command : Commands(dir.path())) {
+        SCOPED_TRACE(command.name);
+        const Outcome expected = Reference(command);
+        const std::string store = dir.File(std::string(command.name) + ".sqlite3");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Harness h(store);
+            Seed(h);
+            h.Run([&] {
+                command.before(h);
+                command.act(h);
+                ::kill(::getpid(), SIGKILL);
+            });
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child was not killed";
+        Harness after(store);
+        EXPECT_EQ(StoredTree(after), expected.tree);
+    }
+}
+
+// The state folder of the test, instead of the user's.
+class StateHome {
+  public:
+    explicit StateHome(const std::string& folder) {
+        if (const char* old = std::getenv("XDG_STATE_HOME")) m_old = old;
+        setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    }
+    ~StateHome() {
+        if (m_old) {
+            setenv("XDG_STATE_HOME", m_old->c_str(), 1);
+        } else {
+            unsetenv("XDG_STATE_HOME");
+        }
+    }
+
+  private:
+    std::optional<std::string> m_old;
+};
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+    return files;
+}
+
+TEST_F(NothingLost, AnExitTheStoreRefusesAsksThenSavesTheBookmarksAsASetFile) {
+    StateHome state(dir.File("state"));
+    Harness h;
+    Seed(h);
+    h.Run([&] {
+        g_bookmarks.push_back({"http://late.example/", "Late", "News"});
+        PendStoredBookmark(g_bookmarks.back());
+        RegistryFailWritesAfter(0, SQLITE_FULL);
+        h.host.TakeEvents();
+        h.host.AnswerMessage(IDOK);      // try again: refused again
+        h.host.AnswerMessage(IDCANCEL);  // then the set file
+        h.Close();
+        RegistryFailWritesAfter(-1, 0);
+    });
+    const std::vector<fs::path> files = FilesIn(dir.File("state") + "/vellumark");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].extension(), ".VLM");
+    EXPECT_EQ(ReadFileBytes(files[0].string()),
+              "[News]\r\nDaily=http://daily.example/\r\nWeekly=http://weekly.example/\r\n"
+              "Late=http://late.example/\r\n[Work]\r\nWiki=http://wiki.example/\r\n");
+    const std::vector<std::string> texts = h.MessageTexts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_NE(texts[0].find("could not store your changes. The disk is full."), std::string::npos)
+        << texts[0];
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_NE(texts[2].find(files[0].string()), std::string::npos) << texts[2];
+}
+
+TEST_F(NothingLost, ASessionEndTheStoreRefusesWritesTheSetFileWithoutABox) {
+    StateHome state(dir.File("state"));
+    Harness h;
+    Seed(h);
+    std::string err;
+    h.Run([&] {
+        g_bookmarks.push_back({"http://late.example/", "Late", "News"});
+        PendStoredBookmark(g_bookmarks.back());
+        RegistryFailWritesAfter(0, SQLITE_FULL);
+        h.host.TakeEvents();
+        ::testing::internal::CaptureStderr();
+        h.EndSession();
+        err = ::testing::internal::GetCapturedStderr();
+        RegistryFailWritesAfter(-1, 0);
+        EXPECT_TRUE(h.MessageTexts().empty());
+    });
+    const std::vector<fs::path> files = FilesIn(dir.File("state") + "/vellumark");
+    ASSERT_FALSE(files.empty());
+    EXPECT_NE(err.find("The disk is full."), std::string::npos) << err;
+    EXPECT_NE(err.find(files[0].string()), std::string::npos) << err;
+}
+
+TEST_F(NothingLost, TheExitWritesNoBookmarkItDidNotChange) {
+    Harness h;
+    Seed(h);
+    h.Run([&] {
+        // Gone from the store behind the window's back, as another copy would delete it.
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUrls + "\\News", 0, KEY_ALL_ACCESS, &key),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegDeleteValueA(key, "Daily"), ERROR_SUCCESS);
+        RegCloseKey(key);
+        h.Close();
+    });
+    EXPECT_EQ(StoredTree(h), (Tree{{"News", {{"Weekly", "http://weekly.example/"}}},
+                                   {"Work", {{"Wiki", "http://wiki.example/"}}}}));
+    EXPECT_TRUE(h.MessageTexts().empty());
+}
+
+// Another running copy, in a child process, makes its changes when the parent says so.
+class OtherCopy {
+  public:
+    OtherCopy(const std::string& store, std::vector<std::function<void(Harness&)>> rounds) {
+        if (::pipe(m_go) != 0 || ::pipe(m_done) != 0) std::abort();
+        m_pid = ::fork();
+        if (m_pid != 0) return;
+        for (auto& round : rounds) {
+            char byte = 0;
+            if (::read(m_go[0], &byte, 1) != 1) ::_exit(2);
+            {
+                Harness other(store);
+                other.Run([&] { round(other); });
+            }
+            if (::write(m_done[1], "x", 1) != 1) ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    ~OtherCopy() { ::waitpid(m_pid, nullptr, 0); }
+    OtherCopy(const OtherCopy&) = delete;
+    OtherCopy& operator=(const OtherCopy&) = delete;
+
+    // Lets the other copy run its next round and waits until it has ended.
+    void RunRound() {
+        char byte = 0;
+        ASSERT_EQ(::write(m_go[1], "x", 1), 1);
+        ASSERT_EQ(::read(m_done[0], &byte, 1), 1);
+    }
+
+  private:
+    int m_go[2] = {-1, -1};
+    int m_done[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
+
+TEST_F(NothingLost, TwoCopiesSeeEachOthersChangesAndNeitherExitUndoesThem) {
+    const std::string store = dir.File("shared.sqlite3");
+    const std::string set = dir.File("in.VLM");
+    WriteFileBytes(set, "[Imported]\r\nOne=http://one.example/\r\n");
+    {
+        Harness seed(store);
+        Seed(seed);
+    }
+    OtherCopy other(store, {
+                               [](Harness& h) {
+                                   // Deletes "Daily", then renames News.
+                                   h.SelectRow(0);
+                                   h.host.AnswerMessage(IDOK);
+                                   h.Command(32775);
+                                   h.host.AnswerDialog({142, {{1007, "Headlines"}}, true});
+                                   h.Command(32791);
+                               },
+                               [set](Harness& h) {
+                                   h.host.AnswerFile(set);
+                                   h.Command(32781);
+                               },
+                           });
+    Harness h(store);
+    h.Run([&] {
+        EXPECT_EQ(h.Rows().size(), 2u);
+        h.SelectGroupInSelector("Work");
+        h.SelectRow(0);
+        other.RunRound();
+        // The next command starts from what the other copy stored; the row shown stays.
+        h.Command(32778);
+        EXPECT_EQ(g_groups, (std::vector<std::string>{"Headlines", "Work"}));
+        EXPECT_EQ(g_currentGroup, "Work");
+        EXPECT_EQ(h.Rows(), (Pairs{{"Wiki", "http://wiki.example/"}}));
+        EXPECT_EQ(g_listView->GetNextItem(-1, LVNI_SELECTED), 0);
+        h.SelectGroupInSelector("Headlines");
+        EXPECT_EQ(h.Rows(), (Pairs{{"Weekly", "http://weekly.example/"}}));
+
+        other.RunRound();
+        h.Command(32779);
+        EXPECT_EQ(g_groups, (std::vector<std::string>{"Imported"}));
+        EXPECT_EQ(h.Rows(), (Pairs{{"One", "http://one.example/"}}));
+    });
+    // This copy's exit brought nothing back.
+    EXPECT_EQ(StoredTree(h), (Tree{{"Imported", {{"One", "http://one.example/"}}}}));
+}
+
+TEST(NameSlots, ANewcomerWithATakenNameIsNumbered) {
+    struct Case {
+        const char* what;
+        CBookmarkArray existing;
+        CBookmark newcomer;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a free name", {{"http://a/", "A", "G"}}, {"http://b/", "B", "G"}, "B"},
+        {"another address", {{"http://a/", "A", "G"}}, {"http://b/", "A", "G"}, "A (2)"},
+        {"ignoring case", {{"http://a/", "news", "G"}}, {"http://b/", "NEWS", "g"}, "NEWS (2)"},
+        {"an exact copy", {{"http://a/", "A", "G"}}, {"http://a/", "a", "G"}, "a"},
+        {"another group", {{"http://a/", "A", "G"}}, {"http://b/", "A", "H"}, "A"},
+        {"the first free number",
+         {{"http://a/", "A", "G"}, {"http://b/", "A (2)", "G"}},
+         {"http://c/", "A", "G"},
+         "A (3)"},
+        {"a copy of a numbered one",
+         {{"http://a/", "A", "G"}, {"http://b/", "A (2)", "G"}},
+         {"http://b/", "A", "G"},
+         "A (2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NameSlots slots(c.existing);
+        EXPECT_EQ(slots.Claim(c.newcomer.m_group, c.newcomer.m_name, c.newcomer.m_url), c.name);
+    }
+    // Each claim holds its slot for the next newcomer.
+    NameSlots slots;
+    EXPECT_EQ(slots.Claim("G", "A", "http://1/"), "A");
+    EXPECT_EQ(slots.Claim("G", "A", "http://2/"), "A (2)");
+    EXPECT_EQ(slots.Claim("G", "A", "http://3/"), "A (3)");
+}
+
+}  // namespace
