@@ -319,6 +319,10 @@ void CBookmarkDlg::OnDestroy() {
     SaveOnExit(true);
 }
 
+void CBookmarkDlg::OnActivateApp(BOOL active) {
+    if (active) TakeInChangesElsewhere();
+}
+
 void CBookmarkDlg::OnEndSession(BOOL ending) {
     // Saves whether or not the session really ends: a cancelled end is followed by a normal
     // exit, which saves again.

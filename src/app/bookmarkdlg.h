@@ -62,6 +62,8 @@ public:
     void OnExit();
     void OnDestroy() override;
     void OnEndSession(BOOL ending) override;
+    // Coming back to the window shows what another running copy changed meanwhile.
+    void OnActivateApp(BOOL active) override;
 
     // Notifications of the bookmark list (click, double-click), then the dispatch table.
     BOOL OnNotify(NMHDR* header, LRESULT* result) override;

@@ -300,6 +300,10 @@ void MainFrame::keyPressEvent(QKeyEvent* event) {
 void MainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) ClientChanged();
+    // Only the main window's own activation, not the return from one of its dialogs' boxes.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        QApplication::activeModalWidget() == nullptr)
+        Deliver([this] { m_dialog.OnActivateApp(TRUE); });
 }
 
 void MainFrame::dragEnterEvent(QDragEnterEvent* event) {

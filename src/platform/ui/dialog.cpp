@@ -159,6 +159,8 @@ void CDialog::OnSysCommand(UINT id, std::intptr_t) {
 void CDialog::OnClose() { OnCancel(); }
 void CDialog::OnDestroy() {}
 void CDialog::OnEndSession(BOOL) {}
+
+void CDialog::OnActivateApp(BOOL) {}
 void CDialog::OnPaint() {}
 HICON CDialog::OnQueryDragIcon() { return m_bigIcon; }
 

@@ -61,6 +61,8 @@ class CDialog : public CWnd {
     virtual void OnClose();
     virtual void OnDestroy();
     virtual void OnEndSession(BOOL ending);
+    // The window became the active one (the user came back to it) or stopped being it.
+    virtual void OnActivateApp(BOOL active);
     virtual void OnPaint();
     virtual HICON OnQueryDragIcon();
 
