@@ -7,12 +7,13 @@
 #include "platform/qt/qtart.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"
+#include "res/ids.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumark"));
     QApplication::setDesktopFileName(QStringLiteral("vellumark"));
-    QApplication::setWindowIcon(vmqt::ResourceIcon(128));
+    QApplication::setWindowIcon(vmqt::ResourceIcon(ids::kAppIcon));
 
     QtHost host;
     SetHost(&host);

@@ -9,6 +9,7 @@
 #include "platform/ui/listctrl.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/dialog.h"
+#include "res/ids.h"
 
 class CBookmarkApp : public CWinApp {
 public:
@@ -37,7 +38,7 @@ void ResetProgramState();
 
 class CBookmarkDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 102;
+    static constexpr UINT IDD = ids::kMainDialog;
     CBookmarkDlg();
     ~CBookmarkDlg() override;
 

@@ -18,6 +18,7 @@
 #include "platform/registry/registry.h"
 #include "platform/ground/strings.h"
 #include "store/registrystore.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -67,14 +68,14 @@ int SelectedRow() {
 
 BOOL CAddUrlDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    GetDlgItem(kNameEditId)->SetFocus();
-    GetDlgItem(kUrlEditId)->SetWindowText("http://");
+    GetDlgItem(ids::kNameEdit)->SetFocus();
+    GetDlgItem(ids::kUrlEdit)->SetWindowText("http://");
     return FALSE;
 }
 
 void CAddUrlDlg::OnOK() {
-    const std::string name = GetDlgItem(kNameEditId)->GetWindowText();
-    const std::string url = GetDlgItem(kUrlEditId)->GetWindowText();
+    const std::string name = GetDlgItem(ids::kNameEdit)->GetWindowText();
+    const std::string url = GetDlgItem(ids::kUrlEdit)->GetWindowText();
     g_bookmarks.push_back(CBookmark{url, name, g_currentGroup});
     CDialog::OnOK();
 }
@@ -88,15 +89,15 @@ void CBookmarkDlg::OnAddUrl() {
 
 BOOL CEditUrlDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    GetDlgItem(kNameEditId)->SetWindowText(g_editName);
-    GetDlgItem(kUrlEditId)->SetWindowText(g_editUrl);
-    GetDlgItem(kNameEditId)->SetFocus();
+    GetDlgItem(ids::kNameEdit)->SetWindowText(g_editName);
+    GetDlgItem(ids::kUrlEdit)->SetWindowText(g_editUrl);
+    GetDlgItem(ids::kNameEdit)->SetFocus();
     return FALSE;
 }
 
 void CEditUrlDlg::OnOK() {
-    const std::string name = GetDlgItem(kNameEditId)->GetWindowText();
-    const std::string url = GetDlgItem(kUrlEditId)->GetWindowText();
+    const std::string name = GetDlgItem(ids::kNameEdit)->GetWindowText();
+    const std::string url = GetDlgItem(ids::kUrlEdit)->GetWindowText();
     if (!EqualNoCase(name, g_editName)) {
         g_editName = name;
         g_editNameChanged = 1;
@@ -147,7 +148,7 @@ void CBookmarkDlg::OnEditUrl() {
 
 BOOL CMoveToDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    auto* choice = static_cast<CComboBox*>(GetDlgItem(kGroupChoiceId));
+    auto* choice = static_cast<CComboBox*>(GetDlgItem(ids::kGroupChoice));
     choice->SetFocus();
     for (const std::string& group : g_groups) choice->AddString(group);
     // The height is the extent of the open list.
@@ -160,7 +161,7 @@ BOOL CMoveToDlg::OnInitDialog() {
 }
 
 void CMoveToDlg::OnOK() {
-    auto* choice = static_cast<CComboBox*>(GetDlgItem(kGroupChoiceId));
+    auto* choice = static_cast<CComboBox*>(GetDlgItem(ids::kGroupChoice));
     const int index = choice->GetCurSel();
     // With no group to choose there is nowhere to move to; an earlier target must not be used.
     if (index == CB_ERR) {
@@ -226,7 +227,7 @@ void CBookmarkDlg::OnDeleteUrl() {
     g_deletedBookmarks.insert(g_deletedBookmarks.end(), std::make_move_iterator(removed.begin()),
                               std::make_move_iterator(removed.end()));
 
-    if (CMenu* menu = GetMenu()) menu->EnableMenuItem(kRestoreDeletedCommand, MF_ENABLED);
+    if (CMenu* menu = GetMenu()) menu->EnableMenuItem(ids::kRestoreDeleted, MF_ENABLED);
     FillBookmarkList(g_currentGroup);
     ResyncStoredSlots(slots);
 }

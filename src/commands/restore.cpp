@@ -10,6 +10,7 @@
 #include "model/collection.h"
 #include "platform/ui/app.h"
 #include "platform/ground/strings.h"
+#include "res/ids.h"
 
 void CBookmarkDlg::OnRestoreDeleted() {
     if (g_deletedBookmarks.empty()) return;
@@ -32,5 +33,5 @@ void CBookmarkDlg::OnRestoreDeleted() {
     FillBookmarkList(g_currentGroup);
     g_deletedBookmarks.clear();
     g_deletedBookmarks.shrink_to_fit();
-    if (CMenu* menu = GetMenu()) menu->EnableMenuItem(kRestoreDeletedCommand, MF_GRAYED);
+    if (CMenu* menu = GetMenu()) menu->EnableMenuItem(ids::kRestoreDeleted, MF_GRAYED);
 }

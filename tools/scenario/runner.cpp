@@ -19,6 +19,7 @@
 #include "platform/ui/styles.h"
 #include "scenario/json.h"
 #include "store/registrystore.h"
+#include "res/ids.h"
 
 namespace scenario {
 
@@ -326,7 +327,7 @@ void Runner::Send(const Statement& s, CDialog& main) {
             info.hdr.idFrom = id;
             info.hdr.code = TTN_NEEDTEXTA;
             // The selector is a window of its own, so its tool is named by the window.
-            if (id == 1009) {
+            if (id == static_cast<UINT>(ids::kGroupSelector)) {
                 info.uFlags = TTF_IDISHWND;
                 info.hwndTool = g_groupCombo;
             }
