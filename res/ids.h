@@ -3,8 +3,8 @@
 
 #include "platform/ground/types.h"
 
-// One scheme: a plain English name with a k in front; commands, menus and the toolbar are
-// UINT as the framework takes them, dialogs, controls and icons int as templates hold them.
+// One scheme: a plain English name with a k in front. Commands are UINT as the framework takes
+// them; resources (dialogs, menus, the toolbar), controls and icons are int as templates hold them.
 namespace ids {
 
 // Commands of the menu bar, the toolbar, the context menu and the Connect button. Each
@@ -71,9 +71,9 @@ inline constexpr int kWrittenByText = 1033;
 inline constexpr int kCreditsText = 1034;
 
 // Menus and the toolbar.
-inline constexpr UINT kMainMenu = 129;
-inline constexpr UINT kItemMenu = 144;
-inline constexpr UINT kMainToolbar = 156;
+inline constexpr int kMainMenu = 129;
+inline constexpr int kItemMenu = 144;
+inline constexpr int kMainToolbar = 156;
 
 // Icons.
 inline constexpr int kAppIcon = 128;

@@ -21,6 +21,7 @@
 #include "store/registrystore.h"
 #include "support/harness.h"
 #include "support/unprivileged.h"
+#include "res/ids.h"
 
 namespace fs = std::filesystem;
 
@@ -118,7 +119,7 @@ TEST_F(StartUp, FirstRunShowsThreeBoxesInOrderAndOpensEmptyInLargeIcons) {
         EXPECT_EQ(g_noStoredGroups, 1);
         // The template's List mode gives way to the stored (here default) Large Icons.
         EXPECT_EQ(g_listView->GetStyle() & LVS_TYPEMASK, LVS_ICON);
-        EXPECT_EQ(MenuState(32776), MF_CHECKED | MFT_RADIOCHECK);
+        EXPECT_EQ(MenuState(ids::kViewLargeIcons), MF_CHECKED | MFT_RADIOCHECK);
         EXPECT_EQ(g_startDirectory, StartDirectory());
     });
     EXPECT_FALSE(fs::exists(dir.File("default.VLM")));
@@ -194,7 +195,7 @@ TEST_F(StartUp, BuildsTheToolbarSelectorListAndMenuMarks) {
         CComboBox& combo = main.m_toolBar.m_groupCombo;
         EXPECT_EQ(g_groupCombo, &combo);
         EXPECT_EQ(combo.GetParent(), &main.m_toolBar);
-        EXPECT_EQ(combo.GetDlgCtrlID(), 1009);
+        EXPECT_EQ(combo.GetDlgCtrlID(), ids::kGroupSelector);
         EXPECT_EQ(combo.GetStyle(), WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST |
                                         CBS_OEMCONVERT | CBS_DISABLENOSCROLL);
         CRect slotRect;
@@ -204,13 +205,13 @@ TEST_F(StartUp, BuildsTheToolbarSelectorListAndMenuMarks) {
         EXPECT_TRUE(combo.GetExtendedUI());
         EXPECT_EQ(combo.GetFontDescription(), LOGFONT{});
 
-        EXPECT_EQ(main.GetIcon(TRUE), 128);
-        EXPECT_EQ(main.GetIcon(FALSE), 128);
-        EXPECT_EQ(main.OnQueryDragIcon(), 128);
+        EXPECT_EQ(main.GetIcon(TRUE), ids::kAppIcon);
+        EXPECT_EQ(main.GetIcon(FALSE), ids::kAppIcon);
+        EXPECT_EQ(main.OnQueryDragIcon(), ids::kAppIcon);
 
-        EXPECT_EQ(g_listView, main.GetDlgItem(1000));
-        EXPECT_EQ(g_addressEdit, main.GetDlgItem(1007));
-        EXPECT_EQ(g_connectButton, main.GetDlgItem(1010));
+        EXPECT_EQ(g_listView, main.GetDlgItem(ids::kBookmarkList));
+        EXPECT_EQ(g_addressEdit, main.GetDlgItem(ids::kAddressBox));
+        EXPECT_EQ(g_connectButton, main.GetDlgItem(ids::kConnectButton));
         CRect client;
         main.GetClientRect(&client);
         const int r = client.right;
@@ -237,14 +238,14 @@ TEST_F(StartUp, BuildsTheToolbarSelectorListAndMenuMarks) {
         ASSERT_NE(g_listView->GetImageList(LVSIL_SMALL), nullptr);
         EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->ImageSize(), (CSize{32, 32}));
         EXPECT_EQ(g_listView->GetImageList(LVSIL_SMALL)->ImageSize(), (CSize{16, 16}));
-        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), 135);
-        EXPECT_EQ(g_listView->GetImageList(LVSIL_SMALL)->Icon(0), 135);
+        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), ids::kBookmarkIcon);
+        EXPECT_EQ(g_listView->GetImageList(LVSIL_SMALL)->Icon(0), ids::kBookmarkIcon);
         EXPECT_EQ(g_listView->Rows().front().image, 0);
 
-        EXPECT_EQ(MenuState(32786), 0u);
-        EXPECT_EQ(MenuState(32793), 0u);
-        EXPECT_EQ(MenuState(32800), 0u);
-        EXPECT_EQ(MenuState(32799), MF_GRAYED);
+        EXPECT_EQ(MenuState(ids::kIconStyle), 0u);
+        EXPECT_EQ(MenuState(ids::kAutoExport), 0u);
+        EXPECT_EQ(MenuState(ids::kDeleteSource), 0u);
+        EXPECT_EQ(MenuState(ids::kRestoreDeleted), MF_GRAYED);
     });
 }
 
@@ -257,9 +258,9 @@ struct StoredViewMode {
 
 TEST_F(StartUp, StoredViewModeOpensTheListAndIsWrittenBackAsApplied) {
     const StoredViewMode cases[] = {
-        {std::nullopt, LVS_ICON, 32776, 0}, {0, LVS_ICON, 32776, 0}, {1, LVS_REPORT, 32779, 1},
-        {2, LVS_SMALLICON, 32777, 2},       {3, LVS_LIST, 32778, 3}, {7, LVS_ICON, 32776, 0},
-        {0xFFFFFFFF, LVS_ICON, 32776, 0},
+        {std::nullopt, LVS_ICON, ids::kViewLargeIcons, 0}, {0, LVS_ICON, ids::kViewLargeIcons, 0}, {1, LVS_REPORT, ids::kViewDetails, 1},
+        {2, LVS_SMALLICON, ids::kViewSmallIcons, 2},       {3, LVS_LIST, ids::kViewList, 3}, {7, LVS_ICON, ids::kViewLargeIcons, 0},
+        {0xFFFFFFFF, LVS_ICON, ids::kViewLargeIcons, 0},
     };
     for (const StoredViewMode& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(static_cast<int>(*c.stored)) : "missing");
@@ -270,7 +271,7 @@ TEST_F(StartUp, StoredViewModeOpensTheListAndIsWrittenBackAsApplied) {
             // The other style bits of the template stay as they were.
             EXPECT_EQ(g_listView->GetStyle(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_SINGLESEL |
                                                   LVS_SHOWSELALWAYS | LVS_AUTOARRANGE | c.mode);
-            for (UINT id = 32776; id <= 32779; ++id) {
+            for (UINT id = ids::kViewLargeIcons; id <= ids::kViewDetails; ++id) {
                 EXPECT_EQ(MenuState(id), id == c.command ? MF_CHECKED | MFT_RADIOCHECK : 0u) << id;
             }
         });
@@ -280,11 +281,11 @@ TEST_F(StartUp, StoredViewModeOpensTheListAndIsWrittenBackAsApplied) {
 
 TEST_F(StartUp, TheModeWrittenAtExitIsTheListsModeThen) {
     h.SetDword(HKEY_CURRENT_USER, kSettingsKey, "View Mode", 3);
-    h.Run([&] { h.Command(32779); });
+    h.Run([&] { h.Command(ids::kViewDetails); });
     EXPECT_EQ(StoredSetting(h, "View Mode"), 1u);
     h.Run([&] {
         EXPECT_EQ(g_listView->GetStyle() & LVS_TYPEMASK, LVS_REPORT);
-        h.Command(32777);
+        h.Command(ids::kViewSmallIcons);
     });
     EXPECT_EQ(StoredSetting(h, "View Mode"), 2u);
 }
@@ -297,25 +298,25 @@ TEST_F(StartUp, SettingsAreReadAsStoredAndWrittenBackUnchanged) {
         EXPECT_EQ(g_iconStyle, 5);
         EXPECT_EQ(g_autoExport, 0);
         EXPECT_EQ(g_deleteSource, 9);
-        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), 133);
-        EXPECT_EQ(g_listView->GetImageList(LVSIL_SMALL)->Icon(0), 133);
-        EXPECT_EQ(MenuState(32786), MF_CHECKED);
-        EXPECT_EQ(MenuState(32793), 0u);
-        EXPECT_EQ(MenuState(32800), MF_CHECKED);
+        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), ids::kOldBookmarkIcon);
+        EXPECT_EQ(g_listView->GetImageList(LVSIL_SMALL)->Icon(0), ids::kOldBookmarkIcon);
+        EXPECT_EQ(MenuState(ids::kIconStyle), MF_CHECKED);
+        EXPECT_EQ(MenuState(ids::kAutoExport), 0u);
+        EXPECT_EQ(MenuState(ids::kDeleteSource), MF_CHECKED);
     });
     EXPECT_EQ(StoredSetting(h, "Icon Style"), 5u);
     EXPECT_EQ(StoredSetting(h, "Auto Export"), 0u);
     EXPECT_EQ(StoredSetting(h, "Delete Source"), 9u);
 
     // Toggled, a stored 5 becomes 0, and toggled again 1.
-    h.Run([&] { h.Command(32786); });
+    h.Run([&] { h.Command(ids::kIconStyle); });
     EXPECT_EQ(StoredSetting(h, "Icon Style"), 0u);
     h.Run([&] {
-        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), 135);
-        h.Command(32786);
+        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), ids::kBookmarkIcon);
+        h.Command(ids::kIconStyle);
     });
     EXPECT_EQ(StoredSetting(h, "Icon Style"), 1u);
-    h.Run([&] { EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), 133); });
+    h.Run([&] { EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), ids::kOldBookmarkIcon); });
 }
 
 TEST_F(StartUp, CaptureStartDirectoryKeepsADeepDirectoryWhole) {
@@ -343,10 +344,10 @@ TEST_F(StartUp, ExitSavesTheStoreThenTheDefaultSetFileThenTheSettings) {
     h.SetDword(HKEY_CURRENT_USER, kSettingsKey, "Auto Export", 1);
     TempDir elsewhere;
     h.Run([&] {
-        EXPECT_EQ(MenuState(32793), MF_CHECKED);
+        EXPECT_EQ(MenuState(ids::kAutoExport), MF_CHECKED);
         g_bookmarks.push_back({"http://added.example/", "Added", "News"});
         g_groups.push_back("Later");
-        h.Command(32778);
+        h.Command(ids::kViewList);
         // The file goes to the start directory even when the current one has changed.
         fs::current_path(elsewhere.path());
     });
@@ -391,7 +392,7 @@ TEST_F(StartUp, DefaultSetFileThatCannotBeWrittenShowsTheFileErrorAndSkipsTheSet
         run.SetDword(HKEY_CURRENT_USER, kSettingsKey, "Auto Export", 1);
         run.Run([&] {
             g_bookmarks.push_back({"http://added.example/", "Added", "News"});
-            run.Command(32779);
+            run.Command(ids::kViewDetails);
         });
         EXPECT_EQ(FileErrors(run),
                   (std::vector<std::string>{"Access to " + target + " was denied."}));
@@ -414,14 +415,14 @@ TEST_F(StartUp, EnterAndEscapeLeaveTheWindowOpen) {
         Deliver([&] { h.Main().OnCommand(IDCANCEL, BN_CLICKED); });
         EXPECT_FALSE(h.Main().IsEnded());
         EXPECT_FALSE(h.KeyExists(HKEY_CURRENT_USER, kSettingsKey));
-        h.Command(32779);
+        h.Command(ids::kViewDetails);
         EXPECT_EQ(g_listView->GetStyle() & LVS_TYPEMASK, LVS_REPORT);
     });
 }
 
 TEST_F(StartUp, ExitAndCloseEndTheRunAtOnceWithoutAQuestionAndSave) {
     const std::pair<const char*, std::function<void(Harness&)>> ways[] = {
-        {"Exit", [](Harness& run) { run.Command(32771); }},
+        {"Exit", [](Harness& run) { run.Command(ids::kExit); }},
         {"close button", [](Harness& run) { run.Close(); }},
         {"system menu Close", [](Harness& run) { run.SysCommand(SC_CLOSE); }},
     };
@@ -431,7 +432,7 @@ TEST_F(StartUp, ExitAndCloseEndTheRunAtOnceWithoutAQuestionAndSave) {
         run.SetString(HKEY_CURRENT_USER, kNews, "Site", "http://example.com/");
         run.Run([&] {
             g_bookmarks.push_back({"http://added.example/", "Added", "News"});
-            run.Command(32777);
+            run.Command(ids::kViewSmallIcons);
             close(run);
             EXPECT_TRUE(run.Main().IsEnded());
             // Saved by the time the close returns.
@@ -446,7 +447,7 @@ TEST_F(StartUp, EndSessionSavesAndKeepsTheWindowOpenAndTheNextCloseSavesAgain) {
     h.SetString(HKEY_CURRENT_USER, kNews, "Site", "http://example.com/");
     h.Run([&] {
         g_bookmarks.push_back({"http://first.example/", "First", "News"});
-        h.Command(32779);
+        h.Command(ids::kViewDetails);
         h.EndSession();
         EXPECT_FALSE(h.Main().IsEnded());
         EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kNews).size(), 2u);
@@ -454,7 +455,7 @@ TEST_F(StartUp, EndSessionSavesAndKeepsTheWindowOpenAndTheNextCloseSavesAgain) {
 
         // The session's end was cancelled: the user goes on and closes the window later.
         g_bookmarks.push_back({"http://second.example/", "Second", "News"});
-        h.Command(32778);
+        h.Command(ids::kViewList);
         // Told that the end was cancelled, the window saves all the same.
         Deliver([&] { h.Main().OnEndSession(FALSE); });
         EXPECT_FALSE(h.Main().IsEnded());
@@ -462,7 +463,7 @@ TEST_F(StartUp, EndSessionSavesAndKeepsTheWindowOpenAndTheNextCloseSavesAgain) {
         EXPECT_EQ(StoredSetting(h, "View Mode"), 3u);
 
         g_bookmarks.push_back({"http://third.example/", "Third", "News"});
-        h.Command(32776);
+        h.Command(ids::kViewLargeIcons);
     });
     EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kNews).size(), 4u);
     EXPECT_EQ(StoredSetting(h, "View Mode"), 0u);

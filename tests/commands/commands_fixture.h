@@ -14,6 +14,7 @@
 #include "model/collection.h"
 #include "platform/registry/registry.h"
 #include "support/harness.h"
+#include "res/ids.h"
 
 inline void PrintTo(const CBookmark& b, std::ostream* out) {
     *out << "{url " << b.m_url << ", name " << b.m_name << ", group " << b.m_group << '}';
@@ -79,7 +80,7 @@ class CommandsTest : public ::testing::Test {
     std::vector<Box> TakeBoxes() { return TakeSeen().boxes; }
 
     bool RestoreItemGrayed() {
-        const UINT state = h.Main().GetMenu()->GetMenuState(32799, MF_BYCOMMAND);
+        const UINT state = h.Main().GetMenu()->GetMenuState(ids::kRestoreDeleted, MF_BYCOMMAND);
         return state != 0xFFFFFFFF && (state & MF_GRAYED) != 0;
     }
 

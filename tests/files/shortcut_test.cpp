@@ -14,12 +14,13 @@
 #include "files/filetest.h"
 #include "model/collection.h"
 #include "store/registrystore.h"
+#include "res/ids.h"
 
 namespace {
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-constexpr UINT kSaveAsFile = 32802;
+constexpr UINT kSaveAsFile = ids::kSaveAsFile;
 const std::string kGroupsKey = "Software\\Tarvossen\\Vellumark\\URLs";
 const char* const kRefusal = "To add bookmarks you need at least one group.";
 
