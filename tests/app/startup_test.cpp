@@ -70,23 +70,6 @@ std::optional<DWORD> StoredSetting(Harness& h, const std::string& name) {
     return std::nullopt;
 }
 
-// Makes a folder the current directory for the scope, the way the program is started in it.
-class CurrentDirectory {
-  public:
-    explicit CurrentDirectory(const std::string& path) : m_previous(fs::current_path()) {
-        fs::current_path(path);
-    }
-    ~CurrentDirectory() {
-        std::error_code ignored;
-        fs::current_path(m_previous, ignored);
-    }
-    CurrentDirectory(const CurrentDirectory&) = delete;
-    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
-  private:
-    fs::path m_previous;
-};
-
 UINT MenuState(UINT id) {
     return dynamic_cast<CBookmarkDlg*>(AfxGetMainWnd())->GetMenu()->GetMenuState(id, 0);
 }

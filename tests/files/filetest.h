@@ -26,21 +26,8 @@ inline std::vector<HeadlessEvent> EventsOfKind(const HeadlessHost& host, const s
     return found;
 }
 
-inline std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class FilesTest : public ::testing::Test {
   protected:
-    FilesTest() : m_previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir.path());
-    }
-    ~FilesTest() override { std::filesystem::current_path(m_previous); }
 
     // A run whose steps must be reached; the events of start-up are dropped before them.
     void Run(const std::function<void()>& steps) {
@@ -54,8 +41,6 @@ class FilesTest : public ::testing::Test {
     }
 
     TempDir dir;
+    CurrentDirectory m_inDir{dir.path()};
     Harness h;
-
-  private:
-    std::filesystem::path m_previous;
 };

@@ -21,30 +21,11 @@
 #include "platform/system/associations.h"
 #include "platform/headless/headlesshost.h"
 #include "support/harness.h"
+#include "support/env.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
-
-// Sets an environment variable for one test and gives back the old value.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            setenv(m_name, m_old->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-
-  private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 void WriteScript(const std::string& path, const std::string& body) {
     std::ofstream(path) << "#!/bin/sh\n" << body;

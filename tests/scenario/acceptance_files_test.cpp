@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "tool.h"
+#include "support/files.h"
+#include "support/scenario.h"
 
 namespace {
 

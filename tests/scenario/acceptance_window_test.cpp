@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tool.h"
+#include "support/files.h"
+#include "support/scenario.h"
 
 namespace {
 

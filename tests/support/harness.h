@@ -11,6 +11,8 @@
 #include "app/bookmarkdlg.h"
 #include "platform/headless/headlesshost.h"
 #include "platform/registry/registry.h"
+#include "support/files.h"
+#include "support/folders.h"
 
 class Harness {
 public:
@@ -57,18 +59,3 @@ public:
 private:
     std::string m_storePath;
 };
-
-// A fresh empty folder for a test's files; removed by the destructor.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
-std::string ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/folders.h"
+
 struct ToolResult {
     int status = -1;  // the exit status, or minus the signal that ended the tool
     std::string out;
@@ -11,12 +13,14 @@ struct ToolResult {
     std::vector<std::string> lines;  // out split at line feeds
 };
 
+// The tool as this build made it.
+const char* ScenarioTool();
+
 // A temporary folder: "cwd" inside it is the tool's current directory (its start directory);
 // the script, the captured output and any store file lie beside it.
 class Sandbox {
   public:
     Sandbox();
-    ~Sandbox();
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
@@ -26,18 +30,18 @@ class Sandbox {
     ToolResult RunWithArgs(const std::vector<std::string>& args,
                            const std::string& input = {}) const;
 
-    const std::string& Root() const { return m_root; }
-    std::string Cwd() const { return m_root + "/cwd"; }
+    const std::string& Root() const { return m_root.path(); }
+    std::string Cwd() const { return Root() + "/cwd"; }
     std::string InCwd(const std::string& name) const { return Cwd() + "/" + name; }
-    std::string StorePath() const { return m_root + "/store.sqlite3"; }
+    std::string StorePath() const { return Root() + "/store.sqlite3"; }
 
   private:
-    std::string m_root;
+    TempDir m_root{"vellumark-scenario"};
 };
 
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
-bool FileExists(const std::string& path);
-
 // The messages of a first run on an empty store with no default set file, as printed.
-extern const char* const kFirstRunEvents[3];
+inline constexpr const char* kFirstRunEvents[3] = {
+    R"({"event":"message","style":"information","buttons":"ok","text":"There are no saved groups. Trying to restore groups from the file..."})",
+    R"({"event":"message","style":"stop","buttons":"ok","text":"Wrong file format."})",
+    R"({"event":"message","style":"information","buttons":"ok","text":"Groups are not restored. To add new bookmarks, you need to create at least one group."})",
+};

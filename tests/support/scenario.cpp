@@ -1,4 +1,4 @@
-#include "tool.h"
+#include "support/scenario.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -6,19 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
+#include "support/files.h"
 
-const char* const kFirstRunEvents[3] = {
-    R"({"event":"message","style":"information","buttons":"ok","text":"There are no saved groups. Trying to restore groups from the file..."})",
-    R"({"event":"message","style":"stop","buttons":"ok","text":"Wrong file format."})",
-    R"({"event":"message","style":"information","buttons":"ok","text":"Groups are not restored. To add new bookmarks, you need to create at least one group."})",
-};
+extern char** environ;
 
 namespace {
 
@@ -31,22 +25,17 @@ std::vector<std::string> SplitOutput(const std::string& out) {
 
 }  // namespace
 
+const char* ScenarioTool() {
+    return VM_SCENARIO_TOOL;
+}
+
 Sandbox::Sandbox() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vellumark-scenario-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
     std::filesystem::create_directory(Cwd());
 }
 
-Sandbox::~Sandbox() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_root, ignored);
-}
-
 ToolResult Sandbox::Run(const std::string& script, const std::vector<std::string>& args) const {
-    const std::string scriptPath = m_root + "/script.txt";
-    WriteBytes(scriptPath, script);
+    const std::string scriptPath = Root() + "/script.txt";
+    WriteFileBytes(scriptPath, script);
     std::vector<std::string> all = args;
     all.push_back(scriptPath);
     return RunWithArgs(all);
@@ -54,12 +43,12 @@ ToolResult Sandbox::Run(const std::string& script, const std::vector<std::string
 
 ToolResult Sandbox::RunWithArgs(const std::vector<std::string>& args,
                                 const std::string& input) const {
-    const std::string inPath = m_root + "/stdin.txt";
-    const std::string outPath = m_root + "/stdout.txt";
-    const std::string errPath = m_root + "/stderr.txt";
-    WriteBytes(inPath, input);
+    const std::string inPath = Root() + "/stdin.txt";
+    const std::string outPath = Root() + "/stdout.txt";
+    const std::string errPath = Root() + "/stderr.txt";
+    WriteFileBytes(inPath, input);
 
-    std::vector<std::string> words = {VM_SCENARIO_TOOL};
+    std::vector<std::string> words = {ScenarioTool()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -84,24 +73,8 @@ ToolResult Sandbox::RunWithArgs(const std::vector<std::string>& args,
     }
     ToolResult result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    result.out = ReadBytes(outPath);
-    result.err = ReadBytes(errPath);
+    result.out = ReadFileBytes(outPath);
+    result.err = ReadFileBytes(errPath);
     result.lines = SplitOutput(result.out);
     return result;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-bool FileExists(const std::string& path) {
-    return std::filesystem::exists(path);
 }
