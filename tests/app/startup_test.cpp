@@ -22,6 +22,7 @@
 #include "support/harness.h"
 #include "support/unprivileged.h"
 #include "res/ids.h"
+#include "support/events.h"
 
 namespace fs = std::filesystem;
 
@@ -34,21 +35,8 @@ const std::string kNoSavedGroups =
 const std::string kNotRestored =
     "Groups are not restored. To add new bookmarks, you need to create at least one group.";
 
-struct Box {
-    std::string style;
-    std::string text;
-    friend bool operator==(const Box&, const Box&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Box& box) {
-        return out << box.style << ": " << box.text;
-    }
-};
-
 std::vector<Box> Boxes(const Harness& h) {
-    std::vector<Box> boxes;
-    for (const HeadlessEvent& e : h.host.Events()) {
-        if (e.kind == "message") boxes.push_back({e.style, e.text});
-    }
-    return boxes;
+    return BoxesIn(h.host.Events());
 }
 
 std::vector<std::string> FileErrors(const Harness& h) {

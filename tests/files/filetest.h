@@ -12,18 +12,11 @@
 #include <vector>
 
 #include "platform/headless/headlesshost.h"
+#include "support/events.h"
 #include "support/harness.h"
 
 inline std::string Expected(const std::string& name) {
     return ReadFileBytes(std::string(VM_TEST_DATA) + "/files/" + name);
-}
-
-inline std::vector<HeadlessEvent> EventsOfKind(const HeadlessHost& host, const std::string& kind) {
-    std::vector<HeadlessEvent> found;
-    for (const HeadlessEvent& e : host.Events()) {
-        if (e.kind == kind) found.push_back(e);
-    }
-    return found;
 }
 
 class FilesTest : public ::testing::Test {

@@ -24,20 +24,11 @@
 #include "support/files.h"
 #include "support/folders.h"
 #include "support/unprivileged.h"
+#include "support/events.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A message box as the user saw it: its icon and its text.
-struct Box {
-    std::string style;
-    std::string text;
-    friend bool operator==(const Box&, const Box&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Box& box) {
-        return out << box.style << ": " << box.text;
-    }
-};
 
 const Box kWrongFormat{"stop", "Wrong file format."};
 
@@ -62,13 +53,7 @@ class SetFileTest : public ::testing::Test {
         WriteFileBytes(path, bytes);
         return path;
     }
-    std::vector<Box> TakeBoxes() {
-        std::vector<Box> boxes;
-        for (const HeadlessEvent& event : m_host.TakeEvents()) {
-            if (event.kind == "message") boxes.push_back({event.style, event.text});
-        }
-        return boxes;
-    }
+    std::vector<Box> TakeBoxes() { return BoxesIn(m_host.TakeEvents()); }
     // A small collection that a failed read must leave exactly as it was.
     void SeedCollection() {
         g_groups = {"Old", "Other"};

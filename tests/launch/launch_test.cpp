@@ -15,6 +15,7 @@
 #include "platform/headless/headlesshost.h"
 #include "support/harness.h"
 #include "res/ids.h"
+#include "support/events.h"
 
 namespace {
 
@@ -22,16 +23,6 @@ using Words = std::vector<std::string>;
 
 const char* const kGroup = "Software\\Tarvossen\\Vellumark\\URLs\\News";
 const char* const kBrowserKey = "Software\\CLASSES\\ftp\\shell\\open\\command";
-
-// Also notes the words each command line would run as.
-class WordsHost : public HeadlessHost {
-  public:
-    UINT Exec(const std::string& commandLine, const Words& run, int show) override {
-        words.push_back(run);
-        return HeadlessHost::Exec(commandLine, run, show);
-    }
-    std::vector<Words> words;
-};
 
 class LaunchUrlTest : public ::testing::Test {
   protected:

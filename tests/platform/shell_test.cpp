@@ -22,6 +22,7 @@
 #include "platform/headless/headlesshost.h"
 #include "support/harness.h"
 #include "support/env.h"
+#include "support/events.h"
 
 namespace {
 
@@ -126,16 +127,6 @@ TEST(ComposedCommandLine, TheTargetNeverBecomesTheProgram) {
         EXPECT_EQ(line.Words(), Words{}) << '"' << noProgram << '"';
     }
 }
-
-// Keeps the words each command line would run as.
-class WordsHost : public HeadlessHost {
-  public:
-    UINT Exec(const std::string& commandLine, const Words& run, int show) override {
-        words.push_back(run);
-        return HeadlessHost::Exec(commandLine, run, show);
-    }
-    std::vector<Words> words;
-};
 
 TEST(ShellCalls, GoThroughTheHost) {
     WordsHost host;
