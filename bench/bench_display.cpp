@@ -20,8 +20,8 @@
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/headless/headlesshost.h"
-#include "platform/ui/host.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/host.h"
 #include "store/registrystore.h"
 #include "support/folders.h"
 

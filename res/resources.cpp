@@ -2,10 +2,9 @@
 
 #include <map>
 
-#include "res/objectnames.h"
-
 #include "platform/ui/styles.h"
 #include "res/ids.h"
+#include "res/objectnames.h"
 
 namespace res {
 namespace {
@@ -28,11 +27,21 @@ constexpr unsigned kModal = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION |
 const std::map<int, DialogTemplate>& Dialogs() {
     static const std::map<int, DialogTemplate> dialogs = {
         {ids::kAboutDialog,
-         {ids::kAboutDialog, "About Vellumark", 217, 78, kModal, 0, 0, "MS Sans Serif", 8,
+         {ids::kAboutDialog,
+          "About Vellumark",
+          217,
+          78,
+          kModal,
+          0,
+          0,
+          "MS Sans Serif",
+          8,
           {
               {-1, ControlKind::Icon, "", kChild | SS_ICON, 0, 11, 17, 20, 20, ids::kAppIcon},
-              {ids::kVersionText, ControlKind::Static, "Vellumark Version 1.0.004", kText, 0, 40, 10, 108, 8},
-              {ids::kBuildDateText, ControlKind::Static, "Build date: 31.07.98", kText, 0, 40, 20, 99, 8},
+              {ids::kVersionText, ControlKind::Static, "Vellumark Version 1.0.004", kText, 0, 40,
+               10, 108, 8},
+              {ids::kBuildDateText, ControlKind::Static, "Build date: 31.07.98", kText, 0, 40, 20,
+               99, 8},
               {ids::kWrittenByText, ControlKind::Static, "Written by", kText, 0, 40, 30, 68, 8},
               {ids::kAuthorLink, ControlKind::Static, "Mira Tarvossen", kText, 0, 109, 30, 57, 8},
               {IDOK, ControlKind::Button, "OK", kDefault, 0, 178, 7, 32, 14},
@@ -40,30 +49,52 @@ const std::map<int, DialogTemplate>& Dialogs() {
                "There are a portions of freely distributed code used in this programme. "
                "This code and many other things can be found at",
                kText, 0, 7, 47, 203, 17},
-              {ids::kWebLink, ControlKind::Static, "www.example.org/vellumark", kText, 0, 7, 63, 85, 8},
+              {ids::kWebLink, ControlKind::Static, "www.example.org/vellumark", kText, 0, 7, 63, 85,
+               8},
           }}},
         {ids::kMainDialog,
-         {ids::kMainDialog, "Vellumark", 370, 233,
-          WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU |
-              WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_CENTER | DS_SETFONT,
-          WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, ids::kMainMenu, "MS Sans Serif", 8,
+         {ids::kMainDialog,
+          "Vellumark",
+          370,
+          233,
+          WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+              WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_CENTER | DS_SETFONT,
+          WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES,
+          ids::kMainMenu,
+          "MS Sans Serif",
+          8,
           {
               {ids::kBookmarkList, ControlKind::ListView, "",
-               kChild | WS_TABSTOP | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                   LVS_AUTOARRANGE,
+               kChild | WS_TABSTOP | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE,
                WS_EX_CLIENTEDGE, 7, 30, 258, 138},
               {ids::kAddressBox, ControlKind::Edit, "", kEdit | ES_READONLY, 0, 7, 212, 239, 14},
               {ids::kConnectButton, ControlKind::Button, "Co&nnect", kPush, 0, 313, 212, 50, 14},
           }}},
         {ids::kAddGroupDialog,
-         {ids::kAddGroupDialog, "Add Group", 186, 46, kModal, 0, 0, "MS Sans Serif", 8,
+         {ids::kAddGroupDialog,
+          "Add Group",
+          186,
+          46,
+          kModal,
+          0,
+          0,
+          "MS Sans Serif",
+          8,
           {
               {IDOK, ControlKind::Button, "OK", kDefault, 0, 129, 7, 50, 14},
               {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 129, 24, 50, 14},
               {ids::kNameEdit, ControlKind::Edit, "", kEdit, 0, 7, 7, 115, 14},
           }}},
         {ids::kAddUrlDialog,
-         {ids::kAddUrlDialog, "Add URL", 277, 49, kModal, 0, 0, "MS Sans Serif", 8,
+         {ids::kAddUrlDialog,
+          "Add URL",
+          277,
+          49,
+          kModal,
+          0,
+          0,
+          "MS Sans Serif",
+          8,
           {
               {IDOK, ControlKind::Button, "OK", kDefault, 0, 220, 7, 50, 14},
               {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 220, 24, 50, 14},
@@ -73,7 +104,15 @@ const std::map<int, DialogTemplate>& Dialogs() {
               {ids::kUrlEdit, ControlKind::Edit, "", kEdit, 0, 38, 27, 172, 14},
           }}},
         {ids::kMoveToDialog,
-         {ids::kMoveToDialog, "Move To...", 202, 47, kModal, 0, 0, "MS Sans Serif", 8,
+         {ids::kMoveToDialog,
+          "Move To...",
+          202,
+          47,
+          kModal,
+          0,
+          0,
+          "MS Sans Serif",
+          8,
           {
               {IDOK, ControlKind::Button, "OK", kDefault, 0, 145, 7, 50, 14},
               {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 145, 24, 50, 14},
@@ -81,7 +120,15 @@ const std::map<int, DialogTemplate>& Dialogs() {
                kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 0, 7, 7, 134, 30},
           }}},
         {ids::kRenameGroupDialog,
-         {ids::kRenameGroupDialog, "Rename Group", 186, 46, kModal, 0, 0, "MS Sans Serif", 8,
+         {ids::kRenameGroupDialog,
+          "Rename Group",
+          186,
+          46,
+          kModal,
+          0,
+          0,
+          "MS Sans Serif",
+          8,
           {
               {IDOK, ControlKind::Button, "OK", kDefault, 0, 129, 7, 50, 14},
               {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 129, 24, 50, 14},
@@ -89,7 +136,15 @@ const std::map<int, DialogTemplate>& Dialogs() {
               {ids::kFirstLabel, ControlKind::Static, "New name:", kText, 0, 7, 7, 77, 8},
           }}},
         {ids::kEditUrlDialog,
-         {ids::kEditUrlDialog, "Edit", 283, 47, kModal, 0, 0, "MS Sans Serif", 8,
+         {ids::kEditUrlDialog,
+          "Edit",
+          283,
+          47,
+          kModal,
+          0,
+          0,
+          "MS Sans Serif",
+          8,
           {
               {IDOK, ControlKind::Button, "OK", kDefault, 0, 226, 7, 50, 14},
               {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 226, 24, 50, 14},
@@ -102,15 +157,23 @@ const std::map<int, DialogTemplate>& Dialogs() {
     return dialogs;
 }
 
-MenuTemplate Cmd(unsigned id, std::string text) { return {id, std::move(text), false, {}}; }
-MenuTemplate Sep() { return {0, "", true, {}}; }
+MenuTemplate Cmd(unsigned id, std::string text) {
+    return {id, std::move(text), false, {}};
+}
+MenuTemplate Sep() {
+    return {0, "", true, {}};
+}
 MenuTemplate Popup(std::string text, std::vector<MenuTemplate> items) {
     return {0, std::move(text), false, std::move(items)};
 }
 
 std::vector<MenuTemplate> ItemPopupOf144() {
-    return {Cmd(ids::kEditUrl, "&Edit..."),          Sep(), Cmd(ids::kMoveTo, "&Move To..."),
-            Cmd(ids::kDeleteUrl, "D&elete"),           Cmd(ids::kSaveAsFile, "Save As &File..."), Sep(),
+    return {Cmd(ids::kEditUrl, "&Edit..."),
+            Sep(),
+            Cmd(ids::kMoveTo, "&Move To..."),
+            Cmd(ids::kDeleteUrl, "D&elete"),
+            Cmd(ids::kSaveAsFile, "Save As &File..."),
+            Sep(),
             Cmd(ids::kConnect, "&Connect")};
 }
 
@@ -118,23 +181,27 @@ const std::map<int, std::vector<MenuTemplate>>& Menus() {
     static const std::map<int, std::vector<MenuTemplate>> menus = {
         {ids::kMainMenu,
          {
-             Popup("&File", {Cmd(ids::kExportSet, "E&xport Set..."), Cmd(ids::kImportSet, "I&mport Set..."),
-                             Cmd(ids::kMergeSet, "Me&rge Set..."), Sep(),
-                             Cmd(ids::kSaveAsHtml, "Save As Internet Document..."),
-                             Cmd(ids::kExtractLinks, "&Extract Links From Internet Document..."), Sep(),
-                             Cmd(ids::kExit, "E&xit")}),
+             Popup("&File",
+                   {Cmd(ids::kExportSet, "E&xport Set..."), Cmd(ids::kImportSet, "I&mport Set..."),
+                    Cmd(ids::kMergeSet, "Me&rge Set..."), Sep(),
+                    Cmd(ids::kSaveAsHtml, "Save As Internet Document..."),
+                    Cmd(ids::kExtractLinks, "&Extract Links From Internet Document..."), Sep(),
+                    Cmd(ids::kExit, "E&xit")}),
              Popup("&Edit", {Cmd(ids::kRestoreDeleted, "Restore &Deleted Items")}),
-             Popup("&View", {Cmd(ids::kViewLargeIcons, "Lar&ge Icons"), Cmd(ids::kViewSmallIcons, "S&mall Icons"),
-                             Cmd(ids::kViewList, "&List"), Cmd(ids::kViewDetails, "&Details"), Sep(),
-                             Cmd(ids::kIconStyle, "Use &Old-fashioned Icons")}),
+             Popup("&View", {Cmd(ids::kViewLargeIcons, "Lar&ge Icons"),
+                             Cmd(ids::kViewSmallIcons, "S&mall Icons"),
+                             Cmd(ids::kViewList, "&List"), Cmd(ids::kViewDetails, "&Details"),
+                             Sep(), Cmd(ids::kIconStyle, "Use &Old-fashioned Icons")}),
              Popup("&Group", {Cmd(ids::kAddGroup, "&Add..."), Cmd(ids::kDeleteGroup, "&Delete"),
                               Cmd(ids::kRenameGroup, "&Rename..."), Sep(),
                               Cmd(ids::kSaveGroupAsHtml, "Save As Internet Document...")}),
-             Popup("&Item", {Cmd(ids::kEditUrl, "&Edit..."), Sep(), Cmd(ids::kMoveTo, "&Move To..."),
-                             Cmd(ids::kDeleteUrl, "D&elete"), Cmd(ids::kSaveAsFile, "Save As &File..."), Sep(),
-                             Cmd(ids::kAddUrl, "&Add New..."), Sep(), Cmd(ids::kConnect, "&Connect")}),
-             Popup("&Settings",
-                   {Cmd(ids::kAutoExport, "Auto E&xport"), Sep(), Cmd(ids::kDeleteSource, "&Delete Source Files")}),
+             Popup(
+                 "&Item",
+                 {Cmd(ids::kEditUrl, "&Edit..."), Sep(), Cmd(ids::kMoveTo, "&Move To..."),
+                  Cmd(ids::kDeleteUrl, "D&elete"), Cmd(ids::kSaveAsFile, "Save As &File..."), Sep(),
+                  Cmd(ids::kAddUrl, "&Add New..."), Sep(), Cmd(ids::kConnect, "&Connect")}),
+             Popup("&Settings", {Cmd(ids::kAutoExport, "Auto E&xport"), Sep(),
+                                 Cmd(ids::kDeleteSource, "&Delete Source Files")}),
              Popup("&Help", {Cmd(ids::kAbout, "&About Vellumark...")}),
          }},
         {ids::kItemMenu, {Popup("&Item", ItemPopupOf144())}},
@@ -145,9 +212,13 @@ const std::map<int, std::vector<MenuTemplate>>& Menus() {
 const std::map<int, ToolbarTemplate>& Toolbars() {
     static const std::map<int, ToolbarTemplate> toolbars = {
         {ids::kMainToolbar,
-         {ids::kMainToolbar, 16, 16,
-          {ids::kGroupSelectorSlot, 0, ids::kAddGroup, ids::kDeleteGroup, ids::kRenameGroup, ids::kSaveGroupAsHtml, 0, ids::kEditUrl, ids::kMoveTo, ids::kAddUrl, ids::kDeleteUrl, ids::kRestoreDeleted, ids::kSaveAsFile, 0,
-           ids::kExportSet, ids::kImportSet, ids::kMergeSet}}},
+         {ids::kMainToolbar,
+          16,
+          16,
+          {ids::kGroupSelectorSlot, 0, ids::kAddGroup, ids::kDeleteGroup, ids::kRenameGroup,
+           ids::kSaveGroupAsHtml, 0, ids::kEditUrl, ids::kMoveTo, ids::kAddUrl, ids::kDeleteUrl,
+           ids::kRestoreDeleted, ids::kSaveAsFile, 0, ids::kExportSet, ids::kImportSet,
+           ids::kMergeSet}}},
     };
     return toolbars;
 }
@@ -163,7 +234,8 @@ const std::map<unsigned, const char*>& Strings() {
         {ids::kMoveTo, "Moves URL into another group\nMove URL\n"},
         {ids::kRenameGroup, "Renames the current group\nRename group\n"},
         {ids::kEditUrl, "Opens URL editor\nEdit URL\n"},
-        {ids::kRestoreDeleted, "Restores all the items deleted after the programme's start\nRestore deleted\n"},
+        {ids::kRestoreDeleted,
+         "Restores all the items deleted after the programme's start\nRestore deleted\n"},
         {ids::kMergeSet, "Merges the current URL set with a set from file\nMerge set\n"},
         {ids::kSaveAsFile, "Exports the selected bookmarks as an URL file\nSave as URL\n"},
         {ids::kSaveGroupAsHtml, "Save current group as an HTML file\nSave group as HTML\n"},

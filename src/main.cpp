@@ -3,10 +3,10 @@
 #include <QApplication>
 
 #include "app/bookmarkdlg.h"
-#include "platform/system/associations.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"
+#include "platform/system/associations.h"
 #include "res/ids.h"
 
 int main(int argc, char** argv) {

@@ -8,8 +8,8 @@
 #include "model/collection.h"
 #include "platform/registry/profile.h"
 #include "platform/system/files.h"
-#include "store/registrystore.h"
 #include "res/ids.h"
+#include "store/registrystore.h"
 
 int g_iconStyle = 0;
 int g_autoExport = 0;
@@ -105,8 +105,10 @@ BOOL CBookmarkDlg::OnInitDialog() {
         icon = LoadAppIcon(ids::kBookmarkIcon);
         menu->CheckMenuItem(ids::kIconStyle, MF_BYCOMMAND | MF_UNCHECKED);
     }
-    menu->CheckMenuItem(ids::kAutoExport, MF_BYCOMMAND | (g_autoExport != 0 ? MF_CHECKED : MF_UNCHECKED));
-    menu->CheckMenuItem(ids::kDeleteSource, MF_BYCOMMAND | (g_deleteSource != 0 ? MF_CHECKED : MF_UNCHECKED));
+    menu->CheckMenuItem(ids::kAutoExport,
+                        MF_BYCOMMAND | (g_autoExport != 0 ? MF_CHECKED : MF_UNCHECKED));
+    menu->CheckMenuItem(ids::kDeleteSource,
+                        MF_BYCOMMAND | (g_deleteSource != 0 ? MF_CHECKED : MF_UNCHECKED));
     menu->EnableMenuItem(ids::kRestoreDeleted, MF_BYCOMMAND | MF_GRAYED);
 
     m_largeImages.Create(32, 32, ILC_MASK, 1, 0);

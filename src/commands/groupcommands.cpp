@@ -9,11 +9,11 @@
 #include "commands/dialogs.h"
 #include "display/display.h"
 #include "model/collection.h"
-#include "platform/ui/app.h"
-#include "platform/registry/registry.h"
 #include "platform/ground/strings.h"
-#include "store/registrystore.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/app.h"
 #include "res/ids.h"
+#include "store/registrystore.h"
 
 std::string g_oldGroupName;
 std::string g_moveTarget;

@@ -8,8 +8,8 @@
 #include "commands/dialogs.h"
 #include "display/display.h"
 #include "model/collection.h"
-#include "platform/ui/app.h"
 #include "platform/ground/strings.h"
+#include "platform/ui/app.h"
 #include "res/ids.h"
 
 void CBookmarkDlg::OnRestoreDeleted() {

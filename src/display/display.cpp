@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "model/collection.h"
-#include "platform/ui/app.h"
 #include "platform/ground/strings.h"
+#include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
 #include "res/ids.h"
@@ -61,7 +61,8 @@ void SetViewMode(int mode, UINT command) {
     }
     if (CDialog* main = g_listView->GetOwnerDialog()) {
         if (CMenu* menu = main->GetMenu()) {
-            menu->CheckMenuRadioItem(ids::kViewLargeIcons, ids::kViewDetails, command, MF_BYCOMMAND);
+            menu->CheckMenuRadioItem(ids::kViewLargeIcons, ids::kViewDetails, command,
+                                     MF_BYCOMMAND);
         }
     }
 }

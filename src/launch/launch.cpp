@@ -8,9 +8,9 @@
 
 #include "app/bookmarkdlg.h"
 #include "display/display.h"
+#include "platform/system/launch.h"
 #include "platform/ui/app.h"
 #include "platform/ui/shell.h"
-#include "platform/system/launch.h"
 #include "res/ids.h"
 
 namespace {

@@ -18,11 +18,11 @@
 #include "files/setfile.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
+#include "res/ids.h"
 #include "store/registrystore.h"
+#include "support/events.h"
 #include "support/harness.h"
 #include "support/unprivileged.h"
-#include "res/ids.h"
-#include "support/events.h"
 
 namespace fs = std::filesystem;
 
@@ -229,8 +229,12 @@ struct StoredViewMode {
 
 TEST_F(StartUp, StoredViewModeOpensTheListAndIsWrittenBackAsApplied) {
     const StoredViewMode cases[] = {
-        {std::nullopt, LVS_ICON, ids::kViewLargeIcons, 0}, {0, LVS_ICON, ids::kViewLargeIcons, 0}, {1, LVS_REPORT, ids::kViewDetails, 1},
-        {2, LVS_SMALLICON, ids::kViewSmallIcons, 2},       {3, LVS_LIST, ids::kViewList, 3}, {7, LVS_ICON, ids::kViewLargeIcons, 0},
+        {std::nullopt, LVS_ICON, ids::kViewLargeIcons, 0},
+        {0, LVS_ICON, ids::kViewLargeIcons, 0},
+        {1, LVS_REPORT, ids::kViewDetails, 1},
+        {2, LVS_SMALLICON, ids::kViewSmallIcons, 2},
+        {3, LVS_LIST, ids::kViewList, 3},
+        {7, LVS_ICON, ids::kViewLargeIcons, 0},
         {0xFFFFFFFF, LVS_ICON, ids::kViewLargeIcons, 0},
     };
     for (const StoredViewMode& c : cases) {
@@ -287,7 +291,8 @@ TEST_F(StartUp, SettingsAreReadAsStoredAndWrittenBackUnchanged) {
         h.Command(ids::kIconStyle);
     });
     EXPECT_EQ(StoredSetting(h, "Icon Style"), 1u);
-    h.Run([&] { EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), ids::kOldBookmarkIcon); });
+    h.Run(
+        [&] { EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), ids::kOldBookmarkIcon); });
 }
 
 TEST_F(StartUp, CaptureStartDirectoryKeepsADeepDirectoryWhole) {

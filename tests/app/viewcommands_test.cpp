@@ -14,8 +14,8 @@
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
-#include "support/harness.h"
 #include "res/ids.h"
+#include "support/harness.h"
 
 namespace fs = std::filesystem;
 
@@ -319,10 +319,18 @@ TipAnswer AskTip(CBookmarkDlg& main, int code, UINT id, UINT flags = 0, CWnd* to
 
 TEST_F(ViewCommands, ToolbarButtonsGetTheTipOfTheStringTable) {
     const std::pair<UINT, const char*> tips[] = {
-        {ids::kDeleteGroup, "Delete group"},       {ids::kAddGroup, "Add group"},    {ids::kDeleteUrl, "Delete URL"},
-        {ids::kExportSet, "Export set"},         {ids::kImportSet, "Import set"},   {ids::kAddUrl, "Add URL"},
-        {ids::kMoveTo, "Move URL"},           {ids::kRenameGroup, "Rename group"}, {ids::kEditUrl, "Edit URL"},
-        {ids::kRestoreDeleted, "Restore deleted"},    {ids::kMergeSet, "Merge set"},    {ids::kSaveAsFile, "Save as URL"},
+        {ids::kDeleteGroup, "Delete group"},
+        {ids::kAddGroup, "Add group"},
+        {ids::kDeleteUrl, "Delete URL"},
+        {ids::kExportSet, "Export set"},
+        {ids::kImportSet, "Import set"},
+        {ids::kAddUrl, "Add URL"},
+        {ids::kMoveTo, "Move URL"},
+        {ids::kRenameGroup, "Rename group"},
+        {ids::kEditUrl, "Edit URL"},
+        {ids::kRestoreDeleted, "Restore deleted"},
+        {ids::kMergeSet, "Merge set"},
+        {ids::kSaveAsFile, "Save as URL"},
         {ids::kSaveGroupAsHtml, "Save group as HTML"},
     };
     WithOneStoredGroup();
@@ -357,7 +365,9 @@ TEST_F(ViewCommands, TheSelectorAndIdsWithoutAStringGetAnEmptyTip) {
             EXPECT_EQ(answer.text, "");
         }
         // A tool given by its window takes that window's id, whatever the sender's id says.
-        EXPECT_EQ(AskTip(h.Main(), TTN_NEEDTEXTA, ids::kAddGroup, TTF_IDISHWND, g_connectButton).text, "");
+        EXPECT_EQ(
+            AskTip(h.Main(), TTN_NEEDTEXTA, ids::kAddGroup, TTF_IDISHWND, g_connectButton).text,
+            "");
     });
 }
 

@@ -70,7 +70,10 @@ TEST_F(BookmarkCommandsTest, AddUrlDialogStartsWithAnEmptyFocusedNameAndHttp) {
 TEST_F(BookmarkCommandsTest, AddUrlAppendsToTheCurrentGroupAndTheSaveStoresIt) {
     RunProgram([&] {
         TakeSeen();
-        h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, "Herald"}, {ids::kUrlEdit, "http://herald.example/"}}, true});
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog,
+             {{ids::kNameEdit, "Herald"}, {ids::kUrlEdit, "http://herald.example/"}},
+             true});
         h.Command(ids::kAddUrl);
         const Seen seen = TakeSeen();
         EXPECT_EQ(seen.dialogs, std::vector<int>{ids::kAddUrlDialog});
@@ -92,7 +95,8 @@ TEST_F(BookmarkCommandsTest, AddUrlTakesAnyTextAsItIsAndKeepsDuplicates) {
         h.host.AnswerDialog({ids::kAddUrlDialog, {}, true});
         h.Command(ids::kAddUrl);
         EXPECT_EQ(g_bookmarks.back(), Bookmark("http://", "", "News"));
-        h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, "Daily"}, {ids::kUrlEdit, kDaily}}, true});
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, "Daily"}, {ids::kUrlEdit, kDaily}}, true});
         h.Command(ids::kAddUrl);
         EXPECT_EQ(
             Rows(),
@@ -104,7 +108,8 @@ TEST_F(BookmarkCommandsTest, AddUrlKeepsLongTextsWhole) {
     const std::string name(300, 'n');
     const std::string url = "http://example.com/" + std::string(400, 'p');
     RunProgram([&] {
-        h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
         h.Command(ids::kAddUrl);
         EXPECT_EQ(g_bookmarks.back(), Bookmark(url, name, "News"));
         EXPECT_EQ(Rows().back(), (std::pair<std::string, std::string>{name, url}));
@@ -116,7 +121,10 @@ TEST_F(BookmarkCommandsTest, AddUrlKeepsLongTextsWhole) {
 
 TEST_F(BookmarkCommandsTest, CancelInAddUrlChangesNothing) {
     RunProgram([&] {
-        h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, "Herald"}, {ids::kUrlEdit, "http://herald.example/"}}, false});
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog,
+             {{ids::kNameEdit, "Herald"}, {ids::kUrlEdit, "http://herald.example/"}},
+             false});
         h.Command(ids::kAddUrl);
         EXPECT_EQ(g_bookmarks.size(), 3u);
         EXPECT_EQ(Rows().size(), 2u);
@@ -131,7 +139,9 @@ TEST_F(BookmarkCommandsTest, AddUrlWithNoGroupLeftKeepsTheBookmarkUnshown) {
             h.Command(ids::kDeleteGroup);
         }
         TakeSeen();
-        h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, "Lost"}, {ids::kUrlEdit, "http://lost.example/"}}, true});
+        h.host.AnswerDialog({ids::kAddUrlDialog,
+                             {{ids::kNameEdit, "Lost"}, {ids::kUrlEdit, "http://lost.example/"}},
+                             true});
         h.Command(ids::kAddUrl);
         EXPECT_EQ(TakeBoxes(), std::vector<Box>{kNoGroups});
         EXPECT_EQ(g_bookmarks, (CBookmarkArray{Bookmark("http://lost.example/", "Lost", "Work")}));
@@ -233,7 +243,8 @@ class EditUrlTest : public BookmarkCommandsTest {
     void Edit(const std::string& name, const std::string& url) {
         h.SelectGroupInSelector("News");
         SelectNamed("Daily");
-        h.host.AnswerDialog({ids::kEditUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
+        h.host.AnswerDialog(
+            {ids::kEditUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
         h.Command(ids::kEditUrl);
     }
     // (name, url) of the Daily-like bookmark of each group, from the collection and the store.
@@ -309,7 +320,9 @@ TEST_F(EditUrlTest, CancelAfterAChangedNameChangesNothing) {
     RunProgram([&] {
         h.SelectGroupInSelector("News");
         SelectNamed("Daily");
-        h.host.AnswerDialog({ids::kEditUrlDialog, {{ids::kNameEdit, "Digest"}, {ids::kUrlEdit, "http://new.example/"}}, false});
+        h.host.AnswerDialog({ids::kEditUrlDialog,
+                             {{ids::kNameEdit, "Digest"}, {ids::kUrlEdit, "http://new.example/"}},
+                             false});
         h.Command(ids::kEditUrl);
         ExpectEverywhere(news, work);
         EXPECT_EQ(Rows(), news);
@@ -321,7 +334,8 @@ TEST_F(BookmarkCommandsTest, EditFindsRowsWithLongTexts) {
     const std::string name(300, 'n');
     const std::string url = "http://example.com/" + std::string(400, 'p');
     RunProgram([&] {
-        h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
         h.Command(ids::kAddUrl);
         SelectNamed(name);
         h.host.AnswerDialog({ids::kEditUrlDialog, {{ids::kUrlEdit, url + "/new"}}, true});
@@ -436,7 +450,8 @@ TEST_F(BookmarkCommandsTest, MoveToFindsRowsWithLongTexts) {
     const std::string name(300, 'n');
     const std::string url = "http://example.com/" + std::string(400, 'p');
     RunProgram([&] {
-        h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
         h.Command(ids::kAddUrl);
         SelectNamed(name);
         h.host.AnswerDialog({ids::kMoveToDialog, {{ids::kGroupChoice, "Work"}}, true});
@@ -479,7 +494,10 @@ TEST_F(BookmarkCommandsTest, DeleteRemovesEveryBookmarkWithTheUrlFromEveryGroupA
 
 TEST_F(BookmarkCommandsTest, DeleteKeepsTheStoredValueOfAnotherBookmarkWithTheName) {
     RunProgram([&] {
-        h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, "Daily"}, {ids::kUrlEdit, "http://evening.example/"}}, true});
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog,
+             {{ids::kNameEdit, "Daily"}, {ids::kUrlEdit, "http://evening.example/"}},
+             true});
         h.Command(ids::kAddUrl);
         h.SelectRow(0);
         h.host.AnswerMessage(IDOK);
@@ -513,7 +531,8 @@ TEST_F(BookmarkCommandsTest, DeleteFindsRowsWithLongTexts) {
     const std::string name(300, 'n');
     const std::string url = "http://example.com/" + std::string(400, 'p');
     RunProgram([&] {
-        h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
         h.Command(ids::kAddUrl);
     });
     RunProgram([&] {

@@ -262,7 +262,9 @@ TEST_F(ColumnClickTest, RefillsShowCollectionOrderAndTheDirectionCarriesOn) {
         h.ColumnClick(0);
         EXPECT_EQ(Names(), kDescending);
 
-        h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, "Beta"}, {ids::kUrlEdit, "http://5.example/"}}, true});
+        h.host.AnswerDialog({ids::kAddUrlDialog,
+                             {{ids::kNameEdit, "Beta"}, {ids::kUrlEdit, "http://5.example/"}},
+                             true});
         h.Command(ids::kAddUrl);
         EXPECT_EQ(Names(), (Groups{"alpha", "Zeta", "a", "B", "Beta"}));
         h.ColumnClick(0);
@@ -276,7 +278,8 @@ TEST_F(ColumnClickTest, RowsWithEqualTextsKeepTheirOtherColumn) {
         h.Command(ids::kAddGroup);
         for (const auto& [name, url] :
              Pairs{{"x", "http://1/"}, {"x", "http://2/"}, {"a", "http://3/"}}) {
-            h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
+            h.host.AnswerDialog(
+                {ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
             h.Command(ids::kAddUrl);
         }
         h.ColumnClick(0);

@@ -13,8 +13,8 @@
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
-#include "support/harness.h"
 #include "res/ids.h"
+#include "support/harness.h"
 
 inline void PrintTo(const CBookmark& b, std::ostream* out) {
     *out << "{url " << b.m_url << ", name " << b.m_name << ", group " << b.m_group << '}';

@@ -7,8 +7,8 @@
 #include "commands/commands.h"
 #include "commands/dialogs.h"
 #include "commands_fixture.h"
-#include "store/registrystore.h"
 #include "res/ids.h"
+#include "store/registrystore.h"
 
 namespace commands_test {
 namespace {

@@ -106,7 +106,9 @@ TEST_F(RestoreTest, EveryBookmarkGetsItsGroupBackInTheOrderTheScanMeetsIt) {
         DeleteGroup("Work");
         ASSERT_TRUE(g_groups.empty());
         // Never deleted: added while its group no longer existed.
-        h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, "Lost"}, {ids::kUrlEdit, "http://lost.example/"}}, true});
+        h.host.AnswerDialog({ids::kAddUrlDialog,
+                             {{ids::kNameEdit, "Lost"}, {ids::kUrlEdit, "http://lost.example/"}},
+                             true});
         h.Command(ids::kAddUrl);
         TakeSeen();
         h.Command(ids::kRestoreDeleted);
@@ -141,7 +143,9 @@ TEST_F(RestoreTest, BookmarksOfARenamedGroupReturnUnderTheOldName) {
 TEST_F(RestoreTest, ADeletedBookmarkAddedAgainComesBackTwice) {
     RunProgram([&] {
         DeleteRow("News", "Daily");
-        h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, "Daily"}, {ids::kUrlEdit, "http://daily.example/"}}, true});
+        h.host.AnswerDialog({ids::kAddUrlDialog,
+                             {{ids::kNameEdit, "Daily"}, {ids::kUrlEdit, "http://daily.example/"}},
+                             true});
         h.Command(ids::kAddUrl);
         h.Command(ids::kRestoreDeleted);
         EXPECT_EQ(Rows(), (Pairs{{"Weekly", "http://weekly.example/"},

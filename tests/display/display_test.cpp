@@ -13,8 +13,8 @@
 #include "app/bookmarkdlg.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
-#include "support/harness.h"
 #include "res/ids.h"
+#include "support/harness.h"
 
 namespace fs = std::filesystem;
 
@@ -179,7 +179,11 @@ TEST_F(Display, SetViewModeReplacesOnlyTheModeBitsAndMovesTheRadioMark) {
         int mode;
         UINT command;
     };
-    const Case cases[] = {{1, ids::kViewDetails}, {2, ids::kViewSmallIcons}, {3, ids::kViewList}, {0, ids::kViewLargeIcons}, {0, ids::kViewLargeIcons}};
+    const Case cases[] = {{1, ids::kViewDetails},
+                          {2, ids::kViewSmallIcons},
+                          {3, ids::kViewList},
+                          {0, ids::kViewLargeIcons},
+                          {0, ids::kViewLargeIcons}};
     InWindow([&] {
         CMenu* menu = h.Main().GetMenu();
         const DWORD otherBits = g_listView->GetStyle() & ~LVS_TYPEMASK;

@@ -56,19 +56,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SaveDialog,
     ::testing::Values(
         SaveCase{"ExportBare", ids::kExportSet, "Export Set", kSetFilter, "", "set", "set.VLM"},
-        SaveCase{"ExportOther", ids::kExportSet, "Export Set", kSetFilter, "", "set.txt", "set.txt"},
-        SaveCase{"ExportSmallLetters", ids::kExportSet, "Export Set", kSetFilter, "", "set.vlm", "set.vlm"},
+        SaveCase{"ExportOther", ids::kExportSet, "Export Set", kSetFilter, "", "set.txt",
+                 "set.txt"},
+        SaveCase{"ExportSmallLetters", ids::kExportSet, "Export Set", kSetFilter, "", "set.vlm",
+                 "set.vlm"},
         SaveCase{"HtmlBare", ids::kSaveAsHtml, "Save As Internet Document", kHtmlFilter, "", "page",
                  "page.htm"},
-        SaveCase{"HtmlOther", ids::kSaveAsHtml, "Save As Internet Document", kHtmlFilter, "", "page.html",
-                 "page.html"},
-        SaveCase{"GroupHtmlBare", ids::kSaveGroupAsHtml, "Save Group As Internet Document", kHtmlFilter, "News",
-                 "News", "News.htm"},
-        SaveCase{"GroupHtmlOther", ids::kSaveGroupAsHtml, "Save Group As Internet Document", kHtmlFilter, "News",
-                 "News.txt", "News.txt"},
-        SaveCase{"ShortcutBare", ids::kSaveAsFile, "Export URL", kUrlFilter, "Site", "Site", "Site.URL"},
-        SaveCase{"ShortcutOther", ids::kSaveAsFile, "Export URL", kUrlFilter, "Site", "Site.desktop",
-                 "Site.desktop"}),
+        SaveCase{"HtmlOther", ids::kSaveAsHtml, "Save As Internet Document", kHtmlFilter, "",
+                 "page.html", "page.html"},
+        SaveCase{"GroupHtmlBare", ids::kSaveGroupAsHtml, "Save Group As Internet Document",
+                 kHtmlFilter, "News", "News", "News.htm"},
+        SaveCase{"GroupHtmlOther", ids::kSaveGroupAsHtml, "Save Group As Internet Document",
+                 kHtmlFilter, "News", "News.txt", "News.txt"},
+        SaveCase{"ShortcutBare", ids::kSaveAsFile, "Export URL", kUrlFilter, "Site", "Site",
+                 "Site.URL"},
+        SaveCase{"ShortcutOther", ids::kSaveAsFile, "Export URL", kUrlFilter, "Site",
+                 "Site.desktop", "Site.desktop"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(FilesTest, ADotInTheFolderIsNoExtension) {
@@ -122,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenDialog,
 
 TEST_F(FilesTest, CancellingAnyFileDialogChangesNothing) {
     h.SetString(HKEY_CURRENT_USER, kGroupsKey + "\\News", "Site", "http://example.com/");
-    const std::vector<UINT> commands = {ids::kExportSet, ids::kImportSet, ids::kMergeSet, ids::kSaveAsHtml, ids::kSaveGroupAsHtml, ids::kSaveAsFile};
+    const std::vector<UINT> commands = {ids::kExportSet,  ids::kImportSet,       ids::kMergeSet,
+                                        ids::kSaveAsHtml, ids::kSaveGroupAsHtml, ids::kSaveAsFile};
     Run([&] {
         const auto groups = g_groups;
         const auto bookmarks = g_bookmarks;

@@ -21,7 +21,6 @@ inline std::string Expected(const std::string& name) {
 
 class FilesTest : public ::testing::Test {
   protected:
-
     // A run whose steps must be reached; the events of start-up are dropped before them.
     void Run(const std::function<void()>& steps) {
         bool reached = false;

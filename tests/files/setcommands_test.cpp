@@ -14,8 +14,8 @@
 #include "display/display.h"
 #include "files/filetest.h"
 #include "model/collection.h"
-#include "store/registrystore.h"
 #include "res/ids.h"
+#include "store/registrystore.h"
 
 namespace {
 

@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "model/collection.h"
-#include "platform/ui/app.h"
-#include "platform/headless/headlesshost.h"
-#include "platform/ui/host.h"
 #include "platform/ground/strings.h"
+#include "platform/headless/headlesshost.h"
 #include "platform/system/textfile.h"
+#include "platform/ui/app.h"
+#include "platform/ui/host.h"
 #include "store/registrystore.h"
+#include "support/events.h"
 #include "support/files.h"
 #include "support/folders.h"
 #include "support/unprivileged.h"
-#include "support/events.h"
 
 namespace fs = std::filesystem;
 
@@ -123,7 +123,8 @@ TEST_F(SetFileTest, NamesTheFormatCannotCarryComeBackChanged) {
     g_groups = {"G"};
     g_bookmarks = {{"http://a/", "a=b", "G"}, {"http://c/", "[c", "G"}, {"http://e/", "", "G"}};
     WriteSetFile(Path("out.VLM"));
-    EXPECT_EQ(ReadFileBytes(Path("out.VLM")), "[G]\r\na=b=http://a/\r\n[c=http://c/\r\n=http://e/\r\n");
+    EXPECT_EQ(ReadFileBytes(Path("out.VLM")),
+              "[G]\r\na=b=http://a/\r\n[c=http://c/\r\n=http://e/\r\n");
     ReadSetFile(Path("out.VLM"));
     EXPECT_EQ(g_groups, (CStringArray{"G", "c=http://c"}));
     EXPECT_EQ(g_bookmarks, (CBookmarkArray{{"b=http://a/", "a", "G"}}));

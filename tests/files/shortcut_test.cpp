@@ -13,8 +13,8 @@
 #include "files/documents.h"
 #include "files/filetest.h"
 #include "model/collection.h"
-#include "store/registrystore.h"
 #include "res/ids.h"
+#include "store/registrystore.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "files/filetest.h"
 #include "model/collection.h"
 #include "platform/system/textfile.h"
-#include "support/unprivileged.h"
 #include "res/ids.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ TEST_P(FailedWrite, IntoAReadOnlyFolderIsDenied) {
 INSTANTIATE_TEST_SUITE_P(Writers, FailedWrite,
                          ::testing::Values(WriterCase{"ExportSet", ids::kExportSet, "set.VLM"},
                                            WriterCase{"SaveAsHtml", ids::kSaveAsHtml, "all.htm"},
-                                           WriterCase{"SaveGroupAsHtml", ids::kSaveGroupAsHtml, "group.htm"},
+                                           WriterCase{"SaveGroupAsHtml", ids::kSaveGroupAsHtml,
+                                                      "group.htm"},
                                            WriterCase{"SaveAsFile", ids::kSaveAsFile, "site.URL"}),
                          [](const auto& info) { return std::string(info.param.label); });
 

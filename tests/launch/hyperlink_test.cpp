@@ -10,8 +10,8 @@
 
 #include "launch/about.h"
 #include "platform/headless/headlesshost.h"
-#include "support/harness.h"
 #include "res/ids.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -265,7 +265,8 @@ TEST(AboutBox, OpensFromTheHelpMenuAndTheSystemCommand) {
         h.SysCommand(0xF020);   // minimise: not the About box
         h.SysCommand(0x10010);  // only the low four bits are cleared, not the high word
         h.SysCommand(0x0020);
-        EXPECT_EQ(dialogs, (std::vector<int>{ids::kAboutDialog, ids::kAboutDialog, ids::kAboutDialog}));
+        EXPECT_EQ(dialogs,
+                  (std::vector<int>{ids::kAboutDialog, ids::kAboutDialog, ids::kAboutDialog}));
         h.SysCommand(SC_CLOSE);
         open = !h.Main().IsEnded();
     });

@@ -13,9 +13,9 @@
 
 #include "display/display.h"
 #include "platform/headless/headlesshost.h"
-#include "support/harness.h"
 #include "res/ids.h"
 #include "support/events.h"
+#include "support/harness.h"
 
 namespace {
 

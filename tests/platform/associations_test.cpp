@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
-#include "support/harness.h"
 #include "support/env.h"
+#include "support/harness.h"
 
 namespace {
 

@@ -848,7 +848,7 @@ TEST(RegistryFile, ACallWithoutAStoreOpensTheDefaultFile) {
 // that it starts with no inherited database connection.
 
 int RunRegistryChild(const std::string& job, const std::string& file, bool wait = true,
-             pid_t* pidOut = nullptr) {
+                     pid_t* pidOut = nullptr) {
     const ChildEnvironment environment = {{"VM_REGISTRY_CHILD", job}, {"VM_REGISTRY_FILE", file}};
     const pid_t pid = StartChild("RegistryChild.Job", environment);
     if (pidOut) *pidOut = pid;

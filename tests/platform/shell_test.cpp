@@ -2,7 +2,6 @@
 // the codes of launches that cannot start, and one real detached launch.
 
 #include "platform/ui/shell.h"
-#include "platform/system/launch.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -18,11 +17,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system/associations.h"
 #include "platform/headless/headlesshost.h"
-#include "support/harness.h"
+#include "platform/system/associations.h"
+#include "platform/system/launch.h"
 #include "support/env.h"
 #include "support/events.h"
+#include "support/harness.h"
 
 namespace {
 

@@ -80,7 +80,8 @@ TEST(HostTest, ADropWithoutLocalFilesDeliversNothing) {
 // Dialog 131 (Add Group): records the edit box's state when it ends.
 class EditDialog : public CDialog {
   public:
-    explicit EditDialog(std::string start) : CDialog(ids::kAddGroupDialog), m_start(std::move(start)) {}
+    explicit EditDialog(std::string start)
+        : CDialog(ids::kAddGroupDialog), m_start(std::move(start)) {}
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         GetDlgItem(ids::kNameEdit)->SetWindowText(m_start);

@@ -135,8 +135,11 @@ TEST_F(MainWindowTest, ToolbarHasItsImageButtonsAndTheSelector) {
         auto* toolbar = window.findChild<QWidget*>(QStringLiteral("toolbar"));
         ASSERT_NE(toolbar, nullptr);
         // Slot 0 became the selector's place; the other thirteen buttons keep their images.
-        const std::vector<UINT> ids = {ids::kAddGroup, ids::kDeleteGroup, ids::kRenameGroup, ids::kSaveGroupAsHtml, ids::kEditUrl, ids::kMoveTo, ids::kAddUrl,
-                                       ids::kDeleteUrl, ids::kRestoreDeleted, ids::kSaveAsFile, ids::kExportSet, ids::kImportSet, ids::kMergeSet};
+        const std::vector<UINT> ids = {
+            ids::kAddGroup,       ids::kDeleteGroup, ids::kRenameGroup, ids::kSaveGroupAsHtml,
+            ids::kEditUrl,        ids::kMoveTo,      ids::kAddUrl,      ids::kDeleteUrl,
+            ids::kRestoreDeleted, ids::kSaveAsFile,  ids::kExportSet,   ids::kImportSet,
+            ids::kMergeSet};
         const auto buttons = toolbar->findChildren<QToolButton*>();
         EXPECT_EQ(buttons.size(), static_cast<qsizetype>(ids.size()));
         int lastX = -1;
@@ -366,7 +369,8 @@ TEST_F(MainWindowTest, TheAboutBoxLinksAreUnderlinedPointingAndTellTheirAddresse
                 auto* link = about->findChild<QWidget*>(name);
                 ASSERT_NE(link, nullptr) << name.toStdString();
                 EXPECT_TRUE(link->font().underline()) << name.toStdString();
-                EXPECT_FALSE(link->testAttribute(Qt::WA_TransparentForMouseEvents)) << name.toStdString();
+                EXPECT_FALSE(link->testAttribute(Qt::WA_TransparentForMouseEvents))
+                    << name.toStdString();
                 SendMouse(link, QEvent::MouseMove, QPoint(2, 2), Qt::NoButton);
                 EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor) << name.toStdString();
                 SendMouse(link, QEvent::MouseMove, QPoint(-20, -20), Qt::NoButton);

@@ -64,7 +64,8 @@ std::string LineDiff(const std::string& expected, const std::string& actual) {
             diff += "+ " + b[j++] + "\n";
         }
     }
-    if (!expected.empty() && expected.back() != '\n') diff += "(the expected output has no final line feed)\n";
+    if (!expected.empty() && expected.back() != '\n')
+        diff += "(the expected output has no final line feed)\n";
     if (!actual.empty() && actual.back() != '\n') diff += "(the output has no final line feed)\n";
     return diff;
 }

@@ -20,8 +20,8 @@ TEST(ScenarioParser, TextsTakeEveryEscape) {
         "dump-file \"e.bin\"\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadFileBytes(box.InCwd("e.bin")), std::string("q\"b\\s\nn\rr\tt"
-                                                         "A") +
-                                                 std::string(1, '\0') + "\xFF~ end");
+                                                             "A") +
+                                                     std::string(1, '\0') + "\xFF~ end");
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(r.lines[0], R"({"file":"e.bin","bytes":"q\"b\\s\nn\rr\tt)"
                           R"(A\u0000\u00FF~ end"})");

@@ -180,10 +180,11 @@ TEST(ScenarioStatements, DoubleClickRowConnectsAndTheLaunchIsRecorded) {
         "reg set HKLM \"Software\\\\CLASSES\\\\ftp\\\\shell\\\\open\\\\command\" \"\" \"ftp %1\"\n"
         "start\ndouble-click-row 0\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.lines,
-              (std::vector<std::string>{
-                  R"({"event":"launch","kind":"open","target":"http://news.example.org/","show":1})",
-                  R"({"event":"exit"})"}));
+    EXPECT_EQ(
+        r.lines,
+        (std::vector<std::string>{
+            R"({"event":"launch","kind":"open","target":"http://news.example.org/","show":1})",
+            R"({"event":"exit"})"}));
 }
 
 TEST(ScenarioStatements, ShellResultsDecideTheFallbackAndNoBrowserIsReported) {

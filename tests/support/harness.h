@@ -15,7 +15,7 @@
 #include "support/folders.h"
 
 class Harness {
-public:
+  public:
     // storePath empty: a store in memory, kept for the harness's lifetime across runs.
     explicit Harness(std::string storePath = {});
     ~Harness();
@@ -29,7 +29,7 @@ public:
     CBookmarkDlg& Main();
     void Command(UINT id);
     void SelectGroupInSelector(const std::string& text);  // chooses the entry, CBN_SELENDOK
-    void SelectRow(int row);                             // no notification
+    void SelectRow(int row);                              // no notification
     void ClickRow(int row);
     void DoubleClickRow(int row);
     void ColumnClick(int column);
@@ -56,6 +56,6 @@ public:
 
     HeadlessHost host;
 
-private:
+  private:
     std::string m_storePath;
 };

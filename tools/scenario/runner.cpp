@@ -14,12 +14,12 @@
 #include "display/display.h"
 #include "files/setfile.h"
 #include "model/collection.h"
-#include "platform/registry/registry.h"
 #include "platform/ground/strings.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/styles.h"
+#include "res/ids.h"
 #include "scenario/json.h"
 #include "store/registrystore.h"
-#include "res/ids.h"
 
 namespace scenario {
 

@@ -10,11 +10,11 @@
 #include <QVariant>
 #include <algorithm>
 
-#include "platform/ui/host.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qtlistview.h"
 #include "platform/qt/qttext.h"
 #include "platform/qt/qttoolbar.h"
+#include "platform/ui/host.h"
 #include "platform/ui/toolbar.h"
 #include "res/objectnames.h"
 

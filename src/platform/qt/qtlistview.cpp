@@ -6,9 +6,9 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "platform/ui/host.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qttext.h"
+#include "platform/ui/host.h"
 #include "platform/ui/listctrl.h"
 
 namespace vmqt {
