@@ -20,27 +20,25 @@
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/headless/headlesshost.h"
-#include "platform/ui/host.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/host.h"
 #include "store/registrystore.h"
+#include "support/folders.h"
 
 namespace {
 
+std::string BenchBase() {
+    const char* base = std::getenv("VM_BENCH_DIR");
+    return base != nullptr ? base : "";
+}
+
+// A folder of the bench's own, in VM_BENCH_DIR when that is set.
 class BenchFolder {
   public:
-    BenchFolder() {
-        const char* base = std::getenv("VM_BENCH_DIR");
-        std::string pattern =
-            (base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-            "vm-bench-display-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        m_path = pattern;
-    }
-    ~BenchFolder() { std::filesystem::remove_all(m_path); }
-    const std::string& Path() const { return m_path; }
+    const std::string& Path() const { return m_dir.path(); }
 
   private:
-    std::string m_path;
+    TempDir m_dir{"vm-bench-display", BenchBase()};
 };
 
 void MakeCollection(int groups, int bookmarks) {

@@ -13,16 +13,13 @@
 
 #include "files/setfile.h"
 #include "model/collection.h"
+#include "support/folders.h"
 
 namespace {
 
 std::string BenchFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/vm-bench-setfile-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder;
+    static const TempDir folder("vm-bench-setfile");
+    return folder.path();
 }
 
 // A collection of the given size; bookmarks are spread over the groups in turn, so each
@@ -106,6 +103,5 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(BenchFolder());
     return 0;
 }

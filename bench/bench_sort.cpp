@@ -14,6 +14,7 @@
 #include "commands/commands.h"
 #include "display/display.h"
 #include "platform/ui/listctrl.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void BM_SortRows(benchmark::State& state) {
     const std::vector<std::string> names = Names(count, shape);
 
     CListCtrl list;
-    list.Create(WS_CHILD | LVS_REPORT | LVS_SINGLESEL, CRect{}, nullptr, 1000);
+    list.Create(WS_CHILD | LVS_REPORT | LVS_SINGLESEL, CRect{}, nullptr, ids::kBookmarkList);
     list.InsertColumn(0, "Bookmark Name", LVCFMT_LEFT, 200, 0);
     list.InsertColumn(1, "Univeral Resource Locator", LVCFMT_LEFT, 300, 1);
     CListCtrl* const saved = g_listView;

@@ -15,24 +15,22 @@
 #include "model/collection.h"
 #include "platform/registry/registry.h"
 #include "store/registrystore.h"
+#include "support/folders.h"
 
 namespace {
 
+std::string BenchBase() {
+    const char* base = std::getenv("VM_BENCH_DIR");
+    return base != nullptr ? base : "";
+}
+
+// A folder of the bench's own, in VM_BENCH_DIR when that is set.
 class BenchFolder {
   public:
-    BenchFolder() {
-        const char* base = std::getenv("VM_BENCH_DIR");
-        std::string pattern =
-            (base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-            "vm-bench-store-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        m_path = pattern;
-    }
-    ~BenchFolder() { std::filesystem::remove_all(m_path); }
-    std::string File() const { return m_path + "/registry.sqlite3"; }
+    std::string File() const { return m_dir.File("registry.sqlite3"); }
 
   private:
-    std::string m_path;
+    TempDir m_dir{"vm-bench-store", BenchBase()};
 };
 
 // A fresh, empty store file.

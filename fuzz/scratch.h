@@ -1,16 +1,19 @@
 #pragma once
 // What the file-reading fuzz targets share: a private scratch folder (in memory where the
 // system offers one, since the writers sync every file they complete) and a way to put an
-// input's bytes into a file there.
+// input's bytes into a file there, both on the test kit's folders and files.
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <exception>
 #include <string>
-#include <utility>
+#include <string_view>
+
+#include "support/files.h"
+#include "support/folders.h"
 
 namespace fuzz {
 
@@ -23,17 +26,14 @@ inline const std::string& ScratchDir() {
             const char* tmp = std::getenv("TMPDIR");
             base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
         }
-        std::string pattern = base + "/vellumark-fuzz.XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("vellumark fuzz: cannot make a scratch folder");
+        try {
+            return new std::string(MakeTempFolder("vellumark-fuzz", base));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vellumark fuzz: %s\n", e.what());
             std::abort();
         }
-        return new std::string(std::move(pattern));
     }();
-    static const bool cleanup = std::atexit([] {
-                                    std::error_code ignored;
-                                    std::filesystem::remove_all(*dir, ignored);
-                                }) == 0;
+    static const bool cleanup = std::atexit([] { RemoveTree(*dir); }) == 0;
     (void)cleanup;
     return *dir;
 }
@@ -45,9 +45,8 @@ inline std::string ScratchPath(const char* name) {
 // Replaces the file with exactly these bytes; a failure here is the harness's, not the
 // program's, so it stops the run.
 inline void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || (size > 0 && std::fwrite(data, 1, size, file) != size) ||
-        std::fclose(file) != 0) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (!WriteFileBytes(path, bytes)) {
         std::perror(path.c_str());
         std::abort();
     }

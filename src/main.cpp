@@ -3,16 +3,17 @@
 #include <QApplication>
 
 #include "app/bookmarkdlg.h"
-#include "platform/system/associations.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"
+#include "platform/system/associations.h"
+#include "res/ids.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumark"));
     QApplication::setDesktopFileName(QStringLiteral("vellumark"));
-    QApplication::setWindowIcon(vmqt::ResourceIcon(128));
+    QApplication::setWindowIcon(vmqt::ResourceIcon(ids::kAppIcon));
 
     QtHost host;
     SetHost(&host);

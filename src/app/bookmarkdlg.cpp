@@ -11,6 +11,7 @@
 #include "platform/registry/profile.h"
 #include "platform/system/files.h"
 #include "platform/system/textfile.h"
+#include "res/ids.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
 
@@ -53,7 +54,7 @@ BOOL CBookmarkApp::InitInstance() {
 }
 
 CBookmarkDlg::CBookmarkDlg() : CDialog(IDD) {
-    m_hIcon = LoadAppIcon(128);
+    m_hIcon = LoadAppIcon(ids::kAppIcon);
 }
 
 CBookmarkDlg::~CBookmarkDlg() {
@@ -65,21 +66,21 @@ BOOL CBookmarkDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
     m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR);
-    m_toolBar.LoadToolBar(156);
+    m_toolBar.LoadToolBar(ids::kMainToolbar);
     m_toolBar.SetBarStyle(m_toolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
-    m_toolBar.SetButtonInfo(0, 1009, TBBS_SEPARATOR, 200);
+    m_toolBar.SetButtonInfo(0, ids::kGroupSelector, TBBS_SEPARATOR, 200);
     CRect slot;
     m_toolBar.GetItemRect(0, &slot);
     slot.bottom = slot.top + 175;
     m_toolBar.m_groupCombo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST |
                                       CBS_OEMCONVERT | CBS_DISABLENOSCROLL,
-                                  slot, &m_toolBar, 1009);
+                                  slot, &m_toolBar, ids::kGroupSelector);
 
     CaptureStartDirectory();
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
-    g_listView = static_cast<CListCtrl*>(GetDlgItem(1000));
+    g_listView = static_cast<CListCtrl*>(GetDlgItem(ids::kBookmarkList));
     CRect client;
     GetClientRect(&client);
     const int right = client.right;
@@ -89,9 +90,9 @@ BOOL CBookmarkDlg::OnInitDialog() {
     g_groupCombo->SetExtendedUI(TRUE);
     g_groupCombo->SetFont(ProportionalSystemFont(), TRUE);
 
-    g_addressEdit = static_cast<CEdit*>(GetDlgItem(1007));
+    g_addressEdit = static_cast<CEdit*>(GetDlgItem(ids::kAddressBox));
     g_addressEdit->MoveWindow(3, bottom - 28, right - 84, 25);
-    g_connectButton = static_cast<CButton*>(GetDlgItem(1010));
+    g_connectButton = static_cast<CButton*>(GetDlgItem(ids::kConnectButton));
     g_connectButton->MoveWindow(right - 78, bottom - 28, 75, 25);
     g_listView->MoveWindow(3, 8, right, bottom - 40);
 
@@ -102,15 +103,17 @@ BOOL CBookmarkDlg::OnInitDialog() {
     CMenu* menu = GetMenu();
     HICON icon = 0;
     if (g_iconStyle != 0) {
-        icon = LoadAppIcon(133);
-        menu->CheckMenuItem(32786, MF_BYCOMMAND | MF_CHECKED);
+        icon = LoadAppIcon(ids::kOldBookmarkIcon);
+        menu->CheckMenuItem(ids::kIconStyle, MF_BYCOMMAND | MF_CHECKED);
     } else {
-        icon = LoadAppIcon(135);
-        menu->CheckMenuItem(32786, MF_BYCOMMAND | MF_UNCHECKED);
+        icon = LoadAppIcon(ids::kBookmarkIcon);
+        menu->CheckMenuItem(ids::kIconStyle, MF_BYCOMMAND | MF_UNCHECKED);
     }
-    menu->CheckMenuItem(32793, MF_BYCOMMAND | (g_autoExport != 0 ? MF_CHECKED : MF_UNCHECKED));
-    menu->CheckMenuItem(32800, MF_BYCOMMAND | (g_deleteSource != 0 ? MF_CHECKED : MF_UNCHECKED));
-    menu->EnableMenuItem(32799, MF_BYCOMMAND | MF_GRAYED);
+    menu->CheckMenuItem(ids::kAutoExport,
+                        MF_BYCOMMAND | (g_autoExport != 0 ? MF_CHECKED : MF_UNCHECKED));
+    menu->CheckMenuItem(ids::kDeleteSource,
+                        MF_BYCOMMAND | (g_deleteSource != 0 ? MF_CHECKED : MF_UNCHECKED));
+    menu->EnableMenuItem(ids::kRestoreDeleted, MF_BYCOMMAND | MF_GRAYED);
 
     m_largeImages.Create(32, 32, ILC_MASK, 1, 0);
     m_largeImages.Add(icon);
@@ -151,16 +154,16 @@ BOOL CBookmarkDlg::OnInitDialog() {
 
     switch (ReadSetting("View Mode")) {
         case 1:
-            SetViewMode(1, 32779);
+            SetViewMode(1, ids::kViewDetails);
             break;
         case 2:
-            SetViewMode(2, 32777);
+            SetViewMode(2, ids::kViewSmallIcons);
             break;
         case 3:
-            SetViewMode(3, 32778);
+            SetViewMode(3, ids::kViewList);
             break;
         default:
-            SetViewMode(0, 32776);
+            SetViewMode(0, ids::kViewLargeIcons);
             break;
     }
 

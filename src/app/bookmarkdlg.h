@@ -6,17 +6,18 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/toolbar.h"
-#include "platform/ui/dialog.h"
+#include "res/ids.h"
 
 class CBookmarkApp : public CWinApp {
-public:
+  public:
     BOOL InitInstance() override;
 };
 
 class CGroupToolBar : public CToolBar {
-public:
+  public:
     CComboBox m_groupCombo;
 };
 
@@ -44,8 +45,8 @@ void TakeInChangesElsewhere();
 void ResetProgramState();
 
 class CBookmarkDlg : public CDialog {
-public:
-    static constexpr UINT IDD = 102;
+  public:
+    static constexpr UINT IDD = ids::kMainDialog;
     CBookmarkDlg();
     ~CBookmarkDlg() override;
 
@@ -109,7 +110,7 @@ public:
     void OnAbout();
     void OnSysCommand(UINT id, std::intptr_t param) override;
 
-protected:
+  protected:
     bool DispatchCommand(UINT id, int code) override;
     bool DispatchNotify(NMHDR* header, LRESULT* result) override;
 };

@@ -3,44 +3,45 @@
 #include <unordered_map>
 
 #include "app/bookmarkdlg.h"
+#include "res/ids.h"
 
 namespace {
 using Handler = void (CBookmarkDlg::*)();
 
 const std::unordered_map<UINT, Handler>& CommandTable() {
     static const std::unordered_map<UINT, Handler> table = {
-        {32771, &CBookmarkDlg::OnExit},
-        {32772, &CBookmarkDlg::OnAbout},
-        {32773, &CBookmarkDlg::OnDeleteGroup},
-        {32774, &CBookmarkDlg::OnAddGroup},
-        {32775, &CBookmarkDlg::OnDeleteUrl},
-        {32776, &CBookmarkDlg::OnViewLargeIcons},
-        {32777, &CBookmarkDlg::OnViewSmallIcons},
-        {32778, &CBookmarkDlg::OnViewList},
-        {32779, &CBookmarkDlg::OnViewDetails},
-        {32780, &CBookmarkDlg::OnExportSet},
-        {32781, &CBookmarkDlg::OnImportSet},
-        {32786, &CBookmarkDlg::OnIconStyle},
-        {32787, &CBookmarkDlg::OnAddUrl},
-        {32790, &CBookmarkDlg::OnMoveTo},
-        {32791, &CBookmarkDlg::OnRenameGroup},
-        {32792, &CBookmarkDlg::OnEditUrl},
-        {32793, &CBookmarkDlg::OnAutoExport},
-        {32798, &CBookmarkDlg::OnSaveAsHtml},
-        {32799, &CBookmarkDlg::OnRestoreDeleted},
-        {32800, &CBookmarkDlg::OnDeleteSource},
-        {32801, &CBookmarkDlg::OnMergeSet},
-        {32802, &CBookmarkDlg::OnSaveAsFile},
-        {32806, &CBookmarkDlg::OnSaveGroupAsHtml},
-        {32807, &CBookmarkDlg::OnExtractLinks},
-        {1010, &CBookmarkDlg::OnConnect},
+        {ids::kExit, &CBookmarkDlg::OnExit},
+        {ids::kAbout, &CBookmarkDlg::OnAbout},
+        {ids::kDeleteGroup, &CBookmarkDlg::OnDeleteGroup},
+        {ids::kAddGroup, &CBookmarkDlg::OnAddGroup},
+        {ids::kDeleteUrl, &CBookmarkDlg::OnDeleteUrl},
+        {ids::kViewLargeIcons, &CBookmarkDlg::OnViewLargeIcons},
+        {ids::kViewSmallIcons, &CBookmarkDlg::OnViewSmallIcons},
+        {ids::kViewList, &CBookmarkDlg::OnViewList},
+        {ids::kViewDetails, &CBookmarkDlg::OnViewDetails},
+        {ids::kExportSet, &CBookmarkDlg::OnExportSet},
+        {ids::kImportSet, &CBookmarkDlg::OnImportSet},
+        {ids::kIconStyle, &CBookmarkDlg::OnIconStyle},
+        {ids::kAddUrl, &CBookmarkDlg::OnAddUrl},
+        {ids::kMoveTo, &CBookmarkDlg::OnMoveTo},
+        {ids::kRenameGroup, &CBookmarkDlg::OnRenameGroup},
+        {ids::kEditUrl, &CBookmarkDlg::OnEditUrl},
+        {ids::kAutoExport, &CBookmarkDlg::OnAutoExport},
+        {ids::kSaveAsHtml, &CBookmarkDlg::OnSaveAsHtml},
+        {ids::kRestoreDeleted, &CBookmarkDlg::OnRestoreDeleted},
+        {ids::kDeleteSource, &CBookmarkDlg::OnDeleteSource},
+        {ids::kMergeSet, &CBookmarkDlg::OnMergeSet},
+        {ids::kSaveAsFile, &CBookmarkDlg::OnSaveAsFile},
+        {ids::kSaveGroupAsHtml, &CBookmarkDlg::OnSaveGroupAsHtml},
+        {ids::kExtractLinks, &CBookmarkDlg::OnExtractLinks},
+        {ids::kConnect, &CBookmarkDlg::OnConnect},
     };
     return table;
 }
 }  // namespace
 
 bool CBookmarkDlg::DispatchCommand(UINT id, int code) {
-    if (id == 1009) {
+    if (id == static_cast<UINT>(ids::kGroupSelector)) {
         if (code != CBN_SELENDOK) return false;
         OnSelectGroup();
         return true;
@@ -65,7 +66,7 @@ bool CBookmarkDlg::DispatchNotify(NMHDR* header, LRESULT* result) {
     if (header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW) {
         return OnToolTipText(header, result);
     }
-    if (header->code == LVN_COLUMNCLICK && header->idFrom == 1000) {
+    if (header->code == LVN_COLUMNCLICK && header->idFrom == ids::kBookmarkList) {
         OnColumnClick(header, result);
         return true;
     }

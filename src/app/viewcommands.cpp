@@ -7,6 +7,7 @@
 #include "app/tiptext.h"
 #include "display/display.h"
 #include "model/collection.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -36,28 +37,28 @@ void CBookmarkDlg::OnSelectGroup() {
 }
 
 void CBookmarkDlg::OnViewLargeIcons() {
-    SetViewMode(0, 32776);
+    SetViewMode(0, ids::kViewLargeIcons);
 }
 void CBookmarkDlg::OnViewSmallIcons() {
-    SetViewMode(2, 32777);
+    SetViewMode(2, ids::kViewSmallIcons);
 }
 void CBookmarkDlg::OnViewList() {
-    SetViewMode(3, 32778);
+    SetViewMode(3, ids::kViewList);
 }
 void CBookmarkDlg::OnViewDetails() {
-    SetViewMode(1, 32779);
+    SetViewMode(1, ids::kViewDetails);
 }
 
 void CBookmarkDlg::OnIconStyle() {
-    ToggleSetting(*this, g_iconStyle, 32786);
+    ToggleSetting(*this, g_iconStyle, ids::kIconStyle);
     AfxMessageBox("You need to restart Vellumark to see the changes.", MB_ICONINFORMATION);
 }
 
 void CBookmarkDlg::OnAutoExport() {
-    ToggleSetting(*this, g_autoExport, 32793);
+    ToggleSetting(*this, g_autoExport, ids::kAutoExport);
 }
 void CBookmarkDlg::OnDeleteSource() {
-    ToggleSetting(*this, g_deleteSource, 32800);
+    ToggleSetting(*this, g_deleteSource, ids::kDeleteSource);
 }
 
 void CBookmarkDlg::OnSize(UINT type, int cx, int cy) {
@@ -92,7 +93,7 @@ void CBookmarkDlg::OnContextMenu(CWnd*, CPoint point) {
     }
 
     CMenu menu;
-    if (!menu.LoadMenu(144)) return;
+    if (!menu.LoadMenu(ids::kItemMenu)) return;
     CMenu* popup = menu.GetSubMenu(0);
     if (popup == nullptr) return;
     CWnd* owner = this;

@@ -14,9 +14,12 @@
 #include "commands/dialogs.h"
 #include "display/display.h"
 #include "model/collection.h"
-#include "platform/ui/app.h"
 #include "platform/ground/strings.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/app.h"
+#include "res/ids.h"
 #include "store/pending.h"
+#include "store/registrystore.h"
 
 namespace {
 
@@ -64,14 +67,14 @@ int SelectedRow() {
 
 BOOL CAddUrlDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    GetDlgItem(kNameEditId)->SetFocus();
-    GetDlgItem(kUrlEditId)->SetWindowText("http://");
+    GetDlgItem(ids::kNameEdit)->SetFocus();
+    GetDlgItem(ids::kUrlEdit)->SetWindowText("http://");
     return FALSE;
 }
 
 void CAddUrlDlg::OnOK() {
-    const std::string name = GetDlgItem(kNameEditId)->GetWindowText();
-    const std::string url = GetDlgItem(kUrlEditId)->GetWindowText();
+    const std::string name = GetDlgItem(ids::kNameEdit)->GetWindowText();
+    const std::string url = GetDlgItem(ids::kUrlEdit)->GetWindowText();
     g_bookmarks.push_back(CBookmark{url, FreeBookmarkName(g_currentGroup, name, url), g_currentGroup});
     PendStoredBookmark(g_bookmarks.back());
     CDialog::OnOK();
@@ -86,15 +89,15 @@ void CBookmarkDlg::OnAddUrl() {
 
 BOOL CEditUrlDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    GetDlgItem(kNameEditId)->SetWindowText(g_editName);
-    GetDlgItem(kUrlEditId)->SetWindowText(g_editUrl);
-    GetDlgItem(kNameEditId)->SetFocus();
+    GetDlgItem(ids::kNameEdit)->SetWindowText(g_editName);
+    GetDlgItem(ids::kUrlEdit)->SetWindowText(g_editUrl);
+    GetDlgItem(ids::kNameEdit)->SetFocus();
     return FALSE;
 }
 
 void CEditUrlDlg::OnOK() {
-    const std::string name = GetDlgItem(kNameEditId)->GetWindowText();
-    const std::string url = GetDlgItem(kUrlEditId)->GetWindowText();
+    const std::string name = GetDlgItem(ids::kNameEdit)->GetWindowText();
+    const std::string url = GetDlgItem(ids::kUrlEdit)->GetWindowText();
     if (!EqualNoCase(name, g_editName)) {
         g_editName = name;
         g_editNameChanged = 1;
@@ -152,7 +155,7 @@ void CBookmarkDlg::OnEditUrl() {
 
 BOOL CMoveToDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    auto* choice = static_cast<CComboBox*>(GetDlgItem(kGroupChoiceId));
+    auto* choice = static_cast<CComboBox*>(GetDlgItem(ids::kGroupChoice));
     choice->SetFocus();
     for (const std::string& group : g_groups) choice->AddString(group);
     // The height is the extent of the open list.
@@ -165,7 +168,7 @@ BOOL CMoveToDlg::OnInitDialog() {
 }
 
 void CMoveToDlg::OnOK() {
-    auto* choice = static_cast<CComboBox*>(GetDlgItem(kGroupChoiceId));
+    auto* choice = static_cast<CComboBox*>(GetDlgItem(ids::kGroupChoice));
     const int index = choice->GetCurSel();
     // With no group to choose there is nowhere to move to; an earlier target must not be used.
     if (index == CB_ERR) {
@@ -237,7 +240,7 @@ void CBookmarkDlg::OnDeleteUrl() {
     g_deletedBookmarks.insert(g_deletedBookmarks.end(), std::make_move_iterator(removed.begin()),
                               std::make_move_iterator(removed.end()));
 
-    if (CMenu* menu = GetMenu()) menu->EnableMenuItem(kRestoreDeletedCommand, MF_ENABLED);
+    if (CMenu* menu = GetMenu()) menu->EnableMenuItem(ids::kRestoreDeleted, MF_ENABLED);
     FillBookmarkList(g_currentGroup);
     ResyncStoredSlots(slots);
 }

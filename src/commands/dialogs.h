@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/dialog.h"
+#include "res/ids.h"
 
 // The dialogs' common base: once a dialog is done the keyboard focus goes back to the main
 // window, never to a control that is about to be destroyed with the dialog.
@@ -14,57 +15,50 @@ class CCommandDlg : public CDialog {
     ~CCommandDlg() override;
 };
 
-// Template 131: a new group's name, refused when it is a group already (ignoring case).
+// A new group's name, refused when it is a group already (ignoring case).
 class CAddGroupDlg : public CCommandDlg {
   public:
-    static constexpr UINT IDD = 131;
+    static constexpr UINT IDD = ids::kAddGroupDialog;
     CAddGroupDlg() : CCommandDlg(IDD) {}
     BOOL OnInitDialog() override;
     void OnOK() override;
 };
 
-// Template 142: the current group's new name, refused when it is a group already (exactly).
+// The current group's new name, refused when it is a group already (exactly).
 class CRenameGroupDlg : public CCommandDlg {
   public:
-    static constexpr UINT IDD = 142;
+    static constexpr UINT IDD = ids::kRenameGroupDialog;
     CRenameGroupDlg() : CCommandDlg(IDD) {}
     BOOL OnInitDialog() override;
     void OnOK() override;
 };
 
-// Template 138: name and URL of a bookmark appended to the current group.
+// Name and URL of a bookmark appended to the current group.
 class CAddUrlDlg : public CCommandDlg {
   public:
-    static constexpr UINT IDD = 138;
+    static constexpr UINT IDD = ids::kAddUrlDialog;
     CAddUrlDlg() : CCommandDlg(IDD) {}
     BOOL OnInitDialog() override;
     void OnOK() override;
 };
 
-// Template 139: the group the selected bookmark moves to, into g_moveTarget.
+// The group the selected bookmark moves to, into g_moveTarget.
 class CMoveToDlg : public CCommandDlg {
   public:
-    static constexpr UINT IDD = 139;
+    static constexpr UINT IDD = ids::kMoveToDialog;
     CMoveToDlg() : CCommandDlg(IDD) {}
     BOOL OnInitDialog() override;
     void OnOK() override;
 };
 
-// Template 143: the selected bookmark's name and URL, through g_editName and g_editUrl.
+// The selected bookmark's name and URL, through g_editName and g_editUrl.
 class CEditUrlDlg : public CCommandDlg {
   public:
-    static constexpr UINT IDD = 143;
+    static constexpr UINT IDD = ids::kEditUrlDialog;
     CEditUrlDlg() : CCommandDlg(IDD) {}
     BOOL OnInitDialog() override;
     void OnOK() override;
 };
-
-// Control ids of the dialogs above.
-inline constexpr int kNameEditId = 1007;
-inline constexpr int kUrlEditId = 1012;
-inline constexpr int kGroupChoiceId = 1009;
-// The main menu's Restore Deleted Items, enabled by every deletion and greyed by the restore.
-inline constexpr UINT kRestoreDeletedCommand = 32799;
 
 // Message texts the commands show.
 inline constexpr const char* kUniqueGroupText =

@@ -9,9 +9,10 @@
 #include "commands/dialogs.h"
 #include "display/display.h"
 #include "model/collection.h"
-#include "platform/ui/app.h"
-#include "platform/registry/registry.h"
 #include "platform/ground/strings.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/app.h"
+#include "res/ids.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
 
@@ -57,12 +58,12 @@ bool RefuseUnstorable(const std::string& name) {
 
 BOOL CAddGroupDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    GetDlgItem(kNameEditId)->SetFocus();
+    GetDlgItem(ids::kNameEdit)->SetFocus();
     return FALSE;
 }
 
 void CAddGroupDlg::OnOK() {
-    const std::string name = GetDlgItem(kNameEditId)->GetWindowText();
+    const std::string name = GetDlgItem(ids::kNameEdit)->GetWindowText();
     for (const std::string& group : g_groups) {
         if (EqualNoCase(group, name)) {
             AfxMessageBox(kUniqueGroupText, MB_ICONSTOP);
@@ -115,7 +116,7 @@ void CBookmarkDlg::OnDeleteGroup() {
                                   std::make_move_iterator(removed.begin()),
                                   std::make_move_iterator(removed.end()));
 
-        if (CMenu* menu = GetMenu()) menu->EnableMenuItem(kRestoreDeletedCommand, MF_ENABLED);
+        if (CMenu* menu = GetMenu()) menu->EnableMenuItem(ids::kRestoreDeleted, MF_ENABLED);
         PendDeletedGroup(g_currentGroup);
         g_groups.shrink_to_fit();
         g_bookmarks.shrink_to_fit();
@@ -141,7 +142,7 @@ void CBookmarkDlg::OnDeleteGroup() {
 
 BOOL CRenameGroupDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    auto* edit = static_cast<CEdit*>(GetDlgItem(kNameEditId));
+    auto* edit = static_cast<CEdit*>(GetDlgItem(ids::kNameEdit));
     edit->SetWindowText(g_currentGroup);
     edit->SetSel(0, edit->GetWindowTextLength(), TRUE);
     edit->SetFocus();
@@ -149,7 +150,7 @@ BOOL CRenameGroupDlg::OnInitDialog() {
 }
 
 void CRenameGroupDlg::OnOK() {
-    const std::string name = GetDlgItem(kNameEditId)->GetWindowText();
+    const std::string name = GetDlgItem(ids::kNameEdit)->GetWindowText();
     for (const std::string& group : g_groups) {
         if (CompareExact(group, name) == 0) {
             AfxMessageBox(kUniqueGroupText, MB_ICONSTOP);

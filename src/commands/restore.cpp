@@ -8,8 +8,9 @@
 #include "commands/dialogs.h"
 #include "display/display.h"
 #include "model/collection.h"
-#include "platform/ui/app.h"
 #include "platform/ground/strings.h"
+#include "platform/ui/app.h"
+#include "res/ids.h"
 #include "store/pending.h"
 
 void CBookmarkDlg::OnRestoreDeleted() {
@@ -34,5 +35,5 @@ void CBookmarkDlg::OnRestoreDeleted() {
     FillBookmarkList(g_currentGroup);
     g_deletedBookmarks.clear();
     g_deletedBookmarks.shrink_to_fit();
-    if (CMenu* menu = GetMenu()) menu->EnableMenuItem(kRestoreDeletedCommand, MF_GRAYED);
+    if (CMenu* menu = GetMenu()) menu->EnableMenuItem(ids::kRestoreDeleted, MF_GRAYED);
 }

@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "model/collection.h"
-#include "platform/ui/app.h"
 #include "platform/ground/strings.h"
+#include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
+#include "res/ids.h"
 
 CListCtrl* g_listView = nullptr;
 CComboBox* g_groupCombo = nullptr;
@@ -60,7 +61,8 @@ void SetViewMode(int mode, UINT command) {
     }
     if (CDialog* main = g_listView->GetOwnerDialog()) {
         if (CMenu* menu = main->GetMenu()) {
-            menu->CheckMenuRadioItem(32776, 32779, command, MF_BYCOMMAND);
+            menu->CheckMenuRadioItem(ids::kViewLargeIcons, ids::kViewDetails, command,
+                                     MF_BYCOMMAND);
         }
     }
 }

@@ -3,18 +3,13 @@
 #include "launch/about.h"
 
 #include "app/bookmarkdlg.h"
-
-namespace {
-constexpr int kAuthorLink = 1030;
-constexpr int kWebLink = 1029;
-constexpr UINT kAboutCommand = 0x0010;
-}  // namespace
+#include "res/ids.h"
 
 CAboutDlg::CAboutDlg() : CDialog(IDD) {}
 
 CWnd* CAboutDlg::ControlFor(int id) {
-    if (id == kAuthorLink) return &m_authorLink;
-    if (id == kWebLink) return &m_webLink;
+    if (id == ids::kAuthorLink) return &m_authorLink;
+    if (id == ids::kWebLink) return &m_webLink;
     return CDialog::ControlFor(id);
 }
 
@@ -34,7 +29,7 @@ void CBookmarkDlg::OnAbout() {
 
 void CBookmarkDlg::OnSysCommand(UINT id, std::intptr_t param) {
     // Only the low four bits are the system's own; every higher bit names the command.
-    if ((id & ~UINT{0xF}) == kAboutCommand) {
+    if ((id & ~UINT{0xF}) == ids::kAboutSystemCommand) {
         CAboutDlg about;
         about.DoModal();
     } else {

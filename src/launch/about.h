@@ -1,12 +1,13 @@
 #pragma once
-// The About box (dialog 100) with its two links: the author's mail address and the web site.
+// The About box with its two links: the author's mail address and the web site.
 
 #include "launch/hyperlink.h"
 #include "platform/ui/dialog.h"
+#include "res/ids.h"
 
 class CAboutDlg : public CDialog {
   public:
-    static constexpr UINT IDD = 100;
+    static constexpr UINT IDD = ids::kAboutDialog;
     CAboutDlg();
 
     BOOL OnInitDialog() override;

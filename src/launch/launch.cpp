@@ -8,13 +8,12 @@
 
 #include "app/bookmarkdlg.h"
 #include "display/display.h"
+#include "platform/system/launch.h"
 #include "platform/ui/app.h"
 #include "platform/ui/shell.h"
-#include "platform/system/launch.h"
+#include "res/ids.h"
 
 namespace {
-
-constexpr int kBookmarkList = 1000;
 
 // The selected row's address, whole; false when no row is selected.
 bool SelectedAddress(std::string& address) {
@@ -96,7 +95,7 @@ void CBookmarkDlg::OnConnect() {
 }
 
 BOOL CBookmarkDlg::OnNotify(NMHDR* header, LRESULT* result) {
-    if (header != nullptr && header->idFrom == kBookmarkList) {
+    if (header != nullptr && header->idFrom == ids::kBookmarkList) {
         if (header->code == NM_DBLCLK) {
             OnConnect();
         } else if (header->code == NM_CLICK && g_addressEdit != nullptr) {

@@ -18,8 +18,10 @@
 #include "files/setfile.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
+#include "res/ids.h"
 #include "store/registrystore.h"
 #include "store/pending.h"
+#include "support/events.h"
 #include "support/harness.h"
 #include "support/unprivileged.h"
 
@@ -34,21 +36,8 @@ const std::string kNoSavedGroups =
 const std::string kNotRestored =
     "Groups are not restored. To add new bookmarks, you need to create at least one group.";
 
-struct Box {
-    std::string style;
-    std::string text;
-    friend bool operator==(const Box&, const Box&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Box& box) {
-        return out << box.style << ": " << box.text;
-    }
-};
-
 std::vector<Box> Boxes(const Harness& h) {
-    std::vector<Box> boxes;
-    for (const HeadlessEvent& e : h.host.Events()) {
-        if (e.kind == "message") boxes.push_back({e.style, e.text});
-    }
-    return boxes;
+    return BoxesIn(h.host.Events());
 }
 
 std::vector<std::string> FileErrors(const Harness& h) {
@@ -69,23 +58,6 @@ std::optional<DWORD> StoredSetting(Harness& h, const std::string& name) {
     }
     return std::nullopt;
 }
-
-// Makes a folder the current directory for the scope, the way the program is started in it.
-class CurrentDirectory {
-  public:
-    explicit CurrentDirectory(const std::string& path) : m_previous(fs::current_path()) {
-        fs::current_path(path);
-    }
-    ~CurrentDirectory() {
-        std::error_code ignored;
-        fs::current_path(m_previous, ignored);
-    }
-    CurrentDirectory(const CurrentDirectory&) = delete;
-    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
-  private:
-    fs::path m_previous;
-};
 
 UINT MenuState(UINT id) {
     return dynamic_cast<CBookmarkDlg*>(AfxGetMainWnd())->GetMenu()->GetMenuState(id, 0);
@@ -119,7 +91,7 @@ TEST_F(StartUp, FirstRunShowsThreeBoxesInOrderAndOpensEmptyInLargeIcons) {
         EXPECT_EQ(g_noStoredGroups, 1);
         // The template's List mode gives way to the stored (here default) Large Icons.
         EXPECT_EQ(g_listView->GetStyle() & LVS_TYPEMASK, LVS_ICON);
-        EXPECT_EQ(MenuState(32776), MF_CHECKED | MFT_RADIOCHECK);
+        EXPECT_EQ(MenuState(ids::kViewLargeIcons), MF_CHECKED | MFT_RADIOCHECK);
         EXPECT_EQ(g_startDirectory, StartDirectory());
     });
     EXPECT_FALSE(fs::exists(dir.File("default.VLM")));
@@ -195,7 +167,7 @@ TEST_F(StartUp, BuildsTheToolbarSelectorListAndMenuMarks) {
         CComboBox& combo = main.m_toolBar.m_groupCombo;
         EXPECT_EQ(g_groupCombo, &combo);
         EXPECT_EQ(combo.GetParent(), &main.m_toolBar);
-        EXPECT_EQ(combo.GetDlgCtrlID(), 1009);
+        EXPECT_EQ(combo.GetDlgCtrlID(), ids::kGroupSelector);
         EXPECT_EQ(combo.GetStyle(), WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST |
                                         CBS_OEMCONVERT | CBS_DISABLENOSCROLL);
         CRect slotRect;
@@ -205,13 +177,13 @@ TEST_F(StartUp, BuildsTheToolbarSelectorListAndMenuMarks) {
         EXPECT_TRUE(combo.GetExtendedUI());
         EXPECT_EQ(combo.GetFontDescription(), LOGFONT{});
 
-        EXPECT_EQ(main.GetIcon(TRUE), 128);
-        EXPECT_EQ(main.GetIcon(FALSE), 128);
-        EXPECT_EQ(main.OnQueryDragIcon(), 128);
+        EXPECT_EQ(main.GetIcon(TRUE), ids::kAppIcon);
+        EXPECT_EQ(main.GetIcon(FALSE), ids::kAppIcon);
+        EXPECT_EQ(main.OnQueryDragIcon(), ids::kAppIcon);
 
-        EXPECT_EQ(g_listView, main.GetDlgItem(1000));
-        EXPECT_EQ(g_addressEdit, main.GetDlgItem(1007));
-        EXPECT_EQ(g_connectButton, main.GetDlgItem(1010));
+        EXPECT_EQ(g_listView, main.GetDlgItem(ids::kBookmarkList));
+        EXPECT_EQ(g_addressEdit, main.GetDlgItem(ids::kAddressBox));
+        EXPECT_EQ(g_connectButton, main.GetDlgItem(ids::kConnectButton));
         CRect client;
         main.GetClientRect(&client);
         const int r = client.right;
@@ -238,14 +210,14 @@ TEST_F(StartUp, BuildsTheToolbarSelectorListAndMenuMarks) {
         ASSERT_NE(g_listView->GetImageList(LVSIL_SMALL), nullptr);
         EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->ImageSize(), (CSize{32, 32}));
         EXPECT_EQ(g_listView->GetImageList(LVSIL_SMALL)->ImageSize(), (CSize{16, 16}));
-        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), 135);
-        EXPECT_EQ(g_listView->GetImageList(LVSIL_SMALL)->Icon(0), 135);
+        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), ids::kBookmarkIcon);
+        EXPECT_EQ(g_listView->GetImageList(LVSIL_SMALL)->Icon(0), ids::kBookmarkIcon);
         EXPECT_EQ(g_listView->Rows().front().image, 0);
 
-        EXPECT_EQ(MenuState(32786), 0u);
-        EXPECT_EQ(MenuState(32793), 0u);
-        EXPECT_EQ(MenuState(32800), 0u);
-        EXPECT_EQ(MenuState(32799), MF_GRAYED);
+        EXPECT_EQ(MenuState(ids::kIconStyle), 0u);
+        EXPECT_EQ(MenuState(ids::kAutoExport), 0u);
+        EXPECT_EQ(MenuState(ids::kDeleteSource), 0u);
+        EXPECT_EQ(MenuState(ids::kRestoreDeleted), MF_GRAYED);
     });
 }
 
@@ -258,9 +230,13 @@ struct StoredViewMode {
 
 TEST_F(StartUp, StoredViewModeOpensTheListAndIsWrittenBackAsApplied) {
     const StoredViewMode cases[] = {
-        {std::nullopt, LVS_ICON, 32776, 0}, {0, LVS_ICON, 32776, 0}, {1, LVS_REPORT, 32779, 1},
-        {2, LVS_SMALLICON, 32777, 2},       {3, LVS_LIST, 32778, 3}, {7, LVS_ICON, 32776, 0},
-        {0xFFFFFFFF, LVS_ICON, 32776, 0},
+        {std::nullopt, LVS_ICON, ids::kViewLargeIcons, 0},
+        {0, LVS_ICON, ids::kViewLargeIcons, 0},
+        {1, LVS_REPORT, ids::kViewDetails, 1},
+        {2, LVS_SMALLICON, ids::kViewSmallIcons, 2},
+        {3, LVS_LIST, ids::kViewList, 3},
+        {7, LVS_ICON, ids::kViewLargeIcons, 0},
+        {0xFFFFFFFF, LVS_ICON, ids::kViewLargeIcons, 0},
     };
     for (const StoredViewMode& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(static_cast<int>(*c.stored)) : "missing");
@@ -271,7 +247,7 @@ TEST_F(StartUp, StoredViewModeOpensTheListAndIsWrittenBackAsApplied) {
             // The other style bits of the template stay as they were.
             EXPECT_EQ(g_listView->GetStyle(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_SINGLESEL |
                                                   LVS_SHOWSELALWAYS | LVS_AUTOARRANGE | c.mode);
-            for (UINT id = 32776; id <= 32779; ++id) {
+            for (UINT id = ids::kViewLargeIcons; id <= ids::kViewDetails; ++id) {
                 EXPECT_EQ(MenuState(id), id == c.command ? MF_CHECKED | MFT_RADIOCHECK : 0u) << id;
             }
         });
@@ -281,11 +257,11 @@ TEST_F(StartUp, StoredViewModeOpensTheListAndIsWrittenBackAsApplied) {
 
 TEST_F(StartUp, TheModeWrittenAtExitIsTheListsModeThen) {
     h.SetDword(HKEY_CURRENT_USER, kSettingsKey, "View Mode", 3);
-    h.Run([&] { h.Command(32779); });
+    h.Run([&] { h.Command(ids::kViewDetails); });
     EXPECT_EQ(StoredSetting(h, "View Mode"), 1u);
     h.Run([&] {
         EXPECT_EQ(g_listView->GetStyle() & LVS_TYPEMASK, LVS_REPORT);
-        h.Command(32777);
+        h.Command(ids::kViewSmallIcons);
     });
     EXPECT_EQ(StoredSetting(h, "View Mode"), 2u);
 }
@@ -298,25 +274,26 @@ TEST_F(StartUp, SettingsAreReadAsStoredAndWrittenBackUnchanged) {
         EXPECT_EQ(g_iconStyle, 5);
         EXPECT_EQ(g_autoExport, 0);
         EXPECT_EQ(g_deleteSource, 9);
-        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), 133);
-        EXPECT_EQ(g_listView->GetImageList(LVSIL_SMALL)->Icon(0), 133);
-        EXPECT_EQ(MenuState(32786), MF_CHECKED);
-        EXPECT_EQ(MenuState(32793), 0u);
-        EXPECT_EQ(MenuState(32800), MF_CHECKED);
+        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), ids::kOldBookmarkIcon);
+        EXPECT_EQ(g_listView->GetImageList(LVSIL_SMALL)->Icon(0), ids::kOldBookmarkIcon);
+        EXPECT_EQ(MenuState(ids::kIconStyle), MF_CHECKED);
+        EXPECT_EQ(MenuState(ids::kAutoExport), 0u);
+        EXPECT_EQ(MenuState(ids::kDeleteSource), MF_CHECKED);
     });
     EXPECT_EQ(StoredSetting(h, "Icon Style"), 5u);
     EXPECT_EQ(StoredSetting(h, "Auto Export"), 0u);
     EXPECT_EQ(StoredSetting(h, "Delete Source"), 9u);
 
     // Toggled, a stored 5 becomes 0, and toggled again 1.
-    h.Run([&] { h.Command(32786); });
+    h.Run([&] { h.Command(ids::kIconStyle); });
     EXPECT_EQ(StoredSetting(h, "Icon Style"), 0u);
     h.Run([&] {
-        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), 135);
-        h.Command(32786);
+        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), ids::kBookmarkIcon);
+        h.Command(ids::kIconStyle);
     });
     EXPECT_EQ(StoredSetting(h, "Icon Style"), 1u);
-    h.Run([&] { EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), 133); });
+    h.Run(
+        [&] { EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), ids::kOldBookmarkIcon); });
 }
 
 TEST_F(StartUp, CaptureStartDirectoryKeepsADeepDirectoryWhole) {
@@ -344,14 +321,14 @@ TEST_F(StartUp, ExitSavesTheStoreThenTheDefaultSetFileThenTheSettings) {
     h.SetDword(HKEY_CURRENT_USER, kSettingsKey, "Auto Export", 1);
     TempDir elsewhere;
     h.Run([&] {
-        EXPECT_EQ(MenuState(32793), MF_CHECKED);
+        EXPECT_EQ(MenuState(ids::kAutoExport), MF_CHECKED);
         // Changes this copy has not stored yet reach the store at exit.
         g_bookmarks.push_back({"http://added.example/", "Added", "News"});
         PendStoredBookmark(g_bookmarks.back());
         PendStoredBookmark(g_bookmarks.back());
         g_groups.push_back("Later");
         PendStoredGroup("Later");
-        h.Command(32778);
+        h.Command(ids::kViewList);
         // The file goes to the start directory even when the current one has changed.
         fs::current_path(elsewhere.path());
     });
@@ -397,7 +374,7 @@ TEST_F(StartUp, DefaultSetFileThatCannotBeWrittenShowsTheFileErrorAndSkipsTheSet
         run.Run([&] {
             g_bookmarks.push_back({"http://added.example/", "Added", "News"});
             PendStoredBookmark(g_bookmarks.back());
-            run.Command(32779);
+            run.Command(ids::kViewDetails);
         });
         EXPECT_EQ(FileErrors(run),
                   (std::vector<std::string>{"Access to " + target + " was denied."}));
@@ -420,14 +397,14 @@ TEST_F(StartUp, EnterAndEscapeLeaveTheWindowOpen) {
         Deliver([&] { h.Main().OnCommand(IDCANCEL, BN_CLICKED); });
         EXPECT_FALSE(h.Main().IsEnded());
         EXPECT_FALSE(h.KeyExists(HKEY_CURRENT_USER, kSettingsKey));
-        h.Command(32779);
+        h.Command(ids::kViewDetails);
         EXPECT_EQ(g_listView->GetStyle() & LVS_TYPEMASK, LVS_REPORT);
     });
 }
 
 TEST_F(StartUp, ExitAndCloseEndTheRunAtOnceWithoutAQuestionAndSave) {
     const std::pair<const char*, std::function<void(Harness&)>> ways[] = {
-        {"Exit", [](Harness& run) { run.Command(32771); }},
+        {"Exit", [](Harness& run) { run.Command(ids::kExit); }},
         {"close button", [](Harness& run) { run.Close(); }},
         {"system menu Close", [](Harness& run) { run.SysCommand(SC_CLOSE); }},
     };
@@ -438,7 +415,7 @@ TEST_F(StartUp, ExitAndCloseEndTheRunAtOnceWithoutAQuestionAndSave) {
         run.Run([&] {
             g_bookmarks.push_back({"http://added.example/", "Added", "News"});
             PendStoredBookmark(g_bookmarks.back());
-            run.Command(32777);
+            run.Command(ids::kViewSmallIcons);
             close(run);
             EXPECT_TRUE(run.Main().IsEnded());
             // Saved by the time the close returns.
@@ -454,7 +431,7 @@ TEST_F(StartUp, EndSessionSavesAndKeepsTheWindowOpenAndTheNextCloseSavesAgain) {
     h.Run([&] {
         g_bookmarks.push_back({"http://first.example/", "First", "News"});
         PendStoredBookmark(g_bookmarks.back());
-        h.Command(32779);
+        h.Command(ids::kViewDetails);
         h.EndSession();
         EXPECT_FALSE(h.Main().IsEnded());
         EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kNews).size(), 2u);
@@ -463,7 +440,7 @@ TEST_F(StartUp, EndSessionSavesAndKeepsTheWindowOpenAndTheNextCloseSavesAgain) {
         // The session's end was cancelled: the user goes on and closes the window later.
         g_bookmarks.push_back({"http://second.example/", "Second", "News"});
         PendStoredBookmark(g_bookmarks.back());
-        h.Command(32778);
+        h.Command(ids::kViewList);
         // Told that the end was cancelled, the window saves all the same.
         Deliver([&] { h.Main().OnEndSession(FALSE); });
         EXPECT_FALSE(h.Main().IsEnded());
@@ -473,7 +450,7 @@ TEST_F(StartUp, EndSessionSavesAndKeepsTheWindowOpenAndTheNextCloseSavesAgain) {
         g_bookmarks.push_back({"http://third.example/", "Third", "News"});
 
         PendStoredBookmark(g_bookmarks.back());
-        h.Command(32776);
+        h.Command(ids::kViewLargeIcons);
     });
     EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kNews).size(), 4u);
     EXPECT_EQ(StoredSetting(h, "View Mode"), 0u);

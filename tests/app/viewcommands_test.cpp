@@ -14,6 +14,7 @@
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
+#include "res/ids.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;
@@ -95,7 +96,7 @@ TEST_F(ViewCommands, ASelectionEndWithoutAnEntryChangesNothing) {
     WithOneStoredGroup();
     h.Run([&] {
         g_groupCombo->SetCurSel(-1);
-        Deliver([&] { h.Main().OnCommand(1009, CBN_SELENDOK); });
+        Deliver([&] { h.Main().OnCommand(ids::kGroupSelector, CBN_SELENDOK); });
         EXPECT_EQ(g_currentGroup, "News");
         EXPECT_EQ(h.Rows().size(), 1u);
     });
@@ -108,11 +109,11 @@ TEST_F(ViewCommands, ViewCommandsSetTheModeAndTheRadioMark) {
         UINT command;
         DWORD mode;
     };
-    const Case cases[] = {{32779, LVS_REPORT},
-                          {32777, LVS_SMALLICON},
-                          {32778, LVS_LIST},
-                          {32778, LVS_LIST},
-                          {32776, LVS_ICON}};
+    const Case cases[] = {{ids::kViewDetails, LVS_REPORT},
+                          {ids::kViewSmallIcons, LVS_SMALLICON},
+                          {ids::kViewList, LVS_LIST},
+                          {ids::kViewList, LVS_LIST},
+                          {ids::kViewLargeIcons, LVS_ICON}};
     WithOneStoredGroup();
     h.Run([&] {
         const DWORD otherBits = g_listView->GetStyle() & ~LVS_TYPEMASK;
@@ -120,7 +121,7 @@ TEST_F(ViewCommands, ViewCommandsSetTheModeAndTheRadioMark) {
             SCOPED_TRACE(c.command);
             h.Command(c.command);
             EXPECT_EQ(g_listView->GetStyle(), otherBits | c.mode);
-            for (UINT id = 32776; id <= 32779; ++id) {
+            for (UINT id = ids::kViewLargeIcons; id <= ids::kViewDetails; ++id) {
                 EXPECT_EQ(MenuState(id), id == c.command ? MF_CHECKED | MFT_RADIOCHECK : 0u) << id;
             }
         }
@@ -134,9 +135,9 @@ TEST_F(ViewCommands, TogglesFlipTheirFlagAndMark) {
         int* flag;
         bool tellsToRestart;
     };
-    const Case cases[] = {{32786, &g_iconStyle, true},
-                          {32793, &g_autoExport, false},
-                          {32800, &g_deleteSource, false}};
+    const Case cases[] = {{ids::kIconStyle, &g_iconStyle, true},
+                          {ids::kAutoExport, &g_autoExport, false},
+                          {ids::kDeleteSource, &g_deleteSource, false}};
     WithOneStoredGroup();
     h.Run([&] {
         for (const Case& c : cases) {
@@ -154,8 +155,8 @@ TEST_F(ViewCommands, TogglesFlipTheirFlagAndMark) {
             EXPECT_EQ(h.MessageTexts(), expected);
             for (const HeadlessEvent& e : h.host.Events()) EXPECT_EQ(e.style, "information");
             // The list keeps its icon until the next start.
-            EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), 135);
-            EXPECT_EQ(g_listView->GetImageList(LVSIL_SMALL)->Icon(0), 135);
+            EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), ids::kBookmarkIcon);
+            EXPECT_EQ(g_listView->GetImageList(LVSIL_SMALL)->Icon(0), ids::kBookmarkIcon);
         }
     });
 }
@@ -164,10 +165,10 @@ TEST_F(ViewCommands, IconStyleSetToAnyNonZeroValueTogglesToOff) {
     WithOneStoredGroup();
     h.SetDword(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\Settings", "Icon Style", 5);
     h.Run([&] {
-        h.Command(32786);
+        h.Command(ids::kIconStyle);
         EXPECT_EQ(g_iconStyle, 0);
-        EXPECT_EQ(MenuState(32786), 0u);
-        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), 133);
+        EXPECT_EQ(MenuState(ids::kIconStyle), 0u);
+        EXPECT_EQ(g_listView->GetImageList(LVSIL_NORMAL)->Icon(0), ids::kOldBookmarkIcon);
     });
 }
 
@@ -208,13 +209,13 @@ TEST_F(ViewCommands, SizeBeforeStartUpHasLookedTheControlsUpTouchesNothing) {
     CBookmarkDlg dialog;
     dialog.CreateFromTemplate();
     ResetDisplay();
-    const CRect list = dialog.GetDlgItem(1000)->WindowRectInParent();
-    const CRect edit = dialog.GetDlgItem(1007)->WindowRectInParent();
-    const CRect button = dialog.GetDlgItem(1010)->WindowRectInParent();
+    const CRect list = dialog.GetDlgItem(ids::kBookmarkList)->WindowRectInParent();
+    const CRect edit = dialog.GetDlgItem(ids::kAddressBox)->WindowRectInParent();
+    const CRect button = dialog.GetDlgItem(ids::kConnectButton)->WindowRectInParent();
     dialog.ClientResized(SIZE_RESTORED, 640, 480);
-    EXPECT_EQ(dialog.GetDlgItem(1000)->WindowRectInParent(), list);
-    EXPECT_EQ(dialog.GetDlgItem(1007)->WindowRectInParent(), edit);
-    EXPECT_EQ(dialog.GetDlgItem(1010)->WindowRectInParent(), button);
+    EXPECT_EQ(dialog.GetDlgItem(ids::kBookmarkList)->WindowRectInParent(), list);
+    EXPECT_EQ(dialog.GetDlgItem(ids::kAddressBox)->WindowRectInParent(), edit);
+    EXPECT_EQ(dialog.GetDlgItem(ids::kConnectButton)->WindowRectInParent(), button);
 }
 
 // --- Context menu --------------------------------------------------------------------------
@@ -238,7 +239,7 @@ TEST_F(ViewCommands, ContextMenuShowsOnlyWhileARowIsSelected) {
         h.ContextMenu(100, 200);
         std::vector<HeadlessEvent> menus = Menus(h.host.TakeEvents());
         ASSERT_EQ(menus.size(), 1u);
-        EXPECT_EQ(menus[0].id, 144);
+        EXPECT_EQ(menus[0].id, ids::kItemMenu);
         EXPECT_EQ(menus[0].x, 100);
         EXPECT_EQ(menus[0].y, 200);
 
@@ -283,7 +284,7 @@ TEST_F(ViewCommands, TheCommandChosenInTheContextMenuReachesTheWindow) {
         g_listView->Select(0);
         // Any command the popup gives back is dispatched like a menu command; Details shows it
         // without leaning on another command's handler.
-        h.host.AnswerMenu(32779);
+        h.host.AnswerMenu(ids::kViewDetails);
         h.ContextMenu(10, 10);
         EXPECT_EQ(g_listView->GetStyle() & LVS_TYPEMASK, LVS_REPORT);
         // Cancelled: nothing is dispatched.
@@ -318,11 +319,19 @@ TipAnswer AskTip(CBookmarkDlg& main, int code, UINT id, UINT flags = 0, CWnd* to
 
 TEST_F(ViewCommands, ToolbarButtonsGetTheTipOfTheStringTable) {
     const std::pair<UINT, const char*> tips[] = {
-        {32773, "Delete group"},       {32774, "Add group"},    {32775, "Delete URL"},
-        {32780, "Export set"},         {32781, "Import set"},   {32787, "Add URL"},
-        {32790, "Move URL"},           {32791, "Rename group"}, {32792, "Edit URL"},
-        {32799, "Restore deleted"},    {32801, "Merge set"},    {32802, "Save as URL"},
-        {32806, "Save group as HTML"},
+        {ids::kDeleteGroup, "Delete group"},
+        {ids::kAddGroup, "Add group"},
+        {ids::kDeleteUrl, "Delete URL"},
+        {ids::kExportSet, "Export set"},
+        {ids::kImportSet, "Import set"},
+        {ids::kAddUrl, "Add URL"},
+        {ids::kMoveTo, "Move URL"},
+        {ids::kRenameGroup, "Rename group"},
+        {ids::kEditUrl, "Edit URL"},
+        {ids::kRestoreDeleted, "Restore deleted"},
+        {ids::kMergeSet, "Merge set"},
+        {ids::kSaveAsFile, "Save as URL"},
+        {ids::kSaveGroupAsHtml, "Save group as HTML"},
     };
     WithOneStoredGroup();
     h.Run([&] {
@@ -343,12 +352,12 @@ TEST_F(ViewCommands, TheSelectorAndIdsWithoutAStringGetAnEmptyTip) {
     h.Run([&] {
         CComboBox* selector = &h.Main().m_toolBar.m_groupCombo;
         const TipAnswer cases[] = {
-            AskTip(h.Main(), TTN_NEEDTEXTA, 1009),
+            AskTip(h.Main(), TTN_NEEDTEXTA, ids::kGroupSelector),
             AskTip(h.Main(), TTN_NEEDTEXTA, 0, TTF_IDISHWND, selector),
             AskTip(h.Main(), TTN_NEEDTEXTW, 0, TTF_IDISHWND, selector),
-            AskTip(h.Main(), TTN_NEEDTEXTA, 32776),
+            AskTip(h.Main(), TTN_NEEDTEXTA, ids::kViewLargeIcons),
             AskTip(h.Main(), TTN_NEEDTEXTA, 0),
-            AskTip(h.Main(), TTN_NEEDTEXTA, 32774, TTF_IDISHWND, nullptr),
+            AskTip(h.Main(), TTN_NEEDTEXTA, ids::kAddGroup, TTF_IDISHWND, nullptr),
         };
         for (const TipAnswer& answer : cases) {
             EXPECT_TRUE(answer.handled);
@@ -356,7 +365,9 @@ TEST_F(ViewCommands, TheSelectorAndIdsWithoutAStringGetAnEmptyTip) {
             EXPECT_EQ(answer.text, "");
         }
         // A tool given by its window takes that window's id, whatever the sender's id says.
-        EXPECT_EQ(AskTip(h.Main(), TTN_NEEDTEXTA, 32774, TTF_IDISHWND, g_connectButton).text, "");
+        EXPECT_EQ(
+            AskTip(h.Main(), TTN_NEEDTEXTA, ids::kAddGroup, TTF_IDISHWND, g_connectButton).text,
+            "");
     });
 }
 
@@ -387,8 +398,8 @@ TEST_F(ViewCommands, PaintingAndTheDragIconUseTheApplicationIcon) {
         Deliver([&] { main.OnPaint(); });
         main.SetIconic(false);
         Deliver([&] { main.OnPaint(); });
-        EXPECT_EQ(main.OnQueryDragIcon(), 128);
-        EXPECT_EQ(main.GetIcon(TRUE), 128);
+        EXPECT_EQ(main.OnQueryDragIcon(), ids::kAppIcon);
+        EXPECT_EQ(main.GetIcon(TRUE), ids::kAppIcon);
         EXPECT_TRUE(h.host.Events().empty());
     });
 }

@@ -8,6 +8,7 @@
 #include "commands/commands.h"
 #include "commands/dialogs.h"
 #include "commands_fixture.h"
+#include "res/ids.h"
 
 namespace commands_test {
 namespace {
@@ -60,19 +61,22 @@ TEST_F(BookmarkCommandsTest, AddUrlDialogStartsWithAnEmptyFocusedNameAndHttp) {
         CAddUrlDlg dialog;
         dialog.CreateFromTemplate();
         EXPECT_EQ(dialog.OnInitDialog(), FALSE);
-        EXPECT_EQ(dialog.GetDlgItem(1007)->GetWindowText(), "");
-        EXPECT_TRUE(dialog.GetDlgItem(1007)->HasFocus());
-        EXPECT_EQ(dialog.GetDlgItem(1012)->GetWindowText(), "http://");
+        EXPECT_EQ(dialog.GetDlgItem(ids::kNameEdit)->GetWindowText(), "");
+        EXPECT_TRUE(dialog.GetDlgItem(ids::kNameEdit)->HasFocus());
+        EXPECT_EQ(dialog.GetDlgItem(ids::kUrlEdit)->GetWindowText(), "http://");
     });
 }
 
 TEST_F(BookmarkCommandsTest, AddUrlAppendsToTheCurrentGroupAndStoresItAtOnce) {
     RunProgram([&] {
         TakeSeen();
-        h.host.AnswerDialog({138, {{1007, "Herald"}, {1012, "http://herald.example/"}}, true});
-        h.Command(32787);
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog,
+             {{ids::kNameEdit, "Herald"}, {ids::kUrlEdit, "http://herald.example/"}},
+             true});
+        h.Command(ids::kAddUrl);
         const Seen seen = TakeSeen();
-        EXPECT_EQ(seen.dialogs, std::vector<int>{138});
+        EXPECT_EQ(seen.dialogs, std::vector<int>{ids::kAddUrlDialog});
         EXPECT_TRUE(seen.boxes.empty());
         EXPECT_EQ(g_bookmarks.back(), Bookmark("http://herald.example/", "Herald", "News"));
         EXPECT_EQ(
@@ -88,11 +92,12 @@ TEST_F(BookmarkCommandsTest, AddUrlAppendsToTheCurrentGroupAndStoresItAtOnce) {
 
 TEST_F(BookmarkCommandsTest, AddUrlTakesAnyTextAsItIsAndKeepsDuplicates) {
     RunProgram([&] {
-        h.host.AnswerDialog({138, {}, true});
-        h.Command(32787);
+        h.host.AnswerDialog({ids::kAddUrlDialog, {}, true});
+        h.Command(ids::kAddUrl);
         EXPECT_EQ(g_bookmarks.back(), Bookmark("http://", "", "News"));
-        h.host.AnswerDialog({138, {{1007, "Daily"}, {1012, kDaily}}, true});
-        h.Command(32787);
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, "Daily"}, {ids::kUrlEdit, kDaily}}, true});
+        h.Command(ids::kAddUrl);
         EXPECT_EQ(
             Rows(),
             (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}, {"", "http://"}, {"Daily", kDaily}}));
@@ -103,8 +108,9 @@ TEST_F(BookmarkCommandsTest, AddUrlKeepsLongTextsWhole) {
     const std::string name(300, 'n');
     const std::string url = "http://example.com/" + std::string(400, 'p');
     RunProgram([&] {
-        h.host.AnswerDialog({138, {{1007, name}, {1012, url}}, true});
-        h.Command(32787);
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
+        h.Command(ids::kAddUrl);
         EXPECT_EQ(g_bookmarks.back(), Bookmark(url, name, "News"));
         EXPECT_EQ(Rows().back(), (std::pair<std::string, std::string>{name, url}));
     });
@@ -115,8 +121,11 @@ TEST_F(BookmarkCommandsTest, AddUrlKeepsLongTextsWhole) {
 
 TEST_F(BookmarkCommandsTest, CancelInAddUrlChangesNothing) {
     RunProgram([&] {
-        h.host.AnswerDialog({138, {{1007, "Herald"}, {1012, "http://herald.example/"}}, false});
-        h.Command(32787);
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog,
+             {{ids::kNameEdit, "Herald"}, {ids::kUrlEdit, "http://herald.example/"}},
+             false});
+        h.Command(ids::kAddUrl);
         EXPECT_EQ(g_bookmarks.size(), 3u);
         EXPECT_EQ(Rows().size(), 2u);
     });
@@ -127,11 +136,13 @@ TEST_F(BookmarkCommandsTest, AddUrlWithNoGroupLeftKeepsTheBookmarkUnshown) {
     RunProgram([&] {
         for (int i = 0; i < 2; ++i) {
             h.host.AnswerMessage(IDOK);
-            h.Command(32773);
+            h.Command(ids::kDeleteGroup);
         }
         TakeSeen();
-        h.host.AnswerDialog({138, {{1007, "Lost"}, {1012, "http://lost.example/"}}, true});
-        h.Command(32787);
+        h.host.AnswerDialog({ids::kAddUrlDialog,
+                             {{ids::kNameEdit, "Lost"}, {ids::kUrlEdit, "http://lost.example/"}},
+                             true});
+        h.Command(ids::kAddUrl);
         EXPECT_EQ(TakeBoxes(), std::vector<Box>{kNoGroups});
         EXPECT_EQ(g_bookmarks, (CBookmarkArray{Bookmark("http://lost.example/", "Lost", "Work")}));
         EXPECT_TRUE(Rows().empty());
@@ -146,9 +157,9 @@ TEST_F(BookmarkCommandsTest, EachRowCommandRefusesWhenNothingIsSelected) {
         Box box;
     };
     const std::vector<Case> cases = {
-        {32792, {"Nothing is selected -- nothing to edit!", "stop", "ok"}},
-        {32790, {"Nothing is selected -- nothing to move!", "stop", "ok"}},
-        {32775, {"Nothing is selected -- nothing to delete!", "stop", "ok"}},
+        {ids::kEditUrl, {"Nothing is selected -- nothing to edit!", "stop", "ok"}},
+        {ids::kMoveTo, {"Nothing is selected -- nothing to move!", "stop", "ok"}},
+        {ids::kDeleteUrl, {"Nothing is selected -- nothing to delete!", "stop", "ok"}},
     };
     RunProgram([&] {
         for (const Case& c : cases) {
@@ -176,15 +187,15 @@ TEST_F(BookmarkCommandsTest, EditDialogShowsTheRowAndFocusesTheName) {
             EXPECT_EQ(g_editNameChanged, 0);
             EXPECT_EQ(g_editUrlChanged, 0);
         };
-        h.Command(32792);
+        h.Command(ids::kEditUrl);
         h.host.onEvent = nullptr;
 
         CEditUrlDlg dialog;
         dialog.CreateFromTemplate();
         EXPECT_EQ(dialog.OnInitDialog(), FALSE);
-        EXPECT_EQ(dialog.GetDlgItem(1007)->GetWindowText(), "Weekly");
-        EXPECT_EQ(dialog.GetDlgItem(1012)->GetWindowText(), kWeekly);
-        EXPECT_TRUE(dialog.GetDlgItem(1007)->HasFocus());
+        EXPECT_EQ(dialog.GetDlgItem(ids::kNameEdit)->GetWindowText(), "Weekly");
+        EXPECT_EQ(dialog.GetDlgItem(ids::kUrlEdit)->GetWindowText(), kWeekly);
+        EXPECT_TRUE(dialog.GetDlgItem(ids::kNameEdit)->HasFocus());
     });
 }
 
@@ -195,8 +206,8 @@ TEST_F(BookmarkCommandsTest, EditRenamesEveryBookmarkWithExactlyTheOldName) {
         h.SelectGroupInSelector("News");
         SelectNamed("Daily");
         TakeSeen();
-        h.host.AnswerDialog({143, {{1007, "Digest"}}, true});
-        h.Command(32792);
+        h.host.AnswerDialog({ids::kEditUrlDialog, {{ids::kNameEdit, "Digest"}}, true});
+        h.Command(ids::kEditUrl);
         EXPECT_TRUE(TakeBoxes().empty());
         EXPECT_EQ(g_editNameChanged, 1);
         EXPECT_EQ(g_editUrlChanged, 0);
@@ -232,8 +243,9 @@ class EditUrlTest : public BookmarkCommandsTest {
     void Edit(const std::string& name, const std::string& url) {
         h.SelectGroupInSelector("News");
         SelectNamed("Daily");
-        h.host.AnswerDialog({143, {{1007, name}, {1012, url}}, true});
-        h.Command(32792);
+        h.host.AnswerDialog(
+            {ids::kEditUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
+        h.Command(ids::kEditUrl);
     }
     // (name, url) of the Daily-like bookmark of each group, from the collection and the store.
     void ExpectEverywhere(const Pairs& news, const Pairs& work) {
@@ -308,8 +320,10 @@ TEST_F(EditUrlTest, CancelAfterAChangedNameChangesNothing) {
     RunProgram([&] {
         h.SelectGroupInSelector("News");
         SelectNamed("Daily");
-        h.host.AnswerDialog({143, {{1007, "Digest"}, {1012, "http://new.example/"}}, false});
-        h.Command(32792);
+        h.host.AnswerDialog({ids::kEditUrlDialog,
+                             {{ids::kNameEdit, "Digest"}, {ids::kUrlEdit, "http://new.example/"}},
+                             false});
+        h.Command(ids::kEditUrl);
         ExpectEverywhere(news, work);
         EXPECT_EQ(Rows(), news);
         ExpectStored(news, work);
@@ -320,11 +334,12 @@ TEST_F(BookmarkCommandsTest, EditFindsRowsWithLongTexts) {
     const std::string name(300, 'n');
     const std::string url = "http://example.com/" + std::string(400, 'p');
     RunProgram([&] {
-        h.host.AnswerDialog({138, {{1007, name}, {1012, url}}, true});
-        h.Command(32787);
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
+        h.Command(ids::kAddUrl);
         SelectNamed(name);
-        h.host.AnswerDialog({143, {{1012, url + "/new"}}, true});
-        h.Command(32792);
+        h.host.AnswerDialog({ids::kEditUrlDialog, {{ids::kUrlEdit, url + "/new"}}, true});
+        h.Command(ids::kEditUrl);
         EXPECT_EQ(InGroup("News").back(),
                   (std::pair<std::string, std::string>{name, url + "/new"}));
         EXPECT_EQ(Rows().back(), (std::pair<std::string, std::string>{name, url + "/new"}));
@@ -342,7 +357,7 @@ TEST_F(BookmarkCommandsTest, MoveToDialogListsEveryGroupSortedWithTheFirstChosen
         g_groups = {"Work", "news", "Alpha"};
         CMoveToDlg dialog;
         dialog.CreateFromTemplate();
-        auto* choice = static_cast<CComboBox*>(dialog.GetDlgItem(1009));
+        auto* choice = static_cast<CComboBox*>(dialog.GetDlgItem(ids::kGroupChoice));
         ASSERT_NE(choice, nullptr);
         const int width = choice->WindowRectInParent().Width();
         EXPECT_EQ(dialog.OnInitDialog(), FALSE);
@@ -362,10 +377,10 @@ TEST_F(BookmarkCommandsTest, MoveToMovesEveryMatchingBookmarkAndShowsTheTarget) 
         h.SelectGroupInSelector("News");
         SelectNamed("Daily");
         TakeSeen();
-        h.host.AnswerDialog({139, {{1009, "Work"}}, true});
-        h.Command(32790);
+        h.host.AnswerDialog({ids::kMoveToDialog, {{ids::kGroupChoice, "Work"}}, true});
+        h.Command(ids::kMoveTo);
         const Seen seen = TakeSeen();
-        EXPECT_EQ(seen.dialogs, std::vector<int>{139});
+        EXPECT_EQ(seen.dialogs, std::vector<int>{ids::kMoveToDialog});
         EXPECT_TRUE(seen.boxes.empty());
         EXPECT_EQ(g_moveTarget, "Work");
         // Name and URL alike apart from letter case; the bookmarks keep their places. The
@@ -397,8 +412,8 @@ TEST_F(BookmarkCommandsTest, MoveToMovesEveryMatchingBookmarkAndShowsTheTarget) 
 TEST_F(BookmarkCommandsTest, MoveToTheCurrentGroupKeepsTheBookmarkStored) {
     RunProgram([&] {
         SelectNamed("Weekly");
-        h.host.AnswerDialog({139, {{1009, "News"}}, true});
-        h.Command(32790);
+        h.host.AnswerDialog({ids::kMoveToDialog, {{ids::kGroupChoice, "News"}}, true});
+        h.Command(ids::kMoveTo);
         EXPECT_EQ(InGroup("News"), (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}}));
         EXPECT_EQ(g_currentGroup, "News");
         EXPECT_EQ(Rows(), (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}}));
@@ -409,8 +424,8 @@ TEST_F(BookmarkCommandsTest, MoveToTheCurrentGroupKeepsTheBookmarkStored) {
 TEST_F(BookmarkCommandsTest, CancelInMoveToChangesNothing) {
     RunProgram([&] {
         SelectNamed("Weekly");
-        h.host.AnswerDialog({139, {{1009, "Work"}}, false});
-        h.Command(32790);
+        h.host.AnswerDialog({ids::kMoveToDialog, {{ids::kGroupChoice, "Work"}}, false});
+        h.Command(ids::kMoveTo);
         EXPECT_EQ(InGroup("News"), (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}}));
         EXPECT_EQ(g_currentGroup, "News");
         EXPECT_EQ(Stored("News").size(), 2u);
@@ -423,8 +438,8 @@ TEST_F(BookmarkCommandsTest, MoveToWithNoGroupToChooseMovesNothing) {
         g_moveTarget = "Work";  // left from an earlier move
         const CStringArray groups = g_groups;
         g_groups.clear();
-        h.host.AnswerDialog({139, {}, true});
-        h.Command(32790);
+        h.host.AnswerDialog({ids::kMoveToDialog, {}, true});
+        h.Command(ids::kMoveTo);
         g_groups = groups;
         EXPECT_EQ(InGroup("News"), (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}}));
         EXPECT_EQ(g_currentGroup, "News");
@@ -436,11 +451,12 @@ TEST_F(BookmarkCommandsTest, MoveToFindsRowsWithLongTexts) {
     const std::string name(300, 'n');
     const std::string url = "http://example.com/" + std::string(400, 'p');
     RunProgram([&] {
-        h.host.AnswerDialog({138, {{1007, name}, {1012, url}}, true});
-        h.Command(32787);
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
+        h.Command(ids::kAddUrl);
         SelectNamed(name);
-        h.host.AnswerDialog({139, {{1009, "Work"}}, true});
-        h.Command(32790);
+        h.host.AnswerDialog({ids::kMoveToDialog, {{ids::kGroupChoice, "Work"}}, true});
+        h.Command(ids::kMoveTo);
         EXPECT_EQ(InGroup("Work").back(), (std::pair<std::string, std::string>{name, url}));
         EXPECT_EQ(Rows().back(), (std::pair<std::string, std::string>{name, url}));
     });
@@ -458,7 +474,7 @@ TEST_F(BookmarkCommandsTest, DeleteRemovesEveryBookmarkWithTheUrlFromEveryGroupA
         SelectNamed("Daily");
         TakeSeen();
         h.host.AnswerMessage(IDOK);
-        h.Command(32775);
+        h.Command(ids::kDeleteUrl);
         EXPECT_EQ(TakeBoxes(), std::vector<Box>{kDeleteQuestion});
         EXPECT_EQ(g_deletedBookmarks,
                   (CBookmarkArray{Bookmark(kDaily, "Daily", "News"),
@@ -479,11 +495,14 @@ TEST_F(BookmarkCommandsTest, DeleteRemovesEveryBookmarkWithTheUrlFromEveryGroupA
 
 TEST_F(BookmarkCommandsTest, DeleteKeepsTheStoredValueOfAnotherBookmarkWithTheName) {
     RunProgram([&] {
-        h.host.AnswerDialog({138, {{1007, "Daily"}, {1012, "http://evening.example/"}}, true});
-        h.Command(32787);
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog,
+             {{ids::kNameEdit, "Daily"}, {ids::kUrlEdit, "http://evening.example/"}},
+             true});
+        h.Command(ids::kAddUrl);
         h.SelectRow(0);
         h.host.AnswerMessage(IDOK);
-        h.Command(32775);
+        h.Command(ids::kDeleteUrl);
         // The newcomer took a name of its own, so it survives the delete of "Daily".
         EXPECT_EQ(InGroup("News"),
                   (Pairs{{"Weekly", kWeekly}, {"Daily (2)", "http://evening.example/"}}));
@@ -501,7 +520,7 @@ TEST_F(BookmarkCommandsTest, CancelInTheDeleteQuestionChangesNothing) {
         SelectNamed("Daily");
         TakeSeen();
         h.host.AnswerMessage(IDCANCEL);
-        h.Command(32775);
+        h.Command(ids::kDeleteUrl);
         EXPECT_EQ(TakeBoxes(), std::vector<Box>{kDeleteQuestion});
         EXPECT_EQ(g_bookmarks.size(), 3u);
         EXPECT_TRUE(g_deletedBookmarks.empty());
@@ -514,13 +533,14 @@ TEST_F(BookmarkCommandsTest, DeleteFindsRowsWithLongTexts) {
     const std::string name(300, 'n');
     const std::string url = "http://example.com/" + std::string(400, 'p');
     RunProgram([&] {
-        h.host.AnswerDialog({138, {{1007, name}, {1012, url}}, true});
-        h.Command(32787);
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
+        h.Command(ids::kAddUrl);
     });
     RunProgram([&] {
         SelectNamed(name);
         h.host.AnswerMessage(IDOK);
-        h.Command(32775);
+        h.Command(ids::kDeleteUrl);
         EXPECT_EQ(g_deletedBookmarks, (CBookmarkArray{Bookmark(url, name, "News")}));
         EXPECT_EQ(Stored("News").size(), 2u);
     });

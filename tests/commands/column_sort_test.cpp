@@ -9,6 +9,7 @@
 
 #include "commands/commands.h"
 #include "commands_fixture.h"
+#include "res/ids.h"
 
 namespace commands_test {
 namespace {
@@ -63,7 +64,7 @@ class CountingView : public WindowView {
 class SortRowsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_list.Create(WS_CHILD | LVS_REPORT | LVS_SINGLESEL, CRect{}, nullptr, 1000);
+        m_list.Create(WS_CHILD | LVS_REPORT | LVS_SINGLESEL, CRect{}, nullptr, ids::kBookmarkList);
         m_list.InsertColumn(0, "Bookmark Name", LVCFMT_LEFT, 200, 0);
         m_list.InsertColumn(1, "Univeral Resource Locator", LVCFMT_LEFT, 200, 1);
         m_saved = g_listView;
@@ -261,8 +262,10 @@ TEST_F(ColumnClickTest, RefillsShowCollectionOrderAndTheDirectionCarriesOn) {
         h.ColumnClick(0);
         EXPECT_EQ(Names(), kDescending);
 
-        h.host.AnswerDialog({138, {{1007, "Beta"}, {1012, "http://5.example/"}}, true});
-        h.Command(32787);
+        h.host.AnswerDialog({ids::kAddUrlDialog,
+                             {{ids::kNameEdit, "Beta"}, {ids::kUrlEdit, "http://5.example/"}},
+                             true});
+        h.Command(ids::kAddUrl);
         EXPECT_EQ(Names(), (Groups{"alpha", "Zeta", "a", "B", "Beta"}));
         h.ColumnClick(0);
         EXPECT_EQ(Names(), (Groups{"B", "Beta", "Zeta", "a", "alpha"}));
@@ -271,8 +274,8 @@ TEST_F(ColumnClickTest, RefillsShowCollectionOrderAndTheDirectionCarriesOn) {
 
 TEST_F(ColumnClickTest, RowsWithEqualTextsKeepTheirOtherColumn) {
     RunProgram([&] {
-        h.host.AnswerDialog({131, {{1007, "Ties"}}, true});
-        h.Command(32774);
+        h.host.AnswerDialog({ids::kAddGroupDialog, {{ids::kNameEdit, "Ties"}}, true});
+        h.Command(ids::kAddGroup);
         // Rows of one name with two addresses, as a store of an older version may hold them.
         for (const auto& [name, url] :
              Pairs{{"x", "http://1/"}, {"x", "http://2/"}, {"a", "http://3/"}}) {
@@ -298,7 +301,7 @@ TEST_F(ColumnClickTest, TheSelectedRowTravelsWithTheSort) {
 
         // The commands act on the row the user sees selected.
         h.host.AnswerMessage(IDOK);
-        h.Command(32775);
+        h.Command(ids::kDeleteUrl);
         EXPECT_EQ(g_deletedBookmarks,
                   (CBookmarkArray{Bookmark("http://3.example/", "alpha", "News")}));
     });

@@ -13,6 +13,7 @@
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
+#include "res/ids.h"
 #include "support/harness.h"
 
 inline void PrintTo(const CBookmark& b, std::ostream* out) {
@@ -79,7 +80,7 @@ class CommandsTest : public ::testing::Test {
     std::vector<Box> TakeBoxes() { return TakeSeen().boxes; }
 
     bool RestoreItemGrayed() {
-        const UINT state = h.Main().GetMenu()->GetMenuState(32799, MF_BYCOMMAND);
+        const UINT state = h.Main().GetMenu()->GetMenuState(ids::kRestoreDeleted, MF_BYCOMMAND);
         return state != 0xFFFFFFFF && (state & MF_GRAYED) != 0;
     }
 

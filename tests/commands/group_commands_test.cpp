@@ -7,6 +7,7 @@
 #include "commands/commands.h"
 #include "commands/dialogs.h"
 #include "commands_fixture.h"
+#include "res/ids.h"
 #include "store/registrystore.h"
 
 namespace commands_test {
@@ -34,10 +35,10 @@ TEST_F(GroupCommandsTest, AddGroupAppendsTheGroupAndShowsIt) {
     RunProgram([&] {
         TakeSeen();
         g_noStoredGroups = 1;
-        h.host.AnswerDialog({131, {{1007, "Aardvark"}}, true});
-        h.Command(32774);
+        h.host.AnswerDialog({ids::kAddGroupDialog, {{ids::kNameEdit, "Aardvark"}}, true});
+        h.Command(ids::kAddGroup);
         const Seen seen = TakeSeen();
-        EXPECT_EQ(seen.dialogs, std::vector<int>{131});
+        EXPECT_EQ(seen.dialogs, std::vector<int>{ids::kAddGroupDialog});
         EXPECT_TRUE(seen.boxes.empty());
         // At the end of the selector whatever its name, selected, with an empty list.
         EXPECT_EQ(g_groups, (Groups{"News", "Work", "Aardvark"}));
@@ -59,7 +60,7 @@ TEST_F(GroupCommandsTest, AddGroupDialogStartsEmptyWithTheFocusInTheNameBox) {
         CAddGroupDlg dialog;
         dialog.CreateFromTemplate();
         EXPECT_EQ(dialog.OnInitDialog(), FALSE);
-        CWnd* edit = dialog.GetDlgItem(1007);
+        CWnd* edit = dialog.GetDlgItem(ids::kNameEdit);
         ASSERT_NE(edit, nullptr);
         EXPECT_TRUE(edit->HasFocus());
         EXPECT_EQ(edit->GetWindowText(), "");
@@ -86,12 +87,12 @@ TEST_F(GroupCommandsTest, AddGroupRefusesDuplicatesAndNamesTheStoreCannotHold) {
         SCOPED_TRACE(c.why);
         RunProgram([&] {
             TakeSeen();
-            h.host.AnswerDialog({131, {{1007, c.name}}, true});
-            h.host.AnswerDialog({131, {}, true});
-            h.host.AnswerDialog({131, {}, false});
-            h.Command(32774);
+            h.host.AnswerDialog({ids::kAddGroupDialog, {{ids::kNameEdit, c.name}}, true});
+            h.host.AnswerDialog({ids::kAddGroupDialog, {}, true});
+            h.host.AnswerDialog({ids::kAddGroupDialog, {}, false});
+            h.Command(ids::kAddGroup);
             const Seen seen = TakeSeen();
-            EXPECT_EQ(seen.dialogs, std::vector<int>{131});
+            EXPECT_EQ(seen.dialogs, std::vector<int>{ids::kAddGroupDialog});
             EXPECT_EQ(seen.boxes, (std::vector<Box>{c.box, c.box}));
             EXPECT_EQ(g_groups, (Groups{"News", "Work"}));
             EXPECT_EQ(g_currentGroup, "News");
@@ -104,8 +105,8 @@ TEST_F(GroupCommandsTest, AddGroupRefusesDuplicatesAndNamesTheStoreCannotHold) {
 TEST_F(GroupCommandsTest, AddGroupAcceptsTheLongestStorableName) {
     const std::string longest(kMaxGroupName, 'g');
     RunProgram([&] {
-        h.host.AnswerDialog({131, {{1007, longest}}, true});
-        h.Command(32774);
+        h.host.AnswerDialog({ids::kAddGroupDialog, {{ids::kNameEdit, longest}}, true});
+        h.Command(ids::kAddGroup);
         EXPECT_EQ(g_groups.back(), longest);
         EXPECT_EQ(g_currentGroup, longest);
     });
@@ -117,8 +118,8 @@ TEST_F(GroupCommandsTest, AddGroupTestsUniquenessBeforeTheStoreRule) {
         // A name the store cannot hold can still be in memory (a set file may bring one).
         g_groups.push_back("Old\\News");
         TakeSeen();
-        h.host.AnswerDialog({131, {{1007, "OLD\\news"}}, true});
-        h.Command(32774);
+        h.host.AnswerDialog({ids::kAddGroupDialog, {{ids::kNameEdit, "OLD\\news"}}, true});
+        h.Command(ids::kAddGroup);
         EXPECT_EQ(TakeBoxes(), std::vector<Box>{kUnique});
         g_groups.pop_back();
     });
@@ -127,8 +128,8 @@ TEST_F(GroupCommandsTest, AddGroupTestsUniquenessBeforeTheStoreRule) {
 TEST_F(GroupCommandsTest, CancelInAddGroupChangesNothing) {
     RunProgram([&] {
         TakeSeen();
-        h.host.AnswerDialog({131, {{1007, "Aardvark"}}, false});
-        h.Command(32774);
+        h.host.AnswerDialog({ids::kAddGroupDialog, {{ids::kNameEdit, "Aardvark"}}, false});
+        h.Command(ids::kAddGroup);
         EXPECT_TRUE(TakeBoxes().empty());
         EXPECT_EQ(g_groups, (Groups{"News", "Work"}));
         EXPECT_EQ(g_currentGroup, "News");
@@ -145,7 +146,7 @@ TEST_F(GroupCommandsTest, DeleteGroupRemovesTheGroupItsBookmarksAndItsKey) {
         TakeSeen();
         EXPECT_TRUE(RestoreItemGrayed());
         h.host.AnswerMessage(IDOK);
-        h.Command(32773);
+        h.Command(ids::kDeleteGroup);
         EXPECT_EQ(TakeBoxes(), std::vector<Box>{kDeleteGroupQuestion});
         EXPECT_EQ(g_groups, Groups{"Work"});
         EXPECT_EQ(g_bookmarks, (CBookmarkArray{Bookmark("http://wiki.example/", "Wiki", "Work")}));
@@ -182,7 +183,7 @@ TEST_F(GroupCommandsTest, DeleteGroupTakesEverySpellingAndHandsOverInReverseOrde
         ASSERT_EQ(Rows().size(), 3u);
         TakeSeen();
         h.host.AnswerMessage(IDOK);
-        h.Command(32773);
+        h.Command(ids::kDeleteGroup);
         EXPECT_EQ(g_groups, (Groups{"Alpha", "Beta"}));
         EXPECT_EQ(g_deletedBookmarks,
                   (CBookmarkArray{Bookmark("u7", "n7", "nEwS"), Bookmark("u5", "n5", "NEWS"),
@@ -201,7 +202,7 @@ TEST_F(GroupCommandsTest, CancelInDeleteGroupChangesNothing) {
     RunProgram([&] {
         TakeSeen();
         h.host.AnswerMessage(IDCANCEL);
-        h.Command(32773);
+        h.Command(ids::kDeleteGroup);
         EXPECT_EQ(TakeBoxes(), std::vector<Box>{kDeleteGroupQuestion});
         EXPECT_EQ(g_groups, (Groups{"News", "Work"}));
         EXPECT_EQ(g_bookmarks.size(), 3u);
@@ -214,10 +215,10 @@ TEST_F(GroupCommandsTest, CancelInDeleteGroupChangesNothing) {
 TEST_F(GroupCommandsTest, DeletingTheLastGroupLeavesAnEmptyWindowAndTheName) {
     RunProgram([&] {
         h.host.AnswerMessage(IDOK);
-        h.Command(32773);  // News
+        h.Command(ids::kDeleteGroup);  // News
         TakeSeen();
         h.host.AnswerMessage(IDOK);
-        h.Command(32773);  // Work
+        h.Command(ids::kDeleteGroup);  // Work
         EXPECT_EQ(TakeBoxes(), std::vector<Box>{kDeleteGroupQuestion});
         EXPECT_TRUE(g_groups.empty());
         EXPECT_TRUE(g_bookmarks.empty());
@@ -231,13 +232,13 @@ TEST_F(GroupCommandsTest, DeletingTheLastGroupLeavesAnEmptyWindowAndTheName) {
         EXPECT_TRUE(StoredGroups().empty());
 
         // With no group left there is nothing to ask about.
-        h.Command(32773);
+        h.Command(ids::kDeleteGroup);
         EXPECT_TRUE(TakeSeen().boxes.empty());
         EXPECT_EQ(g_currentGroup, "Work");
 
         // A new group fills the empty window again.
-        h.host.AnswerDialog({131, {{1007, "Fresh"}}, true});
-        h.Command(32774);
+        h.host.AnswerDialog({ids::kAddGroupDialog, {{ids::kNameEdit, "Fresh"}}, true});
+        h.Command(ids::kAddGroup);
         EXPECT_TRUE(TakeBoxes().empty());
         EXPECT_EQ(SelectorEntries(), Groups{"Fresh"});
         EXPECT_EQ(SelectorText(), "Fresh");
@@ -247,10 +248,10 @@ TEST_F(GroupCommandsTest, DeletingTheLastGroupLeavesAnEmptyWindowAndTheName) {
 
 TEST_F(GroupCommandsTest, DeletingAGroupWithoutBookmarksStillEnablesRestore) {
     RunProgram([&] {
-        h.host.AnswerDialog({131, {{1007, "Empty"}}, true});
-        h.Command(32774);
+        h.host.AnswerDialog({ids::kAddGroupDialog, {{ids::kNameEdit, "Empty"}}, true});
+        h.Command(ids::kAddGroup);
         h.host.AnswerMessage(IDOK);
-        h.Command(32773);
+        h.Command(ids::kDeleteGroup);
         EXPECT_TRUE(g_deletedBookmarks.empty());
         EXPECT_FALSE(RestoreItemGrayed());
         EXPECT_EQ(g_groups, (Groups{"News", "Work"}));
@@ -264,10 +265,10 @@ TEST_F(GroupCommandsTest, RenameGroupRenamesEverySpellingAndMovesTheKeyAtOnce) {
     RunProgram([&] {
         g_bookmarks.push_back(Bookmark("http://extra.example/", "Extra", "NEWS"));
         TakeSeen();
-        h.host.AnswerDialog({142, {{1007, "Press"}}, true});
-        h.Command(32791);
+        h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "Press"}}, true});
+        h.Command(ids::kRenameGroup);
         const Seen seen = TakeSeen();
-        EXPECT_EQ(seen.dialogs, std::vector<int>{142});
+        EXPECT_EQ(seen.dialogs, std::vector<int>{ids::kRenameGroupDialog});
         EXPECT_TRUE(seen.boxes.empty());
         EXPECT_EQ(g_groups, (Groups{"Press", "Work"}));
         EXPECT_EQ(g_oldGroupName, "News");
@@ -300,7 +301,7 @@ TEST_F(GroupCommandsTest, RenameGroupDialogShowsTheWholeCurrentNameSelected) {
             CRenameGroupDlg dialog;
             dialog.CreateFromTemplate();
             EXPECT_EQ(dialog.OnInitDialog(), FALSE);
-            auto* edit = static_cast<CEdit*>(dialog.GetDlgItem(1007));
+            auto* edit = static_cast<CEdit*>(dialog.GetDlgItem(ids::kNameEdit));
             ASSERT_NE(edit, nullptr);
             EXPECT_EQ(edit->GetWindowText(), name);
             int start = -1;
@@ -327,12 +328,12 @@ TEST_F(GroupCommandsTest, RenameGroupRefusesTheUnchangedNameAndUnstorableNames) 
         SCOPED_TRACE(c.why);
         RunProgram([&] {
             TakeSeen();
-            h.host.AnswerDialog({142, {{1007, c.name}}, true});
-            h.host.AnswerDialog({142, {}, true});
-            h.host.AnswerDialog({142, {{1007, "Press"}}, false});
-            h.Command(32791);
+            h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, c.name}}, true});
+            h.host.AnswerDialog({ids::kRenameGroupDialog, {}, true});
+            h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "Press"}}, false});
+            h.Command(ids::kRenameGroup);
             const Seen seen = TakeSeen();
-            EXPECT_EQ(seen.dialogs, std::vector<int>{142});
+            EXPECT_EQ(seen.dialogs, std::vector<int>{ids::kRenameGroupDialog});
             EXPECT_EQ(seen.boxes, (std::vector<Box>{c.box, c.box}));
             EXPECT_EQ(g_groups, (Groups{"News", "Work"}));
             EXPECT_EQ(g_currentGroup, "News");
@@ -346,8 +347,8 @@ TEST_F(GroupCommandsTest, RenameGroupRefusesTheUnchangedNameAndUnstorableNames) 
 TEST_F(GroupCommandsTest, RenameGroupAcceptsAnotherCapitalisationOfItsName) {
     RunProgram([&] {
         TakeSeen();
-        h.host.AnswerDialog({142, {{1007, "news"}}, true});
-        h.Command(32791);
+        h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "news"}}, true});
+        h.Command(ids::kRenameGroup);
         EXPECT_TRUE(TakeBoxes().empty());
         EXPECT_EQ(g_groups, (Groups{"news", "Work"}));
         EXPECT_EQ(g_currentGroup, "news");
@@ -363,9 +364,9 @@ TEST_F(GroupCommandsTest, RenamingAToBWhileBExistsListsBothEntriesWithAllBookmar
     Store("b", "Banana", "http://banana.example/");
     RunProgram([&] {
         h.SelectGroupInSelector("A");
-        h.host.AnswerDialog({142, {{1007, "B"}}, true});
+        h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "B"}}, true});
         TakeSeen();
-        h.Command(32791);
+        h.Command(ids::kRenameGroup);
         EXPECT_TRUE(TakeBoxes().empty());
         EXPECT_EQ(g_groups, (Groups{"B", "b", "News", "Work"}));
         EXPECT_EQ(SelectorEntries(), (Groups{"B", "b", "News", "Work"}));
@@ -392,11 +393,11 @@ TEST_F(GroupCommandsTest, RenamingWhenNoGroupIsLeftStoresNoKey) {
     RunProgram([&] {
         for (int i = 0; i < 2; ++i) {
             h.host.AnswerMessage(IDOK);
-            h.Command(32773);
+            h.Command(ids::kDeleteGroup);
         }
         ASSERT_TRUE(g_groups.empty());
-        h.host.AnswerDialog({142, {{1007, "Ghost"}}, true});
-        h.Command(32791);
+        h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "Ghost"}}, true});
+        h.Command(ids::kRenameGroup);
         EXPECT_EQ(g_currentGroup, "Ghost");
         EXPECT_TRUE(g_groups.empty());
         EXPECT_TRUE(StoredGroups().empty());
@@ -406,8 +407,8 @@ TEST_F(GroupCommandsTest, RenamingWhenNoGroupIsLeftStoresNoKey) {
 TEST_F(GroupCommandsTest, CancelInRenameGroupChangesNothing) {
     RunProgram([&] {
         TakeSeen();
-        h.host.AnswerDialog({142, {{1007, "Press"}}, false});
-        h.Command(32791);
+        h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "Press"}}, false});
+        h.Command(ids::kRenameGroup);
         EXPECT_TRUE(TakeBoxes().empty());
         EXPECT_EQ(g_groups, (Groups{"News", "Work"}));
         EXPECT_EQ(g_currentGroup, "News");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands_fixture.h"
+#include "res/ids.h"
 
 namespace commands_test {
 namespace {
@@ -26,7 +27,7 @@ class RestoreTest : public CommandsTest {
     void DeleteGroup(const std::string& group) {
         h.SelectGroupInSelector(group);
         h.host.AnswerMessage(IDOK);
-        h.Command(32773);
+        h.Command(ids::kDeleteGroup);
     }
     void DeleteRow(const std::string& group, const std::string& name) {
         h.SelectGroupInSelector(group);
@@ -35,7 +36,7 @@ class RestoreTest : public CommandsTest {
             if (rows[i].first == name) h.SelectRow(static_cast<int>(i));
         }
         h.host.AnswerMessage(IDOK);
-        h.Command(32775);
+        h.Command(ids::kDeleteUrl);
     }
 };
 
@@ -44,7 +45,7 @@ TEST_F(RestoreTest, WithNothingDeletedNothingHappens) {
         TakeSeen();
         const CStringArray groups = g_groups;
         const CBookmarkArray bookmarks = g_bookmarks;
-        h.Command(32799);
+        h.Command(ids::kRestoreDeleted);
         EXPECT_TRUE(h.host.TakeEvents().empty());
         EXPECT_EQ(g_groups, groups);
         EXPECT_EQ(g_bookmarks, bookmarks);
@@ -56,7 +57,7 @@ TEST_F(RestoreTest, ADeletedGroupComesBackAtTheEndWithItsBookmarksReversed) {
     RunProgram([&] {
         DeleteGroup("News");
         TakeSeen();
-        h.Command(32799);
+        h.Command(ids::kRestoreDeleted);
         EXPECT_EQ(TakeBoxes(), (std::vector<Box>{kRestoring, RestoringGroup("News")}));
         EXPECT_EQ(g_groups, (Groups{"Work", "News"}));
         EXPECT_EQ(SelectorEntries(), (Groups{"Work", "News"}));
@@ -84,7 +85,7 @@ TEST_F(RestoreTest, ABookmarkOfAnExistingGroupReturnsAtTheEndAndTheFirstGroupIsS
         DeleteRow("Work", "Wiki");
         ASSERT_EQ(g_currentGroup, "Work");
         TakeSeen();
-        h.Command(32799);
+        h.Command(ids::kRestoreDeleted);
         EXPECT_EQ(TakeBoxes(), std::vector<Box>{kRestoring});
         EXPECT_EQ(g_groups, (Groups{"News", "Work"}));
         EXPECT_EQ(g_currentGroup, "News");
@@ -105,10 +106,12 @@ TEST_F(RestoreTest, EveryBookmarkGetsItsGroupBackInTheOrderTheScanMeetsIt) {
         DeleteGroup("Work");
         ASSERT_TRUE(g_groups.empty());
         // Never deleted: added while its group no longer existed.
-        h.host.AnswerDialog({138, {{1007, "Lost"}, {1012, "http://lost.example/"}}, true});
-        h.Command(32787);
+        h.host.AnswerDialog({ids::kAddUrlDialog,
+                             {{ids::kNameEdit, "Lost"}, {ids::kUrlEdit, "http://lost.example/"}},
+                             true});
+        h.Command(ids::kAddUrl);
         TakeSeen();
-        h.Command(32799);
+        h.Command(ids::kRestoreDeleted);
         EXPECT_EQ(TakeBoxes(),
                   (std::vector<Box>{kRestoring, RestoringGroup("Work"), RestoringGroup("News")}));
         EXPECT_EQ(g_groups, (Groups{"Work", "News"}));
@@ -126,10 +129,10 @@ TEST_F(RestoreTest, EveryBookmarkGetsItsGroupBackInTheOrderTheScanMeetsIt) {
 TEST_F(RestoreTest, BookmarksOfARenamedGroupReturnUnderTheOldName) {
     RunProgram([&] {
         DeleteRow("News", "Daily");
-        h.host.AnswerDialog({142, {{1007, "Press"}}, true});
-        h.Command(32791);
+        h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "Press"}}, true});
+        h.Command(ids::kRenameGroup);
         TakeSeen();
-        h.Command(32799);
+        h.Command(ids::kRestoreDeleted);
         EXPECT_EQ(TakeBoxes(), (std::vector<Box>{kRestoring, RestoringGroup("News")}));
         EXPECT_EQ(g_groups, (Groups{"Press", "Work", "News"}));
         h.SelectGroupInSelector("News");
@@ -140,9 +143,11 @@ TEST_F(RestoreTest, BookmarksOfARenamedGroupReturnUnderTheOldName) {
 TEST_F(RestoreTest, ADeletedBookmarkAddedAgainComesBackTwice) {
     RunProgram([&] {
         DeleteRow("News", "Daily");
-        h.host.AnswerDialog({138, {{1007, "Daily"}, {1012, "http://daily.example/"}}, true});
-        h.Command(32787);
-        h.Command(32799);
+        h.host.AnswerDialog({ids::kAddUrlDialog,
+                             {{ids::kNameEdit, "Daily"}, {ids::kUrlEdit, "http://daily.example/"}},
+                             true});
+        h.Command(ids::kAddUrl);
+        h.Command(ids::kRestoreDeleted);
         EXPECT_EQ(Rows(), (Pairs{{"Weekly", "http://weekly.example/"},
                                  {"Monthly", "http://monthly.example/"},
                                  {"Daily", "http://daily.example/"},

@@ -13,6 +13,7 @@
 #include "app/bookmarkdlg.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
+#include "res/ids.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;
@@ -178,7 +179,11 @@ TEST_F(Display, SetViewModeReplacesOnlyTheModeBitsAndMovesTheRadioMark) {
         int mode;
         UINT command;
     };
-    const Case cases[] = {{1, 32779}, {2, 32777}, {3, 32778}, {0, 32776}, {0, 32776}};
+    const Case cases[] = {{1, ids::kViewDetails},
+                          {2, ids::kViewSmallIcons},
+                          {3, ids::kViewList},
+                          {0, ids::kViewLargeIcons},
+                          {0, ids::kViewLargeIcons}};
     InWindow([&] {
         CMenu* menu = h.Main().GetMenu();
         const DWORD otherBits = g_listView->GetStyle() & ~LVS_TYPEMASK;
@@ -193,7 +198,7 @@ TEST_F(Display, SetViewModeReplacesOnlyTheModeBitsAndMovesTheRadioMark) {
             // The mode already in force: the style is not written at all.
             const bool changed = (before & LVS_TYPEMASK) != static_cast<DWORD>(c.mode);
             EXPECT_EQ(view.Count(WindowView::Style), changed ? 1 : 0);
-            for (UINT id = 32776; id <= 32779; ++id) {
+            for (UINT id = ids::kViewLargeIcons; id <= ids::kViewDetails; ++id) {
                 EXPECT_EQ(menu->GetMenuState(id, MF_BYCOMMAND),
                           id == c.command ? MF_CHECKED | MFT_RADIOCHECK : 0u)
                     << id;

@@ -11,6 +11,7 @@
 #include "app/bookmarkdlg.h"
 #include "files/filetest.h"
 #include "model/collection.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -54,20 +55,23 @@ const char* const kUrlFilter = "URL files|*.URL||";
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveDialog,
     ::testing::Values(
-        SaveCase{"ExportBare", 32780, "Export Set", kSetFilter, "", "set", "set.VLM"},
-        SaveCase{"ExportOther", 32780, "Export Set", kSetFilter, "", "set.txt", "set.txt"},
-        SaveCase{"ExportSmallLetters", 32780, "Export Set", kSetFilter, "", "set.vlm", "set.vlm"},
-        SaveCase{"HtmlBare", 32798, "Save As Internet Document", kHtmlFilter, "", "page",
+        SaveCase{"ExportBare", ids::kExportSet, "Export Set", kSetFilter, "", "set", "set.VLM"},
+        SaveCase{"ExportOther", ids::kExportSet, "Export Set", kSetFilter, "", "set.txt",
+                 "set.txt"},
+        SaveCase{"ExportSmallLetters", ids::kExportSet, "Export Set", kSetFilter, "", "set.vlm",
+                 "set.vlm"},
+        SaveCase{"HtmlBare", ids::kSaveAsHtml, "Save As Internet Document", kHtmlFilter, "", "page",
                  "page.htm"},
-        SaveCase{"HtmlOther", 32798, "Save As Internet Document", kHtmlFilter, "", "page.html",
-                 "page.html"},
-        SaveCase{"GroupHtmlBare", 32806, "Save Group As Internet Document", kHtmlFilter, "News",
-                 "News", "News.htm"},
-        SaveCase{"GroupHtmlOther", 32806, "Save Group As Internet Document", kHtmlFilter, "News",
-                 "News.txt", "News.txt"},
-        SaveCase{"ShortcutBare", 32802, "Export URL", kUrlFilter, "Site", "Site", "Site.URL"},
-        SaveCase{"ShortcutOther", 32802, "Export URL", kUrlFilter, "Site", "Site.desktop",
-                 "Site.desktop"}),
+        SaveCase{"HtmlOther", ids::kSaveAsHtml, "Save As Internet Document", kHtmlFilter, "",
+                 "page.html", "page.html"},
+        SaveCase{"GroupHtmlBare", ids::kSaveGroupAsHtml, "Save Group As Internet Document",
+                 kHtmlFilter, "News", "News", "News.htm"},
+        SaveCase{"GroupHtmlOther", ids::kSaveGroupAsHtml, "Save Group As Internet Document",
+                 kHtmlFilter, "News", "News.txt", "News.txt"},
+        SaveCase{"ShortcutBare", ids::kSaveAsFile, "Export URL", kUrlFilter, "Site", "Site",
+                 "Site.URL"},
+        SaveCase{"ShortcutOther", ids::kSaveAsFile, "Export URL", kUrlFilter, "Site",
+                 "Site.desktop", "Site.desktop"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(FilesTest, ADotInTheFolderIsNoExtension) {
@@ -75,7 +79,7 @@ TEST_F(FilesTest, ADotInTheFolderIsNoExtension) {
     h.host.AnswerFile(dir.File("my.folder/links"));
     Run([&] {
         g_groups = {"A"};
-        h.Command(32798);
+        h.Command(ids::kSaveAsHtml);
     });
     EXPECT_EQ(FilesIn(dir.File("my.folder")), std::vector<std::string>{"links.htm"});
 }
@@ -115,13 +119,14 @@ TEST_P(OpenDialog, ReadsTheNameWithTheExtensionAddedOnlyWhenItHasNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpenDialog,
-                         ::testing::Values(OpenCase{"Import", 32781, "Import Set"},
-                                           OpenCase{"Merge", 32801, "Merge Set"}),
+                         ::testing::Values(OpenCase{"Import", ids::kImportSet, "Import Set"},
+                                           OpenCase{"Merge", ids::kMergeSet, "Merge Set"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(FilesTest, CancellingAnyFileDialogChangesNothing) {
     h.SetString(HKEY_CURRENT_USER, kGroupsKey + "\\News", "Site", "http://example.com/");
-    const std::vector<UINT> commands = {32780, 32781, 32801, 32798, 32806, 32802};
+    const std::vector<UINT> commands = {ids::kExportSet,  ids::kImportSet,       ids::kMergeSet,
+                                        ids::kSaveAsHtml, ids::kSaveGroupAsHtml, ids::kSaveAsFile};
     Run([&] {
         const auto groups = g_groups;
         const auto bookmarks = g_bookmarks;

@@ -7,12 +7,13 @@
 #include "app/bookmarkdlg.h"
 #include "files/filetest.h"
 #include "model/collection.h"
+#include "res/ids.h"
 
 namespace {
 
-constexpr UINT kSaveAsHtml = 32798;
-constexpr UINT kSaveGroupAsHtml = 32806;
-constexpr UINT kExtractLinks = 32807;
+constexpr UINT kSaveAsHtml = ids::kSaveAsHtml;
+constexpr UINT kSaveGroupAsHtml = ids::kSaveGroupAsHtml;
+constexpr UINT kExtractLinks = ids::kExtractLinks;
 
 struct DocumentCase {
     const char* label;

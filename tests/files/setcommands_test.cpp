@@ -14,15 +14,16 @@
 #include "display/display.h"
 #include "files/filetest.h"
 #include "model/collection.h"
+#include "res/ids.h"
 #include "store/registrystore.h"
 
 namespace {
 
 using Values = std::vector<std::pair<std::string, std::string>>;
 
-constexpr UINT kExportSet = 32780;
-constexpr UINT kImportSet = 32781;
-constexpr UINT kMergeSet = 32801;
+constexpr UINT kExportSet = ids::kExportSet;
+constexpr UINT kImportSet = ids::kImportSet;
+constexpr UINT kMergeSet = ids::kMergeSet;
 const std::string kGroupsKey = "Software\\Tarvossen\\Vellumark\\URLs";
 const std::string kSettingsKey = "Software\\Tarvossen\\Vellumark\\Settings";
 

@@ -15,52 +15,27 @@
 #include <vector>
 
 #include "model/collection.h"
-#include "platform/ui/app.h"
-#include "platform/headless/headlesshost.h"
-#include "platform/ui/host.h"
 #include "platform/ground/strings.h"
+#include "platform/headless/headlesshost.h"
 #include "platform/system/textfile.h"
+#include "platform/ui/app.h"
+#include "platform/ui/host.h"
 #include "store/registrystore.h"
+#include "support/events.h"
+#include "support/files.h"
+#include "support/folders.h"
 #include "support/unprivileged.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::size_t EntriesIn(const std::string& folder) {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
-// A message box as the user saw it: its icon and its text.
-struct Box {
-    std::string style;
-    std::string text;
-    friend bool operator==(const Box&, const Box&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Box& box) {
-        return out << box.style << ": " << box.text;
-    }
-};
-
 const Box kWrongFormat{"stop", "Wrong file format."};
 
 class SetFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vm-setfile-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        ::chmod(m_folder.c_str(), 0777);  // reachable for the unprivileged child too
+        m_dir.OpenToAll();
         SetHost(&m_host);
         ResetCollection();
         g_setReadFailed = 0;
@@ -70,25 +45,15 @@ class SetFileTest : public ::testing::Test {
         SetHost(nullptr);
         TextFileFailAfter(-1);
         ResetCollection();
-        for (const auto& entry : fs::recursive_directory_iterator(m_folder)) {
-            if (entry.is_directory()) ::chmod(entry.path().c_str(), 0777);
-        }
-        fs::remove_all(m_folder);
     }
 
-    std::string Path(const std::string& name) const { return m_folder + "/" + name; }
+    std::string Path(const std::string& name) const { return m_dir.File(name); }
     std::string FileWith(const std::string& bytes) {
         const std::string path = Path("in" + std::to_string(m_files++) + ".VLM");
-        WriteBytes(path, bytes);
+        WriteFileBytes(path, bytes);
         return path;
     }
-    std::vector<Box> TakeBoxes() {
-        std::vector<Box> boxes;
-        for (const HeadlessEvent& event : m_host.TakeEvents()) {
-            if (event.kind == "message") boxes.push_back({event.style, event.text});
-        }
-        return boxes;
-    }
+    std::vector<Box> TakeBoxes() { return BoxesIn(m_host.TakeEvents()); }
     // A small collection that a failed read must leave exactly as it was.
     void SeedCollection() {
         g_groups = {"Old", "Other"};
@@ -103,7 +68,8 @@ class SetFileTest : public ::testing::Test {
         EXPECT_EQ(g_currentGroup, "Other");
     }
 
-    std::string m_folder;
+    TempDir m_dir{"vm-setfile"};
+    const std::string& m_folder = m_dir.path();
     HeadlessHost m_host;
     int m_files = 0;
 };
@@ -126,7 +92,7 @@ void FixtureCollection() {
 TEST_F(SetFileTest, WrittenFileMatchesTheFixtureByteForByte) {
     FixtureCollection();
     WriteSetFile(Path("out.VLM"));
-    EXPECT_EQ(ReadBytes(Path("out.VLM")), ReadBytes(VM_TEST_DATA "/setfile/written.VLM"));
+    EXPECT_EQ(ReadFileBytes(Path("out.VLM")), ReadFileBytes(VM_TEST_DATA "/setfile/written.VLM"));
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
@@ -157,7 +123,8 @@ TEST_F(SetFileTest, NamesTheFormatCannotCarryComeBackChanged) {
     g_groups = {"G"};
     g_bookmarks = {{"http://a/", "a=b", "G"}, {"http://c/", "[c", "G"}, {"http://e/", "", "G"}};
     WriteSetFile(Path("out.VLM"));
-    EXPECT_EQ(ReadBytes(Path("out.VLM")), "[G]\r\na=b=http://a/\r\n[c=http://c/\r\n=http://e/\r\n");
+    EXPECT_EQ(ReadFileBytes(Path("out.VLM")),
+              "[G]\r\na=b=http://a/\r\n[c=http://c/\r\n=http://e/\r\n");
     ReadSetFile(Path("out.VLM"));
     EXPECT_EQ(g_groups, (CStringArray{"G", "c=http://c"}));
     EXPECT_EQ(g_bookmarks, (CBookmarkArray{{"b=http://a/", "a", "G"}}));
@@ -382,7 +349,7 @@ TEST_F(SetFileTest, WriterAndMergerKeepTheOneByOneRules) {
         SCOPED_TRACE("round " + std::to_string(round));
         RandomCollection(random, 10, 150);
         WriteSetFile(Path("out.VLM"));
-        ASSERT_EQ(ReadBytes(Path("out.VLM")), WriteOneByOne());
+        ASSERT_EQ(ReadFileBytes(Path("out.VLM")), WriteOneByOne());
 
         RandomCollection(random, 8, 80);
         WriteSetFile(Path("merge.VLM"));
@@ -409,15 +376,15 @@ TEST_F(SetFileTest, EmptyCollectionWritesNoFile) {
     g_bookmarks = {{"http://a/", "A", "Gone"}};  // a bookmark without any group
     WriteSetFile(Path("new.VLM"));
     EXPECT_FALSE(fs::exists(Path("new.VLM")));
-    WriteBytes(Path("old.VLM"), "[Kept]\r\n");
+    WriteFileBytes(Path("old.VLM"), "[Kept]\r\n");
     WriteSetFile(Path("old.VLM"));
-    EXPECT_EQ(ReadBytes(Path("old.VLM")), "[Kept]\r\n");
+    EXPECT_EQ(ReadFileBytes(Path("old.VLM")), "[Kept]\r\n");
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
 TEST_F(SetFileTest, FailingWriteThrowsAndKeepsTheOldFile) {
     const std::string path = Path("set.VLM");
-    WriteBytes(path, "[Old]\r\nx=http://old/\r\n");
+    WriteFileBytes(path, "[Old]\r\nx=http://old/\r\n");
     FixtureCollection();
     TextFileFailAfter(40);
     try {
@@ -427,7 +394,7 @@ TEST_F(SetFileTest, FailingWriteThrowsAndKeepsTheOldFile) {
         EXPECT_EQ(e.m_cause, CFileException::diskFull);
         EXPECT_EQ(e.m_fileName, path);
     }
-    EXPECT_EQ(ReadBytes(path), "[Old]\r\nx=http://old/\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "[Old]\r\nx=http://old/\r\n");
     EXPECT_EQ(EntriesIn(m_folder), 1u) << "the unfinished file is gone";
     EXPECT_TRUE(TakeBoxes().empty()) << "the caller shows the file error";
 }
@@ -436,7 +403,7 @@ TEST_F(SetFileTest, WriteIntoReadOnlyFolderThrowsAndKeepsTheOldFile) {
     const std::string folder = Path("locked");
     const std::string path = folder + "/set.VLM";
     fs::create_directory(folder);
-    WriteBytes(path, "[Old]\r\n");
+    WriteFileBytes(path, "[Old]\r\n");
     ::chmod(path.c_str(), 0666);
     ::chmod(folder.c_str(), 0555);
     FixtureCollection();
@@ -449,7 +416,7 @@ TEST_F(SetFileTest, WriteIntoReadOnlyFolderThrowsAndKeepsTheOldFile) {
             EXPECT_EQ(e.m_fileName, path);
         }
     });
-    EXPECT_EQ(ReadBytes(path), "[Old]\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "[Old]\r\n");
     EXPECT_EQ(EntriesIn(folder), 1u);
 }
 

@@ -13,13 +13,14 @@
 #include "files/documents.h"
 #include "files/filetest.h"
 #include "model/collection.h"
+#include "res/ids.h"
 #include "store/registrystore.h"
 
 namespace {
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-constexpr UINT kSaveAsFile = 32802;
+constexpr UINT kSaveAsFile = ids::kSaveAsFile;
 const std::string kGroupsKey = "Software\\Tarvossen\\Vellumark\\URLs";
 const char* const kRefusal = "To add bookmarks you need at least one group.";
 

@@ -14,6 +14,7 @@
 #include "files/filetest.h"
 #include "model/collection.h"
 #include "platform/system/textfile.h"
+#include "res/ids.h"
 #include "support/unprivileged.h"
 
 namespace {
@@ -87,10 +88,11 @@ TEST_P(FailedWrite, IntoAReadOnlyFolderIsDenied) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FailedWrite,
-                         ::testing::Values(WriterCase{"ExportSet", 32780, "set.VLM"},
-                                           WriterCase{"SaveAsHtml", 32798, "all.htm"},
-                                           WriterCase{"SaveGroupAsHtml", 32806, "group.htm"},
-                                           WriterCase{"SaveAsFile", 32802, "site.URL"}),
+                         ::testing::Values(WriterCase{"ExportSet", ids::kExportSet, "set.VLM"},
+                                           WriterCase{"SaveAsHtml", ids::kSaveAsHtml, "all.htm"},
+                                           WriterCase{"SaveGroupAsHtml", ids::kSaveGroupAsHtml,
+                                                      "group.htm"},
+                                           WriterCase{"SaveAsFile", ids::kSaveAsFile, "site.URL"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "launch/about.h"
 #include "platform/headless/headlesshost.h"
+#include "res/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -44,7 +45,7 @@ class LinkTest : public ::testing::Test {
     }
 
     Harness h;
-    CDialog m_parent{100};
+    CDialog m_parent{ids::kAboutDialog};
 };
 
 }  // namespace
@@ -223,8 +224,8 @@ TEST_F(LinkTest, TheAboutBoxLinksToTheWebSiteAndTheAuthor) {
     CAboutDlg about;
     about.CreateFromTemplate();
     EXPECT_EQ(about.OnInitDialog(), TRUE);
-    ASSERT_EQ(about.GetDlgItem(1029), &about.m_webLink);
-    ASSERT_EQ(about.GetDlgItem(1030), &about.m_authorLink);
+    ASSERT_EQ(about.GetDlgItem(ids::kWebLink), &about.m_webLink);
+    ASSERT_EQ(about.GetDlgItem(ids::kAuthorLink), &about.m_authorLink);
 
     EXPECT_EQ(about.m_webLink.GetWindowText(), "www.example.org/vellumark");
     EXPECT_EQ(about.m_webLink.GetLinkUrl(), "https://www.example.org/vellumark/");
@@ -257,18 +258,19 @@ TEST(AboutBox, OpensFromTheHelpMenuAndTheSystemCommand) {
         if (e.kind == "dialog") dialogs.push_back(e.id);
     };
     h.Run([&] {
-        h.host.AnswerDialog({100, {}, true});
-        h.Command(32772);
+        h.host.AnswerDialog({ids::kAboutDialog, {}, true});
+        h.Command(ids::kAbout);
         h.SysCommand(0x0010);
         h.SysCommand(0x001F);   // the low four bits do not count
         h.SysCommand(0xF020);   // minimise: not the About box
         h.SysCommand(0x10010);  // only the low four bits are cleared, not the high word
         h.SysCommand(0x0020);
-        EXPECT_EQ(dialogs, (std::vector<int>{100, 100, 100}));
+        EXPECT_EQ(dialogs,
+                  (std::vector<int>{ids::kAboutDialog, ids::kAboutDialog, ids::kAboutDialog}));
         h.SysCommand(SC_CLOSE);
         open = !h.Main().IsEnded();
     });
     h.host.onEvent = nullptr;
-    EXPECT_EQ(dialogs, (std::vector<int>{100, 100, 100}));
+    EXPECT_EQ(dialogs, (std::vector<int>{ids::kAboutDialog, ids::kAboutDialog, ids::kAboutDialog}));
     EXPECT_FALSE(open) << "other system commands keep their default handling";
 }

@@ -13,6 +13,8 @@
 
 #include "display/display.h"
 #include "platform/headless/headlesshost.h"
+#include "res/ids.h"
+#include "support/events.h"
 #include "support/harness.h"
 
 namespace {
@@ -21,16 +23,6 @@ using Words = std::vector<std::string>;
 
 const char* const kGroup = "Software\\Tarvossen\\Vellumark\\URLs\\News";
 const char* const kBrowserKey = "Software\\CLASSES\\ftp\\shell\\open\\command";
-
-// Also notes the words each command line would run as.
-class WordsHost : public HeadlessHost {
-  public:
-    UINT Exec(const std::string& commandLine, const Words& run, int show) override {
-        words.push_back(run);
-        return HeadlessHost::Exec(commandLine, run, show);
-    }
-    std::vector<Words> words;
-};
 
 class LaunchUrlTest : public ::testing::Test {
   protected:
@@ -232,7 +224,7 @@ std::vector<Trigger> Triggers() {
         {"the Item menu's Connect",
          [](Harness& h, int row) {
              h.SelectRow(row);
-             h.Command(1010);
+             h.Command(ids::kConnect);
          }},
         {"the Connect button",
          [](Harness& h, int row) {
@@ -243,7 +235,7 @@ std::vector<Trigger> Triggers() {
         {"the context menu's Connect",
          [](Harness& h, int row) {
              h.SelectRow(row);
-             h.host.AnswerMenu(1010);
+             h.host.AnswerMenu(ids::kConnect);
              h.ContextMenu(40, 60);
          },
          true},
@@ -318,7 +310,7 @@ TEST_F(ConnectTest, DetectionNeedsTheDefaultValueButNotAShortOne) {
     h.SetString(HKEY_LOCAL_MACHINE, kBrowserKey, "NotDefault", "x");
     h.Run([&] {
         h.SelectRow(Row("Site"));
-        h.Command(1010);
+        h.Command(ids::kConnect);
     });
     EXPECT_EQ(Seen(), (std::vector<std::string>{"message:none:No browser detected.",
                                                 "open:http://example.com/:1"}));
@@ -328,7 +320,7 @@ TEST_F(ConnectTest, DetectionNeedsTheDefaultValueButNotAShortOne) {
     h.SetString(HKEY_LOCAL_MACHINE, kBrowserKey, "", "/opt/" + std::string(400, 'b') + " %1");
     h.Run([&] {
         h.SelectRow(Row("Site"));
-        h.Command(1010);
+        h.Command(ids::kConnect);
     });
     EXPECT_EQ(Seen(), (std::vector<std::string>{"open:http://example.com/:1"}));
 }
@@ -359,7 +351,7 @@ TEST_F(ConnectTest, AClickShowsTheSelectedAddress) {
         EXPECT_EQ(g_addressEdit->GetWindowText(), longUrl);
         // A right-click is not a click.
         Deliver([&] {
-            NMHDR header{g_listView, 1000, NM_RCLICK};
+            NMHDR header{g_listView, ids::kBookmarkList, NM_RCLICK};
             LRESULT result = 0;
             h.Main().OnNotify(&header, &result);
         });
@@ -368,7 +360,7 @@ TEST_F(ConnectTest, AClickShowsTheSelectedAddress) {
         EXPECT_EQ(g_addressEdit->GetWindowText(), "");
         // A click from another control leaves the box alone.
         h.SelectRow(Row("Site"));
-        NMHDR other{g_listView, 1007, NM_CLICK};
+        NMHDR other{g_listView, ids::kAddressBox, NM_CLICK};
         LRESULT result = 0;
         h.Main().OnNotify(&other, &result);
         EXPECT_EQ(g_addressEdit->GetWindowText(), "");
@@ -379,11 +371,11 @@ TEST_F(ConnectTest, AClickShowsTheSelectedAddress) {
 TEST_F(ConnectTest, NotificationsGoOnToTheDispatchTable) {
     h.Run([&] {
         LRESULT result = 0;
-        NMHDR click{g_listView, 1000, NM_CLICK};
+        NMHDR click{g_listView, ids::kBookmarkList, NM_CLICK};
         EXPECT_EQ(h.Main().OnNotify(&click, &result), FALSE);
         // The column click is the table's, after this override has looked at it.
         NMLISTVIEW column;
-        column.hdr = {g_listView, 1000, LVN_COLUMNCLICK};
+        column.hdr = {g_listView, ids::kBookmarkList, LVN_COLUMNCLICK};
         column.iSubItem = 0;
         EXPECT_EQ(h.Main().OnNotify(&column.hdr, &result), TRUE);
     });

@@ -13,29 +13,10 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
+#include "support/env.h"
 #include "support/harness.h"
 
 namespace {
-
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        Set(value);
-    }
-    ~ScopedEnv() { Set(m_old); }
-    void Set(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(m_name, value->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-
-  private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 // A home, two config folders and three data folders of our own, with desktop "Test".
 class DesktopAssociations : public ::testing::Test {

@@ -22,9 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "support/children.h"
+#include "support/env.h"
+#include "support/files.h"
+#include "support/folders.h"
+
 namespace {
 
-// tests/support/harness.cpp keeps this program away from the user's real store.
+// tests/support/datahome.cpp keeps this program away from the user's real store.
 
 // --- helpers ------------------------------------------------------------------------------
 
@@ -112,29 +117,6 @@ bool KeyExists(HKEY root, std::string_view path) {
     if (Open(root, path, key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
-}
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vm-registry-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        m_path = pattern;
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& path() const { return m_path; }
-
-  private:
-    std::string m_path;
-};
-
-void WriteFile(const std::string& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
 }
 
 // A fake view of the desktop's associations.
@@ -766,27 +748,6 @@ TEST_F(RegistryAssociations, TheViewAnswersReadOnly) {
 
 // --- where the store lives ----------------------------------------------------------------
 
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-  private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 TEST(RegistryFile, DefaultPathFollowsXdgDataHome) {
     {
         ScopedEnv xdg("XDG_DATA_HOME", "/data/home");
@@ -831,7 +792,7 @@ std::string IntegrityCheck(const std::string& file) {
 }
 
 TEST(RegistryFile, CreatesTheFolderAndAPrivateFileInWalMode) {
-    TempFolder tmp;
+    TempDir tmp("vm-registry");
     const std::string file = tmp.File("deep/er/registry.sqlite3");
     ASSERT_TRUE(RegistryOpenStore(file, false));
     HKEY k = Create(HKEY_CURRENT_USER, "Software\\Tarvossen");
@@ -854,20 +815,20 @@ TEST(RegistryFile, CreatesTheFolderAndAPrivateFileInWalMode) {
 }
 
 TEST(RegistryFile, AStoreThatCannotBeOpenedIsRefused) {
-    TempFolder tmp;
-    WriteFile(tmp.File("plain"), "not a folder");
+    TempDir tmp("vm-registry");
+    ASSERT_TRUE(WriteFileBytes(tmp.File("plain"), "not a folder"));
     EXPECT_FALSE(RegistryOpenStore(tmp.File("plain/registry.sqlite3"), false));
     std::filesystem::create_directory(tmp.File("dir.sqlite3"));
     EXPECT_FALSE(RegistryOpenStore(tmp.File("dir.sqlite3"), false));
     const std::string garbage(8192, 'g');
-    WriteFile(tmp.File("garbage.sqlite3"), garbage);
+    ASSERT_TRUE(WriteFileBytes(tmp.File("garbage.sqlite3"), garbage));
     EXPECT_FALSE(RegistryOpenStore(tmp.File("garbage.sqlite3"), false));
     EXPECT_EQ(std::filesystem::file_size(tmp.File("garbage.sqlite3")), garbage.size());
     RegistryOpenStore("", true);
 }
 
 TEST(RegistryFile, ACallWithoutAStoreOpensTheDefaultFile) {
-    TempFolder tmp;
+    TempDir tmp("vm-registry");
     ScopedEnv xdg("XDG_DATA_HOME", tmp.path().c_str());
     RegistryCloseStore();
     HKEY k = Create(HKEY_CURRENT_USER, "Lazy");
@@ -886,27 +847,12 @@ TEST(RegistryFile, ACallWithoutAStoreOpensTheDefaultFile) {
 // A child process is this test program run again with VM_REGISTRY_CHILD naming its job, so
 // that it starts with no inherited database connection.
 
-int RunChild(const std::string& job, const std::string& file, bool wait = true,
-             pid_t* pidOut = nullptr) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("VM_REGISTRY_CHILD", job.c_str(), 1);
-        setenv("VM_REGISTRY_FILE", file.c_str(), 1);
-        execl("/proc/self/exe", "registry-child", "--gtest_filter=RegistryChild.Job",
-              "--gtest_brief=1", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+int RunRegistryChild(const std::string& job, const std::string& file, bool wait = true,
+                     pid_t* pidOut = nullptr) {
+    const ChildEnvironment environment = {{"VM_REGISTRY_CHILD", job}, {"VM_REGISTRY_FILE", file}};
+    const pid_t pid = StartChild("RegistryChild.Job", environment);
     if (pidOut) *pidOut = pid;
-    if (!wait) return 0;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-int WaitChild(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return wait ? WaitChild(pid) : 0;
 }
 
 // The jobs a child can do; the exit code tells the parent how it went.
@@ -987,13 +933,13 @@ TEST(RegistryChild, Job) {
 }
 
 TEST(RegistryFile, TwoProcessesWriteTheSameFileAtOnce) {
-    TempFolder tmp;
+    TempDir tmp("vm-registry");
     const std::string file = tmp.File("registry.sqlite3");
     ASSERT_TRUE(RegistryOpenStore(file, true));
     RegCloseKey(Create(HKEY_CURRENT_USER, "Shared"));
     pid_t a = 0, b = 0;
-    RunChild("writerA", file, false, &a);
-    RunChild("writerB", file, false, &b);
+    RunRegistryChild("writerA", file, false, &a);
+    RunRegistryChild("writerB", file, false, &b);
     // This process reads meanwhile through its own connection.
     HKEY shared = Create(HKEY_CURRENT_USER, "Shared");
     for (int i = 0; i < 50; ++i) {
@@ -1020,12 +966,12 @@ TEST(RegistryFile, TwoProcessesWriteTheSameFileAtOnce) {
 }
 
 TEST(RegistryFile, AWriterWaitsForAnotherProcessHoldingTheLock) {
-    TempFolder tmp;
+    TempDir tmp("vm-registry");
     const std::string file = tmp.File("registry.sqlite3");
     ASSERT_TRUE(RegistryOpenStore(file, true));
     RegCloseKey(Create(HKEY_CURRENT_USER, "Held"));
     pid_t child = 0;
-    RunChild("hold", file, false, &child);
+    RunRegistryChild("hold", file, false, &child);
     HKEY k = Create(HKEY_CURRENT_USER, "Held");
     for (int i = 0; i < 1000 && !std::filesystem::exists(file + ".locked"); ++i) usleep(10000);
     ASSERT_TRUE(std::filesystem::exists(file + ".locked"));  // the child holds the lock now
@@ -1039,13 +985,13 @@ TEST(RegistryFile, AWriterWaitsForAnotherProcessHoldingTheLock) {
 }
 
 TEST(RegistryFile, ATransactionThatCannotGetTheLockWritesNothing) {
-    TempFolder tmp;
+    TempDir tmp("vm-registry");
     const std::string file = tmp.File("registry.sqlite3");
     ASSERT_TRUE(RegistryOpenStore(file, true));
     RegistrySetBusyTimeout(200);
     HKEY k = Create(HKEY_CURRENT_USER, "Held");
     pid_t child = 0;
-    RunChild("holdlong", file, false, &child);
+    RunRegistryChild("holdlong", file, false, &child);
     for (int i = 0; i < 1000 && !std::filesystem::exists(file + ".locked"); ++i) usleep(10000);
     ASSERT_TRUE(std::filesystem::exists(file + ".locked"));
     {
@@ -1073,22 +1019,22 @@ TEST(RegistryFile, ATransactionThatCannotGetTheLockWritesNothing) {
 }
 
 TEST(RegistryFile, AnOpenHandleSeesChangesOfAnotherProcess) {
-    TempFolder tmp;
+    TempDir tmp("vm-registry");
     const std::string file = tmp.File("registry.sqlite3");
     ASSERT_TRUE(RegistryOpenStore(file, true));
     HKEY k = Create(HKEY_CURRENT_USER, "Watched");
     SetSz(k, "mine", "1");
     EXPECT_EQ(ValueNames(k), std::vector<std::string>{"mine"});  // listing now cached
-    ASSERT_EQ(RunChild("add", file), 0);
+    ASSERT_EQ(RunRegistryChild("add", file), 0);
     EXPECT_EQ(ValueNames(k), (std::vector<std::string>{"mine", "fromChild"}));
-    ASSERT_EQ(RunChild("delete", file), 0);
+    ASSERT_EQ(RunRegistryChild("delete", file), 0);
     EXPECT_EQ(SetSz(k, "v", "1"), ERROR_KEY_DELETED);
     RegCloseKey(k);
     RegistryOpenStore("", true);
 }
 
 TEST(RegistryFile, ACrashInTheMiddleOfATransactionLeavesTheOldStore) {
-    TempFolder tmp;
+    TempDir tmp("vm-registry");
     const std::string file = tmp.File("registry.sqlite3");
     ASSERT_TRUE(RegistryOpenStore(file, true));
     HKEY k = Create(HKEY_CURRENT_USER, "Software\\Old");
@@ -1097,7 +1043,7 @@ TEST(RegistryFile, ACrashInTheMiddleOfATransactionLeavesTheOldStore) {
     RegCloseKey(k);
     RegistryCloseStore();
 
-    ASSERT_EQ(RunChild("crash", file), 42);  // died with its transaction open
+    ASSERT_EQ(RunRegistryChild("crash", file), 42);  // died with its transaction open
 
     EXPECT_EQ(IntegrityCheck(file), "ok");
     ASSERT_TRUE(RegistryOpenStore(file, true));

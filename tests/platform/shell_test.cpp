@@ -2,7 +2,6 @@
 // the codes of launches that cannot start, and one real detached launch.
 
 #include "platform/ui/shell.h"
-#include "platform/system/launch.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -18,33 +17,16 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system/associations.h"
 #include "platform/headless/headlesshost.h"
+#include "platform/system/associations.h"
+#include "platform/system/launch.h"
+#include "support/env.h"
+#include "support/events.h"
 #include "support/harness.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
-
-// Sets an environment variable for one test and gives back the old value.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            setenv(m_name, m_old->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-
-  private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 void WriteScript(const std::string& path, const std::string& body) {
     std::ofstream(path) << "#!/bin/sh\n" << body;
@@ -145,16 +127,6 @@ TEST(ComposedCommandLine, TheTargetNeverBecomesTheProgram) {
         EXPECT_EQ(line.Words(), Words{}) << '"' << noProgram << '"';
     }
 }
-
-// Keeps the words each command line would run as.
-class WordsHost : public HeadlessHost {
-  public:
-    UINT Exec(const std::string& commandLine, const Words& run, int show) override {
-        words.push_back(run);
-        return HeadlessHost::Exec(commandLine, run, show);
-    }
-    std::vector<Words> words;
-};
 
 TEST(ShellCalls, GoThroughTheHost) {
     WordsHost host;

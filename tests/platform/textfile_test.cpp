@@ -1,5 +1,4 @@
 #include "platform/system/textfile.h"
-#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,19 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+#include "support/folders.h"
+#include "support/unprivileged.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 std::vector<std::string> ReadLines(const std::string& path) {
     CStdioFile file(path, CStdioFile::modeRead | CStdioFile::typeText);
@@ -42,11 +35,6 @@ void WriteText(const std::string& path, const std::string& text) {
     file.Close();
 }
 
-std::size_t EntriesIn(const std::string& folder) {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0);
@@ -55,23 +43,12 @@ mode_t ModeOf(const std::string& path) {
 
 class TextFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vm-textfile-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        ::chmod(m_folder.c_str(), 0777);  // reachable for the unprivileged child too
-    }
-    void TearDown() override {
-        TextFileFailAfter(-1);
-        for (const auto& entry : fs::recursive_directory_iterator(m_folder)) {
-            if (entry.is_directory()) ::chmod(entry.path().c_str(), 0777);
-        }
-        ::chmod(m_folder.c_str(), 0777);
-        fs::remove_all(m_folder);
-    }
-    std::string Path(const std::string& name) const { return m_folder + "/" + name; }
+    void SetUp() override { m_dir.OpenToAll(); }
+    void TearDown() override { TextFileFailAfter(-1); }
+    std::string Path(const std::string& name) const { return m_dir.File(name); }
 
-    std::string m_folder;
+    TempDir m_dir{"vm-textfile"};
+    const std::string& m_folder = m_dir.path();
 };
 
 TEST_F(TextFileTest, WritingTurnsEachLineFeedIntoCrLf) {
@@ -82,7 +59,7 @@ TEST_F(TextFileTest, WritingTurnsEachLineFeedIntoCrLf) {
     file.WriteString("no end");
     file.WriteString("\r\n");  // a CR the caller wrote stays; only the LF gains one
     file.Close();
-    EXPECT_EQ(ReadBytes(path), "[Group]\r\nname=http://a/?x=1\r\n\r\nno end\r\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "[Group]\r\nname=http://a/?x=1\r\n\r\nno end\r\r\n");
 }
 
 TEST_F(TextFileTest, ReadingSplitsLinesAsTextModeDoes) {
@@ -104,7 +81,7 @@ TEST_F(TextFileTest, ReadingSplitsLinesAsTextModeDoes) {
         {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
     };
     for (const Case& c : cases) {
-        WriteBytes(Path("in.txt"), c.bytes);
+        WriteFileBytes(Path("in.txt"), c.bytes);
         EXPECT_EQ(ReadLines(Path("in.txt")), c.lines)
             << "bytes: " << ::testing::PrintToString(c.bytes);
     }
@@ -124,17 +101,17 @@ TEST_F(TextFileTest, LinesLongerThanAMegabyteComeBackWhole) {
 
 TEST_F(TextFileTest, TargetIsReplacedOnlyWhenClosed) {
     const std::string path = Path("set.VLM");
-    WriteBytes(path, "old\r\n");
+    WriteFileBytes(path, "old\r\n");
     ::chmod(path.c_str(), 0640);
     {
         CStdioFile file(path,
                         CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText);
         file.WriteString(std::string(100000, 'n') + "\n");
-        EXPECT_EQ(ReadBytes(path), "old\r\n");
+        EXPECT_EQ(ReadFileBytes(path), "old\r\n");
         EXPECT_EQ(EntriesIn(m_folder), 1u) << "the new text goes to an unnamed file";
         file.Close();
     }
-    EXPECT_EQ(ReadBytes(path), std::string(100000, 'n') + "\r\n");
+    EXPECT_EQ(ReadFileBytes(path), std::string(100000, 'n') + "\r\n");
     EXPECT_EQ(EntriesIn(m_folder), 1u);
     EXPECT_EQ(ModeOf(path), 0640u) << "the replacement keeps the old file's permissions";
 }
@@ -147,21 +124,21 @@ TEST_F(TextFileTest, NewFileTakesTheUmask) {
 }
 
 TEST_F(TextFileTest, UnclosedWriterLeavesEverythingAsItWas) {
-    WriteBytes(Path("kept.txt"), "old");
+    WriteFileBytes(Path("kept.txt"), "old");
     {
         CStdioFile kept(Path("kept.txt"), CStdioFile::modeCreate | CStdioFile::modeWrite);
         kept.WriteString("new\n");
         CStdioFile fresh(Path("fresh.txt"), CStdioFile::modeCreate | CStdioFile::modeWrite);
         fresh.WriteString("new\n");
     }
-    EXPECT_EQ(ReadBytes(Path("kept.txt")), "old");
+    EXPECT_EQ(ReadFileBytes(Path("kept.txt")), "old");
     EXPECT_FALSE(fs::exists(Path("fresh.txt")));
     EXPECT_EQ(EntriesIn(m_folder), 1u) << "no temporary file is left behind";
 }
 
 TEST_F(TextFileTest, AWriterKilledHalfwayLeavesTheOldFileAndNothingElse) {
     const std::string path = Path("set.VLM");
-    WriteBytes(path, "old\r\n");
+    WriteFileBytes(path, "old\r\n");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -172,13 +149,13 @@ TEST_F(TextFileTest, AWriterKilledHalfwayLeavesTheOldFileAndNothingElse) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "old\r\n");
     EXPECT_EQ(EntriesIn(m_folder), 1u) << "no temporary file is left behind";
 }
 
 TEST_F(TextFileTest, FailingWriteThrowsDiskFullAndKeepsTheOldFile) {
     const std::string path = Path("set.VLM");
-    WriteBytes(path, "old\r\n");
+    WriteFileBytes(path, "old\r\n");
     TextFileFailAfter(10);
     try {
         CStdioFile file(path,
@@ -191,12 +168,12 @@ TEST_F(TextFileTest, FailingWriteThrowsDiskFullAndKeepsTheOldFile) {
         EXPECT_EQ(e.m_fileName, path);
         EXPECT_EQ(e.ErrorMessage(), "Disk full while accessing " + path + ".");
     }
-    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "old\r\n");
     EXPECT_EQ(EntriesIn(m_folder), 1u);
 
     // The hook served one file; the next write goes through.
     WriteText(path, "new\n");
-    EXPECT_EQ(ReadBytes(path), "new\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "new\r\n");
 }
 
 TEST_F(TextFileTest, WriterIsClosedAfterAFailure) {
@@ -223,7 +200,7 @@ TEST_F(TextFileTest, ReadOnlyFolderRefusesTheWriteAndKeepsTheOldFile) {
     const std::string folder = Path("locked");
     const std::string path = folder + "/set.VLM";
     fs::create_directory(folder);
-    WriteBytes(path, "old\r\n");
+    WriteFileBytes(path, "old\r\n");
     ::chmod(path.c_str(), 0666);
     ::chmod(folder.c_str(), 0555);
     RunUnprivileged([&] {
@@ -234,14 +211,14 @@ TEST_F(TextFileTest, ReadOnlyFolderRefusesTheWriteAndKeepsTheOldFile) {
             EXPECT_EQ(e.m_cause, CFileException::accessDenied);
             EXPECT_EQ(e.ErrorMessage(), "Access to " + path + " was denied.");
         }
-        EXPECT_EQ(ReadBytes(path), "old\r\n");
+        EXPECT_EQ(ReadFileBytes(path), "old\r\n");
     });
     EXPECT_EQ(EntriesIn(folder), 1u);
 }
 
 TEST_F(TextFileTest, ReadOnlyFileIsNotReplacedThroughAWritableFolder) {
     const std::string path = Path("readonly.VLM");
-    WriteBytes(path, "old\r\n");
+    WriteFileBytes(path, "old\r\n");
     ::chmod(path.c_str(), 0444);
     RunUnprivileged([&] {
         try {
@@ -251,20 +228,20 @@ TEST_F(TextFileTest, ReadOnlyFileIsNotReplacedThroughAWritableFolder) {
             EXPECT_EQ(e.m_cause, CFileException::accessDenied);
         }
     });
-    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "old\r\n");
     EXPECT_EQ(EntriesIn(m_folder), 1u);
 }
 
 TEST_F(TextFileTest, WritingThroughALinkChangesTheLinkedFile) {
-    WriteBytes(Path("real.VLM"), "old");
+    WriteFileBytes(Path("real.VLM"), "old");
     fs::create_symlink("real.VLM", Path("link.VLM"));
     WriteText(Path("link.VLM"), "new\n");
     EXPECT_TRUE(fs::is_symlink(Path("link.VLM")));
-    EXPECT_EQ(ReadBytes(Path("real.VLM")), "new\r\n");
+    EXPECT_EQ(ReadFileBytes(Path("real.VLM")), "new\r\n");
 }
 
 TEST_F(TextFileTest, OpenFailuresCarryTheirCauseAndPath) {
-    WriteBytes(Path("plain"), "x");
+    WriteFileBytes(Path("plain"), "x");
     fs::create_directory(Path("folder"));
     struct Case {
         std::string path;

@@ -16,13 +16,14 @@
 #include "platform/qt/qthost.h"
 #include "platform/qt/qttext.h"
 #include "qt/qttesting.h"
+#include "res/ids.h"
 
 namespace {
 
 // A main window (template 102 has the menu) that keeps what was dropped on it.
 class DropTarget : public CDialog {
   public:
-    DropTarget() : CDialog(102) {}
+    DropTarget() : CDialog(ids::kMainDialog) {}
     void OnDropFiles(HDROP drop) override {
         ++drops;
         paths = drop->paths;
@@ -79,19 +80,20 @@ TEST(HostTest, ADropWithoutLocalFilesDeliversNothing) {
 // Dialog 131 (Add Group): records the edit box's state when it ends.
 class EditDialog : public CDialog {
   public:
-    explicit EditDialog(std::string start) : CDialog(131), m_start(std::move(start)) {}
+    explicit EditDialog(std::string start)
+        : CDialog(ids::kAddGroupDialog), m_start(std::move(start)) {}
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
-        GetDlgItem(1007)->SetWindowText(m_start);
-        GetDlgItem(1007)->SetFocus();
+        GetDlgItem(ids::kNameEdit)->SetWindowText(m_start);
+        GetDlgItem(ids::kNameEdit)->SetFocus();
         return FALSE;
     }
     void OnOK() override {
-        ended = GetDlgItem(1007)->GetWindowText();
+        ended = GetDlgItem(ids::kNameEdit)->GetWindowText();
         CDialog::OnOK();
     }
     void OnCancel() override {
-        ended = GetDlgItem(1007)->GetWindowText();
+        ended = GetDlgItem(ids::kNameEdit)->GetWindowText();
         CDialog::OnCancel();
     }
     std::string ended;
@@ -117,7 +119,7 @@ TEST(HostTest, ADialogHasItsCaptionSizeAndDefaultButtonAndTakesEnter) {
         ASSERT_NE(ok, nullptr);
         EXPECT_TRUE(ok->isDefault());
         EXPECT_EQ(ok->text(), "OK");
-        auto* edit = window->findChild<QLineEdit*>(QStringLiteral("control-1007"));
+        auto* edit = window->findChild<QLineEdit*>(ControlName(ids::kNameEdit));
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), "News");
         Key(edit, Qt::Key_Return);
@@ -137,7 +139,7 @@ TEST(HostTest, AnEditBoxKeepsTheOriginalBytesUntilTheUserTypes) {
     // Windows-1252 bytes are shown as such and handed back unchanged.
     EditDialog kept("Caf\xE9 \x80");
     WhenModal<QDialog>([&](QDialog* window) {
-        auto* edit = window->findChild<QLineEdit*>(QStringLiteral("control-1007"));
+        auto* edit = window->findChild<QLineEdit*>(ControlName(ids::kNameEdit));
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), QString::fromUtf8("Caf\u00E9 \u20AC"));
         Key(window, Qt::Key_Escape);
@@ -148,7 +150,7 @@ TEST(HostTest, AnEditBoxKeepsTheOriginalBytesUntilTheUserTypes) {
     // What the user typed is UTF-8.
     EditDialog typed("Caf\xE9");
     WhenModal<QDialog>([&](QDialog* window) {
-        auto* edit = window->findChild<QLineEdit*>(QStringLiteral("control-1007"));
+        auto* edit = window->findChild<QLineEdit*>(ControlName(ids::kNameEdit));
         ASSERT_NE(edit, nullptr);
         edit->setCursorPosition(edit->text().size());
         Key(edit, Qt::Key_S, QStringLiteral("s"));
@@ -165,9 +167,9 @@ class PlainDialog : public CDialog {
 };
 
 TEST(HostTest, AOneLineLabelShowsItsWholeTextInAWiderFont) {
-    PlainDialog dialog(143);
+    PlainDialog dialog(ids::kEditUrlDialog);
     WhenModal<QDialog>([&](QDialog* window) {
-        auto* label = window->findChild<QLabel*>(QStringLiteral("control-1032"));
+        auto* label = window->findChild<QLabel*>(ControlName(ids::kSecondLabel));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), "Address:");
         const CRect box = dialog.DialogUnitsToPixels(7, 29, 28, 8);
@@ -202,9 +204,9 @@ TEST(HostTest, WrappedTextShrinksToKeepItsLastWordsInItsBox) {
 }
 
 TEST(HostTest, TheAboutTextFitsItsBox) {
-    PlainDialog dialog(100);
+    PlainDialog dialog(ids::kAboutDialog);
     WhenModal<QDialog>([&](QDialog* window) {
-        auto* label = window->findChild<QLabel*>(QStringLiteral("control-1034"));
+        auto* label = window->findChild<QLabel*>(ControlName(ids::kCreditsText));
         ASSERT_NE(label, nullptr);
         const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
         const QFont fitted = vmqt::FontToFit(label->font(), label->rect(), flags, label->text());

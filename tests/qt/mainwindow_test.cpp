@@ -27,6 +27,7 @@
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"
 #include "qt/qttesting.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -103,29 +104,29 @@ TEST_F(MainWindowTest, MenuBarHasTheSevenPopupsWithTheirMarks) {
         EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Group", "&Item", "&Settings",
                                        "&Help"}));
 
-        ASSERT_NE(Command(window, 32780), nullptr);
-        EXPECT_EQ(Command(window, 32780)->text(), "E&xport Set...");
-        EXPECT_EQ(Command(window, 1010)->text(), "&Connect");
-        EXPECT_EQ(Command(window, 32772)->text(), "&About Vellumark...");
+        ASSERT_NE(Command(window, ids::kExportSet), nullptr);
+        EXPECT_EQ(Command(window, ids::kExportSet)->text(), "E&xport Set...");
+        EXPECT_EQ(Command(window, ids::kConnect)->text(), "&Connect");
+        EXPECT_EQ(Command(window, ids::kAbout)->text(), "&About Vellumark...");
 
         // Start-up puts the radio mark on Large Icons and greys Restore Deleted Items.
-        QAction* large = Command(window, 32776);
+        QAction* large = Command(window, ids::kViewLargeIcons);
         EXPECT_TRUE(large->isChecked());
         ASSERT_NE(large->actionGroup(), nullptr);
         EXPECT_TRUE(large->actionGroup()->isExclusive());
-        EXPECT_FALSE(Command(window, 32777)->isChecked());
-        EXPECT_FALSE(Command(window, 32799)->isEnabled());
-        EXPECT_FALSE(Command(window, 32793)->isChecked());
+        EXPECT_FALSE(Command(window, ids::kViewSmallIcons)->isChecked());
+        EXPECT_FALSE(Command(window, ids::kRestoreDeleted)->isEnabled());
+        EXPECT_FALSE(Command(window, ids::kAutoExport)->isChecked());
 
         // The marks follow the state: a View command moves the radio mark, a toggle checks.
-        Command(window, 32779)->trigger();
-        EXPECT_TRUE(Command(window, 32779)->isChecked());
-        EXPECT_FALSE(Command(window, 32776)->isChecked());
-        Command(window, 32793)->trigger();
-        EXPECT_TRUE(Command(window, 32793)->isChecked());
-        EXPECT_FALSE(Command(window, 32793)->actionGroup()->isExclusive());
-        Command(window, 32793)->trigger();
-        EXPECT_FALSE(Command(window, 32793)->isChecked());
+        Command(window, ids::kViewDetails)->trigger();
+        EXPECT_TRUE(Command(window, ids::kViewDetails)->isChecked());
+        EXPECT_FALSE(Command(window, ids::kViewLargeIcons)->isChecked());
+        Command(window, ids::kAutoExport)->trigger();
+        EXPECT_TRUE(Command(window, ids::kAutoExport)->isChecked());
+        EXPECT_FALSE(Command(window, ids::kAutoExport)->actionGroup()->isExclusive());
+        Command(window, ids::kAutoExport)->trigger();
+        EXPECT_FALSE(Command(window, ids::kAutoExport)->isChecked());
     });
 }
 
@@ -134,8 +135,11 @@ TEST_F(MainWindowTest, ToolbarHasItsImageButtonsAndTheSelector) {
         auto* toolbar = window.findChild<QWidget*>(QStringLiteral("toolbar"));
         ASSERT_NE(toolbar, nullptr);
         // Slot 0 became the selector's place; the other thirteen buttons keep their images.
-        const std::vector<UINT> ids = {32774, 32773, 32791, 32806, 32792, 32790, 32787,
-                                       32775, 32799, 32802, 32780, 32781, 32801};
+        const std::vector<UINT> ids = {
+            ids::kAddGroup,       ids::kDeleteGroup, ids::kRenameGroup, ids::kSaveGroupAsHtml,
+            ids::kEditUrl,        ids::kMoveTo,      ids::kAddUrl,      ids::kDeleteUrl,
+            ids::kRestoreDeleted, ids::kSaveAsFile,  ids::kExportSet,   ids::kImportSet,
+            ids::kMergeSet};
         const auto buttons = toolbar->findChildren<QToolButton*>();
         EXPECT_EQ(buttons.size(), static_cast<qsizetype>(ids.size()));
         int lastX = -1;
@@ -149,7 +153,7 @@ TEST_F(MainWindowTest, ToolbarHasItsImageButtonsAndTheSelector) {
         auto* selector = toolbar->findChild<QComboBox*>(QStringLiteral("groupSelector"));
         ASSERT_NE(selector, nullptr);
         EXPECT_EQ(selector->width(), 200);
-        EXPECT_LT(selector->x(), toolbar->findChild<QToolButton*>("button-32774")->x());
+        EXPECT_LT(selector->x(), toolbar->findChild<QToolButton*>(ButtonName(ids::kAddGroup))->x());
         EXPECT_GE(toolbar->height(), selector->height());
 
         // A button sends its command: Add group opens its dialog.
@@ -159,7 +163,7 @@ TEST_F(MainWindowTest, ToolbarHasItsImageButtonsAndTheSelector) {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(dialog, &escape);
         });
-        toolbar->findChild<QToolButton*>("button-32774")->click();
+        toolbar->findChild<QToolButton*>(ButtonName(ids::kAddGroup))->click();
         EXPECT_EQ(title, "Add Group");
         EXPECT_EQ(selector->count(), 2);
     });
@@ -197,25 +201,25 @@ TEST_F(MainWindowTest, TheFourModesSwitchTheViews) {
             EXPECT_TRUE(Command(window, command)->isChecked()) << command;
             return view;
         };
-        auto* large = qobject_cast<QListView*>(check(32776, "iconView"));
+        auto* large = qobject_cast<QListView*>(check(ids::kViewLargeIcons, "iconView"));
         ASSERT_NE(large, nullptr);
         EXPECT_EQ(large->viewMode(), QListView::IconMode);
         EXPECT_EQ(large->iconSize(), QSize(32, 32));
 
-        auto* small = qobject_cast<QListView*>(check(32777, "iconView"));
+        auto* small = qobject_cast<QListView*>(check(ids::kViewSmallIcons, "iconView"));
         ASSERT_NE(small, nullptr);
         EXPECT_EQ(small->viewMode(), QListView::ListMode);
         EXPECT_EQ(small->flow(), QListView::LeftToRight);
         EXPECT_TRUE(small->isWrapping());
         EXPECT_EQ(small->iconSize(), QSize(16, 16));
 
-        auto* list = qobject_cast<QListView*>(check(32778, "iconView"));
+        auto* list = qobject_cast<QListView*>(check(ids::kViewList, "iconView"));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->viewMode(), QListView::ListMode);
         EXPECT_EQ(list->flow(), QListView::TopToBottom);
         EXPECT_TRUE(list->isWrapping());
 
-        auto* details = qobject_cast<QTreeView*>(check(32779, "detailsView"));
+        auto* details = qobject_cast<QTreeView*>(check(ids::kViewDetails, "detailsView"));
         ASSERT_NE(details, nullptr);
         EXPECT_FALSE(details->rootIsDecorated());
         EXPECT_EQ(details->model()->headerData(0, Qt::Horizontal).toString(), "Bookmark Name");
@@ -257,7 +261,7 @@ TEST_F(MainWindowTest, AClickOnARowShowsItsAddress) {
 
 TEST_F(MainWindowTest, AClickAfterADoubleClickWhoseReleaseWasLostStillShowsItsAddress) {
     RunMainWindow([](QWidget& window) {
-        Command(window, 32779)->trigger();
+        Command(window, ids::kViewDetails)->trigger();
         Settle();
         QAbstractItemView* view = ShownList(window);
         ASSERT_NE(view, nullptr);
@@ -281,7 +285,7 @@ TEST_F(MainWindowTest, AClickAfterADoubleClickWhoseReleaseWasLostStillShowsItsAd
 TEST_F(MainWindowTest, ToolbarButtonsAskTheWindowForTheirTips) {
     RunMainWindow([](QWidget& window) {
         auto* toolbar = window.findChild<QWidget*>(QStringLiteral("toolbar"));
-        auto* button = toolbar->findChild<QToolButton*>(QStringLiteral("button-32774"));
+        auto* button = toolbar->findChild<QToolButton*>(ButtonName(ids::kAddGroup));
         ASSERT_NE(button, nullptr);
         const QPoint at = button->rect().center();
         QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
@@ -360,20 +364,22 @@ TEST_F(MainWindowTest, TheAboutBoxLinksAreUnderlinedPointingAndTellTheirAddresse
         WhenModal<QDialog>([&](QDialog* about) {
             checked = true;
             EXPECT_EQ(about->windowTitle(), "About Vellumark");
-            for (const char* name : {"control-1029", "control-1030"}) {
-                auto* link = about->findChild<QWidget*>(QString::fromLatin1(name));
-                ASSERT_NE(link, nullptr) << name;
-                EXPECT_TRUE(link->font().underline()) << name;
-                EXPECT_FALSE(link->testAttribute(Qt::WA_TransparentForMouseEvents)) << name;
+            for (const QString& name :
+                 {ControlName(ids::kWebLink), ControlName(ids::kAuthorLink)}) {
+                auto* link = about->findChild<QWidget*>(name);
+                ASSERT_NE(link, nullptr) << name.toStdString();
+                EXPECT_TRUE(link->font().underline()) << name.toStdString();
+                EXPECT_FALSE(link->testAttribute(Qt::WA_TransparentForMouseEvents))
+                    << name.toStdString();
                 SendMouse(link, QEvent::MouseMove, QPoint(2, 2), Qt::NoButton);
-                EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor) << name;
+                EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor) << name.toStdString();
                 SendMouse(link, QEvent::MouseMove, QPoint(-20, -20), Qt::NoButton);
             }
-            auto* author = about->findChild<QWidget*>(QStringLiteral("control-1030"));
+            auto* author = about->findChild<QWidget*>(ControlName(ids::kAuthorLink));
             EXPECT_TRUE(author->toolTip().startsWith("mailto:"));
             about->reject();
         });
-        Command(window, 32772)->trigger();
+        Command(window, ids::kAbout)->trigger();
         EXPECT_TRUE(checked);
     });
 }

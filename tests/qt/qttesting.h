@@ -13,8 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/ground/types.h"
+
 class QtHost;
 QtHost& TestHost();
+
+// The object names the host gives a control without a name of its own and a toolbar button.
+inline QString ControlName(int id) {
+    return QStringLiteral("control-%1").arg(id);
+}
+inline QString ButtonName(UINT command) {
+    return QStringLiteral("button-%1").arg(command);
+}
 
 inline void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

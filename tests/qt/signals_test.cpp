@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
-#include "support/harness.h"
+#include "support/folders.h"
 
 extern char** environ;
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "tool.h"
+#include "support/files.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(ScenarioExample, TheSecondRunFindsWhatTheFirstSaved) {
 TEST(ScenarioExample, TheDocsShowThisScriptAndThisOutput) {
     std::string source = __FILE__;
     source.erase(source.rfind("/tests/scenario/"));
-    const std::string page = ReadBytes(source + "/docs/scenario.md");
+    const std::string page = ReadFileBytes(source + "/docs/scenario.md");
     ASSERT_FALSE(page.empty()) << source;
     EXPECT_NE(page.find(std::string("```\n") + kScript + "```\n"), std::string::npos);
     EXPECT_NE(page.find(std::string("```\n") + kOutput + "```\n"), std::string::npos);

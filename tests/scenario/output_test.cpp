@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tool.h"
+#include "support/files.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST(ScenarioOutput, EveryByteShowsExactlyInAFileDump) {
     const ToolResult r =
         box.Run("file write \"all\" " + ScriptText(bytes) + "\ndump-file \"all\"\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadBytes(box.InCwd("all")), bytes);
+    EXPECT_EQ(ReadFileBytes(box.InCwd("all")), bytes);
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(r.lines[0], R"({"file":"all","bytes":)" + Expected(bytes) + "}");
     // The line is plain ASCII: no byte of 0x80 or above reaches the output.
@@ -138,7 +139,7 @@ TEST(ScenarioOutput, DumpStoreListsEveryKeyDepthFirstWithItsValues) {
 
 TEST(ScenarioOutput, DumpFileShowsBytesOrNull) {
     Sandbox box;
-    WriteBytes(box.InCwd("set.VLM"), "[A]\r\nx=y\r\n");
+    WriteFileBytes(box.InCwd("set.VLM"), "[A]\r\nx=y\r\n");
     const ToolResult r = box.Run("dump-file \"set.VLM\"\ndump-file \"" + box.InCwd("set.VLM") +
                                  "\"\ndump-file \"missing\"\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -166,7 +167,7 @@ TEST(ScenarioOutput, EventsPrintInTheOrderTheyHappen) {
             R"({"event":"message","style":"information","buttons":"ok",)"
             R"("text":"This command isn't yet functioning, sorry"})",
             R"({"event":"exit"})"}));
-    EXPECT_EQ(ReadBytes(box.InCwd("page.htm")), "<html>\r\n<body>\r\n\r\n</body>\r\n</html>");
+    EXPECT_EQ(ReadFileBytes(box.InCwd("page.htm")), "<html>\r\n<body>\r\n\r\n</body>\r\n</html>");
 }
 
 }  // namespace

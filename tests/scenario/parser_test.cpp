@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tool.h"
+#include "support/files.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ TEST(ScenarioParser, TextsTakeEveryEscape) {
         "file write \"e.bin\" \"q\\\"b\\\\s\\nn\\rr\\tt\\x41\\x00\\xfF\\x7e end\"\n"
         "dump-file \"e.bin\"\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadBytes(box.InCwd("e.bin")), std::string("q\"b\\s\nn\rr\tt"
-                                                         "A") +
-                                                 std::string(1, '\0') + "\xFF~ end");
+    EXPECT_EQ(ReadFileBytes(box.InCwd("e.bin")), std::string("q\"b\\s\nn\rr\tt"
+                                                             "A") +
+                                                     std::string(1, '\0') + "\xFF~ end");
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(r.lines[0], R"({"file":"e.bin","bytes":"q\"b\\s\nn\rr\tt)"
                           R"(A\u0000\u00FF~ end"})");
@@ -30,7 +31,7 @@ TEST(ScenarioParser, TextsKeepBlanksHashesAndRawBytes) {
     Sandbox box;
     const ToolResult r = box.Run("file write \"a # b.txt\" \"  x\ty # z \xE9 \"\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadBytes(box.InCwd("a # b.txt")), "  x\ty # z \xE9 ");
+    EXPECT_EQ(ReadFileBytes(box.InCwd("a # b.txt")), "  x\ty # z \xE9 ");
 }
 
 TEST(ScenarioParser, CommentsBlankLinesIndentsAndCarriageReturnsAreSkipped) {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tool.h"
+#include "support/files.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(ScenarioRuns, SeveralRunsShareTheStoreAndStartFromStartValues) {
     EXPECT_TRUE(Has(r.lines[7], R"("groups":["News"])"));
     EXPECT_EQ(r.lines[8], R"({"event":"exit"})");
     // Auto Export wrote the default set file into the start directory at each exit.
-    EXPECT_EQ(ReadBytes(box.InCwd("default.VLM")), "[News]\r\n");
+    EXPECT_EQ(ReadFileBytes(box.InCwd("default.VLM")), "[News]\r\n");
 }
 
 TEST(ScenarioRuns, TheEndOfTheScriptClosesTheOpenRun) {
@@ -182,8 +183,8 @@ TEST(ScenarioRuns, AMissingScriptOrBadArgumentsFailWithStatusOne) {
     EXPECT_EQ(box.RunWithArgs({}).status, 1);
     EXPECT_EQ(box.RunWithArgs({"--store"}).status, 1);
     EXPECT_EQ(box.RunWithArgs({"--frob", "x"}).status, 1);
-    WriteBytes(box.Root() + "/bad.db", "this is not a database");
-    WriteBytes(box.Root() + "/s", "dump\n");
+    WriteFileBytes(box.Root() + "/bad.db", "this is not a database");
+    WriteFileBytes(box.Root() + "/s", "dump\n");
     const ToolResult r = box.RunWithArgs({"--store", box.Root() + "/bad.db", box.Root() + "/s"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tool.h"
+#include "support/files.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -179,10 +180,11 @@ TEST(ScenarioStatements, DoubleClickRowConnectsAndTheLaunchIsRecorded) {
         "reg set HKLM \"Software\\\\CLASSES\\\\ftp\\\\shell\\\\open\\\\command\" \"\" \"ftp %1\"\n"
         "start\ndouble-click-row 0\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.lines,
-              (std::vector<std::string>{
-                  R"({"event":"launch","kind":"open","target":"http://news.example.org/","show":1})",
-                  R"({"event":"exit"})"}));
+    EXPECT_EQ(
+        r.lines,
+        (std::vector<std::string>{
+            R"({"event":"launch","kind":"open","target":"http://news.example.org/","show":1})",
+            R"({"event":"exit"})"}));
 }
 
 TEST(ScenarioStatements, ShellResultsDecideTheFallbackAndNoBrowserIsReported) {
@@ -218,9 +220,9 @@ TEST(ScenarioStatements, ColumnClickSortsTheRows) {
 
 TEST(ScenarioStatements, DropHandsThePathsOverInOrder) {
     Sandbox box;
-    WriteBytes(box.InCwd("First.url"), "[InternetShortcut]\r\nURL=http://first.example/\r\n");
-    WriteBytes(box.InCwd("notes.txt"), "not a shortcut");
-    WriteBytes(box.InCwd("Second.URL"), "[InternetShortcut]\r\nURL=http://second.example/\r\n");
+    WriteFileBytes(box.InCwd("First.url"), "[InternetShortcut]\r\nURL=http://first.example/\r\n");
+    WriteFileBytes(box.InCwd("notes.txt"), "not a shortcut");
+    WriteFileBytes(box.InCwd("Second.URL"), "[InternetShortcut]\r\nURL=http://second.example/\r\n");
     const ToolResult r =
         box.Run(kTwoGroups + "start\ncommand 32800\ndrop \"First.url\" \"notes.txt\" \"" +
                 box.InCwd("Second.URL") + "\"\ndump\n");
@@ -450,14 +452,14 @@ TEST(ScenarioStatements, ANegativeDwordReadsAsItsBitPattern) {
 
 TEST(ScenarioStatements, FileWriteCreatesOrReplacesTheFileExactly) {
     Sandbox box;
-    WriteBytes(box.InCwd("old.txt"), "a much longer old content");
+    WriteFileBytes(box.InCwd("old.txt"), "a much longer old content");
     const ToolResult r =
         box.Run("file write \"old.txt\" \"new\"\nfile write \"" + box.Root() +
                 "/abs.bin\" \"\\x00\\r\\n\"\nfile write \"empty\" \"\"\ndump-file \"old.txt\"\n"
                 "dump-file \"empty\"\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadBytes(box.InCwd("old.txt")), "new");
-    EXPECT_EQ(ReadBytes(box.Root() + "/abs.bin"), std::string("\0\r\n", 3));
+    EXPECT_EQ(ReadFileBytes(box.InCwd("old.txt")), "new");
+    EXPECT_EQ(ReadFileBytes(box.Root() + "/abs.bin"), std::string("\0\r\n", 3));
     EXPECT_EQ(r.lines, (std::vector<std::string>{R"({"file":"old.txt","bytes":"new"})",
                                                  R"({"file":"empty","bytes":""})"}));
 }

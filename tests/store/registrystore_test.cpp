@@ -18,10 +18,12 @@
 
 #include "model/collection.h"
 #include "platform/registry/registry.h"
+#include "support/children.h"
+#include "support/folders.h"
 
 namespace {
 
-// tests/support/harness.cpp keeps this program away from the user's real store.
+// tests/support/datahome.cpp keeps this program away from the user's real store.
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
@@ -345,10 +347,8 @@ TEST_F(Store, ALargeCollectionRoundTrips) {
 }
 
 TEST_F(Store, PersistsInAFile) {
-    const std::string dir = std::filesystem::temp_directory_path() / "vm-store-XXXXXX";
-    std::string pattern = dir;
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::string file = pattern + "/registry.sqlite3";
+    const TempDir folder("vm-store");
+    const std::string file = folder.File("registry.sqlite3");
     ASSERT_TRUE(RegistryOpenStore(file, false));
     g_groups = {"G"};
     g_bookmarks = {B("n", "http://u", "G")};
@@ -358,7 +358,6 @@ TEST_F(Store, PersistsInAFile) {
     Reload();
     EXPECT_EQ(g_bookmarks, (CBookmarkArray{B("n", "http://u", "G")}));
     RegistryOpenStore("", true);
-    std::filesystem::remove_all(pattern);
 }
 
 // --- names and paths ------------------------------------------------------------------------
@@ -491,31 +490,20 @@ TEST(StoreChild, Job) {
     _exit(ChildJob(job, file));
 }
 
-int RunChild(const std::string& job, const std::string& file) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("VM_STORE_CHILD", job.c_str(), 1);
-        setenv("VM_STORE_FILE", file.c_str(), 1);
-        execl("/proc/self/exe", "store-child", "--gtest_filter=StoreChild.Job", "--gtest_brief=1",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+int RunStoreChild(const std::string& job, const std::string& file) {
+    return RunChild("StoreChild.Job", {{"VM_STORE_CHILD", job}, {"VM_STORE_FILE", file}});
 }
 
 TEST_F(Store, ACrashInTheMiddleOfASaveLeavesTheOldStore) {
-    std::string folder = std::filesystem::temp_directory_path() / "vm-store-XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    const std::string file = folder + "/registry.sqlite3";
+    const TempDir folder("vm-store");
+    const std::string file = folder.File("registry.sqlite3");
     ASSERT_TRUE(RegistryOpenStore(file, true));
     g_groups = {"Old", "Other"};
     g_bookmarks = {B("a", "http://a", "Old"), B("b", "http://b", "Other")};
     SaveAllGroups();
     RegistryCloseStore();
 
-    EXPECT_EQ(RunChild("save", file), 42);  // killed by its timer in the middle of the save
+    EXPECT_EQ(RunStoreChild("save", file), 42);  // killed by its timer in the middle of the save
 
     ASSERT_TRUE(RegistryOpenStore(file, true));
     Reload();
@@ -523,7 +511,6 @@ TEST_F(Store, ACrashInTheMiddleOfASaveLeavesTheOldStore) {
     EXPECT_EQ(g_bookmarks,
               (CBookmarkArray{B("a", "http://a", "Old"), B("b", "http://b", "Other")}));
     RegistryOpenStore("", true);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,45 +1,9 @@
 #include "support/harness.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "display/display.h"
 #include "platform/registry/registry.h"
-
-namespace {
-// Keeps every test program away from the user's real store and settings.
-std::string g_dataHome;
-pid_t g_dataHomeOwner = 0;
-
-void RemoveDataHome() {
-    // Forked children of a test leave the folder to the process that made it.
-    if (g_dataHome.empty() || getpid() != g_dataHomeOwner) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(g_dataHome, ignored);
-}
-
-const bool g_privateDataHome = [] {
-    // A child run of a test program keeps its parent's folder.
-    const char* inherited = std::getenv("XDG_DATA_HOME");
-    if (inherited != nullptr && std::strstr(inherited, "vellumark-test-home-") != nullptr) {
-        return true;
-    }
-    std::string folder =
-        (std::filesystem::temp_directory_path() / "vellumark-test-home-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) return false;
-    g_dataHome = folder;
-    g_dataHomeOwner = getpid();
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    std::atexit(RemoveDataHome);
-    return true;
-}();
-}  // namespace
 
 Harness::Harness(std::string storePath) : m_storePath(std::move(storePath)) {
     SetHost(&host);
@@ -185,35 +149,4 @@ std::vector<std::pair<std::string, std::string>> Harness::Rows() const {
         rows.emplace_back(g_listView->GetItemText(i, 0), g_listView->GetItemText(i, 1));
     }
     return rows;
-}
-
-TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vellumark-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    // A test may have made the folder read-only; give the rights back before removing it.
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, ignored)) {
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-    }
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }

@@ -11,9 +11,11 @@
 #include "app/bookmarkdlg.h"
 #include "platform/headless/headlesshost.h"
 #include "platform/registry/registry.h"
+#include "support/files.h"
+#include "support/folders.h"
 
 class Harness {
-public:
+  public:
     // storePath empty: a store in memory, kept for the harness's lifetime across runs.
     explicit Harness(std::string storePath = {});
     ~Harness();
@@ -27,7 +29,7 @@ public:
     CBookmarkDlg& Main();
     void Command(UINT id);
     void SelectGroupInSelector(const std::string& text);  // chooses the entry, CBN_SELENDOK
-    void SelectRow(int row);                             // no notification
+    void SelectRow(int row);                              // no notification
     void ClickRow(int row);
     void DoubleClickRow(int row);
     void ColumnClick(int column);
@@ -54,21 +56,6 @@ public:
 
     HeadlessHost host;
 
-private:
+  private:
     std::string m_storePath;
 };
-
-// A fresh empty folder for a test's files; removed by the destructor.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
-std::string ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -14,9 +14,10 @@
 #include "display/display.h"
 #include "files/setfile.h"
 #include "model/collection.h"
-#include "platform/registry/registry.h"
 #include "platform/ground/strings.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/styles.h"
+#include "res/ids.h"
 #include "scenario/json.h"
 #include "store/registrystore.h"
 
@@ -326,7 +327,7 @@ void Runner::Send(const Statement& s, CDialog& main) {
             info.hdr.idFrom = id;
             info.hdr.code = TTN_NEEDTEXTA;
             // The selector is a window of its own, so its tool is named by the window.
-            if (id == 1009) {
+            if (id == static_cast<UINT>(ids::kGroupSelector)) {
                 info.uFlags = TTF_IDISHWND;
                 info.hwndTool = g_groupCombo;
             }

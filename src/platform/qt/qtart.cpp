@@ -3,30 +3,15 @@
 #include <map>
 #include <utility>
 
-// The pictures are XPM, which is C; each file defines one array.
-#include "res/icons/bookmark-133-16.xpm"
-#include "res/icons/bookmark-133-32.xpm"
-#include "res/icons/bookmark-135-16.xpm"
-#include "res/icons/bookmark-135-32.xpm"
-#include "res/icons/toolbar-156.xpm"
-#include "res/icons/vellumark-16.xpm"
-#include "res/icons/vellumark-32.xpm"
-#include "res/icons/vellumark-48.xpm"
+#include "res/pictures.h"
 
 namespace vmqt {
 namespace {
 
+// An icon at a size it has no picture of is drawn from its 32-pixel picture.
 const char* const* Picture(HICON icon, int size) {
-    switch (icon) {
-        case 128:
-            return size == 16 ? vellumark_16 : size == 48 ? vellumark_48 : vellumark_32;
-        case 133:
-            return size == 16 ? bookmark_133_16 : bookmark_133_32;
-        case 135:
-            return size == 16 ? bookmark_135_16 : bookmark_135_32;
-        default:
-            return nullptr;
-    }
+    if (const char* const* exact = res::IconPicture(icon, size)) return exact;
+    return res::IconPicture(icon, 32);
 }
 
 }  // namespace
@@ -50,7 +35,7 @@ QPixmap ResourcePixmap(HICON icon, int size) {
 QIcon ResourceIcon(HICON icon) {
     QIcon result;
     for (int size : {16, 32, 48}) {
-        if (size == 48 && icon != 128) continue;
+        if (size == 48 && res::IconPicture(icon, 48) == nullptr) continue;
         const QPixmap pixmap = ResourcePixmap(icon, size);
         if (!pixmap.isNull()) result.addPixmap(pixmap);
     }
@@ -58,8 +43,12 @@ QIcon ResourceIcon(HICON icon) {
 }
 
 QPixmap ToolbarImage(UINT toolbarId, int index) {
-    if (toolbarId != 156 || index < 0) return {};
-    static const QPixmap strip(toolbar_156);
+    const char* const* picture = res::ToolbarPicture(toolbarId);
+    if (picture == nullptr || index < 0) return {};
+    static std::map<UINT, QPixmap> strips;
+    auto it = strips.find(toolbarId);
+    if (it == strips.end()) it = strips.emplace(toolbarId, QPixmap(picture)).first;
+    const QPixmap& strip = it->second;
     constexpr int kImage = 16;
     if ((index + 1) * kImage > strip.width()) return {};
     return strip.copy(index * kImage, 0, kImage, kImage);

@@ -1,6 +1,5 @@
 #pragma once
-// The program's pictures: the application icon (128), the bookmark icons (133, 135) and the
-// images of toolbar 156, drawn in res/icons/.
+// The program's pictures, as the resources in res/ hold them, for windows, lists and toolbars.
 
 #include <QIcon>
 #include <QPixmap>
@@ -9,7 +8,7 @@
 
 namespace vmqt {
 
-// Icon resource id at an edge length in pixels (16 or 32; 128 also at 48). Null when unknown.
+// Icon resource id at an edge length in pixels; null when the resources have no such icon.
 QPixmap ResourcePixmap(HICON icon, int size);
 // Every size of an icon resource, for windows and views.
 QIcon ResourceIcon(HICON icon);

@@ -10,12 +10,13 @@
 #include <QVariant>
 #include <algorithm>
 
-#include "platform/ui/host.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qtlistview.h"
 #include "platform/qt/qttext.h"
 #include "platform/qt/qttoolbar.h"
+#include "platform/ui/host.h"
 #include "platform/ui/toolbar.h"
+#include "res/objectnames.h"
 
 namespace vmqt {
 namespace {
@@ -23,23 +24,12 @@ namespace {
 constexpr char kControlProperty[] = "vellumarkControl";
 HCURSOR g_cursor = 0;
 
-// Names of the main window's controls, by id, for tests and accessibility tools.
+// Names of controls for tests and accessibility tools, as the program's resources give them.
 QString NameOf(CWnd& wnd) {
-    CDialog* owner = wnd.GetOwnerDialog();
-    if (owner != nullptr && owner->GetMenu() != nullptr) {
-        switch (wnd.GetDlgCtrlID()) {
-            case static_cast<int>(AFX_IDW_TOOLBAR):
-                return QStringLiteral("toolbar");
-            case 1000:
-                return QStringLiteral("bookmarkList");
-            case 1007:
-                return QStringLiteral("addressBox");
-            case 1009:
-                return QStringLiteral("groupSelector");
-            case 1010:
-                return QStringLiteral("connectButton");
-            default:
-                break;
+    if (const CDialog* owner = wnd.GetOwnerDialog()) {
+        const int dialogId = static_cast<int>(owner->TemplateId());
+        if (const char* name = res::ObjectName(dialogId, wnd.GetDlgCtrlID())) {
+            return QString::fromLatin1(name);
         }
     }
     return QStringLiteral("control-%1").arg(wnd.GetDlgCtrlID());

@@ -6,9 +6,9 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "platform/ui/host.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qttext.h"
+#include "platform/ui/host.h"
 #include "platform/ui/listctrl.h"
 
 namespace vmqt {
@@ -386,7 +386,10 @@ void ListViewWidget::ApplyListCell() {
     option.decorationSize = QSize(16, 16);
     option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
     option.text = QStringLiteral("x");
-    option.icon = QIcon(ResourcePixmap(135, 16));
+    // Any 16-pixel picture measures alike: the style sizes the decoration, not its pixels.
+    QPixmap sample16(16, 16);
+    sample16.fill(Qt::transparent);
+    option.icon = QIcon(sample16);
     option.decorationPosition = QStyleOptionViewItem::Left;
     const QSize sample =
         m_icons->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_icons);

@@ -1,0 +1,83 @@
+#pragma once
+// Every id of the program by name: commands, controls, dialogs, menus, the toolbar, icons.
+
+#include "platform/ground/types.h"
+
+// One scheme: a plain English name with a k in front. Commands are UINT as the framework takes
+// them; resources (dialogs, menus, the toolbar), controls and icons are int as templates hold them.
+namespace ids {
+
+// Commands of the menu bar, the toolbar, the context menu and the Connect button. Each
+// command with a tip has a string-table entry of the same id.
+inline constexpr UINT kExit = 32771;
+inline constexpr UINT kAbout = 32772;
+inline constexpr UINT kDeleteGroup = 32773;
+inline constexpr UINT kAddGroup = 32774;
+inline constexpr UINT kDeleteUrl = 32775;
+inline constexpr UINT kViewLargeIcons = 32776;
+inline constexpr UINT kViewSmallIcons = 32777;
+inline constexpr UINT kViewList = 32778;
+inline constexpr UINT kViewDetails = 32779;
+inline constexpr UINT kExportSet = 32780;
+inline constexpr UINT kImportSet = 32781;
+inline constexpr UINT kIconStyle = 32786;
+inline constexpr UINT kAddUrl = 32787;
+inline constexpr UINT kMoveTo = 32790;
+inline constexpr UINT kRenameGroup = 32791;
+inline constexpr UINT kEditUrl = 32792;
+inline constexpr UINT kAutoExport = 32793;
+inline constexpr UINT kSaveAsHtml = 32798;
+inline constexpr UINT kRestoreDeleted = 32799;
+inline constexpr UINT kDeleteSource = 32800;
+inline constexpr UINT kMergeSet = 32801;
+inline constexpr UINT kSaveAsFile = 32802;
+inline constexpr UINT kSaveGroupAsHtml = 32806;
+inline constexpr UINT kExtractLinks = 32807;
+// The toolbar's first button, whose place the group selector takes.
+inline constexpr UINT kGroupSelectorSlot = 32828;
+// The Connect button sends its control id as its command.
+inline constexpr UINT kConnect = 1010;
+// The system menu's About item; its low four bits are the system's own.
+inline constexpr UINT kAboutSystemCommand = 0x0010;
+
+// Dialog templates.
+inline constexpr int kAboutDialog = 100;
+inline constexpr int kMainDialog = 102;
+inline constexpr int kAddGroupDialog = 131;
+inline constexpr int kAddUrlDialog = 138;
+inline constexpr int kMoveToDialog = 139;
+inline constexpr int kRenameGroupDialog = 142;
+inline constexpr int kEditUrlDialog = 143;
+
+// Controls of the main window.
+inline constexpr int kBookmarkList = 1000;
+inline constexpr int kAddressBox = 1007;
+inline constexpr int kGroupSelector = 1009;
+inline constexpr int kConnectButton = 1010;
+
+// Controls of the command dialogs: the first edit box is a name, the second an address.
+inline constexpr int kNameEdit = 1007;
+inline constexpr int kGroupChoice = 1009;
+inline constexpr int kUrlEdit = 1012;
+inline constexpr int kFirstLabel = 1031;
+inline constexpr int kSecondLabel = 1032;
+
+// Controls of the About box.
+inline constexpr int kWebLink = 1029;
+inline constexpr int kAuthorLink = 1030;
+inline constexpr int kVersionText = 1031;
+inline constexpr int kBuildDateText = 1032;
+inline constexpr int kWrittenByText = 1033;
+inline constexpr int kCreditsText = 1034;
+
+// Menus and the toolbar.
+inline constexpr int kMainMenu = 129;
+inline constexpr int kItemMenu = 144;
+inline constexpr int kMainToolbar = 156;
+
+// Icons.
+inline constexpr int kAppIcon = 128;
+inline constexpr int kOldBookmarkIcon = 133;
+inline constexpr int kBookmarkIcon = 135;
+
+}  // namespace ids

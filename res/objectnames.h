@@ -1,0 +1,10 @@
+#pragma once
+// Apart from resources.h, whose toolbar template has a member Qt's headers take for a keyword.
+
+namespace res {
+
+// The object name a host gives a control of a dialog, for tests and accessibility tools; null
+// when it has none of its own.
+const char* ObjectName(int dialogId, int controlId);
+
+}  // namespace res
