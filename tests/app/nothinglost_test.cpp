@@ -22,6 +22,7 @@
 #include "model/collection.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/listctrl.h"
+#include "res/ids.h"
 #include "store/pending.h"
 #include "support/harness.h"
 
@@ -70,53 +71,52 @@ std::vector<Command> Commands(const std::string& folder) {
     return {
         {"Add Group", nothing,
          [](Harness& h) {
-             h.host.AnswerDialog({131, {{1007, "Fresh"}}, true});
-             h.Command(32774);
+             h.host.AnswerDialog({ids::kAddGroupDialog, {{ids::kNameEdit, "Fresh"}}, true});
+             h.Command(ids::kAddGroup);
          }},
         {"Add URL", nothing,
          [](Harness& h) {
-             h.host.AnswerDialog({138, {{1007, "Daily"}, {1012, "http://other.example/"}}, true});
-             h.Command(32787);
+             h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, "Daily"}, {ids::kUrlEdit, "http://other.example/"}}, true});
+             h.Command(ids::kAddUrl);
          }},
         {"Edit", nothing,
          [](Harness& h) {
              h.SelectRow(0);
-             h.host.AnswerDialog(
-                 {143, {{1007, "Renamed"}, {1012, "http://changed.example/"}}, true});
-             h.Command(32792);
+             h.host.AnswerDialog({ids::kEditUrlDialog, {{ids::kNameEdit, "Renamed"}, {ids::kUrlEdit, "http://changed.example/"}}, true});
+             h.Command(ids::kEditUrl);
          }},
         {"Rename Group", nothing,
          [](Harness& h) {
-             h.host.AnswerDialog({142, {{1007, "Headlines"}}, true});
-             h.Command(32791);
+             h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "Headlines"}}, true});
+             h.Command(ids::kRenameGroup);
          }},
         {"Move To", nothing,
          [](Harness& h) {
              h.SelectRow(0);
-             h.host.AnswerDialog({139, {{1009, "Work"}}, true});
-             h.Command(32790);
+             h.host.AnswerDialog({ids::kMoveToDialog, {{ids::kGroupChoice, "Work"}}, true});
+             h.Command(ids::kMoveTo);
          }},
         {"Delete URL", nothing,
          [](Harness& h) {
              h.SelectRow(1);
              h.host.AnswerMessage(IDOK);
-             h.Command(32775);
+             h.Command(ids::kDeleteUrl);
          }},
         {"Delete Group", nothing,
          [](Harness& h) {
              h.host.AnswerMessage(IDOK);
-             h.Command(32773);
+             h.Command(ids::kDeleteGroup);
          }},
         {"Restore Deleted",
          [](Harness& h) {
              h.host.AnswerMessage(IDOK);
-             h.Command(32773);
+             h.Command(ids::kDeleteGroup);
          },
-         [](Harness& h) { h.Command(32799); }},
+         [](Harness& h) { h.Command(ids::kRestoreDeleted); }},
         {"Import Set", nothing,
          [set](Harness& h) {
              h.host.AnswerFile(set);
-             h.Command(32781);
+             h.Command(ids::kImportSet);
          }},
         {"Merge Set", nothing,
          [set](Harness& h) {
@@ -184,7 +184,7 @@ TEST_F(NothingLost, EveryCommandStoresAllOrNothingAndARefusedWriteIsToldAndTried
                 EXPECT_EQ(g_bookmarks, expected.bookmarks);
                 EXPECT_TRUE(HasPendingChanges());
                 // The next command stores it.
-                h.Command(32778);
+                h.Command(ids::kViewList);
                 EXPECT_EQ(StoredTree(h), expected.tree);
                 EXPECT_FALSE(HasPendingChanges());
             });
@@ -361,13 +361,13 @@ TEST_F(NothingLost, TwoCopiesSeeEachOthersChangesAndNeitherExitUndoesThem) {
                                    // Deletes "Daily", then renames News.
                                    h.SelectRow(0);
                                    h.host.AnswerMessage(IDOK);
-                                   h.Command(32775);
-                                   h.host.AnswerDialog({142, {{1007, "Headlines"}}, true});
-                                   h.Command(32791);
+                                   h.Command(ids::kDeleteUrl);
+                                   h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "Headlines"}}, true});
+                                   h.Command(ids::kRenameGroup);
                                },
                                [set](Harness& h) {
                                    h.host.AnswerFile(set);
-                                   h.Command(32781);
+                                   h.Command(ids::kImportSet);
                                },
                            });
     Harness h(store);
@@ -377,7 +377,7 @@ TEST_F(NothingLost, TwoCopiesSeeEachOthersChangesAndNeitherExitUndoesThem) {
         h.SelectRow(0);
         other.RunRound();
         // The next command starts from what the other copy stored; the row shown stays.
-        h.Command(32778);
+        h.Command(ids::kViewList);
         EXPECT_EQ(g_groups, (std::vector<std::string>{"Headlines", "Work"}));
         EXPECT_EQ(g_currentGroup, "Work");
         EXPECT_EQ(h.Rows(), (Pairs{{"Wiki", "http://wiki.example/"}}));
@@ -386,7 +386,7 @@ TEST_F(NothingLost, TwoCopiesSeeEachOthersChangesAndNeitherExitUndoesThem) {
         EXPECT_EQ(h.Rows(), (Pairs{{"Weekly", "http://weekly.example/"}}));
 
         other.RunRound();
-        h.Command(32779);
+        h.Command(ids::kViewDetails);
         EXPECT_EQ(g_groups, (std::vector<std::string>{"Imported"}));
         EXPECT_EQ(h.Rows(), (Pairs{{"One", "http://one.example/"}}));
     });
