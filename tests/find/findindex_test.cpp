@@ -124,6 +124,23 @@ TEST_F(FindTest, EmptyCollection) {
     EXPECT_TRUE(index.Find("work").empty());
 }
 
+// The search tries sixteen places at a time: a word must be found at every place of a long
+// text, across those blocks and at the very end, and a near miss nowhere.
+TEST(FindSearch, FindsAWordAtEveryPlaceOfALongText) {
+    const CStringArray groups{"G"};
+    for (const std::string word : {"q", "qz", "qxz", "qxyz", "qwertyuiopasdfghjz"}) {
+        std::string nearMiss = word;
+        nearMiss[nearMiss.size() / 2] = 'k';
+        for (std::size_t place = 0; place + word.size() <= 70; ++place) {
+            std::string name(70, 'a');
+            name.replace(place, word.size(), word);
+            const FindIndex index(CBookmarkArray{{"u", name, "G"}}, groups);
+            EXPECT_EQ(index.Find(word).size(), 1u) << word << " at " << place;
+            EXPECT_TRUE(index.Find(nearMiss).empty()) << nearMiss << " at " << place;
+        }
+    }
+}
+
 TEST(MatchCount, Text) {
     EXPECT_EQ(MatchCountText(0), "No match");
     EXPECT_EQ(MatchCountText(1), "1 match");
