@@ -37,7 +37,8 @@ class FindIndex {
     // The bookmarks matching every word of the query (split at white space after folding),
     // ordered by the group they are listed under in the order of the groups, then by their
     // place in the collection; bookmarks that no group lists come last, in collection order.
-    // A query without words matches nothing.
+    // A query without words matches nothing. Changes nothing, so it may run on any thread
+    // while no Update runs.
     std::vector<FindMatch> Find(std::string_view query) const;
 
     std::size_t Size() const { return m_entries.size(); }
