@@ -126,7 +126,6 @@ struct LinkChecker::Impl {
 
     // One distinct address and the chain of requests that answers it.
     struct Check {
-        Impl* impl = nullptr;
         std::vector<std::size_t> inputs;  // indices into results
         WebAddress original;
         WebAddress current;
@@ -244,7 +243,6 @@ struct LinkChecker::Impl {
             return;
         }
         Check& check = *checks.emplace_back(std::make_unique<Check>());
-        check.impl = this;
         check.inputs.push_back(index);
         byAddress.emplace(address, &check);
         const std::optional<WebAddress> web = ParseWebAddress(address);

@@ -9,10 +9,12 @@
 //     - watch each entry of Sockets() for reading and/or writing (one QSocketNotifier per fd
 //       and direction; drop the notifiers of fds that are no longer listed);
 //     - arm one single-shot timer with TimeoutMs() (-1: no timer; 0: fire at once);
-//     - show Progress(); when Done(), show Results().
+//     - show GetProgress(); when Done(), show Results().
 //   a ready socket calls OnSocketReady(fd, readable, writable); the timer calls OnTimeout().
 //   The set of sockets and the timeout change only inside those calls, so re-reading them
-//   after each call is enough.
+//   after each call is enough. Within one call libcurl may close a socket and get the same fd
+//   for a new one: keep the notifiers keyed by fd and set their directions from the list.
+//   Once Done(), Sockets() is empty and TimeoutMs() is -1: drop every notifier and the timer.
 // A headless loop can instead poll(Sockets(), TimeoutMs()) and call Pump(), or call
 // RunToEnd(), which blocks until every address is checked.
 //
