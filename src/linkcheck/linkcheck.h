@@ -75,7 +75,9 @@ struct Progress {
 };
 
 struct Options {
-    std::chrono::milliseconds timeout{10000};  // per address, over all its requests
+    // Per address: the time its requests take, added up over its redirects and a GET after
+    // HEAD; time spent waiting for a free connection does not count.
+    std::chrono::milliseconds timeout{10000};
     // Name lookup, TCP and TLS set-up of one request; keeps a hanging resolver from using the
     // whole timeout of every address.
     std::chrono::milliseconds connectTimeout{5000};
