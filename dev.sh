@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xdg-utils xvfb xauth)
+          libgtest-dev libgmock-dev libbenchmark-dev xdg-utils xvfb xauth
+          libxml2-dev nlohmann-json3-dev buku)
 
 install_missing() {
     local missing=()
