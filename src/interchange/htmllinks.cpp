@@ -20,7 +20,7 @@ namespace interchange {
 
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = 256 * 1024;
 // A page declares its charset near the top; browsers look no further than this either.
 constexpr std::size_t kCharsetScan = 4096;
 constexpr std::size_t kBinaryScan = 64 * 1024;
@@ -155,37 +155,54 @@ bool IsWindows1252Label(const std::string& label) {
 // What the parser is given: UTF-8 text, or the page's own bytes with the libxml2 converter
 // for its declared charset.
 struct Decoded {
-    std::string utf8;
-    std::string_view raw;
+    std::string converted;
+    // The parser's input: the page's own bytes when they are UTF-8 already or when libxml2
+    // converts them, else `converted`.
+    std::string_view input;
     xmlCharEncodingHandlerPtr converter = nullptr;
+
+    Decoded() = default;
+    // input may point into converted: never copied or moved.
+    Decoded(const Decoded&) = delete;
+    Decoded& operator=(const Decoded&) = delete;
 };
 
-Decoded Decode(std::string_view bytes) {
-    Decoded out;
+void Decode(std::string_view bytes, Decoded& out) {
+    const auto convert = [&out](std::string text) {
+        out.converted = std::move(text);
+        out.input = out.converted;
+    };
+    // Valid UTF-8 is parsed where it lies: a large file is not copied.
+    const auto utf8 = [&](std::string_view text) {
+        if (text::IsValidUtf8(text)) {
+            out.input = text;
+        } else {
+            convert(text::ValidUtf8(text));
+        }
+    };
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        out.utf8 = text::ValidUtf8(bytes.substr(3));
-        return out;
+        utf8(bytes.substr(3));
+        return;
     }
     if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-        out.utf8 = text::Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFF');
-        return out;
+        convert(text::Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFF'));
+        return;
     }
     const std::string label = DeclaredCharset(bytes);
     if (IsUtf8Label(label)) {
-        out.utf8 = text::ValidUtf8(bytes);
+        utf8(bytes);
     } else if (IsWindows1252Label(label)) {
         // Not libxml2's iconv converter: it stops at the five bytes Windows-1252 leaves
         // undefined, and every link after one would be lost.
-        out.utf8 = text::Windows1252ToUtf8(bytes);
+        convert(text::Windows1252ToUtf8(bytes));
     } else if (!label.empty() &&
                (out.converter = xmlFindCharEncodingHandler(label.c_str())) != nullptr) {
-        out.raw = bytes;
+        out.input = bytes;
     } else if (text::IsValidUtf8(bytes)) {
-        out.utf8 = std::string(bytes);
+        out.input = bytes;
     } else {
-        out.utf8 = text::Windows1252ToUtf8(bytes);
+        convert(text::Windows1252ToUtf8(bytes));
     }
-    return out;
 }
 
 // ---- The SAX reader ----
@@ -479,8 +496,9 @@ LinkSet ExtractLinks(std::string_view bytes, std::string_view pageAddress) {
                         : bytes)) {
         return FailedRead(ReadStatus::NotText, "The file does not hold text.");
     }
-    Decoded decoded = Decode(bytes);
-    if (!decoded.converter && decoded.utf8.find('\0') != std::string::npos) {
+    Decoded decoded;
+    Decode(bytes, decoded);
+    if (!decoded.converter && decoded.input.find('\0') != std::string_view::npos) {
         return FailedRead(ReadStatus::NotText, "The file does not hold text.");
     }
 
@@ -508,7 +526,7 @@ LinkSet ExtractLinks(std::string_view bytes, std::string_view pageAddress) {
                                           HTML_PARSE_IGNORE_ENC);
     if (decoded.converter) xmlSwitchToEncoding(context.get(), decoded.converter);
 
-    const std::string_view input = decoded.converter ? decoded.raw : std::string_view(decoded.utf8);
+    const std::string_view input = decoded.input;
     for (std::size_t at = 0; at < input.size(); at += kChunk) {
         const std::string_view chunk = input.substr(at, kChunk);
         htmlParseChunk(context.get(), chunk.data(), static_cast<int>(chunk.size()), 0);

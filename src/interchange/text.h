@@ -27,6 +27,7 @@ std::string_view TrimHtmlSpace(std::string_view text);
 // Runs of HTML white space become one space; none is left at either end.
 std::string CollapseHtmlSpace(std::string_view text);
 std::string AsciiLower(std::string_view text);
+// The prefix is given in small letters.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
 // Collects groups by name in the order their folders were met, each before its subfolders,
