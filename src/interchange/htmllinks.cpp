@@ -327,7 +327,7 @@ class Reader {
             std::string address(text::TrimHtmlSpace(*m_href));
             if (IsSkippedAddress(address)) return;
             std::string name = text::CollapseHtmlSpace(m_anchorText);
-            if (name.empty()) name = address;
+            if (name.empty()) name = text::NameFromAddress(address);
             Link link{std::move(name), std::move(address)};
             const std::size_t slot = m_folders.empty() ? kTop : m_folders.back().slot;
             if (slot == kTop) {
@@ -434,7 +434,7 @@ class Reader {
             std::string address = ResolveAddress(link.href, base);
             if (IsSkippedAddress(address)) continue;
             std::string name = text::CollapseHtmlSpace(link.text);
-            if (name.empty()) name = address;
+            if (name.empty()) name = text::NameFromAddress(address);
             group.links.push_back(Link{std::move(name), std::move(address)});
         }
         if (!group.links.empty()) result.groups.push_back(std::move(group));

@@ -167,6 +167,16 @@ std::string CollapseHtmlSpace(std::string_view text) {
     return out;
 }
 
+std::string NameFromAddress(std::string_view address) {
+    std::string visible;
+    visible.reserve(address.size());
+    for (const char c : address) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (IsHtmlSpace(c) || (byte >= 0x20 && byte != 0x7F)) visible += c;
+    }
+    return CollapseHtmlSpace(visible);
+}
+
 std::string AsciiLower(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
@@ -211,7 +221,9 @@ std::vector<LinkGroup> GroupBuilder::Take(bool keepEmpty) {
 }
 
 std::string JoinPath(const std::string& parent, const std::string& name) {
-    return parent.empty() ? name : parent + " / " + name;
+    // The program's own name for a group without one; "A / " would read back as "A /".
+    const std::string own = name.empty() ? "(no name)" : name;
+    return parent.empty() ? own : parent + " / " + own;
 }
 
 }  // namespace interchange::text

@@ -26,6 +26,9 @@ bool IsHtmlSpace(char c);
 std::string_view TrimHtmlSpace(std::string_view text);
 // Runs of HTML white space become one space; none is left at either end.
 std::string CollapseHtmlSpace(std::string_view text);
+// The name of a link that has none: its address as element text would read, white space
+// collapsed and control characters left out.
+std::string NameFromAddress(std::string_view address);
 std::string AsciiLower(std::string_view text);
 // The prefix is given in small letters.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
@@ -46,7 +49,8 @@ class GroupBuilder {
     std::size_t m_onShowSlot = static_cast<std::size_t>(-1);
 };
 
-// One path from a folder's parent path and its own name.
+// One path from a folder's parent path (empty at the top) and its own name, "(no name)"
+// when it has none.
 std::string JoinPath(const std::string& parent, const std::string& name);
 
 }  // namespace interchange::text

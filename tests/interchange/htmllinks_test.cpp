@@ -67,7 +67,7 @@ TEST(BookmarkFile, ChromiumExportWithCrlfLines) {
     EXPECT_EQ(read.groups, expected);
 }
 
-TEST(BookmarkFile, WithoutH1TheTopIsBookmarksAndSameFoldersShareAGroup) {
+TEST(BookmarkFile, TopWithoutH1SharedAndUnnamedFoldersAndSkippedLinks) {
     const std::string bytes =
         "<!doctype netscape-bookmark-file-1>\n<dl><p>\n"
         "<dt><a href=\"http://top/\">Top</a>\n"
@@ -76,6 +76,9 @@ TEST(BookmarkFile, WithoutH1TheTopIsBookmarksAndSameFoldersShareAGroup) {
         "<dt><h3>Only folders</h3>\n<dl><p>\n"
         "  <dt><h3>Inner</h3>\n  <dl><p>\n  <dt><a href=\"http://inner/\">Inner</a>\n  </dl><p>\n"
         "</dl><p>\n<hr>\n"
+        "<dt><h3> </h3>\n<dl><p>\n<dt><a href=\"http://unnamed/\"></a>\n"
+        "  <dt><h3></h3>\n  <dl><p>\n  <dt><a href=\"http://nested/\">Nested</a>\n  </dl><p>\n"
+        "</dl><p>\n"
         "<dt><a>no address</a>\n"
         "<dt><a href=\" PLACE:sort=1\">query</a>\n<dt><a href=\"JavaScript:go()\">js</a>\n"
         "</dl><p>\n";
@@ -84,6 +87,8 @@ TEST(BookmarkFile, WithoutH1TheTopIsBookmarksAndSameFoldersShareAGroup) {
         Group("Bookmarks", {{"Top", "http://top/"}}),
         Group("Twice", {{"One", "http://one/"}, {"Two", "http://two/"}}),
         Group("Only folders / Inner", {{"Inner", "http://inner/"}}),
+        Group("(no name)", {{"http://unnamed/", "http://unnamed/"}}),
+        Group("(no name) / (no name)", {{"Nested", "http://nested/"}}),
     };
     EXPECT_EQ(read.groups, expected);
 }
