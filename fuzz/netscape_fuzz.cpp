@@ -22,6 +22,14 @@ std::string AsWritten(std::string address) {
     return address;
 }
 
+bool HasControls(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,12 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool comparable = true;
     for (const interchange::LinkGroup& group : read.groups) {
         FUZZ_CHECK(!group.onShow && !group.links.empty());
-        // The collection's groups differ in more than letter case; nor does an address
-        // written as it is keep a character reference in it.
+        // The collection's groups differ in more than letter case; an address written as it
+        // is keeps no character reference, and one full of control bytes no longer reads as
+        // text.
         comparable = comparable && folded.insert(interchange::text::AsciiLower(group.name)).second;
         groups.push_back(group.name);
         for (const interchange::Link& link : group.links) {
-            comparable = comparable && link.address.find('&') == std::string::npos;
+            comparable = comparable && link.address.find('&') == std::string::npos &&
+                         !HasControls(link.address);
             bookmarks.push_back({link.address, link.name, group.name});
         }
     }
