@@ -40,7 +40,7 @@ void CheckSound(const interchange::LinkSet& read) {
             if (read.origin == Origin::BookmarkFile || read.origin == Origin::WebPage) {
                 FUZZ_CHECK(!interchange::IsSkippedAddress(link.address));
                 FUZZ_CHECK(!link.name.empty() ||
-                           interchange::text::NameFromAddress(link.address).empty());
+                           interchange::text::VisibleText(link.address).empty());
             }
         }
     }

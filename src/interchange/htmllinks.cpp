@@ -258,10 +258,10 @@ class Reader {
         }
         if (!m_netscape) return;
         if (tag == "h3" && m_capture == Capture::Folder) {
-            m_pendingFolder = text::CollapseHtmlSpace(m_captured);
+            m_pendingFolder = text::VisibleText(m_captured);
             m_capture = Capture::None;
         } else if (tag == "h1" && m_capture == Capture::Title) {
-            m_topName = text::CollapseHtmlSpace(m_captured);
+            m_topName = text::VisibleText(m_captured);
             m_capture = Capture::None;
         } else if (tag == "dl" && !m_folders.empty()) {
             m_folders.pop_back();
@@ -326,8 +326,8 @@ class Reader {
         if (m_netscape) {
             std::string address(text::TrimHtmlSpace(*m_href));
             if (IsSkippedAddress(address)) return;
-            std::string name = text::CollapseHtmlSpace(m_anchorText);
-            if (name.empty()) name = text::NameFromAddress(address);
+            std::string name = text::VisibleText(m_anchorText);
+            if (name.empty()) name = text::VisibleText(address);
             Link link{std::move(name), std::move(address)};
             const std::size_t slot = m_folders.empty() ? kTop : m_folders.back().slot;
             if (slot == kTop) {
@@ -351,7 +351,7 @@ class Reader {
             m_captured.clear();
         } else if (tag == "dl") {
             if (m_capture == Capture::Folder) {
-                m_pendingFolder = text::CollapseHtmlSpace(m_captured);
+                m_pendingFolder = text::VisibleText(m_captured);
                 m_capture = Capture::None;
             }
             const std::string parent = m_folders.empty() ? std::string() : m_folders.back().path;
@@ -433,8 +433,8 @@ class Reader {
         for (RawLink& link : m_links) {
             std::string address = ResolveAddress(link.href, base);
             if (IsSkippedAddress(address)) continue;
-            std::string name = text::CollapseHtmlSpace(link.text);
-            if (name.empty()) name = text::NameFromAddress(address);
+            std::string name = text::VisibleText(link.text);
+            if (name.empty()) name = text::VisibleText(address);
             group.links.push_back(Link{std::move(name), std::move(address)});
         }
         if (!group.links.empty()) result.groups.push_back(std::move(group));

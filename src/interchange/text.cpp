@@ -167,7 +167,7 @@ std::string CollapseHtmlSpace(std::string_view text) {
     return out;
 }
 
-std::string NameFromAddress(std::string_view address) {
+std::string VisibleText(std::string_view address) {
     std::string visible;
     visible.reserve(address.size());
     for (const char c : address) {

@@ -26,9 +26,9 @@ bool IsHtmlSpace(char c);
 std::string_view TrimHtmlSpace(std::string_view text);
 // Runs of HTML white space become one space; none is left at either end.
 std::string CollapseHtmlSpace(std::string_view text);
-// The name of a link that has none: its address as element text would read, white space
-// collapsed and control characters left out.
-std::string NameFromAddress(std::string_view address);
+// A name as a page shows it: white space collapsed, control characters left out (libxml2
+// passes them on in some places and drops them in others).
+std::string VisibleText(std::string_view text);
 std::string AsciiLower(std::string_view text);
 // The prefix is given in small letters.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
