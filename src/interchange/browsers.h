@@ -23,7 +23,8 @@ struct BrowserProfile {
 
 // Every profile of every profiles.ini under ~/.mozilla/firefox, the snap's and the flatpak's
 // folders, that holds a places.sqlite; Path= read relative to its profiles.ini when
-// IsRelative=1. Labelled by the profile's Name=. In the files' order, each profile once.
+// IsRelative=1. Labelled by the profile's Name= (its folder's name when it has none). In the
+// files' order, each profile once.
 std::vector<BrowserProfile> FindFirefoxProfiles(const std::string& home);
 
 // Every profile folder holding a Bookmarks file under the configuration folders of Chromium,
