@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev
           libgtest-dev libgmock-dev libbenchmark-dev xdg-utils xvfb xauth
           libutf8proc-dev
-          libcurl4-openssl-dev ca-certificates)
+          libcurl4-openssl-dev ca-certificates
+          libxml2-dev nlohmann-json3-dev buku)
 
 install_missing() {
     local missing=()

@@ -1,0 +1,328 @@
+// Firefox profiles and their places.sqlite, read while another process holds the database
+// locked and its newest bookmark sits only in the write-ahead log.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "interchange/browsers.h"
+#include "interchange_test.h"
+
+namespace interchange {
+namespace {
+
+namespace fs = std::filesystem;
+using interchange_test::ReadBytes;
+
+// The part of Firefox's schema that bookmarks live in.
+constexpr const char* kSchema = R"sql(
+PRAGMA journal_mode = WAL;
+CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR,
+  rev_host LONGVARCHAR, visit_count INTEGER DEFAULT 0, hidden INTEGER DEFAULT 0 NOT NULL,
+  typed INTEGER DEFAULT 0 NOT NULL, frecency INTEGER DEFAULT -1 NOT NULL,
+  last_visit_date INTEGER, guid TEXT, foreign_count INTEGER DEFAULT 0 NOT NULL,
+  url_hash INTEGER DEFAULT 0 NOT NULL, description TEXT, preview_image_url TEXT,
+  origin_id INTEGER);
+CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER DEFAULT NULL,
+  parent INTEGER, position INTEGER, title LONGVARCHAR, keyword_id INTEGER, folder_type TEXT,
+  dateAdded INTEGER, lastModified INTEGER, guid TEXT, syncStatus INTEGER NOT NULL DEFAULT 0,
+  syncChangeCounter INTEGER NOT NULL DEFAULT 1);
+CREATE INDEX moz_bookmarks_itemindex ON moz_bookmarks (fk, type);
+CREATE INDEX moz_bookmarks_parentindex ON moz_bookmarks (parent, position);
+CREATE UNIQUE INDEX moz_bookmarks_guid_uniqueindex ON moz_bookmarks (guid);
+CREATE UNIQUE INDEX moz_places_url_hashindex ON moz_places (url_hash, url);
+INSERT INTO moz_bookmarks (id, type, parent, position, title, guid) VALUES
+  (1, 2, 0, 0, '', 'root________'),
+  (2, 2, 1, 0, 'menu', 'menu________'),
+  (3, 2, 1, 1, 'toolbar', 'toolbar_____'),
+  (4, 2, 1, 2, 'tags', 'tags________'),
+  (5, 2, 1, 3, 'unfiled', 'unfiled_____'),
+  (6, 2, 1, 4, 'mobile', 'mobile______');
+INSERT INTO moz_places (id, url, title, guid) VALUES
+  (1, 'https://menu.example/', 'Page title, not the bookmark''s', 'p1'),
+  (2, 'https://soup.example/', NULL, 'p2'),
+  (3, 'place:type=6&sort=14', NULL, 'p3'),
+  (4, 'https://www.mozilla.org/firefox/central/', NULL, 'p4'),
+  (5, 'https://deep.example/', NULL, 'p5'),
+  (6, 'https://bottom.example/', NULL, 'p6'),
+  (7, 'https://unsorted.example/', NULL, 'p7');
+-- Ids out of position order on purpose: positions decide.
+INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, guid) VALUES
+  (20, 1, 1, 2, 0, 'Menu Link', 'b20'),
+  (21, 3, NULL, 2, 1, NULL, 'b21'),
+  (10, 2, NULL, 2, 2, 'Recipes', 'f10'),
+  (22, 1, 2, 10, 0, 'Soup & Stew', 'b22'),
+  (23, 1, 3, 2, 3, 'Recently Bookmarked', 'b23'),
+  (31, 2, NULL, 3, 1, 'Deep', 'f31'),
+  (24, 1, 4, 3, 0, 'Getting Started', 'b24'),
+  (26, 1, 5, 31, 1, 'Deep link', 'b26'),
+  (32, 2, NULL, 31, 0, 'Deeper', 'f32'),
+  (27, 1, 6, 32, 0, NULL, 'b27'),
+  (33, 2, NULL, 4, 0, 'music', 'f33'),
+  (28, 1, 5, 33, 0, NULL, 'b28'),
+  (29, 1, 7, 5, 0, 'Unsorted', 'b29'),
+  (34, 2, NULL, 6, 0, 'Empty on the phone', 'f34');
+)sql";
+
+constexpr const char* kNewestUrl = "https://newest.example/only-in-the-log";
+
+void Exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+    }
+    return files;
+}
+
+class FirefoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_home = MakeFolder("vellumark-home-XXXXXX");
+        // The reader's temporary copies go here, so the test can see they are removed.
+        m_tmp = MakeFolder("vellumark-tmp-XXXXXX");
+        const char* old = std::getenv("TMPDIR");
+        m_oldTmp = old ? old : "";
+        m_hadTmp = old != nullptr;
+        ::setenv("TMPDIR", m_tmp.c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_hadTmp) {
+            ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+        fs::remove_all(m_home);
+        fs::remove_all(m_tmp);
+    }
+
+    static fs::path MakeFolder(const char* name) {
+        std::string pattern = (fs::temp_directory_path() / name).string();
+        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+        return pattern;
+    }
+
+    fs::path MakePlaces(const fs::path& profile) {
+        fs::create_directories(profile);
+        const fs::path places = profile / "places.sqlite";
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(places.c_str(), &db), SQLITE_OK);
+        Exec(db, kSchema);
+        sqlite3_close(db);
+        return places;
+    }
+
+    fs::path m_home, m_tmp;
+    std::string m_oldTmp;
+    bool m_hadTmp = false;
+};
+
+// Stands in for a running Firefox: holds the database in exclusive locking mode (as Firefox
+// does), adds the newest bookmark, which stays in the write-ahead log, and keeps it all open
+// until told to go.
+class RunningBrowser {
+  public:
+    explicit RunningBrowser(const fs::path& places) {
+        int ready[2], done[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(done), 0);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(done[1]);
+            ::_exit(Hold(places, ready[1], done[0]));
+        }
+        ::close(ready[1]);
+        ::close(done[0]);
+        m_done = done[1];
+        char answer = 0;
+        m_ready = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~RunningBrowser() {
+        ::close(m_done);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
+    bool ready() const { return m_ready; }
+    pid_t pid() const { return m_pid; }
+
+  private:
+    static int Hold(const fs::path& places, int ready, int done) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(places.c_str(), &db) != SQLITE_OK) return 1;
+        if (sqlite3_exec(db,
+                         "PRAGMA locking_mode = EXCLUSIVE; PRAGMA wal_autocheckpoint = 0;"
+                         "BEGIN IMMEDIATE;",
+                         nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return 2;
+        }
+        sqlite3_stmt* place = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO moz_places (id, url, guid) VALUES (8, ?, 'p8')", -1,
+                           &place, nullptr);
+        sqlite3_bind_text(place, 1, kNewestUrl, -1, SQLITE_STATIC);
+        const bool placed = sqlite3_step(place) == SQLITE_DONE;
+        sqlite3_finalize(place);
+        if (!placed ||
+            sqlite3_exec(db,
+                         "INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, guid) "
+                         "VALUES (40, 1, 8, 2, 4, 'Newest', 'b40'); COMMIT;"
+                         // A reader's view held open, as a browser's query would.
+                         "BEGIN; SELECT count(*) FROM moz_bookmarks;",
+                         nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return 3;
+        }
+        const char yes = 'y';
+        if (::write(ready, &yes, 1) != 1) return 4;
+        char ignored;
+        while (::read(done, &ignored, 1) > 0) {
+        }
+        // Gone without closing, the way a browser is killed: the log is never checkpointed.
+        return 0;
+    }
+
+    pid_t m_pid = -1;
+    int m_done = -1;
+    bool m_ready = false;
+};
+
+bool LockedByOther(const fs::path& file, pid_t holder) {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 0;
+    const bool locked =
+        ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK && probe.l_pid == holder;
+    ::close(fd);
+    return locked;
+}
+
+TEST_F(FirefoxTest, ReadsTheLockedDatabaseWithItsLogAndLeavesItUntouched) {
+    const fs::path profile = m_home / ".mozilla/firefox/abcd1234.default-release";
+    WriteFile(m_home / ".mozilla/firefox/profiles.ini",
+              "[Install4F96D1932A9F858E]\nDefault=abcd1234.default-release\nLocked=1\n\n"
+              "[Profile0]\nName=default-release\nIsRelative=1\nPath=abcd1234.default-release\n"
+              "Default=1\n\n[General]\nStartWithLastProfile=1\nVersion=2\n");
+    const fs::path places = MakePlaces(profile);
+
+    const RunningBrowser browser(places);
+    ASSERT_TRUE(browser.ready());
+    ASSERT_TRUE(LockedByOther(places, browser.pid()));
+    const auto before = FolderBytes(profile);
+    ASSERT_TRUE(before.count("places.sqlite-wal"));
+    EXPECT_EQ(before.at("places.sqlite").find(kNewestUrl), std::string::npos);
+    EXPECT_NE(before.at("places.sqlite-wal").find(kNewestUrl), std::string::npos);
+
+    const std::vector<BrowserProfile> profiles = FindFirefoxProfiles(m_home.string());
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].label, "Firefox (default-release)");
+    const LinkSet read = ReadBrowserBookmarks(profiles[0]);
+
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.origin, Origin::Firefox);
+    const std::vector<LinkGroup> expected = {
+        {"Bookmarks Menu", false, {{"Menu Link", "https://menu.example/"}, {"Newest", kNewestUrl}}},
+        {"Recipes", false, {{"Soup & Stew", "https://soup.example/"}}},
+        {"Bookmarks Toolbar",
+         false,
+         {{"Getting Started", "https://www.mozilla.org/firefox/central/"}}},
+        {"Bookmarks Toolbar / Deep", false, {{"Deep link", "https://deep.example/"}}},
+        {"Bookmarks Toolbar / Deep / Deeper",
+         false,
+         {{"https://bottom.example/", "https://bottom.example/"}}},
+        {"Other Bookmarks", false, {{"Unsorted", "https://unsorted.example/"}}},
+    };
+    EXPECT_EQ(read.groups, expected);
+
+    // Not a byte changed, no file added (no -shm, no journal), the copy gone.
+    EXPECT_EQ(FolderBytes(profile), before);
+    EXPECT_TRUE(LockedByOther(places, browser.pid()));
+    EXPECT_TRUE(fs::is_empty(m_tmp));
+}
+
+TEST_F(FirefoxTest, FindsProfilesOfEveryInstall) {
+    const fs::path native = m_home / ".mozilla/firefox";
+    const fs::path snap = m_home / "snap/firefox/common/.mozilla/firefox";
+    const fs::path flatpak = m_home / ".var/app/org.mozilla.firefox/.mozilla/firefox";
+    const fs::path elsewhere = m_home / "profiles elsewhere/work";
+    MakePlaces(native / "a.default");
+    MakePlaces(elsewhere);
+    MakePlaces(snap / "s.default");
+    MakePlaces(flatpak / "f.default");
+    fs::create_directories(native / "never-started");
+    WriteFile(native / "profiles.ini",
+              "[Profile1]\r\nName=Work\r\nIsRelative=0\r\nPath=" + elsewhere.string() +
+                  "\r\n\r\n[Profile0]\r\nName=default\r\nIsRelative=1\r\nPath=a.default\r\n"
+                  "[Profile2]\r\nName=Never started\r\nIsRelative=1\r\nPath=never-started\r\n"
+                  // The same profile twice is listed once.
+                  "[Profile3]\r\nName=Again\r\nIsRelative=0\r\nPath=" +
+                  (native / "a.default").string() + "\r\n");
+    WriteFile(snap / "profiles.ini", "[Profile0]\nName=default\nIsRelative=1\nPath=s.default\n");
+    WriteFile(flatpak / "profiles.ini", "[Profile0]\nIsRelative=1\nPath=f.default\n");
+
+    std::vector<std::string> labels, files;
+    for (const BrowserProfile& profile : FindFirefoxProfiles(m_home.string())) {
+        EXPECT_EQ(profile.browser, Browser::Firefox);
+        labels.push_back(profile.label);
+        files.push_back(profile.bookmarks);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Firefox (Work)", "Firefox (default)",
+                                                "Firefox (default, snap)",
+                                                "Firefox (f.default, flatpak)"}));
+    EXPECT_EQ(files, (std::vector<std::string>{(elsewhere / "places.sqlite").string(),
+                                               (native / "a.default/places.sqlite").string(),
+                                               (snap / "s.default/places.sqlite").string(),
+                                               (flatpak / "f.default/places.sqlite").string()}));
+    EXPECT_TRUE(FindFirefoxProfiles((m_home / "nobody").string()).empty());
+}
+
+TEST_F(FirefoxTest, FilesThatAreNotBookmarkDatabasesAreErrors) {
+    const fs::path text = m_home / "text/places.sqlite";
+    WriteFile(text, "This is not a database, only words.\n");
+    const fs::path otherDb = m_home / "other/places.sqlite";
+    fs::create_directories(otherDb.parent_path());
+    sqlite3* db = nullptr;
+    sqlite3_open(otherDb.c_str(), &db);
+    Exec(db, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('x');");
+    sqlite3_close(db);
+
+    const struct {
+        fs::path file;
+        ReadStatus status;
+    } cases[] = {
+        {m_home / "missing/places.sqlite", ReadStatus::CannotRead},
+        {m_home, ReadStatus::CannotRead},
+        {text, ReadStatus::Malformed},
+        {otherDb, ReadStatus::Malformed},
+    };
+    for (const auto& c : cases) {
+        const LinkSet read = ReadFirefoxBookmarks(c.file.string());
+        EXPECT_EQ(read.status, c.status) << c.file;
+        EXPECT_FALSE(read.error.empty()) << c.file;
+        EXPECT_TRUE(read.groups.empty()) << c.file;
+    }
+    EXPECT_TRUE(fs::is_empty(m_tmp));
+}
+
+}  // namespace
+}  // namespace interchange
