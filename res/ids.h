@@ -33,6 +33,7 @@ inline constexpr UINT kMergeSet = 32801;
 inline constexpr UINT kSaveAsFile = 32802;
 inline constexpr UINT kSaveGroupAsHtml = 32806;
 inline constexpr UINT kExtractLinks = 32807;
+inline constexpr UINT kRestoreFromBackup = 32814;
 // The toolbar's first button, whose place the group selector takes.
 inline constexpr UINT kGroupSelectorSlot = 32828;
 // The Connect button sends its control id as its command.
@@ -48,6 +49,7 @@ inline constexpr int kAddUrlDialog = 138;
 inline constexpr int kMoveToDialog = 139;
 inline constexpr int kRenameGroupDialog = 142;
 inline constexpr int kEditUrlDialog = 143;
+inline constexpr int kRestoreBackupDialog = 150;
 
 // Controls of the main window.
 inline constexpr int kBookmarkList = 1000;
@@ -60,6 +62,8 @@ inline constexpr int kNameEdit = 1007;
 inline constexpr int kGroupChoice = 1009;
 inline constexpr int kUrlEdit = 1012;
 inline constexpr int kFirstLabel = 1031;
+// Restore From Backup: the backups, newest first.
+inline constexpr int kBackupChoice = 1000;
 inline constexpr int kSecondLabel = 1032;
 
 // Controls of the About box.

@@ -8,6 +8,7 @@
 #include "platform/registry/registry.h"
 #include "platform/system/associations.h"
 #include "res/ids.h"
+#include "store/recovery.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -17,11 +18,12 @@ int main(int argc, char** argv) {
 
     QtHost host;
     SetHost(&host);
-    const std::string store = RegistryDefaultPath();
-    if (!RegistryOpenStore(store, false)) {
-        host.MessageBox("The bookmark store " + store + " cannot be opened.", MB_ICONSTOP);
+    const StoreOpening opening = OpenStoreRecovering(RegistryDefaultPath(), false);
+    if (!opening.opened) {
+        host.MessageBox(opening.notice, MB_ICONSTOP);
         return 1;
     }
+    if (!opening.notice.empty()) host.MessageBox(opening.notice, MB_ICONEXCLAMATION);
     RegistrySetAssociationView(MakeDesktopAssociationView());
     ResetProgramState();
 

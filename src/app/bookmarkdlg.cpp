@@ -12,6 +12,7 @@
 #include "platform/system/files.h"
 #include "platform/system/textfile.h"
 #include "res/ids.h"
+#include "store/backups.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
 
@@ -170,6 +171,7 @@ BOOL CBookmarkDlg::OnInitDialog() {
     SetWindowLongA(g_listView, GWL_EXSTYLE,
                    GetWindowLongA(g_listView, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_TRANSPARENT));
     StoreCommandChanges();
+    if (!MakeDailyBackupIfDue()) ReportFailedBackup();
     return TRUE;
 }
 
@@ -275,6 +277,19 @@ void StoreCommandChanges() {
 void TakeInChangesElsewhere() {
     // Changes of this copy that are not stored yet would be lost by a reload; they go first.
     if (HasPendingChanges() || !RegistryChangedElsewhere()) return;
+    ReloadFromStore();
+}
+
+void ReportFailedBackup() {
+    static bool told = false;
+    if (told) return;
+    told = true;
+    AfxMessageBox("Vellumark could not make a backup of your bookmarks in " + BackupFolder() +
+                      ". Your bookmarks are safe in the store; the backup is tried again later.",
+                  MB_ICONEXCLAMATION);
+}
+
+void ReloadFromStore() {
     const std::string shown = g_currentGroup;
     std::string name, url;
     const int row = g_listView->GetNextItem(-1, LVNI_SELECTED);

@@ -41,6 +41,11 @@ bool SaveSettings();
 void StoreCommandChanges();
 // Before a command: takes in what another running copy stored meanwhile.
 void TakeInChangesElsewhere();
+// The collection read again from the store and shown, the group on show and the selected row
+// kept where they still exist.
+void ReloadFromStore();
+// Tells the user, once a run, that a backup could not be made.
+void ReportFailedBackup();
 // Gives every global of the program its process-start value.
 void ResetProgramState();
 
@@ -88,6 +93,7 @@ class CBookmarkDlg : public CDialog {
     void OnExportSet();
     void OnImportSet();
     void OnMergeSet();
+    void OnRestoreFromBackup();
     void OnSaveAsHtml();
     void OnSaveGroupAsHtml();
     void OnExtractLinks();

@@ -34,6 +34,7 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
         {ids::kSaveAsFile, &CBookmarkDlg::OnSaveAsFile},
         {ids::kSaveGroupAsHtml, &CBookmarkDlg::OnSaveGroupAsHtml},
         {ids::kExtractLinks, &CBookmarkDlg::OnExtractLinks},
+        {ids::kRestoreFromBackup, &CBookmarkDlg::OnRestoreFromBackup},
         {ids::kConnect, &CBookmarkDlg::OnConnect},
     };
     return table;

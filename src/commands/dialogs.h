@@ -3,6 +3,8 @@
 // OnOK and either refuses there (the dialog stays open) or makes its change before it ends.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/dialog.h"
 #include "res/ids.h"
@@ -65,3 +67,18 @@ inline constexpr const char* kUniqueGroupText =
     "Each group must have the unique name. Please type in another.";
 inline constexpr const char* kUnstorableGroupText =
     "A group name must not be empty, contain a backslash or be longer than 225 characters.";
+
+// The backup to bring back, chosen among their descriptions (newest first) into m_chosen.
+class CRestoreBackupDlg : public CCommandDlg {
+  public:
+    static constexpr UINT IDD = ids::kRestoreBackupDialog;
+    explicit CRestoreBackupDlg(std::vector<std::string> descriptions)
+        : CCommandDlg(IDD), m_descriptions(std::move(descriptions)) {}
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    int m_chosen = -1;
+
+  private:
+    std::vector<std::string> m_descriptions;
+};

@@ -7,6 +7,7 @@
 #include "files/filechoice.h"
 #include "files/setfile.h"
 #include "model/collection.h"
+#include "store/backups.h"
 #include "store/pending.h"
 
 namespace {
@@ -17,6 +18,8 @@ constexpr const char* kSetExtension = ".VLM";
 // After a read that replaced or enlarged the collection: the store holds exactly the new
 // collection and the settings at once, so a crash before exit loses nothing.
 void StoreAndShowReadCollection() {
+    // The collection that is replaced can be brought back with Restore From Backup.
+    if (!MakeSafetyBackup()) ReportFailedBackup();
     PendWholeCollection(&SaveSettings);
     FillGroupSelector();
     SelectGroup(g_groups[0]);

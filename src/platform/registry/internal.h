@@ -91,6 +91,7 @@ class Use {
 struct Store {
     sqlite3* db = nullptr;
     bool plain = false;
+    std::string path;  // empty: in memory
     std::uint64_t id = 0;
     int depth = 0;  // open transaction levels (RegistryTransaction guards and internal ones)
     // The outermost RegistryTransaction could not begin (the file stayed busy beyond the
@@ -155,6 +156,10 @@ extern RegistryKeyHandle g_roots[3];
 extern std::unique_ptr<Store> g_store;
 // The SQLite result of the last failed step (0: none since it was cleared).
 extern int g_lastFailure;
+// Why the last OpenStore failed.
+extern StoreProblem g_openProblem;
+// PRAGMA quick_check answers "ok".
+bool FileIntact(sqlite3* db);
 
 std::string UpperFold(std::string_view text);
 bool ComponentIs(const std::string& a, std::string_view upper);

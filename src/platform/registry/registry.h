@@ -65,6 +65,24 @@ inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 // was open before. Returns false when the file cannot be opened.
 bool RegistryOpenStore(const std::string& path, bool plainClassesRoots);
 void RegistryCloseStore();
+// The file of the open store; empty for a store in memory or none.
+std::string RegistryStorePath();
+// Why a store could not be opened.
+enum class StoreProblem {
+    None,
+    NoPermission,
+    ReadOnly,
+    DiskFull,
+    Locked,       // another program held it beyond the busy timeout
+    NotAStore,    // a file that is not one of our stores; never written
+    NewerFormat,  // written by a newer version of the program; never written
+    Damaged,      // PRAGMA quick_check found damage; never written
+    Other,
+};
+StoreProblem RegistryOpenProblem();
+// The problem in plain words ("The disk is full.").
+std::string RegistryProblemText(StoreProblem problem);
+
 // $XDG_DATA_HOME/vellumark/registry.sqlite3, default ~/.local/share/vellumark/registry.sqlite3.
 std::string RegistryDefaultPath();
 // How long a call waits while another connection holds the file's write lock (default

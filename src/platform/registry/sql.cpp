@@ -22,6 +22,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "platform/registry/internal.h"
 #include "platform/system/files.h"
@@ -36,6 +38,18 @@ std::unordered_set<HKEY> g_handles;
 RegistryKeyHandle g_roots[3];
 std::unique_ptr<Store> g_store;
 int g_lastFailure = 0;
+StoreProblem g_openProblem = StoreProblem::None;
+
+bool FileIntact(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    bool intact = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+                  sqlite3_step(st) == SQLITE_ROW &&
+                  std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+    // One line "ok" and nothing more.
+    if (intact) intact = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return intact;
+}
 
 namespace {
 // Writes left before the injected failure starts (-1: none injected), and its result.
@@ -115,6 +129,78 @@ const char* const kSchema =
     " (3, 0, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE');"
     "PRAGMA user_version = 1;";
 
+// The user_version of the stores this program writes.
+constexpr sqlite3_int64 kStoreFormat = 1;
+
+StoreProblem ProblemOfErrno(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return StoreProblem::NoPermission;
+        case EROFS:
+            return StoreProblem::ReadOnly;
+        case ENOSPC:
+        case EDQUOT:
+            return StoreProblem::DiskFull;
+        default:
+            return StoreProblem::Other;
+    }
+}
+
+StoreProblem ProblemOfResult(int result) {
+    switch (result & 0xFF) {
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_CANTOPEN:
+            return StoreProblem::NoPermission;
+        case SQLITE_READONLY:
+            return StoreProblem::ReadOnly;
+        case SQLITE_FULL:
+            return StoreProblem::DiskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return StoreProblem::Locked;
+        case SQLITE_NOTADB:
+            return StoreProblem::NotAStore;
+        case SQLITE_CORRUPT:
+            return StoreProblem::Damaged;
+        default:
+            return StoreProblem::Other;
+    }
+}
+
+// One integer a query answers, or nullopt with the failure's result in `result`.
+std::optional<sqlite3_int64> QueryInt(sqlite3* db, const char* sql, int& result) {
+    sqlite3_stmt* st = nullptr;
+    result = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    std::optional<sqlite3_int64> value;
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(st);
+        if (result == SQLITE_ROW) {
+            value = sqlite3_column_int64(st, 0);
+            result = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    return value;
+}
+
+// An empty file, or one of our stores that is not newer than this program and is intact.
+StoreProblem CheckStoreFile(sqlite3* db) {
+    int result = SQLITE_OK;
+    const auto tables = QueryInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", result);
+    if (!tables) return ProblemOfResult(sqlite3_extended_errcode(db));
+    if (*tables == 0) return StoreProblem::None;
+    const auto ours = QueryInt(
+        db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'vals')",
+        result);
+    const auto version = QueryInt(db, "PRAGMA user_version", result);
+    if (!ours || !version) return ProblemOfResult(sqlite3_extended_errcode(db));
+    if (*ours != 2 || *version < 1) return StoreProblem::NotAStore;
+    if (*version > kStoreFormat) return StoreProblem::NewerFormat;
+    return FileIntact(db) ? StoreProblem::None : StoreProblem::Damaged;
+}
+
 bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -129,27 +215,40 @@ void CloseStore() {
 
 bool OpenStore(const std::string& path, bool plain) {
     CloseStore();
+    g_openProblem = StoreProblem::None;
+    const auto refuse = [](StoreProblem problem) {
+        g_openProblem = problem;
+        return false;
+    };
     auto s = std::make_unique<Store>();
     s->plain = plain;
+    s->path = path;
     if (!path.empty()) {
-        if (!MakeFoldersFor(path)) return false;
+        if (!MakeFoldersFor(path)) return refuse(ProblemOfErrno(errno));
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) return false;
+        if (fd < 0) return refuse(ProblemOfErrno(errno));
         ::close(fd);
     }
     const std::string name = path.empty() ? std::string(":memory:") : path;
     if (sqlite3_open_v2(name.c_str(), &s->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
-        return false;
+        return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
     sqlite3_extended_result_codes(s->db, 1);
     sqlite3_busy_timeout(s->db, g_busyTimeoutMs);
-    if (!path.empty() && !Exec(s->db, "PRAGMA journal_mode=WAL")) return false;
+    if (!path.empty()) {
+        // What is not ours is never written; what is damaged is left as it is for recovery.
+        if (const StoreProblem problem = CheckStoreFile(s->db); problem != StoreProblem::None)
+            return refuse(problem);
+        if (!Exec(s->db, "PRAGMA journal_mode=WAL"))
+            return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
+    }
     Exec(s->db, "PRAGMA synchronous=FULL");
     Exec(s->db, "PRAGMA cache_size=-16384");
-    if (!Exec(s->db, "BEGIN IMMEDIATE")) return false;
+    if (!Exec(s->db, "BEGIN IMMEDIATE")) return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
     if (!Exec(s->db, kSchema) || !Exec(s->db, "COMMIT")) {
+        const StoreProblem problem = ProblemOfResult(sqlite3_extended_errcode(s->db));
         Exec(s->db, "ROLLBACK");
-        return false;
+        return refuse(problem);
     }
     struct Sql {
         sqlite3_stmt** stmt;
@@ -213,6 +312,10 @@ bool RegistryOpenStore(const std::string& path, bool plainClassesRoots) {
 
 void RegistryCloseStore() {
     CloseStore();
+}
+
+std::string RegistryStorePath() {
+    return g_store ? g_store->path : std::string();
 }
 
 std::string RegistryDefaultPath() {

@@ -1,3 +1,5 @@
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,4 +63,61 @@ bool MakeFoldersFor(const std::string& file) {
 std::string StateFolder() {
     const std::string folder = UserFolder("XDG_STATE_HOME", ".local/state") + "/vellumark";
     return MakeFoldersFor(folder + "/") ? folder : std::string();
+}
+
+std::vector<std::string> FilesInFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool CopyWholeFile(const std::string& from, const std::string& target) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const std::string partial = target + ".partial";
+    const int out = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool copied = out >= 0;
+    char buffer[1 << 16];
+    while (copied) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            copied = errno == EINTR;
+            continue;
+        }
+        for (ssize_t done = 0; copied && done < got;) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
+            copied = put > 0;
+            if (copied) done += put;
+        }
+    }
+    ::close(in);
+    if (out >= 0) {
+        copied = copied && ::fsync(out) == 0;
+        copied = ::close(out) == 0 && copied;
+    }
+    copied = copied && ::rename(partial.c_str(), target.c_str()) == 0;
+    if (!copied) ::unlink(partial.c_str());
+    return copied;
+}
+
+namespace {
+std::time_t g_testTime = 0;
+}
+
+std::time_t CurrentTime() {
+    return g_testTime != 0 ? g_testTime : std::time(nullptr);
+}
+
+void SetCurrentTimeForTests(std::time_t time) {
+    g_testTime = time;
 }

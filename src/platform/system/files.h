@@ -1,7 +1,9 @@
 #pragma once
 // Files and folders as the program asks for them.
 
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/ground/types.h"
 
@@ -14,6 +16,15 @@ BOOL DeleteFileA(const std::string& path);
 std::string UserFolder(const char* variable, const char* fallbackBelowHome);
 // Makes the folders leading to file (mode 0700 for new ones); true when its folder exists.
 bool MakeFoldersFor(const std::string& file);
+// The names of the regular files in a folder (not its sub-folders), in no order.
+std::vector<std::string> FilesInFolder(const std::string& folder);
+// Copies a closed file's bytes to a new file beside target that then replaces it.
+bool CopyWholeFile(const std::string& from, const std::string& target);
+
+// The time now, or the time a test set (0: the real clock again).
+std::time_t CurrentTime();
+void SetCurrentTimeForTests(std::time_t time);
+
 // $XDG_STATE_HOME/vellumark (default ~/.local/state/vellumark), made with mode 0700 when
 // missing; empty when it cannot be made.
 std::string StateFolder();

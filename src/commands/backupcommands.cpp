@@ -1,0 +1,63 @@
+// Restore From Backup: the collection and the store replaced by a backup, after a backup of
+// what they hold now.
+
+#include <string>
+#include <vector>
+
+#include "app/bookmarkdlg.h"
+#include "commands/dialogs.h"
+#include "platform/registry/backup.h"
+#include "platform/ui/app.h"
+#include "platform/ui/controls.h"
+#include "store/backups.h"
+#include "store/pending.h"
+
+BOOL CRestoreBackupDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    auto* choice = static_cast<CComboBox*>(GetDlgItem(ids::kBackupChoice));
+    for (const std::string& description : m_descriptions) choice->AddString(description);
+    choice->SetCurSel(0);
+    choice->SetFocus();
+    return FALSE;
+}
+
+void CRestoreBackupDlg::OnOK() {
+    m_chosen = static_cast<CComboBox*>(GetDlgItem(ids::kBackupChoice))->GetCurSel();
+    if (m_chosen < 0) {
+        CDialog::OnCancel();
+        return;
+    }
+    CDialog::OnOK();
+}
+
+void CBookmarkDlg::OnRestoreFromBackup() {
+    const std::vector<StoreBackup> backups = ListBackups();
+    if (backups.empty()) {
+        AfxMessageBox("There is no backup to restore from yet.", MB_ICONINFORMATION);
+        return;
+    }
+    std::vector<std::string> descriptions;
+    for (const StoreBackup& backup : backups) descriptions.push_back(DescribeBackup(backup));
+    CRestoreBackupDlg dialog(descriptions);
+    if (dialog.DoModal() != IDOK) return;
+    const std::string& chosen = descriptions[static_cast<std::size_t>(dialog.m_chosen)];
+    if (AfxMessageBox("Your bookmarks will be replaced by those of the backup of " + chosen +
+                          ". A backup of the bookmarks you have now is made first.",
+                      MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        return;
+    }
+    // What this copy has not stored yet belongs in the backup of the present.
+    StorePendingChanges();
+    if (!MakeSafetyBackup()) {
+        AfxMessageBox("Nothing was changed: a backup of your present bookmarks could not be made.",
+                      MB_ICONSTOP);
+        return;
+    }
+    if (!RegistryReplaceWith(backups[static_cast<std::size_t>(dialog.m_chosen)].path)) {
+        AfxMessageBox("Nothing was changed: the backup of " + chosen + " could not be read.",
+                      MB_ICONSTOP);
+        return;
+    }
+    DiscardPendingChanges();
+    ReloadFromStore();
+}

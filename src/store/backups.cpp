@@ -1,0 +1,115 @@
+#include "store/backups.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/registry/backup.h"
+#include "platform/system/files.h"
+#include "store/registrystore.h"
+
+namespace {
+
+constexpr const char* kDailyPrefix = "daily-";
+constexpr const char* kSafetyPrefix = "before-";
+constexpr const char* kSuffix = ".sqlite3";
+
+std::string Stamp(std::time_t when, const char* format) {
+    char text[32] = "";
+    std::tm local{};
+    if (localtime_r(&when, &local) != nullptr) std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+// The kind and time a backup's name tells: PREFIX-YYYY-MM-DD-HHMMSS.sqlite3.
+bool ParseName(const std::string& name, StoreBackup& backup) {
+    const bool daily = name.rfind(kDailyPrefix, 0) == 0;
+    const std::string prefix = daily ? kDailyPrefix : kSafetyPrefix;
+    if (!daily && name.rfind(prefix, 0) != 0) return false;
+    if (name.size() != prefix.size() + 17 + 8 || name.compare(prefix.size() + 17, 8, kSuffix) != 0)
+        return false;
+    std::tm local{};
+    local.tm_isdst = -1;
+    if (std::sscanf(name.c_str() + prefix.size(), "%4d-%2d-%2d-%2d%2d%2d", &local.tm_year,
+                    &local.tm_mon, &local.tm_mday, &local.tm_hour, &local.tm_min,
+                    &local.tm_sec) != 6)
+        return false;
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    backup.daily = daily;
+    backup.when = std::mktime(&local);
+    return backup.when != -1;
+}
+
+// Keeps the newest `kept` backups of one kind.
+void Prune(bool daily, int kept) {
+    int seen = 0;
+    for (const StoreBackup& backup : ListBackups()) {
+        if (backup.daily != daily) continue;
+        if (++seen > kept) DeleteFileA(backup.path);
+    }
+}
+
+bool MakeBackup(const std::string& name, bool daily, int kept) {
+    const std::string folder = BackupFolder();
+    if (folder.empty()) return true;
+    const std::string path = folder + "/" + name;
+    if (!MakeFoldersFor(path) || !RegistryBackupTo(path)) return false;
+    Prune(daily, kept);
+    return true;
+}
+
+}  // namespace
+
+std::string BackupFolderOf(const std::string& storePath) {
+    const std::size_t slash = storePath.rfind('/');
+    if (storePath.empty() || slash == std::string::npos) return {};
+    return storePath.substr(0, slash) + "/backups";
+}
+
+std::string BackupFolder() {
+    return BackupFolderOf(RegistryStorePath());
+}
+
+std::vector<StoreBackup> ListBackups() {
+    return ListBackupsIn(BackupFolder());
+}
+
+std::vector<StoreBackup> ListBackupsIn(const std::string& folder) {
+    std::vector<StoreBackup> backups;
+    if (folder.empty()) return backups;
+    for (const std::string& name : FilesInFolder(folder)) {
+        StoreBackup backup;
+        if (!ParseName(name, backup)) continue;
+        backup.path = folder + "/" + name;
+        backups.push_back(std::move(backup));
+    }
+    std::sort(backups.begin(), backups.end(), [](const StoreBackup& a, const StoreBackup& b) {
+        return a.when != b.when ? a.when > b.when : a.path > b.path;
+    });
+    return backups;
+}
+
+bool MakeDailyBackupIfDue() {
+    const std::time_t now = CurrentTime();
+    const std::string today = kDailyPrefix + Stamp(now, "%Y-%m-%d-");
+    const std::string folder = BackupFolder();
+    if (folder.empty()) return true;
+    for (const std::string& existing : FilesInFolder(folder))
+        if (existing.rfind(today, 0) == 0) return true;
+    return MakeBackup(kDailyPrefix + Stamp(now, "%Y-%m-%d-%H%M%S") + kSuffix, true,
+                      kDailyBackupsKept);
+}
+
+bool MakeSafetyBackup() {
+    return MakeBackup(kSafetyPrefix + Stamp(CurrentTime(), "%Y-%m-%d-%H%M%S") + kSuffix, false,
+                      kSafetyBackupsKept);
+}
+
+std::string DescribeBackup(const StoreBackup& backup) {
+    long groups = 0, bookmarks = 0;
+    const std::string text = Stamp(backup.when, "%Y-%m-%d %H:%M");
+    if (!RegistryFileSummary(backup.path, std::string(kGroupsKeyPath), groups, bookmarks))
+        return text + " (cannot be read)";
+    return text + " (" + std::to_string(groups) + (groups == 1 ? " group, " : " groups, ") +
+           std::to_string(bookmarks) + (bookmarks == 1 ? " bookmark)" : " bookmarks)");
+}
