@@ -181,24 +181,38 @@ long RegistrySalvageInto(const std::string& damaged) {
     if (!other.db()) return -1;
     if (!BeginLevel(s)) return -1;
     long rows = 0;
-    // Row by row, so that a damaged page ends only its table's scan.
+    // Row by row in id order; past a damaged page the scan goes on from further ids, so that
+    // the damage costs only the rows it holds.
     const auto copy = [&](const char* select, const char* insert, int columns) {
         sqlite3_stmt* from = nullptr;
         sqlite3_stmt* to = nullptr;
         if (sqlite3_prepare_v2(other.db(), select, -1, &from, nullptr) == SQLITE_OK &&
             sqlite3_prepare_v2(s->db, insert, -1, &to, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(from) == SQLITE_ROW) {
-                for (int c = 0; c < columns; ++c) sqlite3_bind_value(to, c + 1, sqlite3_column_value(from, c));
-                if (sqlite3_step(to) == SQLITE_DONE) ++rows;
-                sqlite3_reset(to);
+            sqlite3_int64 next = 0;
+            for (int misses = 0; misses < 48;) {
+                sqlite3_reset(from);
+                sqlite3_bind_int64(from, 1, next);
+                int rc;
+                bool moved = false;
+                while ((rc = sqlite3_step(from)) == SQLITE_ROW) {
+                    for (int c = 0; c < columns; ++c)
+                        sqlite3_bind_value(to, c + 1, sqlite3_column_value(from, c));
+                    if (sqlite3_step(to) == SQLITE_DONE) ++rows;
+                    sqlite3_reset(to);
+                    next = sqlite3_column_int64(from, 0) + 1;
+                    moved = true;
+                }
+                if (rc == SQLITE_DONE) break;
+                if (moved) misses = 0;
+                next += sqlite3_int64{1} << misses++;
             }
         }
         sqlite3_finalize(from);
         sqlite3_finalize(to);
     };
-    copy("SELECT id, parent, name, folded FROM keys WHERE id > 3",
+    copy("SELECT id, parent, name, folded FROM keys WHERE id > 3 AND id >= ?1 ORDER BY id",
          "INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES (?1, ?2, ?3, ?4)", 4);
-    copy("SELECT id, key, name, folded, type, data FROM vals",
+    copy("SELECT id, key, name, folded, type, data FROM vals WHERE id >= ?1 ORDER BY id",
          "INSERT OR IGNORE INTO vals(id, key, name, folded, type, data)"
          " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
          6);

@@ -1,0 +1,288 @@
+// A damaged store comes back from its newest backup, byte for byte kept aside, or is salvaged
+// when there is none; backups are made once a day and kept 15 days, before each replacement
+// (5 kept); Restore From Backup brings one back; a store that cannot be opened says why.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/collection.h"
+#include "platform/registry/backup.h"
+#include "platform/registry/registry.h"
+#include "platform/system/files.h"
+#include "res/ids.h"
+#include "store/backups.h"
+#include "store/recovery.h"
+#include "store/registrystore.h"
+#include "support/files.h"
+#include "support/folders.h"
+#include "support/harness.h"
+#include "support/unprivileged.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kUrls = "Software\\Tarvossen\\Vellumark\\URLs";
+
+// Noon of a day in December 2026, local time.
+std::time_t Day(int day) {
+    std::tm local{};
+    local.tm_year = 126;
+    local.tm_mon = 11;
+    local.tm_mday = day;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+class FakeClock {
+  public:
+    explicit FakeClock(std::time_t now) { SetCurrentTimeForTests(now); }
+    ~FakeClock() { SetCurrentTimeForTests(0); }
+    void Set(std::time_t now) { SetCurrentTimeForTests(now); }
+};
+
+// A store of `groups` groups of 100 bookmarks each, closed.
+void MakeStore(const std::string& path, int groups) {
+    ASSERT_TRUE(RegistryOpenStore(path, true));
+    {
+        RegistryTransaction txn;
+        for (int g = 0; g < groups; ++g) {
+            HKEY key = nullptr;
+            ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kUrls + "\\Group " + std::to_string(g),
+                                      0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                      ERROR_SUCCESS);
+            for (int b = 0; b < 100; ++b) {
+                const std::string url = "https://example.org/" + std::to_string(g) + "/" +
+                                        std::to_string(b) + std::string(40, 'x');
+                RegSetValueExA(key, "Bookmark " + std::to_string(b), 0, REG_SZ, url.c_str(),
+                               static_cast<DWORD>(url.size() + 1));
+            }
+            RegCloseKey(key);
+        }
+        ASSERT_TRUE(txn.Commit());
+    }
+}
+
+long StoredBookmarks() {
+    long total = 0;
+    HKEY groups = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kUrls, 0, KEY_READ, &groups) != ERROR_SUCCESS) return 0;
+    std::vector<std::string> names;
+    RegListSubKeys(groups, names);
+    for (const std::string& name : names) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(groups, name, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
+        std::vector<RegistryValue> values;
+        RegListValues(key, values);
+        total += static_cast<long>(values.size());
+        RegCloseKey(key);
+    }
+    RegCloseKey(groups);
+    return total;
+}
+
+// Overwrites four pages in the middle of a closed store file, as a failing disk would.
+void Damage(const std::string& path) {
+    std::string bytes = ReadFileBytes(path);
+    ASSERT_GT(bytes.size(), 100000u);
+    const std::size_t start = bytes.size() / 2 / 4096 * 4096;
+    for (std::size_t i = start; i < start + 4 * 4096; ++i) bytes[i] = static_cast<char>(i * 131);
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+}
+
+class Recovery : public ::testing::Test {
+  protected:
+    ~Recovery() override { RegistryCloseStore(); }
+    TempDir dir;
+    std::string store = dir.File("registry.sqlite3");
+};
+
+TEST_F(Recovery, ADamagedStoreIsKeptAsideAndComesBackFromItsNewestBackup) {
+    FakeClock clock(Day(20));
+    MakeStore(store, 10);  // 1,000 bookmarks
+    ASSERT_TRUE(MakeDailyBackupIfDue());
+    RegistryCloseStore();
+    Damage(store);
+    const std::string damaged = ReadFileBytes(store);
+    clock.Set(Day(21));
+
+    const StoreOpening opening = OpenStoreRecovering(store, true);
+    ASSERT_TRUE(opening.opened) << opening.notice;
+    EXPECT_EQ(StoredBookmarks(), 1000);
+    const std::string aside = store + ".damaged-2026-12-21-120000";
+    EXPECT_EQ(ReadFileBytes(aside), damaged) << "kept byte for byte";
+    EXPECT_NE(opening.notice.find("was damaged"), std::string::npos) << opening.notice;
+    EXPECT_NE(opening.notice.find(aside), std::string::npos) << opening.notice;
+    EXPECT_NE(opening.notice.find("2026-12-20 12:00 (10 groups, 1000 bookmarks)"),
+              std::string::npos)
+        << opening.notice;
+}
+
+TEST_F(Recovery, WithoutABackupTheReadablePartIsSalvagedIntoAFreshStore) {
+    MakeStore(store, 10);
+    RegistryCloseStore();
+    Damage(store);
+    const StoreOpening opening = OpenStoreRecovering(store, true);
+    ASSERT_TRUE(opening.opened) << opening.notice;
+    EXPECT_NE(opening.notice.find("no backup"), std::string::npos) << opening.notice;
+    const long saved = StoredBookmarks();
+    // Four pages of a thousand bookmarks are gone, the rest is back.
+    EXPECT_GT(saved, 700) << saved;
+    EXPECT_LT(saved, 1000);
+    EXPECT_TRUE(RegistryFileIntact(store));
+}
+
+TEST_F(Recovery, DailyBackupsAreMadeOnceADayAndTheNewest15Kept) {
+    FakeClock clock(Day(1));
+    MakeStore(store, 1);
+    for (int day = 1; day <= 20; ++day) {
+        clock.Set(Day(day));
+        ASSERT_TRUE(MakeDailyBackupIfDue());
+        clock.Set(Day(day) + 3600);
+        ASSERT_TRUE(MakeDailyBackupIfDue());  // the same day: nothing new
+    }
+    const std::vector<StoreBackup> backups = ListBackups();
+    ASSERT_EQ(backups.size(), 15u);
+    EXPECT_EQ(backups.front().when, Day(20));
+    EXPECT_EQ(backups.back().when, Day(6));
+    for (int i = 0; i < 7; ++i) {
+        clock.Set(Day(20) + 60 * i);
+        ASSERT_TRUE(MakeSafetyBackup());
+    }
+    EXPECT_EQ(ListBackups().size(), 15u + 5u);
+    EXPECT_EQ(DescribeBackup(ListBackups().front()), "2026-12-20 12:06 (1 group, 100 bookmarks)");
+}
+
+TEST_F(Recovery, ABackupThatCannotBeMadeIsToldOnceAndTheStartGoesOn) {
+    FakeClock clock(Day(3));
+    MakeStore(store, 1);
+    RegistryCloseStore();
+    // A file where the folder of backups would be.
+    ASSERT_TRUE(WriteFileBytes(dir.File("backups"), "in the way"));
+    Harness h(store);
+    h.Run();
+    h.Run();
+    std::vector<std::string> told;
+    for (const std::string& text : h.MessageTexts())
+        if (text.find("could not make a backup") != std::string::npos) told.push_back(text);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(h.KeyExists(HKEY_CURRENT_USER, kUrls + "\\Group 0"));
+}
+
+TEST_F(Recovery, RestoreFromBackupBringsItBackAfterABackupOfThePresent) {
+    FakeClock clock(Day(10));
+    MakeStore(store, 2);
+    RegistryCloseStore();
+    Harness h(store);
+    h.Run([&] {
+        // The start made today's backup: 2 groups. Then a group goes.
+        h.host.AnswerMessage(IDOK);
+        h.Command(ids::kDeleteGroup);
+        EXPECT_EQ(g_groups.size(), 1u);
+        clock.Set(Day(10) + 600);
+
+        // Cancel at the question changes nothing.
+        h.host.AnswerDialog({ids::kRestoreBackupDialog, {}, true});
+        h.host.AnswerMessage(IDCANCEL);
+        h.Command(ids::kRestoreFromBackup);
+        EXPECT_EQ(g_groups.size(), 1u);
+
+        h.host.AnswerDialog({ids::kRestoreBackupDialog,
+                             {{ids::kBackupChoice, "2026-12-10 12:00 (2 groups, 200 bookmarks)"}},
+                             true});
+        h.host.AnswerMessage(IDOK);
+        h.Command(ids::kRestoreFromBackup);
+        EXPECT_EQ(g_groups, (std::vector<std::string>{"Group 0", "Group 1"}));
+        EXPECT_EQ(g_bookmarks.size(), 200u);
+        EXPECT_EQ(h.Rows().size(), 100u);
+    });
+    EXPECT_EQ(StoredBookmarks(), 200);
+    // The present was kept first: the newest backup holds the one group left.
+    const std::vector<StoreBackup> backups = ListBackups();
+    ASSERT_EQ(backups.size(), 2u);
+    EXPECT_FALSE(backups.front().daily);
+    EXPECT_EQ(DescribeBackup(backups.front()), "2026-12-10 12:10 (1 group, 100 bookmarks)");
+}
+
+TEST_F(Recovery, RestoreWithoutBackupsSaysSo) {
+    Harness h;
+    h.Run([&] { h.Command(ids::kRestoreFromBackup); });
+    EXPECT_EQ(h.MessageTexts().back(), "There is no backup to restore from yet.");
+}
+
+TEST_F(Recovery, AStoreThatCannotBeOpenedSaysWhy) {
+    // Not one of ours: a text file, and another program's database.
+    ASSERT_TRUE(WriteFileBytes(store, std::string(8192, 'x')));
+    StoreOpening opening = OpenStoreRecovering(store, true);
+    EXPECT_FALSE(opening.opened);
+    EXPECT_EQ(opening.notice, "The bookmark store " + store + " cannot be opened. It is not a Vellumark store.");
+    EXPECT_EQ(ReadFileBytes(store), std::string(8192, 'x')) << "never written";
+
+    const std::string other = dir.File("other.sqlite3");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE moz_places(id INTEGER)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    opening = OpenStoreRecovering(other, true);
+    EXPECT_NE(opening.notice.find("It is not a Vellumark store."), std::string::npos);
+
+    // A newer version's store.
+    const std::string newer = dir.File("newer.sqlite3");
+    MakeStore(newer, 1);
+    RegistryCloseStore();
+    ASSERT_EQ(sqlite3_open(newer.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    opening = OpenStoreRecovering(newer, true);
+    EXPECT_NE(opening.notice.find("written by a newer version of Vellumark."), std::string::npos);
+
+    // Locked beyond the timeout by another program.
+    const std::string locked = dir.File("locked.sqlite3");
+    MakeStore(locked, 1);
+    RegistryCloseStore();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* holder = nullptr;
+        sqlite3_open(locked.c_str(), &holder);
+        sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    RegistrySetBusyTimeout(200);
+    opening = OpenStoreRecovering(locked, true);
+    RegistrySetBusyTimeout(5000);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(opening.opened);
+    EXPECT_NE(opening.notice.find("Another program keeps it locked."), std::string::npos)
+        << opening.notice;
+}
+
+TEST_F(Recovery, AStoreWithoutPermissionSaysSo) {
+    MakeStore(store, 1);
+    RegistryCloseStore();
+    fs::permissions(store, fs::perms::none);
+    dir.OpenToAll();
+    RunUnprivileged([&] {
+        const StoreOpening opening = OpenStoreRecovering(store, true);
+        EXPECT_FALSE(opening.opened);
+        EXPECT_NE(opening.notice.find("You have no permission to open it."), std::string::npos)
+            << opening.notice;
+    });
+}
+
+}  // namespace
