@@ -61,9 +61,9 @@ bool MakeBackup(const std::string& name, bool daily, int kept) {
 }  // namespace
 
 std::string BackupFolderOf(const std::string& storePath) {
+    if (storePath.empty()) return {};
     const std::size_t slash = storePath.rfind('/');
-    if (storePath.empty() || slash == std::string::npos) return {};
-    return storePath.substr(0, slash) + "/backups";
+    return slash == std::string::npos ? std::string("backups") : storePath.substr(0, slash) + "/backups";
 }
 
 std::string BackupFolder() {
