@@ -53,8 +53,8 @@ step_sanitize() {
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARK_SANITIZE=ON \
         -DVELLUMARK_BENCH=OFF -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all
     cmake --build build-asan -j "$jobs"
-    # Leak checks stay on: Qt on the offscreen platform and fontconfig leave nothing unreachable
-    # at exit, so a report is ours; a library's own leak would get a leak:LIBRARY suppression.
+    # Leak checks stay on: Qt's offscreen platform and fontconfig leave nothing unreachable at
+    # exit, so a report is our leak (a library's own would go to a suppressions file in tools/).
     (cd build-asan && QT_QPA_PLATFORM=offscreen \
         ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
