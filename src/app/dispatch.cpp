@@ -35,6 +35,8 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
         {ids::kSaveGroupAsHtml, &CBookmarkDlg::OnSaveGroupAsHtml},
         {ids::kExtractLinks, &CBookmarkDlg::OnExtractLinks},
         {ids::kConnect, &CBookmarkDlg::OnConnect},
+        {ids::kFind, &CBookmarkDlg::OnFind},
+        {ids::kFindDuplicates, &CBookmarkDlg::OnFindDuplicates},
     };
     return table;
 }
