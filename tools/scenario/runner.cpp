@@ -206,7 +206,8 @@ void Runner::Execute(const Statement& s) {
             answer.ok = s.yes;
             for (const AnswerStep& step : s.steps) {
                 static constexpr DialogStep::Kind kKinds[] = {DialogStep::Field, DialogStep::Select,
-                                                              DialogStep::Check, DialogStep::Show};
+                                                              DialogStep::Check, DialogStep::Show,
+                                                              DialogStep::DoubleClick};
                 answer.steps.push_back({.kind = kKinds[step.kind],
                                         .id = step.id,
                                         .text = step.text,

@@ -347,6 +347,9 @@ void ParseTokens(const Reader& r, Statement& s) {
                     step.row = static_cast<int>(r.Number(i + 1, 0, kIntMax));
                     step.checked = r.Choice(i + 2, "1", "0");
                     i += 2;
+                } else if (r.IsWord(i, "double-click") && i + 1 < last) {
+                    step.kind = AnswerStep::DoubleClick;
+                    step.row = static_cast<int>(r.Number(++i, 0, kIntMax));
                 } else if (r.IsWord(i, "dump")) {
                     step.kind = AnswerStep::Show;
                 } else {

@@ -55,11 +55,11 @@ enum class Root { CurrentUser, LocalMachine, ClassesRoot };
 
 // answer dialog: what is done in the dialog after its leading fields, in order.
 struct AnswerStep {
-    enum Kind { Field, Select, Check, Show };
+    enum Kind { Field, Select, Check, Show, DoubleClick };
     Kind kind = Field;
     int id = 0;        // Field: the control id
     std::string text;  // Field: its text
-    int row = -1;      // Select (−1: none), Check
+    int row = -1;      // Select (−1: none), Check, DoubleClick
     bool checked = false;
 };
 

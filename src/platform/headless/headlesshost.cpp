@@ -63,6 +63,9 @@ void ApplyStep(CDialog& dialog, const DialogStep& step,
         case DialogStep::Show:
             if (show) show(dialog);
             break;
+        case DialogStep::DoubleClick:
+            if (list != nullptr) Deliver([&] { list->DoubleClick(step.row); });
+            break;
     }
 }
 

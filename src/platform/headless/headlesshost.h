@@ -32,10 +32,11 @@ struct HeadlessEvent {
 // What the user does in a dialog besides filling its fields, in order.
 struct DialogStep {
     enum Kind {
-        Field,   // control id and text, as a field of DialogAnswer
-        Select,  // the row of the dialog's list view becomes its selection (−1: none)
-        Check,   // the user ticks (checked) or clears the check box of a row of that list
-        Show,    // onShowDialog sees the dialog as it is now
+        Field,        // control id and text, as a field of DialogAnswer
+        Select,       // the row of the dialog's list view becomes its selection (−1: none)
+        Check,        // the user ticks (checked) or clears the check box of a row of that list
+        Show,         // onShowDialog sees the dialog as it is now
+        DoubleClick,  // the user double-clicks a row of that list
     };
     Kind kind = Field;
     int id = 0;
