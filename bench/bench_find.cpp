@@ -7,63 +7,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 #include "find/duplicates.h"
 #include "find/findindex.h"
+#include "support/bigcollection.h"
 
 namespace {
 
 constexpr std::size_t kBookmarks = 100000;
 
-const std::vector<std::string> kWords{
-    "News",     "Weather", "Recipes", "Café",      "Straße",  "Über",     "Mañana", "Ørsted",
-    "Wiki",     "Forum",   "Blog",    "Docs",      "Manual",  "Tutorial", "Garden", "Travel",
-    "Hotel",    "Flights", "Bank",    "Insurance", "Music",   "Podcast",  "Video",  "Maps",
-    "Éditions", "Crème",   "Brûlée",  "Naïve",     "Smörgås", "Zürich",   "Kraków", "São Paulo",
-    "Football", "Tennis",  "Chess",   "Python",    "Rust",    "Linux",    "Kernel", "Release",
-};
-const std::vector<std::string> kSites{"example", "wikipedia", "github", "bahn",   "zeitung",
-                                      "lemonde", "kitchen",   "stadt",  "museum", "library"};
-const std::vector<std::string> kTlds{"com", "org", "de", "fr", "net"};
-
-struct Collection {
-    CBookmarkArray bookmarks;
-    CStringArray groups;
-};
-
-std::string Address(std::mt19937& random) {
-    const auto pick = [&](const std::vector<std::string>& from) {
-        return from[random() % from.size()];
-    };
-    std::string url = "https://www." + pick(kSites) + "." + pick(kTlds) + "/";
-    while (url.size() < 60) {
-        url += "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
-        if (random() % 9 == 0) url += '/';
-    }
-    url.resize(60);
-    return url;
-}
+using Collection = BigCollection;
 
 const Collection& Realistic() {
-    static const Collection collection = [] {
-        std::mt19937 random(4711);
-        Collection c;
-        for (int g = 0; g < 60; ++g)
-            c.groups.push_back(kWords[g % kWords.size()] + " " + std::to_string(g));
-        c.bookmarks.reserve(kBookmarks);
-        for (std::size_t i = 0; i < kBookmarks; ++i) {
-            std::string name = kWords[random() % kWords.size()] + " " +
-                               kWords[random() % kWords.size()] + " " + std::to_string(i);
-            if (i % 200 == 0) name += " Caf\xE9";  // a set file from Windows
-            c.bookmarks.push_back(
-                CBookmark{Address(random), std::move(name), c.groups[(i * 60) / kBookmarks]});
-        }
-        return c;
-    }();
-    return collection;
+    return RealisticCollection();
 }
 
 // One keystroke each: the word typed so far, and a few harder ones.
@@ -158,24 +116,7 @@ BENCHMARK(BM_IndexUpdate)
     ->ReportAggregatesOnly(true);
 
 void BM_FindDuplicates(benchmark::State& state) {
-    CBookmarkArray bookmarks = Realistic().bookmarks;
-    // About one in twenty is another bookmark's address written differently.
-    std::mt19937 random(99);
-    for (std::size_t i = 1; i < bookmarks.size(); i += 20) {
-        std::string url = bookmarks[random() % i].m_url;
-        switch (random() % 3) {
-            case 0:
-                url.replace(0, 12, "HTTPS://WWW.");
-                break;
-            case 1:
-                url += "/";
-                break;
-            case 2:
-                url += "#section";
-                break;
-        }
-        bookmarks[i].m_url = url;
-    }
+    const CBookmarkArray bookmarks = WithDuplicates(Realistic().bookmarks);
     std::size_t sets = 0;
     for (auto _ : state) {
         const auto duplicates = vmfind::FindDuplicates(bookmarks);

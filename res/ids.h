@@ -33,6 +33,8 @@ inline constexpr UINT kMergeSet = 32801;
 inline constexpr UINT kSaveAsFile = 32802;
 inline constexpr UINT kSaveGroupAsHtml = 32806;
 inline constexpr UINT kExtractLinks = 32807;
+inline constexpr UINT kFind = 32810;
+inline constexpr UINT kFindDuplicates = 32811;
 inline constexpr UINT kRestoreFromBackup = 32814;
 // The toolbar's first button, whose place the group selector takes.
 inline constexpr UINT kGroupSelectorSlot = 32828;
@@ -49,6 +51,8 @@ inline constexpr int kAddUrlDialog = 138;
 inline constexpr int kMoveToDialog = 139;
 inline constexpr int kRenameGroupDialog = 142;
 inline constexpr int kEditUrlDialog = 143;
+inline constexpr int kFindDialog = 146;
+inline constexpr int kDuplicatesDialog = 147;
 inline constexpr int kRestoreBackupDialog = 150;
 
 // Controls of the main window.
@@ -65,6 +69,13 @@ inline constexpr int kFirstLabel = 1031;
 // Restore From Backup: the backups, newest first.
 inline constexpr int kBackupChoice = 1000;
 inline constexpr int kSecondLabel = 1032;
+
+// Controls of Find (dialog 146) and Find Duplicates (dialog 147, the list and the label only).
+inline constexpr int kFindQuery = 1000;
+inline constexpr int kMatchList = 1001;
+inline constexpr int kMatchCount = 1002;
+inline constexpr int kDuplicateList = 1001;
+inline constexpr int kDuplicateNote = 1002;
 
 // Controls of the About box.
 inline constexpr int kWebLink = 1029;

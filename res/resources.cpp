@@ -171,6 +171,47 @@ const std::map<int, DialogTemplate>& Dialogs() {
               {ids::kNameEdit, ControlKind::Edit, "", kEdit, 0, 40, 7, 168, 14},
               {ids::kUrlEdit, ControlKind::Edit, "", kEdit, 0, 41, 26, 168, 14},
           }}},
+        {ids::kFindDialog,
+         {ids::kFindDialog,
+          "Find",
+          320,
+          196,
+          kModal,
+          0,
+          0,
+          "MS Sans Serif",
+          8,
+          {
+              {-1, ControlKind::Static, "&Words:", kText, 0, 7, 10, 30, 8},
+              {ids::kFindQuery, ControlKind::Edit, "", kEdit, 0, 40, 7, 216, 14},
+              {ids::kMatchList, ControlKind::ListView, "",
+               kChild | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+               WS_EX_CLIENTEDGE, 7, 26, 249, 152},
+              {ids::kMatchCount, ControlKind::Static, "", kText, 0, 7, 183, 249, 8},
+              {IDOK, ControlKind::Button, "OK", kDefault, 0, 263, 7, 50, 14},
+              {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 263, 24, 50, 14},
+          }}},
+        {ids::kDuplicatesDialog,
+         {ids::kDuplicatesDialog,
+          "Find Duplicates",
+          340,
+          200,
+          kModal,
+          0,
+          0,
+          "MS Sans Serif",
+          8,
+          {
+              {ids::kDuplicateNote, ControlKind::Static,
+               "These bookmarks lead to the same address. The checked ones are deleted; "
+               "Restore Deleted Items brings them back.",
+               kText, 0, 7, 7, 269, 17},
+              {ids::kDuplicateList, ControlKind::ListView, "",
+               kChild | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+               WS_EX_CLIENTEDGE, 7, 28, 269, 165},
+              {IDOK, ControlKind::Button, "&Delete", kDefault, 0, 283, 7, 50, 14},
+              {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 283, 24, 50, 14},
+          }}},
     };
     return dialogs;
 }
@@ -206,7 +247,9 @@ const std::map<int, std::vector<MenuTemplate>>& Menus() {
                     Cmd(ids::kSaveAsHtml, "Save As Internet Document..."),
                     Cmd(ids::kExtractLinks, "&Extract Links From Internet Document..."), Sep(),
                     Cmd(ids::kExit, "E&xit")}),
-             Popup("&Edit", {Cmd(ids::kRestoreDeleted, "Restore &Deleted Items")}),
+             Popup("&Edit",
+                   {Cmd(ids::kRestoreDeleted, "Restore &Deleted Items"), Sep(),
+                    Cmd(ids::kFind, "&Find..."), Cmd(ids::kFindDuplicates, "Find &Duplicates...")}),
              Popup("&View", {Cmd(ids::kViewLargeIcons, "Lar&ge Icons"),
                              Cmd(ids::kViewSmallIcons, "S&mall Icons"),
                              Cmd(ids::kViewList, "&List"), Cmd(ids::kViewDetails, "&Details"),
@@ -258,6 +301,8 @@ const std::map<unsigned, const char*>& Strings() {
         {ids::kMergeSet, "Merges the current URL set with a set from file\nMerge set\n"},
         {ids::kSaveAsFile, "Exports the selected bookmarks as an URL file\nSave as URL\n"},
         {ids::kSaveGroupAsHtml, "Save current group as an HTML file\nSave group as HTML\n"},
+        {ids::kFind, "Finds bookmarks by words of their name, address or group\nFind\n"},
+        {ids::kFindDuplicates, "Finds bookmarks that lead to the same address\nFind duplicates\n"},
     };
     return strings;
 }
@@ -274,6 +319,11 @@ constexpr NamedControl kNamedControls[] = {
     {ids::kMainDialog, ids::kAddressBox, "addressBox"},
     {ids::kMainDialog, ids::kGroupSelector, "groupSelector"},
     {ids::kMainDialog, ids::kConnectButton, "connectButton"},
+    {ids::kFindDialog, ids::kFindQuery, "findQuery"},
+    {ids::kFindDialog, ids::kMatchList, "matchList"},
+    {ids::kFindDialog, ids::kMatchCount, "matchCount"},
+    {ids::kDuplicatesDialog, ids::kDuplicateList, "duplicateList"},
+    {ids::kDuplicatesDialog, ids::kDuplicateNote, "duplicateNote"},
 };
 
 }  // namespace

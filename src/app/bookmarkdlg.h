@@ -111,6 +111,10 @@ class CBookmarkDlg : public CDialog {
     void OnRestoreDeleted();
     void OnColumnClick(NMHDR* header, LRESULT* result);
 
+    // Find and Find Duplicates.
+    void OnFind();
+    void OnFindDuplicates();
+
     // Browser launch and the About box.
     void OnConnect();
     void OnAbout();

@@ -36,6 +36,8 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
         {ids::kExtractLinks, &CBookmarkDlg::OnExtractLinks},
         {ids::kRestoreFromBackup, &CBookmarkDlg::OnRestoreFromBackup},
         {ids::kConnect, &CBookmarkDlg::OnConnect},
+        {ids::kFind, &CBookmarkDlg::OnFind},
+        {ids::kFindDuplicates, &CBookmarkDlg::OnFindDuplicates},
     };
     return table;
 }

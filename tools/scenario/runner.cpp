@@ -16,6 +16,8 @@
 #include "model/collection.h"
 #include "platform/ground/strings.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/listctrl.h"
 #include "platform/ui/styles.h"
 #include "res/ids.h"
 #include "scenario/json.h"
@@ -97,6 +99,7 @@ std::string ErrorText(int error) {
 Runner::Runner(std::FILE* out, std::FILE* err) : m_out(out), m_err(err) {
     SetHost(&m_host);
     m_host.onEvent = [this](const HeadlessEvent& event) { PrintEvent(event); };
+    m_host.onShowDialog = [this](const CDialog& dialog) { DumpDialog(dialog); };
 }
 
 Runner::~Runner() {
@@ -201,6 +204,16 @@ void Runner::Execute(const Statement& s) {
             answer.id = static_cast<UINT>(s.first);
             answer.fields = s.fields;
             answer.ok = s.yes;
+            for (const AnswerStep& step : s.steps) {
+                static constexpr DialogStep::Kind kKinds[] = {DialogStep::Field, DialogStep::Select,
+                                                              DialogStep::Check, DialogStep::Show,
+                                                              DialogStep::DoubleClick};
+                answer.steps.push_back({.kind = kKinds[step.kind],
+                                        .id = step.id,
+                                        .text = step.text,
+                                        .row = step.row,
+                                        .checked = step.checked});
+            }
             m_host.AnswerDialog(std::move(answer));
             break;
         }
@@ -464,6 +477,50 @@ void Runner::DumpState() {
     state.Raw("flags", flags.Text());
 
     Print(JsonObject().Raw("state", state.Text()).Text());
+}
+
+void Runner::DumpDialog(const CDialog& dialog) {
+    JsonObject json;
+    json.Number("id", dialog.TemplateId());
+    std::string controls = "[";
+    std::string lists = "[";
+    for (const CWnd* child : dialog.Children()) {
+        if (const auto* list = dynamic_cast<const CListCtrl*>(child)) {
+            const bool checkBoxes = (list->GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
+            std::string rows = "[";
+            for (int i = 0; i < list->GetItemCount(); ++i) {
+                if (i != 0) rows += ',';
+                std::vector<std::string> texts;
+                for (int c = 0; c < std::max(1, list->GetColumnCount()); ++c) {
+                    texts.push_back(list->GetItemText(i, c));
+                }
+                JsonObject row;
+                row.Raw("texts", JsonStringArray(texts))
+                    .Bool("selected", list->GetItemState(i, LVIS_SELECTED) != 0);
+                if (checkBoxes) row.Bool("checked", list->GetCheck(i) != FALSE);
+                rows += row.Text();
+            }
+            rows += "]";
+            std::vector<std::string> headings;
+            for (const LVCOLUMN& column : list->Columns()) headings.push_back(column.pszText);
+            if (lists.size() > 1) lists += ',';
+            lists += JsonObject()
+                         .Number("id", list->GetDlgCtrlID())
+                         .Raw("columns", JsonStringArray(headings))
+                         .Raw("rows", rows)
+                         .Text();
+        } else if (child->GetDlgCtrlID() != 0xFFFF &&
+                   (dynamic_cast<const CEdit*>(child) != nullptr ||
+                    dynamic_cast<const CStatic*>(child) != nullptr)) {
+            if (controls.size() > 1) controls += ',';
+            controls += JsonObject()
+                            .Number("id", child->GetDlgCtrlID())
+                            .String("text", child->GetWindowText())
+                            .Text();
+        }
+    }
+    json.Raw("controls", controls + "]").Raw("lists", lists + "]");
+    Print(JsonObject().Raw("dialog", json.Text()).Text());
 }
 
 void Runner::DumpStore() {

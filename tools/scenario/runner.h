@@ -48,6 +48,7 @@ class Runner {
     void Print(const std::string& line);
     void PrintEvent(const HeadlessEvent& event);
     void DumpState();
+    void DumpDialog(const CDialog& dialog);
     void DumpStore();
     void DumpFile(const std::string& path);
     void WriteFile(const Statement& s);

@@ -325,12 +325,37 @@ void ParseTokens(const Reader& r, Statement& s) {
             r.AtLeast(4);
             s.op = Op::AnswerDialog;
             s.first = r.Id(2, kUintMax);
-            for (std::size_t i = 3; i + 1 < r.Count(); ++i) {
+            const std::size_t last = r.Count() - 1;
+            for (std::size_t i = 3; i < last; ++i) {
                 const Token& field = r.At(i);
-                if (field.kind != Token::Field) r.Wrong();
-                const auto id = ParseId(field.word, kIntMax);
-                if (!id) throw ScriptError("bad control id " + QuoteText(field.word));
-                s.fields.emplace_back(static_cast<int>(*id), field.text);
+                AnswerStep step;
+                if (field.kind == Token::Field) {
+                    const auto id = ParseId(field.word, kIntMax);
+                    if (!id) throw ScriptError("bad control id " + QuoteText(field.word));
+                    if (s.steps.empty()) {
+                        s.fields.emplace_back(static_cast<int>(*id), field.text);
+                        continue;
+                    }
+                    step.id = static_cast<int>(*id);
+                    step.text = field.text;
+                } else if (r.IsWord(i, "select") && i + 1 < last) {
+                    step.kind = AnswerStep::Select;
+                    ++i;
+                    step.row = r.IsWord(i, "none") ? -1 : static_cast<int>(r.Number(i, 0, kIntMax));
+                } else if (r.IsWord(i, "check") && i + 2 < last) {
+                    step.kind = AnswerStep::Check;
+                    step.row = static_cast<int>(r.Number(i + 1, 0, kIntMax));
+                    step.checked = r.Choice(i + 2, "1", "0");
+                    i += 2;
+                } else if (r.IsWord(i, "double-click") && i + 1 < last) {
+                    step.kind = AnswerStep::DoubleClick;
+                    step.row = static_cast<int>(r.Number(++i, 0, kIntMax));
+                } else if (r.IsWord(i, "dump")) {
+                    step.kind = AnswerStep::Show;
+                } else {
+                    r.Wrong();
+                }
+                s.steps.push_back(std::move(step));
             }
             s.yes = r.Choice(r.Count() - 1, "ok", "cancel");
         } else {

@@ -53,6 +53,16 @@ enum class Op {
 
 enum class Root { CurrentUser, LocalMachine, ClassesRoot };
 
+// answer dialog: what is done in the dialog after its leading fields, in order.
+struct AnswerStep {
+    enum Kind { Field, Select, Check, Show, DoubleClick };
+    Kind kind = Field;
+    int id = 0;        // Field: the control id
+    std::string text;  // Field: its text
+    int row = -1;      // Select (−1: none), Check, DoubleClick
+    bool checked = false;
+};
+
 struct Statement {
     Op op = Op::Dump;
     int line = 0;
@@ -68,6 +78,8 @@ struct Statement {
     Root root = Root::CurrentUser;
     // answer dialog: control id and text, in order.
     std::vector<std::pair<int, std::string>> fields;
+    // answer dialog: select, check and dump, and the fields that come after the first of them.
+    std::vector<AnswerStep> steps;
 };
 
 // Reads one line. Returns false for a line with nothing but blanks and a comment; throws

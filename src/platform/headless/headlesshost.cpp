@@ -2,6 +2,7 @@
 
 #include "platform/ui/styles.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/listctrl.h"
 
 namespace {
 
@@ -20,21 +21,51 @@ std::string StyleName(UINT style) {
     }
 }
 
-// Sets a dialog's fields as the user would type or choose them.
-void ApplyFields(CDialog& dialog, const DialogAnswer& answer) {
-    for (const auto& [id, text] : answer.fields) {
-        CWnd* control = dialog.GetDlgItem(id);
-        if (auto* combo = dynamic_cast<CComboBox*>(control)) {
-            const auto& entries = combo->Entries();
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                if (entries[i] == text) {
-                    combo->SetCurSel(static_cast<int>(i));
-                    break;
-                }
+// Sets a dialog's field as the user would type or choose it.
+void ApplyField(CDialog& dialog, int id, const std::string& text) {
+    CWnd* control = dialog.GetDlgItem(id);
+    if (auto* combo = dynamic_cast<CComboBox*>(control)) {
+        const auto& entries = combo->Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i] == text) {
+                combo->SetCurSel(static_cast<int>(i));
+                break;
             }
-        } else if (control != nullptr) {
-            control->SetWindowText(text);
         }
+    } else if (auto* edit = dynamic_cast<CEdit*>(control)) {
+        Deliver([&] { edit->Type(text); });
+    } else if (control != nullptr) {
+        control->SetWindowText(text);
+    }
+}
+
+// The dialog's first list view, in tab order.
+CListCtrl* FirstList(const CDialog& dialog) {
+    for (CWnd* child : dialog.Children()) {
+        if (auto* list = dynamic_cast<CListCtrl*>(child)) return list;
+    }
+    return nullptr;
+}
+
+void ApplyStep(CDialog& dialog, const DialogStep& step,
+               const std::function<void(const CDialog&)>& show) {
+    CListCtrl* list = FirstList(dialog);
+    switch (step.kind) {
+        case DialogStep::Field:
+            ApplyField(dialog, step.id, step.text);
+            break;
+        case DialogStep::Select:
+            if (list != nullptr) list->Select(step.row);
+            break;
+        case DialogStep::Check:
+            if (list != nullptr) Deliver([&] { list->CheckByUser(step.row, step.checked); });
+            break;
+        case DialogStep::Show:
+            if (show) show(dialog);
+            break;
+        case DialogStep::DoubleClick:
+            if (list != nullptr) Deliver([&] { list->DoubleClick(step.row); });
+            break;
     }
 }
 
@@ -91,7 +122,11 @@ void HeadlessHost::RunModal(CDialog& dialog) {
         }
         DialogAnswer answer = std::move(m_dialogAnswers.front());
         m_dialogAnswers.pop_front();
-        ApplyFields(dialog, answer);
+        for (const auto& [id, text] : answer.fields) ApplyField(dialog, id, text);
+        for (const DialogStep& step : answer.steps) {
+            if (!dialog.IsEnded()) ApplyStep(dialog, step, onShowDialog);
+        }
+        if (dialog.IsEnded()) break;
         Deliver([&] { dialog.OnCommand(answer.ok ? IDOK : IDCANCEL, BN_CLICKED); });
     }
 }

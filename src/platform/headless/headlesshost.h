@@ -29,11 +29,30 @@ struct HeadlessEvent {
     int show = 0;           // launch
 };
 
+// What the user does in a dialog besides filling its fields, in order.
+struct DialogStep {
+    enum Kind {
+        Field,        // control id and text, as a field of DialogAnswer
+        Select,       // the row of the dialog's list view becomes its selection (−1: none)
+        Check,        // the user ticks (checked) or clears the check box of a row of that list
+        Show,         // onShowDialog sees the dialog as it is now
+        DoubleClick,  // the user double-clicks a row of that list
+    };
+    Kind kind = Field;
+    int id = 0;
+    std::string text{};
+    int row = -1;
+    bool checked = false;
+};
+
 struct DialogAnswer {
     UINT id = 0;
-    // Control id and text: an edit box takes the text, a combo box selects its entry equal to it.
+    // Control id and text: an edit box takes the text as typed (the dialog gets EN_CHANGE), a
+    // combo box selects its entry equal to it.
     std::vector<std::pair<int, std::string>> fields;
     bool ok = true;
+    // After the fields, before OK or Cancel.
+    std::vector<DialogStep> steps{};
 };
 
 class HeadlessHost : public Host {
@@ -60,6 +79,8 @@ class HeadlessHost : public Host {
     const std::vector<HeadlessEvent>& Events() const { return m_events; }
     std::vector<HeadlessEvent> TakeEvents();
     std::function<void(const HeadlessEvent&)> onEvent;
+    // Called for each Show step of a dialog answer.
+    std::function<void(const CDialog&)> onShowDialog;
     // The last pointer shape set by a window.
     HCURSOR Cursor() const { return m_cursor; }
     // Beeps heard so far (their MB_ICON* types).

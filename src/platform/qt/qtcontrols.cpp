@@ -200,7 +200,7 @@ EditBox::EditBox(CEdit& edit, QWidget* parent)
     // Only what the user types reaches the state; the original bytes stay until then.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_typing = true;
-        m_edit.SetWindowText(FromQt(text));
+        Deliver([this, bytes = FromQt(text)] { m_edit.Type(bytes); });
         m_typing = false;
     });
     ApplyAll();

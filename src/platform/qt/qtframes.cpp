@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "platform/qt/qtart.h"
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qttext.h"
+#include "res/shortcuts.h"
 
 namespace vmqt {
 namespace {
@@ -48,6 +50,9 @@ QAction* AddCommand(QWidget& target, const CMenu::Item& item,
     auto* action = new QAction(ToQt(item.text), &target);
     action->setObjectName(QStringLiteral("command-%1").arg(item.id));
     action->setData(item.id);
+    if (const char* keys = res::Shortcut(item.id)) {
+        action->setShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText));
+    }
     ApplyMarks(*action, StateOf(item));
     target.addAction(action);
     if (actions != nullptr) actions->emplace(item.id, action);

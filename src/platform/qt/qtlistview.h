@@ -26,6 +26,8 @@ class ListModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A check box ticked or cleared by the user.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // The control's rows or columns were replaced; one row was inserted; one row changed.
     void Reset();
@@ -37,6 +39,7 @@ class ListModel : public QAbstractTableModel {
 
   private:
     QIcon IconFor(int image) const;
+    bool HasCheckBoxes() const;
 
     CListCtrl& m_list;
     // How many rows and columns the views have been told of.
@@ -107,6 +110,7 @@ class ListViewWidget : public QStackedWidget, public ControlView {
     ClickingView<QTreeView>* m_details;
     QAbstractItemView* m_active = nullptr;
     DWORD m_shownMode = 0xFFFFFFFF;
+    DWORD m_shownExStyle = 0;
     bool m_applying = false;
     int m_widestLabel = 0;
     // Advances of the first 256 characters in the list's font; −1 not yet measured.

@@ -23,6 +23,11 @@ void CEdit::GetSel(int& start, int& end) const {
     end = m_selEnd;
 }
 
+void CEdit::Type(std::string_view text) {
+    SetWindowText(text);
+    if (CDialog* owner = GetOwnerDialog()) owner->OnCommand(m_id, EN_CHANGE);
+}
+
 void CButton::Click() {
     if (CDialog* owner = GetOwnerDialog()) owner->OnCommand(m_id, BN_CLICKED);
 }

@@ -11,6 +11,8 @@ class CEdit : public CWnd {
   public:
     void SetSel(int start, int end, BOOL noScroll = FALSE);
     void GetSel(int& start, int& end) const;
+    // The user changed the text: it becomes the box's text and the owner gets EN_CHANGE.
+    void Type(std::string_view text);
 
   private:
     int m_selStart = 0;

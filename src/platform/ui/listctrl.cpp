@@ -90,6 +90,7 @@ int CListCtrl::InsertItem(UINT mask, int index, std::string_view text, UINT stat
 
 BOOL CListCtrl::DeleteAllItems() {
     m_rows.clear();
+    m_ensuredVisible = -1;
     Notify(WindowView::Items);
     return TRUE;
 }
@@ -172,6 +173,34 @@ int CListCtrl::GetNextItem(int start, UINT flags) const {
         }
     }
     return -1;
+}
+
+DWORD CListCtrl::SetExtendedStyle(DWORD exStyle) {
+    const DWORD previous = m_listExStyle;
+    m_listExStyle = exStyle;
+    if (previous != exStyle) Notify(WindowView::Style);
+    return previous;
+}
+
+BOOL CListCtrl::SetCheck(int item, BOOL checked) {
+    if ((m_listExStyle & LVS_EX_CHECKBOXES) == 0) return FALSE;
+    return SetItemState(item, INDEXTOSTATEIMAGEMASK(checked ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+
+BOOL CListCtrl::GetCheck(int item) const {
+    return (GetItemState(item, LVIS_STATEIMAGEMASK) >> 12) == 2 ? TRUE : FALSE;
+}
+
+BOOL CListCtrl::EnsureVisible(int item, BOOL) {
+    if (item < 0 || item >= GetItemCount()) return FALSE;
+    m_ensuredVisible = item;
+    Notify(WindowView::ScrollTo, item);
+    return TRUE;
+}
+
+void CListCtrl::CheckByUser(int row, bool checked) {
+    if (!SetCheck(row, checked ? TRUE : FALSE)) return;
+    NotifyOwner(LVN_ITEMCHANGED, row, 0);
 }
 
 void CListCtrl::Select(int row) {

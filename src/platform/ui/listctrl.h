@@ -73,12 +73,23 @@ class CListCtrl : public CWnd {
     int GetNextItem(int start, UINT flags) const;
     const std::vector<Row>& Rows() const { return m_rows; }
 
+    DWORD SetExtendedStyle(DWORD exStyle);
+    DWORD GetExtendedStyle() const { return m_listExStyle; }
+    // With LVS_EX_CHECKBOXES: a row's check box, kept as its state image (1 clear, 2 checked).
+    BOOL SetCheck(int item, BOOL checked = TRUE);
+    BOOL GetCheck(int item) const;
+    // Scrolls the row into view; the last row asked for is kept until the rows are replaced.
+    BOOL EnsureVisible(int item, BOOL partialOk);
+    int EnsuredVisible() const { return m_ensuredVisible; }
+
     // User input from a host. Select changes the selection without notifying; the others
     // select the row first (−1: none) and then notify the owner.
     void Select(int row);
     void Click(int row);
     void DoubleClick(int row);
     void ColumnClick(int column);
+    // The user ticked or cleared a row's check box: the owner gets LVN_ITEMCHANGED.
+    void CheckByUser(int row, bool checked);
 
   private:
     void NotifyOwner(int code, int item, int subItem);
@@ -87,4 +98,6 @@ class CListCtrl : public CWnd {
     std::vector<Row> m_rows;
     CImageList* m_normalImages = nullptr;
     CImageList* m_smallImages = nullptr;
+    DWORD m_listExStyle = 0;
+    int m_ensuredVisible = -1;
 };

@@ -22,6 +22,9 @@ inline constexpr DWORD LVS_TYPEMASK = 0x0003;
 inline constexpr DWORD LVS_SINGLESEL = 0x0004;
 inline constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
 inline constexpr DWORD LVS_AUTOARRANGE = 0x0100;
+// List view extended styles (SetExtendedStyle).
+inline constexpr DWORD LVS_EX_CHECKBOXES = 0x00000004;
+inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
 
 // Edit box.
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
@@ -64,6 +67,7 @@ inline constexpr int NM_CLICK = -2;
 inline constexpr int NM_DBLCLK = -3;
 inline constexpr int NM_RCLICK = -5;
 inline constexpr int LVN_COLUMNCLICK = -108;
+inline constexpr int LVN_ITEMCHANGED = -101;
 inline constexpr int TTN_NEEDTEXTA = -520;
 inline constexpr int TTN_NEEDTEXTW = -530;
 inline constexpr UINT TTF_IDISHWND = 0x0001;
@@ -72,6 +76,7 @@ inline constexpr UINT TTF_IDISHWND = 0x0001;
 inline constexpr int BN_CLICKED = 0;
 inline constexpr int STN_CLICKED = 0;
 inline constexpr int CBN_SELENDOK = 9;
+inline constexpr int EN_CHANGE = 0x0300;
 
 // List view items.
 inline constexpr UINT LVIF_TEXT = 0x0001;
@@ -84,6 +89,10 @@ inline constexpr UINT LVIS_CUT = 0x0004;
 inline constexpr UINT LVIS_DROPHILITED = 0x0008;
 inline constexpr UINT LVIS_OVERLAYMASK = 0x0F00;
 inline constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+// State image 1 is an unchecked box, 2 a checked one (LVS_EX_CHECKBOXES).
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) {
+    return index << 12;
+}
 inline constexpr UINT LVNI_ALL = 0x0000;
 inline constexpr UINT LVNI_SELECTED = 0x0002;
 inline constexpr int LVSIL_NORMAL = 0;

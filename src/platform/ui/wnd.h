@@ -85,6 +85,7 @@ class WindowView {
         Children,  // a child window was created
         ToolTip,
         Capture,
+        ScrollTo,  // a list view's row (index) is to be brought into view
     };
     virtual ~WindowView() = default;
     virtual void Changed(CWnd& wnd, Aspect aspect, int index) = 0;

@@ -1,0 +1,80 @@
+#pragma once
+// The running program with Find's and Find Duplicates' dialogs answered from a queue: the
+// stored collection, the answers, and what the dialogs and the window showed.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/display.h"
+#include "model/collection.h"
+#include "platform/registry/registry.h"
+#include "res/ids.h"
+#include "support/dialogs.h"
+#include "support/events.h"
+#include "support/harness.h"
+
+namespace findui_test {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+inline const std::string kUrls = "Software\\Tarvossen\\Vellumark\\URLs";
+
+class FindUiTest : public ::testing::Test {
+  protected:
+    // One run of the program. The framework keeps a plain pointer to the window with the
+    // keyboard focus; once the run's windows are gone it is parked on one that outlives them.
+    void RunProgram(const std::function<void()>& steps) {
+        h.Run([&] {
+            steps();
+            static CWnd parking;
+            parking.SetFocus();
+        });
+    }
+
+    void Store(const std::string& group, const std::string& name, const std::string& url) {
+        h.SetString(HKEY_CURRENT_USER, kUrls + "\\" + group, name, url);
+    }
+    Pairs Stored(const std::string& group) {
+        return h.Values(HKEY_CURRENT_USER, kUrls + "\\" + group);
+    }
+
+    void Answer(UINT dialog, std::vector<DialogStep> steps, bool ok) {
+        DialogAnswer answer;
+        answer.id = dialog;
+        answer.ok = ok;
+        answer.steps = std::move(steps);
+        h.host.AnswerDialog(std::move(answer));
+    }
+
+    std::vector<int> DialogsShown() const {
+        std::vector<int> ids;
+        for (const HeadlessEvent& e : EventsOfKind(h.host, "dialog")) ids.push_back(e.id);
+        return ids;
+    }
+
+    static std::string SelectorText() {
+        std::string text;
+        g_groupCombo->GetLBText(g_groupCombo->GetCurSel(), text);
+        return text;
+    }
+    static int SelectedRow() { return g_listView->GetNextItem(-1, LVNI_SELECTED); }
+    bool RestoreItemGrayed() {
+        const UINT state = h.Main().GetMenu()->GetMenuState(ids::kRestoreDeleted, MF_BYCOMMAND);
+        return state != 0xFFFFFFFF && (state & MF_GRAYED) != 0;
+    }
+
+    static Pairs Collection(const CBookmarkArray& bookmarks) {
+        Pairs out;
+        for (const CBookmark& b : bookmarks) out.emplace_back(b.m_group, b.m_name);
+        return out;
+    }
+
+    Harness h;
+    DialogRecorder recorder{h.host};
+};
+
+}  // namespace findui_test
