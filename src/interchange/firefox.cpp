@@ -1,9 +1,6 @@
 // Firefox: profiles.ini and places.sqlite.
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -21,6 +18,7 @@
 
 #include "interchange/browsers.h"
 #include "interchange/text.h"
+#include "platform/system/files.h"
 
 namespace interchange {
 
@@ -71,14 +69,7 @@ std::vector<IniProfile> ReadProfilesIni(const fs::path& file) {
 
 class PrivateFolder {
   public:
-    PrivateFolder() {
-        std::error_code error;
-        fs::path base = fs::temp_directory_path(error);
-        if (error) base = "/tmp";
-        std::string pattern = (base / "vellumark-places-XXXXXX").string();
-        // mkdtemp makes the folder with mode 0700.
-        if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-    }
+    PrivateFolder() : m_path(MakePrivateTempFolder("vellumark-places")) {}
     ~PrivateFolder() {
         if (m_path.empty()) return;
         std::error_code ignored;
@@ -86,43 +77,21 @@ class PrivateFolder {
     }
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
-    const fs::path& path() const { return m_path; }
+    fs::path path() const { return m_path; }
 
   private:
-    fs::path m_path;
-};
-
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
-        if (fd >= 0) ::close(fd);
-    }
+    std::string m_path;
 };
 
 enum class Copied { Yes, Missing, Failed };
 
 // Plain reads take no lock, so a running Firefox is neither disturbed nor waited for.
 Copied CopyFile(const fs::path& from, const fs::path& to) {
-    const FdCloser source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (source.fd < 0) return errno == ENOENT ? Copied::Missing : Copied::Failed;
-    struct stat info {};
-    if (::fstat(source.fd, &info) != 0 || !S_ISREG(info.st_mode)) return Copied::Failed;
-    const FdCloser target{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
-    if (target.fd < 0) return Copied::Failed;
-    std::array<char, 1 << 16> buffer{};
-    while (true) {
-        const ssize_t got = ::read(source.fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Copied::Failed;
-        if (got == 0) break;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(target.fd, buffer.data() + done, got - done);
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) return Copied::Failed;
-            done += put;
-        }
-    }
-    return Copied::Yes;
+    std::error_code error;
+    const fs::file_status status = fs::status(from, error);
+    if (status.type() == fs::file_type::not_found) return Copied::Missing;
+    if (error || status.type() != fs::file_type::regular) return Copied::Failed;
+    return CopyWholeFile(from.string(), to.string()) ? Copied::Yes : Copied::Failed;
 }
 
 struct DatabaseCloser {

@@ -1,7 +1,6 @@
 #include "linkcheck/linkcheck.h"
 
 #include <curl/curl.h>
-#include <poll.h>
 
 #include <cerrno>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <unordered_map>
 
 #include "linkcheck/address.h"
+#include "platform/system/sockets.h"
 
 namespace linkcheck {
 
@@ -626,20 +626,12 @@ void LinkChecker::OnTimeout() {
 
 bool LinkChecker::Pump() {
     if (Done()) return false;
-    std::vector<pollfd> fds;
-    fds.reserve(m_impl->sockets.size());
-    for (const auto& [fd, watch] : m_impl->sockets) {
-        const short events =
-            static_cast<short>((watch.read ? POLLIN : 0) | (watch.write ? POLLOUT : 0));
-        fds.push_back({fd, events, 0});
-    }
-    if (!fds.empty() && ::poll(fds.data(), fds.size(), 0) > 0) {
-        for (const pollfd& ready : fds) {
-            if (ready.revents == 0 || Done()) continue;
-            const bool readable = (ready.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-            const bool writable = (ready.revents & POLLOUT) != 0;
-            OnSocketReady(ready.fd, readable, writable);
-        }
+    std::vector<SocketInterest> watched;
+    watched.reserve(m_impl->sockets.size());
+    for (const auto& [fd, watch] : m_impl->sockets) watched.push_back({fd, watch.read, watch.write});
+    for (const SocketInterest& ready : ReadySockets(watched, 0)) {
+        if (Done()) break;
+        OnSocketReady(ready.fd, ready.read, ready.write);
     }
     if (TimeoutMs() == 0) OnTimeout();
     return !Done();

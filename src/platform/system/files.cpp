@@ -80,6 +80,13 @@ std::vector<std::string> FilesInFolder(const std::string& folder) {
     return names;
 }
 
+std::string MakePrivateTempFolder(const std::string& prefix) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
+    // mkdtemp makes the folder with mode 0700.
+    return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
 bool CopyWholeFile(const std::string& from, const std::string& target) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;

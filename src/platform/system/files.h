@@ -18,6 +18,8 @@ std::string UserFolder(const char* variable, const char* fallbackBelowHome);
 bool MakeFoldersFor(const std::string& file);
 // The names of the regular files in a folder (not its sub-folders), in no order.
 std::vector<std::string> FilesInFolder(const std::string& folder);
+// A new folder only this user may enter, under the temporary folder; empty when none can be made.
+std::string MakePrivateTempFolder(const std::string& prefix);
 // Copies a closed file's bytes to a new file beside target that then replaces it.
 bool CopyWholeFile(const std::string& from, const std::string& target);
 
