@@ -32,11 +32,11 @@ constexpr std::int64_t kTime = 1700000000;
 // two whose group is spelled in other letter cases.
 const std::vector<std::string> kGroups = {"News & Views", "Empty", "Work <b>"};
 const std::vector<CBookmark> kBookmarks = {
-    {"https://work.example/board?a=1&b=2", "Board \"main\"", "Work <b>"},
+    {"https://office.example/board?a=1&b=2", "Board \"main\"", "Work <b>"},
     {"https://news.example/", "Front page", "News & Views"},
     {"https://q.example/say?\"hi\"", "Quotes", "news & views"},
     {"https://lost.example/", "No group", "Gone"},
-    {"https://work.example/été", "Été & <co>", "WORK <B>"},
+    {"https://office.example/été", "Été & <co>", "WORK <B>"},
 };
 
 TEST(ExportForBrowsers, WritesTheGoldenFile) {
@@ -61,8 +61,8 @@ TEST(ExportForBrowsers, ReadsBackToTheSameGroupsAndLinks) {
          {{"Front page", "https://news.example/"}, {"Quotes", "https://q.example/say?%22hi%22"}}},
         {"Work <b>",
          false,
-         {{"Board \"main\"", "https://work.example/board?a=1&b=2"},
-          {"Été & <co>", "https://work.example/été"}}},
+         {{"Board \"main\"", "https://office.example/board?a=1&b=2"},
+          {"Été & <co>", "https://office.example/été"}}},
     };
     EXPECT_EQ(read.groups, expected);
 }
