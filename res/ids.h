@@ -33,6 +33,8 @@ inline constexpr UINT kMergeSet = 32801;
 inline constexpr UINT kSaveAsFile = 32802;
 inline constexpr UINT kSaveGroupAsHtml = 32806;
 inline constexpr UINT kExtractLinks = 32807;
+inline constexpr UINT kImportFromBrowser = 32808;
+inline constexpr UINT kExportForBrowsers = 32809;
 // The toolbar's first button, whose place the group selector takes.
 inline constexpr UINT kGroupSelectorSlot = 32828;
 // The Connect button sends its control id as its command.
@@ -48,6 +50,7 @@ inline constexpr int kAddUrlDialog = 138;
 inline constexpr int kMoveToDialog = 139;
 inline constexpr int kRenameGroupDialog = 142;
 inline constexpr int kEditUrlDialog = 143;
+inline constexpr int kImportBrowserDialog = 145;
 
 // Controls of the main window.
 inline constexpr int kBookmarkList = 1000;
@@ -61,6 +64,9 @@ inline constexpr int kGroupChoice = 1009;
 inline constexpr int kUrlEdit = 1012;
 inline constexpr int kFirstLabel = 1031;
 inline constexpr int kSecondLabel = 1032;
+
+// Controls of the Import From Browser dialog.
+inline constexpr int kProfileChoice = 1000;
 
 // Controls of the About box.
 inline constexpr int kWebLink = 1029;

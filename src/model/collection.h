@@ -41,6 +41,9 @@ class NameSlots {
     explicit NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip = nullptr);
     // The name the newcomer takes; its slot is held from then on.
     std::string Claim(const std::string& group, const std::string& name, const std::string& url);
+    // The same; exactCopy tells whether a bookmark of that name and address held it already.
+    std::string Claim(const std::string& group, const std::string& name, const std::string& url,
+                      bool& exactCopy);
 
   private:
     std::unordered_map<std::string, std::string> m_urls;  // folded "group\0name" -> address
