@@ -91,9 +91,10 @@ std::string StorableGroupName(std::string_view group) {
     }
     if (name.size() <= kMaxGroupName) return name;
     std::size_t cut = kMaxGroupName;
-    // A lead byte shortly before the cut whose sequence reaches past it starts a character
-    // the cut would split; text that is not UTF-8 is cut at the byte.
-    for (std::size_t back = 1; back <= 3 && back <= cut; ++back) {
+    // A continuation byte after the cut and a lead byte shortly before it whose sequence
+    // reaches past it: a character the cut would split. Other text is cut at the byte.
+    const bool continues = (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80;
+    for (std::size_t back = 1; continues && back <= 3 && back <= cut; ++back) {
         const auto byte = static_cast<unsigned char>(name[cut - back]);
         if (byte < 0x80) break;
         if (byte < 0xC0) continue;
