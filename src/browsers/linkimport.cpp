@@ -18,7 +18,7 @@ bool HasGroupOnShow() {
     return false;
 }
 
-LinkImportPlan PlanLinkImport(const interchange::LinkSet& set, const std::string& onShowGroup) {
+LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onShowGroup) {
     LinkImportPlan plan;
     // Every name the collection or the plan spells a group with, by its folded form.
     std::unordered_map<std::string, std::string, NoCaseHash, NoCaseEqual> spelling;
@@ -26,18 +26,20 @@ LinkImportPlan PlanLinkImport(const interchange::LinkSet& set, const std::string
     for (const std::string& group : g_groups) spelling.try_emplace(group, group);
     std::unordered_map<std::string, bool, NoCaseHash, NoCaseEqual> named;
     NameSlots slots(g_bookmarks);
-    for (const interchange::LinkGroup& source : set.groups) {
+    slots.Reserve(g_bookmarks.size() + set.LinkCount());
+    plan.bookmarks.reserve(set.LinkCount());
+    for (interchange::LinkGroup& source : set.groups) {
         const std::string wanted = source.onShow ? onShowGroup : StorableGroupName(source.name);
         auto [known, isNew] = spelling.try_emplace(wanted, wanted);
         if (isNew) plan.newGroups.push_back(wanted);
         const std::string& group = known->second;
         if (named.try_emplace(group, true).second) plan.groups.push_back(group);
-        for (const interchange::Link& link : source.links) {
+        for (interchange::Link& link : source.links) {
             ++plan.links;
             bool exactCopy = false;
             std::string name = slots.Claim(group, link.name, link.address, exactCopy);
             if (exactCopy) continue;
-            plan.bookmarks.push_back(CBookmark{link.address, std::move(name), group});
+            plan.bookmarks.push_back(CBookmark{std::move(link.address), std::move(name), group});
         }
     }
     return plan;
@@ -56,7 +58,7 @@ std::string LinkImportQuestion(const LinkImportPlan& plan) {
            Counted(plan.groups.size(), "group", "groups") + "?";
 }
 
-void AddLinkSet(const interchange::LinkSet& set, const std::string& source) {
+void AddLinkSet(interchange::LinkSet set, const std::string& source) {
     if (!set.ok()) {
         AfxMessageBox("No links were read from " + source + ". " + set.error, MB_ICONSTOP);
         return;
@@ -66,7 +68,8 @@ void AddLinkSet(const interchange::LinkSet& set, const std::string& source) {
         return;
     }
     const bool onShow = HasGroupOnShow();
-    LinkImportPlan plan = PlanLinkImport(set, onShow ? g_currentGroup : kExtractedLinksGroup);
+    LinkImportPlan plan =
+        PlanLinkImport(std::move(set), onShow ? g_currentGroup : kExtractedLinksGroup);
     if (plan.bookmarks.empty()) {
         AfxMessageBox("Every link of " + source + " is in the collection already.",
                       MB_ICONINFORMATION);

@@ -27,7 +27,8 @@ struct LinkImportPlan {
     std::vector<CBookmark> bookmarks;    // appended to g_bookmarks
     std::size_t links = 0;               // links in the set
 };
-LinkImportPlan PlanLinkImport(const interchange::LinkSet& set, const std::string& onShowGroup);
+// The set's names and addresses are moved into the plan.
+LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onShowGroup);
 
 // "Add 120 links in 3 groups?"
 std::string LinkImportQuestion(const LinkImportPlan& plan);
@@ -35,4 +36,4 @@ std::string LinkImportQuestion(const LinkImportPlan& plan);
 // Adds the set after the question: a failed read or a set without links says so in a box, and
 // Cancel adds nothing. The groups are recorded for the store, and the first group that takes
 // links is shown. source names the file or profile in the boxes.
-void AddLinkSet(const interchange::LinkSet& set, const std::string& source);
+void AddLinkSet(interchange::LinkSet set, const std::string& source);
