@@ -33,6 +33,8 @@ inline constexpr UINT kMergeSet = 32801;
 inline constexpr UINT kSaveAsFile = 32802;
 inline constexpr UINT kSaveGroupAsHtml = 32806;
 inline constexpr UINT kExtractLinks = 32807;
+inline constexpr UINT kImportFromBrowser = 32808;
+inline constexpr UINT kExportForBrowsers = 32809;
 inline constexpr UINT kFind = 32810;
 inline constexpr UINT kFindDuplicates = 32811;
 inline constexpr UINT kRestoreFromBackup = 32814;
@@ -51,6 +53,7 @@ inline constexpr int kAddUrlDialog = 138;
 inline constexpr int kMoveToDialog = 139;
 inline constexpr int kRenameGroupDialog = 142;
 inline constexpr int kEditUrlDialog = 143;
+inline constexpr int kImportBrowserDialog = 145;
 inline constexpr int kFindDialog = 146;
 inline constexpr int kDuplicatesDialog = 147;
 inline constexpr int kRestoreBackupDialog = 150;
@@ -70,6 +73,8 @@ inline constexpr int kFirstLabel = 1031;
 inline constexpr int kBackupChoice = 1000;
 inline constexpr int kSecondLabel = 1032;
 
+// Controls of the Import From Browser dialog.
+inline constexpr int kProfileChoice = 1000;
 // Controls of Find (dialog 146) and Find Duplicates (dialog 147, the list and the label only).
 inline constexpr int kFindQuery = 1000;
 inline constexpr int kMatchList = 1001;

@@ -3,6 +3,7 @@
 // Each handler is defined beside the code it belongs to (display, files, commands, launch).
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
@@ -99,6 +100,12 @@ class CBookmarkDlg : public CDialog {
     void OnExtractLinks();
     void OnSaveAsFile();
     void OnDropFiles(HDROP drop) override;
+
+    // Browsers: their bookmarks in and out, and links dragged from them.
+    void OnImportFromBrowser();
+    void OnExportForBrowsers();
+    void OnDropData(const std::vector<DropFormat>& formats) override;
+    bool AcceptsDropData(const std::vector<DropFormat>& formats) override;
 
     // Groups and bookmarks.
     void OnAddGroup();

@@ -34,6 +34,8 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
         {ids::kSaveAsFile, &CBookmarkDlg::OnSaveAsFile},
         {ids::kSaveGroupAsHtml, &CBookmarkDlg::OnSaveGroupAsHtml},
         {ids::kExtractLinks, &CBookmarkDlg::OnExtractLinks},
+        {ids::kImportFromBrowser, &CBookmarkDlg::OnImportFromBrowser},
+        {ids::kExportForBrowsers, &CBookmarkDlg::OnExportForBrowsers},
         {ids::kRestoreFromBackup, &CBookmarkDlg::OnRestoreFromBackup},
         {ids::kConnect, &CBookmarkDlg::OnConnect},
         {ids::kFind, &CBookmarkDlg::OnFind},

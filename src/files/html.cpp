@@ -105,7 +105,3 @@ void CBookmarkDlg::OnSaveGroupAsHtml() {
     if (!path) return;
     WriteGroupHtml(*path);
 }
-
-void CBookmarkDlg::OnExtractLinks() {
-    AfxMessageBox("This command isn't yet functioning, sorry", MB_ICONINFORMATION);
-}

@@ -35,9 +35,16 @@ NameSlots::NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip) {
 
 std::string NameSlots::Claim(const std::string& group, const std::string& name,
                              const std::string& url) {
+    bool exactCopy = false;
+    return Claim(group, name, url, exactCopy);
+}
+
+std::string NameSlots::Claim(const std::string& group, const std::string& name,
+                             const std::string& url, bool& exactCopy) {
     for (int n = 1;; ++n) {
         std::string candidate = n == 1 ? name : name + " (" + std::to_string(n) + ")";
         const auto [slot, free] = m_urls.try_emplace(SlotOf(group, candidate), url);
+        exactCopy = !free;
         if (free || slot->second == url) return candidate;
     }
 }

@@ -2,6 +2,7 @@
 // The whole in-memory state of the bookmark manager: the group names in selector order, every
 // bookmark of every group in one array, the group on show and what was deleted since start-up.
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,8 +40,13 @@ class NameSlots {
     NameSlots() = default;
     // Every bookmark of the array but skip holds its slot.
     explicit NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip = nullptr);
+    // Room for this many slots, for a caller about to claim many.
+    void Reserve(std::size_t count) { m_urls.reserve(count); }
     // The name the newcomer takes; its slot is held from then on.
     std::string Claim(const std::string& group, const std::string& name, const std::string& url);
+    // The same; exactCopy tells whether a bookmark of that name and address held it already.
+    std::string Claim(const std::string& group, const std::string& name, const std::string& url,
+                      bool& exactCopy);
 
   private:
     std::unordered_map<std::string, std::string> m_urls;  // folded "group\0name" -> address

@@ -78,11 +78,17 @@ bool StorePendingChanges() {
     RegistryClearFailure();
     RegistryTransaction transaction;
     bool stored = true;
-    for (const PendingChange& change : g_pending) {
-        if (!Apply(change)) {
-            stored = false;
-            break;
+    for (std::size_t i = 0; stored && i < g_pending.size();) {
+        // A run of whole groups (an import's) is written with one pass over the bookmarks.
+        if (g_pending[i].kind == PendingChange::Group) {
+            std::vector<std::string> groups;
+            for (; i < g_pending.size() && g_pending[i].kind == PendingChange::Group; ++i)
+                groups.push_back(g_pending[i].group);
+            stored = WriteStoredGroups(groups);
+            continue;
         }
+        stored = Apply(g_pending[i]);
+        ++i;
     }
     if (stored) stored = transaction.Commit();
     if (!stored) {

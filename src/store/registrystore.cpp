@@ -83,6 +83,29 @@ bool IsStorableGroupName(std::string_view group) {
     return kGroupsKeyPath.size() + 1 + group.size() <= kMaxKeyPath;
 }
 
+std::string StorableGroupName(std::string_view group) {
+    if (group.empty()) return "(no name)";
+    std::string name(group);
+    for (char& c : name) {
+        if (c == '\\') c = '/';
+    }
+    if (name.size() <= kMaxGroupName) return name;
+    std::size_t cut = kMaxGroupName;
+    // A continuation byte after the cut and a lead byte shortly before it whose sequence
+    // reaches past it: a character the cut would split. Other text is cut at the byte.
+    const bool continues = (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80;
+    for (std::size_t back = 1; continues && back <= 3 && back <= cut; ++back) {
+        const auto byte = static_cast<unsigned char>(name[cut - back]);
+        if (byte < 0x80) break;
+        if (byte < 0xC0) continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        if (length > back) cut -= back;
+        break;
+    }
+    name.resize(cut);
+    return name;
+}
+
 // --- Whole-store operations ---------------------------------------------------------------
 
 void LoadAllGroups() {
@@ -220,6 +243,31 @@ bool WriteStoredGroup(const std::string& group) {
             stored = key.SetStringValue(bookmark.m_name, bookmark.m_url) == ERROR_SUCCESS;
     }
     key.Close();
+    return stored && txn.Commit();
+}
+
+bool WriteStoredGroups(const std::vector<std::string>& groups) {
+    if (groups.size() == 1) return WriteStoredGroup(groups[0]);
+    std::unordered_map<std::string_view, std::vector<std::size_t>, NoCaseHash, NoCaseEqual> byGroup;
+    byGroup.reserve(groups.size());
+    for (const std::string& group : groups) byGroup.try_emplace(std::string_view(group));
+    for (std::size_t b = 0; b < g_bookmarks.size(); ++b) {
+        const auto it = byGroup.find(std::string_view(g_bookmarks[b].m_group));
+        if (it != byGroup.end()) it->second.push_back(b);
+    }
+    RegistryTransaction txn;
+    bool stored = true;
+    for (std::size_t i = 0; i < groups.size() && stored; ++i) {
+        if (!HasOwnKey(groups[i])) continue;
+        CRegistryKey key;
+        stored = key.Open(HKEY_CURRENT_USER, GroupKeyPath(groups[i])) == ERROR_SUCCESS;
+        for (const std::size_t b : byGroup.find(std::string_view(groups[i]))->second) {
+            if (!stored) break;
+            stored =
+                key.SetStringValue(g_bookmarks[b].m_name, g_bookmarks[b].m_url) == ERROR_SUCCESS;
+        }
+        key.Close();
+    }
     return stored && txn.Commit();
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/collection.h"
 #include "platform/registry/registry.h"
@@ -49,6 +50,10 @@ std::string GroupKeyPath(const std::string& group);
 // Whether a group of this name can be kept as one key: not empty, no backslash, and the
 // key path no longer than kMaxKeyPath.
 bool IsStorableGroupName(std::string_view group);
+// A group name arriving from outside (an import, an extraction) made storable: each backslash
+// becomes "/", an empty name "(no name)", and a name longer than kMaxGroupName bytes is cut
+// there, before a UTF-8 character it would split.
+std::string StorableGroupName(std::string_view group);
 
 // Direct changes of the store, each false when the store could not be written (a value or key
 // that is already gone counts as deleted). The commands reach them through store/pending.h.
@@ -56,5 +61,7 @@ bool DeleteStoredValue(const std::string& group, const std::string& name);
 bool DeleteStoredGroup(const std::string& group);
 // Writes the key of group with every bookmark whose m_group equals it ignoring case.
 bool WriteStoredGroup(const std::string& group);
+// The same for several groups, with one pass over the bookmarks for all of them.
+bool WriteStoredGroups(const std::vector<std::string>& groups);
 // Writes one bookmark into the key of its own group.
 bool WriteStoredBookmark(const CBookmark& bookmark);

@@ -112,18 +112,18 @@ TEST_F(FilesTest, GroupDocumentStartsWithTheGroupsNameUnchanged) {
     EXPECT_TRUE(FilesIn(dir.path()).empty());
 }
 
-TEST_F(FilesTest, ExtractLinksOnlyShowsANotice) {
+TEST_F(FilesTest, ExtractLinksCancelledAtItsFileDialogChangesNothing) {
     Run([&] {
         const CBookmarkArray before = g_bookmarks;
         h.Command(kExtractLinks);
         EXPECT_EQ(g_bookmarks, before);
     });
-    const auto messages = EventsOfKind(h.host, "message");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "This command isn't yet functioning, sorry");
-    EXPECT_EQ(messages[0].style, "information");
-    EXPECT_EQ(messages[0].buttons, "ok");
-    EXPECT_TRUE(EventsOfKind(h.host, "file-dialog").empty());
+    const auto dialogs = EventsOfKind(h.host, "file-dialog");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].mode, "open");
+    EXPECT_EQ(dialogs[0].title, "Extract Links From Internet Document");
+    EXPECT_EQ(dialogs[0].filter, "HTML Documents|*.htm;*.html|All Files|*||");
+    EXPECT_TRUE(EventsOfKind(h.host, "message").empty());
     EXPECT_TRUE(FilesIn(dir.path()).empty());
 }
 

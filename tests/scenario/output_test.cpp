@@ -164,8 +164,8 @@ TEST(ScenarioOutput, EventsPrintInTheOrderTheyHappen) {
             R"("text":"You need to restart Vellumark to see the changes."})",
             R"({"event":"file-dialog","mode":"save","title":"Save Group As Internet Document",)"
             R"("filter":"Internet Document (HTML)|*.htm||","name":"G"})",
-            R"({"event":"message","style":"information","buttons":"ok",)"
-            R"("text":"This command isn't yet functioning, sorry"})",
+            R"({"event":"file-dialog","mode":"open","title":"Extract Links From Internet Document",)"
+            R"("filter":"HTML Documents|*.htm;*.html|All Files|*||","name":""})",
             R"({"event":"exit"})"}));
     EXPECT_EQ(ReadFileBytes(box.InCwd("page.htm")), "<html>\r\n<body>\r\n\r\n</body>\r\n</html>");
 }

@@ -385,6 +385,34 @@ TEST_F(Store, GroupKeyPathsAndStorableNames) {
     EXPECT_EQ(GroupKeyPath(std::string(225, 'x')).size(), kMaxKeyPath);
 }
 
+TEST(StoreNames, NamesFromOutsideAreMadeStorable) {
+    std::string accents;
+    for (int i = 0; i < 120; ++i) accents += "\xC3\xA9";  // 240 bytes, two a character
+    std::string euros;
+    for (int i = 0; i < 80; ++i) euros += "\xE2\x82\xAC";  // 240 bytes, three a character
+    const std::string latin1(240, '\xE9');                 // not UTF-8: one byte a character
+    struct Case {
+        std::string name;
+        std::string storable;
+    };
+    const Case cases[] = {
+        {"News", "News"},
+        {"", "(no name)"},
+        {"a\\b\\", "a/b/"},
+        {std::string(225, 'x'), std::string(225, 'x')},
+        {std::string(300, 'x'), std::string(225, 'x')},
+        {accents, accents.substr(0, 224)},
+        {euros, euros.substr(0, 225)},
+        {"x" + euros, "x" + euros.substr(0, 222)},
+        {latin1, latin1.substr(0, 225)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StorableGroupName(c.name), c.storable);
+        EXPECT_TRUE(IsStorableGroupName(StorableGroupName(c.name)));
+    }
+}
+
 // --- direct changes -------------------------------------------------------------------------
 
 TEST_F(Store, DeleteStoredValueDeletesOneValueAndCreatesNothing) {

@@ -67,6 +67,12 @@ void Harness::Drop(const std::vector<std::string>& paths) {
     Deliver([&] { Main().OnDropFiles(&drop); });
 }
 
+void Harness::DropData(const std::vector<std::pair<std::string, std::string>>& formats) {
+    std::vector<DropFormat> offered;
+    for (const auto& [type, bytes] : formats) offered.push_back({type, bytes});
+    Deliver([&] { Main().OnDropData(offered); });
+}
+
 void Harness::ContextMenu(int x, int y) {
     Deliver([&] { Main().OnContextMenu(&Main(), CPoint{x, y}); });
 }

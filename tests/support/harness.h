@@ -34,6 +34,8 @@ class Harness {
     void DoubleClickRow(int row);
     void ColumnClick(int column);
     void Drop(const std::vector<std::string>& paths);
+    // Data dropped on the window: (MIME type, bytes) in the order offered.
+    void DropData(const std::vector<std::pair<std::string, std::string>>& formats);
     void ContextMenu(int x, int y);
     void Size(int width, int height);
     void SysCommand(UINT id);

@@ -186,6 +186,7 @@ void Runner::Execute(const Statement& s) {
         case Op::DoubleClickRow:
         case Op::ColumnClick:
         case Op::Drop:
+        case Op::DropData:
         case Op::ContextMenu:
         case Op::Size:
         case Op::SysCommand:
@@ -320,6 +321,13 @@ void Runner::Send(const Statement& s, CDialog& main) {
         case Op::Drop: {
             DropFiles drop{s.texts};
             ::Deliver([&] { main.OnDropFiles(&drop); });
+            break;
+        }
+        case Op::DropData: {
+            std::vector<DropFormat> formats;
+            for (std::size_t i = 0; i + 1 < s.texts.size(); i += 2)
+                formats.push_back({s.texts[i], s.texts[i + 1]});
+            ::Deliver([&] { main.OnDropData(formats); });
             break;
         }
         case Op::ContextMenu: {

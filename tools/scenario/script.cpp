@@ -215,6 +215,7 @@ std::string UsageOf(const std::vector<Token>& tokens) {
         {"double-click-row", "double-click-row N"},
         {"column-click", "column-click N"},
         {"drop", "drop \"PATH\" ..."},
+        {"drop-data", "drop-data \"MIME\" \"BYTES\" [\"MIME\" \"BYTES\" ...]"},
         {"context-menu", "context-menu X Y"},
         {"size", "size W H"},
         {"syscommand", "syscommand ID"},
@@ -288,6 +289,13 @@ void ParseTokens(const Reader& r, Statement& s) {
     if (name == "drop") {
         r.AtLeast(2);
         s.op = Op::Drop;
+        for (std::size_t i = 1; i < r.Count(); ++i) s.texts.push_back(r.Text(i));
+        return;
+    }
+    if (name == "drop-data") {
+        r.AtLeast(3);
+        if (r.Count() % 2 == 0) r.Wrong();
+        s.op = Op::DropData;
         for (std::size_t i = 1; i < r.Count(); ++i) s.texts.push_back(r.Text(i));
         return;
     }

@@ -27,6 +27,7 @@ enum class Op {
     DoubleClickRow,
     ColumnClick,
     Drop,
+    DropData,
     ContextMenu,
     Size,
     SysCommand,

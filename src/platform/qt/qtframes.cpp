@@ -82,6 +82,17 @@ std::vector<std::string> DroppedFiles(const QMimeData& data) {
     return paths;
 }
 
+// The text formats of a drop in the order the source offers them; other kinds of data (images,
+// the desktop's own) are left out, since converting them can be costly and no link is in them.
+std::vector<DropFormat> DroppedData(const QMimeData& data) {
+    std::vector<DropFormat> formats;
+    for (const QString& type : data.formats()) {
+        if (!type.startsWith(QStringLiteral("text/"))) continue;
+        formats.push_back({type.toStdString(), data.data(type).toStdString()});
+    }
+    return formats;
+}
+
 // The client area of the main window: its children sit where their state puts them.
 class ClientArea : public QWidget {
   public:
@@ -311,17 +322,25 @@ void MainFrame::changeEvent(QEvent* event) {
         Deliver([this] { m_dialog.OnActivateApp(TRUE); });
 }
 
+bool MainFrame::TakesDrop(const QMimeData& data) {
+    return acceptDrops() &&
+           (!DroppedFiles(data).empty() || m_dialog.AcceptsDropData(DroppedData(data)));
+}
+
 void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (acceptDrops() && !DroppedFiles(*event->mimeData()).empty()) {
-        event->acceptProposedAction();
+    if (TakesDrop(*event->mimeData())) {
+        // A copy: the browser must not delete what it let go of.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
     } else {
         event->ignore();
     }
 }
 
 void MainFrame::dragMoveEvent(QDragMoveEvent* event) {
-    if (acceptDrops() && !DroppedFiles(*event->mimeData()).empty()) {
-        event->acceptProposedAction();
+    if (TakesDrop(*event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
     } else {
         event->ignore();
     }
@@ -329,12 +348,17 @@ void MainFrame::dragMoveEvent(QDragMoveEvent* event) {
 
 void MainFrame::dropEvent(QDropEvent* event) {
     DropFiles drop{DroppedFiles(*event->mimeData())};
-    if (!acceptDrops() || drop.paths.empty()) {
+    const std::vector<DropFormat> formats = DroppedData(*event->mimeData());
+    const bool links = m_dialog.AcceptsDropData(formats);
+    if (!acceptDrops() || (drop.paths.empty() && !links)) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
-    Deliver([&] { m_dialog.OnDropFiles(&drop); });
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // Local files are shortcut files to read; the other addresses are links.
+    if (!drop.paths.empty()) Deliver([&] { m_dialog.OnDropFiles(&drop); });
+    if (links) Deliver([&] { m_dialog.OnDropData(formats); });
 }
 
 // --- DialogFrame ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <map>
 
 #include "platform/ui/menu.h"
@@ -61,6 +62,8 @@ class MainFrame : public QMainWindow, public FrameView, public CMenu::View {
 
   private:
     void BuildMenuBar();
+    // Whether a drag holds local files or data the window takes.
+    bool TakesDrop(const QMimeData& data);
     std::multimap<UINT, QAction*> m_actions;
     bool m_shown = false;
 };

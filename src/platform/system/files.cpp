@@ -28,18 +28,18 @@ DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
 
 BOOL DeleteFileA(const std::string& path) { return ::unlink(path.c_str()) == 0 ? TRUE : FALSE; }
 
+std::string HomeFolder() {
+    if (const char* h = std::getenv("HOME"); h && h[0]) return h;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
 std::string UserFolder(const char* variable, const char* fallbackBelowHome) {
     std::string base;
     if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') {
         base = xdg;
     } else {
-        std::string home;
-        if (const char* h = std::getenv("HOME"); h && h[0]) {
-            home = h;
-        } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
-            home = pw->pw_dir;
-        }
-        base = home + "/" + fallbackBelowHome;
+        base = HomeFolder() + "/" + fallbackBelowHome;
     }
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     return base;
@@ -127,4 +127,45 @@ std::time_t CurrentTime() {
 
 void SetCurrentTimeForTests(std::time_t time) {
     g_testTime = time;
+}
+
+WholeFile ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+    WholeFile file;
+    // Non-blocking, so that opening a FIFO returns at once and is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        file.error = errno;
+        return file;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        file.error = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        file.status = WholeFile::NotRegular;
+    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        file.status = WholeFile::TooLarge;
+    } else {
+        file.bytes.reserve(static_cast<std::size_t>(st.st_size));
+        char buffer[65536];
+        file.status = WholeFile::Read;
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                file.status = WholeFile::Failed;
+                file.error = errno;
+                break;
+            }
+            if (got == 0) break;
+            // The file may grow while it is read; the cap holds for what is read.
+            if (file.bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+                file.status = WholeFile::TooLarge;
+                break;
+            }
+            file.bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (file.status != WholeFile::Read) file.bytes.clear();
+    }
+    ::close(fd);
+    return file;
 }

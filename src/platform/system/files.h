@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders as the program asks for them.
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ BOOL DeleteFileA(const std::string& path);
 // The folder an XDG variable names when it holds an absolute path, else HOME (or the user's
 // home from the password database) followed by fallbackBelowHome; no trailing slash.
 std::string UserFolder(const char* variable, const char* fallbackBelowHome);
+// The user's home: HOME, or the home of the password database when HOME is unset or empty.
+std::string HomeFolder();
 // Makes the folders leading to file (mode 0700 for new ones); true when its folder exists.
 bool MakeFoldersFor(const std::string& file);
 // The names of the regular files in a folder (not its sub-folders), in no order.
@@ -30,3 +33,18 @@ void SetCurrentTimeForTests(std::time_t time);
 // $XDG_STATE_HOME/vellumark (default ~/.local/state/vellumark), made with mode 0700 when
 // missing; empty when it cannot be made.
 std::string StateFolder();
+
+// A whole file read as bytes, for readers that take a document at once.
+struct WholeFile {
+    enum Status {
+        Read,        // bytes hold the file
+        NotRegular,  // a folder, FIFO, device or socket: nothing was read
+        TooLarge,    // more than the cap: nothing was read
+        Failed,      // could not be opened or read; error holds errno
+    };
+    Status status = Failed;
+    std::string bytes;
+    int error = 0;
+};
+// Reads the regular file at path whole when it holds at most maxBytes; never blocks on a FIFO.
+WholeFile ReadWholeFile(const std::string& path, std::size_t maxBytes);

@@ -153,6 +153,10 @@ BOOL CDialog::OnNotify(NMHDR* header, LRESULT* result) {
 void CDialog::OnSize(UINT, int, int) {}
 void CDialog::OnContextMenu(CWnd*, CPoint) {}
 void CDialog::OnDropFiles(HDROP drop) { DragFinish(drop); }
+void CDialog::OnDropData(const std::vector<DropFormat>&) {}
+bool CDialog::AcceptsDropData(const std::vector<DropFormat>&) {
+    return false;
+}
 void CDialog::OnSysCommand(UINT id, std::intptr_t) {
     if ((id & 0xFFF0) == SC_CLOSE) OnClose();
 }

@@ -19,6 +19,13 @@ inline constexpr UINT kDragQueryCount = 0xFFFFFFFF;
 UINT DragQueryFileA(HDROP drop, UINT index, std::string* path);
 void DragFinish(HDROP drop);
 
+// One format of data dropped on a window (a link dragged from a browser): its MIME type as
+// offered and its bytes.
+struct DropFormat {
+    std::string mimeType;
+    std::string bytes;
+};
+
 class CDialog : public CWnd {
   public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
@@ -57,6 +64,10 @@ class CDialog : public CWnd {
     virtual void OnSize(UINT type, int cx, int cy);
     virtual void OnContextMenu(CWnd* wnd, CPoint point);
     virtual void OnDropFiles(HDROP drop);
+    // Data dropped on the window, every format in the order the source offered them; and
+    // whether the window takes such a drop at all (asked while it is dragged over).
+    virtual void OnDropData(const std::vector<DropFormat>& formats);
+    virtual bool AcceptsDropData(const std::vector<DropFormat>& formats);
     virtual void OnSysCommand(UINT id, std::intptr_t param);
     virtual void OnClose();
     virtual void OnDestroy();

@@ -1,0 +1,91 @@
+#include "browsers/linkimport.h"
+
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "display/display.h"
+#include "platform/ground/strings.h"
+#include "platform/ui/app.h"
+#include "store/pending.h"
+#include "store/registrystore.h"
+
+bool HasGroupOnShow() {
+    if (g_noStoredGroups != 0) return false;
+    for (const std::string& group : g_groups) {
+        if (EqualNoCase(group, g_currentGroup)) return true;
+    }
+    return false;
+}
+
+LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onShowGroup) {
+    LinkImportPlan plan;
+    // Every name the collection or the plan spells a group with, by its folded form.
+    std::unordered_map<std::string, std::string, NoCaseHash, NoCaseEqual> spelling;
+    spelling.reserve(g_groups.size() + set.groups.size());
+    for (const std::string& group : g_groups) spelling.try_emplace(group, group);
+    std::unordered_map<std::string, bool, NoCaseHash, NoCaseEqual> named;
+    NameSlots slots(g_bookmarks);
+    slots.Reserve(g_bookmarks.size() + set.LinkCount());
+    plan.bookmarks.reserve(set.LinkCount());
+    for (interchange::LinkGroup& source : set.groups) {
+        const std::string wanted = source.onShow ? onShowGroup : StorableGroupName(source.name);
+        auto [known, isNew] = spelling.try_emplace(wanted, wanted);
+        if (isNew) plan.newGroups.push_back(wanted);
+        const std::string& group = known->second;
+        if (named.try_emplace(group, true).second) plan.groups.push_back(group);
+        for (interchange::Link& link : source.links) {
+            ++plan.links;
+            bool exactCopy = false;
+            std::string name = slots.Claim(group, link.name, link.address, exactCopy);
+            if (exactCopy) continue;
+            plan.bookmarks.push_back(CBookmark{std::move(link.address), std::move(name), group});
+        }
+    }
+    return plan;
+}
+
+namespace {
+
+std::string Counted(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string LinkImportQuestion(const LinkImportPlan& plan) {
+    return "Add " + Counted(plan.bookmarks.size(), "link", "links") + " in " +
+           Counted(plan.groups.size(), "group", "groups") + "?";
+}
+
+void AddLinkSet(interchange::LinkSet set, const std::string& source) {
+    if (!set.ok()) {
+        AfxMessageBox("No links were read from " + source + ". " + set.error, MB_ICONSTOP);
+        return;
+    }
+    if (set.LinkCount() == 0) {
+        AfxMessageBox(source + " holds no links.", MB_ICONINFORMATION);
+        return;
+    }
+    const bool onShow = HasGroupOnShow();
+    LinkImportPlan plan =
+        PlanLinkImport(std::move(set), onShow ? g_currentGroup : kExtractedLinksGroup);
+    if (plan.bookmarks.empty()) {
+        AfxMessageBox("Every link of " + source + " is in the collection already.",
+                      MB_ICONINFORMATION);
+        return;
+    }
+    if (AfxMessageBox(LinkImportQuestion(plan), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+
+    const std::string shown = plan.bookmarks.front().m_group;
+    g_groups.insert(g_groups.end(), std::make_move_iterator(plan.newGroups.begin()),
+                    std::make_move_iterator(plan.newGroups.end()));
+    g_bookmarks.reserve(g_bookmarks.size() + plan.bookmarks.size());
+    g_bookmarks.insert(g_bookmarks.end(), std::make_move_iterator(plan.bookmarks.begin()),
+                       std::make_move_iterator(plan.bookmarks.end()));
+    g_noStoredGroups = 0;
+    for (const std::string& group : plan.groups) PendStoredGroup(group);
+    FillGroupSelector();
+    SelectGroup(shown);
+    FillBookmarkList(g_currentGroup);
+}

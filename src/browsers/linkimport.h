@@ -1,0 +1,39 @@
+#pragma once
+// Links read from a browser or a document, added to the collection: planned first, so the
+// user is asked once how many links go into how many groups, then added and stored together.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "interchange/links.h"
+#include "model/collection.h"
+
+// Where links meant for the group on show go when no group is on show.
+inline constexpr const char* kExtractedLinksGroup = "Extracted Links";
+inline constexpr const char* kNoGroupText = "To add bookmarks you need at least one group.";
+
+// Whether a group is on show that new bookmarks can go to.
+bool HasGroupOnShow();
+
+// What adding a set would change. Groups keep the set's order; a group named like one that
+// exists (ignoring case) is that group, and names the store cannot hold are made storable.
+// A link takes a free "NAME (2)" name where its name is taken by another address; an exact
+// copy of a bookmark of its group (or of an earlier link) is left out, since the store holds
+// it once.
+struct LinkImportPlan {
+    std::vector<std::string> newGroups;  // appended to g_groups
+    std::vector<std::string> groups;     // every group the set names, as the collection spells it
+    std::vector<CBookmark> bookmarks;    // appended to g_bookmarks
+    std::size_t links = 0;               // links in the set
+};
+// The set's names and addresses are moved into the plan.
+LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onShowGroup);
+
+// "Add 120 links in 3 groups?"
+std::string LinkImportQuestion(const LinkImportPlan& plan);
+
+// Adds the set after the question: a failed read or a set without links says so in a box, and
+// Cancel adds nothing. The groups are recorded for the store, and the first group that takes
+// links is shown. source names the file or profile in the boxes.
+void AddLinkSet(interchange::LinkSet set, const std::string& source);
