@@ -1,3 +1,6 @@
+#include "platform/system/files.h"
+
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "platform/system/files.h"
 
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
     std::string path;
@@ -24,7 +25,9 @@ DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
     return static_cast<DWORD>(path.size());
 }
 
-BOOL DeleteFileA(const std::string& path) { return ::unlink(path.c_str()) == 0 ? TRUE : FALSE; }
+BOOL DeleteFileA(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 ? TRUE : FALSE;
+}
 
 std::string UserFolder(const char* variable, const char* fallbackBelowHome) {
     std::string base;
@@ -61,4 +64,44 @@ bool MakeFoldersFor(const std::string& file) {
 std::string StateFolder() {
     const std::string folder = UserFolder("XDG_STATE_HOME", ".local/state") + "/vellumark";
     return MakeFoldersFor(folder + "/") ? folder : std::string();
+}
+
+OutsideFileProblem ReadOutsideFile(const std::string& path, std::size_t limit, std::string& bytes) {
+    bytes.clear();
+    // The target is looked at before the open, so that no device is ever opened.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return OutsideFileProblem::cannotRead;
+    if (!S_ISREG(st.st_mode)) return OutsideFileProblem::notRegular;
+    if (static_cast<std::size_t>(st.st_size) > limit) return OutsideFileProblem::tooLarge;
+    // Non-blocking, so that a FIFO put in the file's place meanwhile cannot hold the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return OutsideFileProblem::cannotRead;
+    OutsideFileProblem problem = OutsideFileProblem::none;
+    if (::fstat(fd, &st) != 0) {
+        problem = OutsideFileProblem::cannotRead;
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = OutsideFileProblem::notRegular;
+    } else if (static_cast<std::size_t>(st.st_size) > limit) {
+        problem = OutsideFileProblem::tooLarge;
+    } else {
+        // One byte more than its size tells a file that grew since the fstat.
+        bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+        std::size_t got = 0;
+        while (got <= limit) {
+            if (got == bytes.size()) bytes.resize(limit + 1);
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                problem = OutsideFileProblem::cannotRead;
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (problem == OutsideFileProblem::none && got > limit)
+            problem = OutsideFileProblem::tooLarge;
+        bytes.resize(problem == OutsideFileProblem::none ? got : 0);
+    }
+    ::close(fd);
+    return problem;
 }

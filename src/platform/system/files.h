@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders as the program asks for them.
 
+#include <cstddef>
 #include <string>
 
 #include "platform/ground/types.h"
@@ -17,3 +18,10 @@ bool MakeFoldersFor(const std::string& file);
 // $XDG_STATE_HOME/vellumark (default ~/.local/state/vellumark), made with mode 0700 when
 // missing; empty when it cannot be made.
 std::string StateFolder();
+
+// Why a file handed over from outside was not read.
+enum class OutsideFileProblem { none, cannotRead, notRegular, tooLarge };
+// Reads a file handed over from outside (a drop) whole into bytes, never blocking: only a
+// regular file (symbolic links followed) of at most limit bytes is read; a FIFO, device,
+// socket or folder is refused, also when one is swapped in before the open.
+OutsideFileProblem ReadOutsideFile(const std::string& path, std::size_t limit, std::string& bytes);
