@@ -83,6 +83,55 @@ bool IsStorableGroupName(std::string_view group) {
     return kGroupsKeyPath.size() + 1 + group.size() <= kMaxKeyPath;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 character at the start of text, or 1 for a byte that
+// starts none (overlong forms, surrogates and code points past U+10FFFF are no characters).
+std::size_t CharacterLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 1;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) return 1;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 1;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::string MakeStorableGroupName(std::string_view name) {
+    if (name.empty()) return "(no name)";
+    std::string storable(name);
+    for (char& c : storable) {
+        if (c == '\\') c = '/';
+    }
+    if (storable.size() <= kMaxGroupName) return storable;
+    std::size_t cut = 0;
+    while (cut < storable.size()) {
+        const std::size_t next = cut + CharacterLength(std::string_view(storable).substr(cut));
+        if (next > kMaxGroupName) break;
+        cut = next;
+    }
+    storable.resize(cut);
+    return storable;
+}
+
 // --- Whole-store operations ---------------------------------------------------------------
 
 void LoadAllGroups() {
@@ -226,8 +275,9 @@ bool WriteStoredGroup(const std::string& group) {
 bool WriteStoredBookmark(const CBookmark& bookmark) {
     if (!HasOwnKey(bookmark.m_group)) return true;
     CRegistryKey key;
-    const bool stored = key.Open(HKEY_CURRENT_USER, GroupKeyPath(bookmark.m_group)) == ERROR_SUCCESS &&
-                        key.SetStringValue(bookmark.m_name, bookmark.m_url) == ERROR_SUCCESS;
+    const bool stored =
+        key.Open(HKEY_CURRENT_USER, GroupKeyPath(bookmark.m_group)) == ERROR_SUCCESS &&
+        key.SetStringValue(bookmark.m_name, bookmark.m_url) == ERROR_SUCCESS;
     key.Close();
     return stored;
 }

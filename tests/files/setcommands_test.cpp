@@ -154,11 +154,13 @@ TEST_F(SetCommands, MergeAddsWhatIsNewAndShowsTheFirstGroup) {
     EXPECT_TRUE(EventsOfKind(h.host, "message").empty());
 }
 
+enum class Said { wrongFormat, noGroups };
+
 struct FailedReadCase {
     const char* label;
     UINT command;
     const char* fixture;  // null: the chosen file does not exist
-    bool reported;        // "Wrong file format." shown
+    Said said;
     friend void PrintTo(const FailedReadCase& c, std::ostream* out) { *out << c.label; }
 };
 
@@ -190,26 +192,25 @@ TEST_P(FailedRead, TouchesNeitherCollectionNorDisplayNorStore) {
                                              {{"Search", "http://search.example/"}}});
         EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kSettingsKey), settings);
     });
-    const auto messages = EventsOfKind(h.host, "message");
-    if (c.reported) {
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, "Wrong file format.");
-        EXPECT_EQ(messages[0].style, "stop");
-    } else {
-        EXPECT_TRUE(messages.empty());
-    }
+    const Box expected = c.said == Said::wrongFormat
+                             ? Box{"stop", "Wrong file format."}
+                             : Box{"information", dir.File("in.VLM") + " holds no groups."};
+    EXPECT_EQ(BoxesIn(h.host.Events()), std::vector<Box>{expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedRead,
-    ::testing::Values(FailedReadCase{"ImportEmpty", kImportSet, "empty.VLM", false},
-                      FailedReadCase{"ImportNoGroup", kImportSet, "nogroup.VLM", false},
-                      FailedReadCase{"ImportMalformed", kImportSet, "malformed.VLM", true},
-                      FailedReadCase{"ImportMissing", kImportSet, nullptr, true},
-                      FailedReadCase{"MergeEmpty", kMergeSet, "empty.VLM", false},
-                      FailedReadCase{"MergeNoGroup", kMergeSet, "nogroup.VLM", false},
-                      FailedReadCase{"MergeMalformed", kMergeSet, "malformed.VLM", true},
-                      FailedReadCase{"MergeMissing", kMergeSet, nullptr, true}),
+    ::testing::Values(
+        FailedReadCase{"ImportEmpty", kImportSet, "empty.VLM", Said::noGroups},
+        FailedReadCase{"ImportNoGroup", kImportSet, "nogroup.VLM", Said::noGroups},
+        FailedReadCase{"ImportZeros", kImportSet, "zeros.VLM", Said::noGroups},
+        FailedReadCase{"ImportMalformed", kImportSet, "malformed.VLM", Said::wrongFormat},
+        FailedReadCase{"ImportMissing", kImportSet, nullptr, Said::wrongFormat},
+        FailedReadCase{"MergeEmpty", kMergeSet, "empty.VLM", Said::noGroups},
+        FailedReadCase{"MergeNoGroup", kMergeSet, "nogroup.VLM", Said::noGroups},
+        FailedReadCase{"MergeZeros", kMergeSet, "zeros.VLM", Said::noGroups},
+        FailedReadCase{"MergeMalformed", kMergeSet, "malformed.VLM", Said::wrongFormat},
+        FailedReadCase{"MergeMissing", kMergeSet, nullptr, Said::wrongFormat}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SetCommands, ASuccessfulImportAfterAFailedOneRefreshesAsUsual) {
