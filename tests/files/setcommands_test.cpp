@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -212,6 +213,84 @@ INSTANTIATE_TEST_SUITE_P(
         FailedReadCase{"MergeMalformed", kMergeSet, "malformed.VLM", Said::wrongFormat},
         FailedReadCase{"MergeMissing", kMergeSet, nullptr, Said::wrongFormat}),
     [](const auto& info) { return std::string(info.param.label); });
+
+struct UnstorableCase {
+    const char* label;
+    UINT command;
+    friend void PrintTo(const UnstorableCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class UnstorableGroups : public SetCommands, public ::testing::WithParamInterface<UnstorableCase> {
+  protected:
+    static CStringArray Sorted(CStringArray groups) {
+        std::sort(groups.begin(), groups.end());
+        return groups;
+    }
+    static CBookmarkArray Sorted(CBookmarkArray bookmarks) {
+        std::sort(bookmarks.begin(), bookmarks.end(), [](const CBookmark& a, const CBookmark& b) {
+            return std::tie(a.m_group, a.m_name, a.m_url) < std::tie(b.m_group, b.m_name, b.m_url);
+        });
+        return bookmarks;
+    }
+};
+
+TEST_P(UnstorableGroups, AreMadeStorableAndTheNextStartShowsTheSame) {
+    const bool merge = GetParam().command == kMergeSet;
+    std::string euros;
+    for (int i = 0; i < 100; ++i) euros += "\xE2\x82\xAC";
+    const std::string ascii(225, 'x');
+    const std::string eurosCut = euros.substr(0, 225);
+    const std::string latin(225, '\xE9');
+    h.SetString(HKEY_CURRENT_USER, kGroupsKey + "\\News", "Site", "http://example.com/");
+    if (merge) h.SetString(HKEY_CURRENT_USER, kGroupsKey + "\\x/y", "Kept", "http://kept/");
+    // Each group line of the file with its one bookmark line.
+    const std::vector<std::pair<std::string, std::string>> sections = {
+        {"a\\b", "ab=http://ab/"},
+        {"", "none=http://none/"},
+        {std::string(300, 'x'), "long=http://long/"},
+        {euros, "euro=http://euro/"},
+        {std::string(300, '\xE9'), "latin=http://latin/"},
+        {"A/B", "AB=http://ab2/"},  // the same group as a\b once that is made storable
+        {"X\\Y", "xy=http://xy/"},  // for Merge, the stored x/y
+    };
+    std::string file;
+    for (const auto& [group, line] : sections) file += "[" + group + "]\r\n" + line + "\r\n";
+    WriteFileBytes(dir.File("in.VLM"), file);
+    h.host.AnswerFile(dir.File("in.VLM"));
+    const std::string xy = merge ? "x/y" : "X/Y";
+    const CStringArray fileGroups = {"a/b", "(no name)", ascii, eurosCut, latin};
+    CStringArray groups = merge ? CStringArray{"News", "x/y"} : CStringArray{};
+    groups.insert(groups.end(), fileGroups.begin(), fileGroups.end());
+    if (!merge) groups.push_back("X/Y");
+    CBookmarkArray bookmarks;
+    if (merge)
+        bookmarks = {{"http://example.com/", "Site", "News"}, {"http://kept/", "Kept", "x/y"}};
+    const CBookmarkArray fromFile = {
+        {"http://ab/", "ab", "a/b"},       {"http://none/", "none", "(no name)"},
+        {"http://long/", "long", ascii},   {"http://euro/", "euro", eurosCut},
+        {"http://latin/", "latin", latin}, {"http://ab2/", "AB (2)", "a/b"},
+        {"http://xy/", "xy", xy}};
+    bookmarks.insert(bookmarks.end(), fromFile.begin(), fromFile.end());
+
+    Run([&] {
+        h.Command(GetParam().command);
+        EXPECT_EQ(g_groups, groups);
+        EXPECT_EQ(g_bookmarks, bookmarks);
+        EXPECT_EQ(g_groupCombo->Entries(), groups);
+    });
+    EXPECT_EQ(BoxesIn(h.host.Events()), std::vector<Box>{});
+
+    Run([&] {
+        // The store lists groups in its own order; the groups and bookmarks are the same.
+        EXPECT_EQ(Sorted(g_groups), Sorted(groups));
+        EXPECT_EQ(Sorted(g_bookmarks), Sorted(bookmarks));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnstorableGroups,
+                         ::testing::Values(UnstorableCase{"Import", kImportSet},
+                                           UnstorableCase{"Merge", kMergeSet}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SetCommands, ASuccessfulImportAfterAFailedOneRefreshesAsUsual) {
     StoreTwoGroups();
