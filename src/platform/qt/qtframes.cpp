@@ -14,10 +14,10 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "platform/ui/host.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qttext.h"
+#include "platform/ui/host.h"
 
 namespace vmqt {
 namespace {
@@ -306,29 +306,33 @@ void MainFrame::changeEvent(QEvent* event) {
         Deliver([this] { m_dialog.OnActivateApp(TRUE); });
 }
 
-void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (acceptDrops() && !DroppedFiles(*event->mimeData()).empty()) {
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
+namespace {
+
+// A drop is taken as a copy whatever the source proposes: a move would let the file manager
+// delete the dropped files. A source that offers no copy is refused.
+bool TakeAsCopy(QDropEvent& event, bool wanted) {
+    if (!wanted || !(event.possibleActions() & Qt::CopyAction)) {
+        event.ignore();
+        return false;
     }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return true;
+}
+
+}  // namespace
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    TakeAsCopy(*event, acceptDrops() && !DroppedFiles(*event->mimeData()).empty());
 }
 
 void MainFrame::dragMoveEvent(QDragMoveEvent* event) {
-    if (acceptDrops() && !DroppedFiles(*event->mimeData()).empty()) {
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
-    }
+    TakeAsCopy(*event, acceptDrops() && !DroppedFiles(*event->mimeData()).empty());
 }
 
 void MainFrame::dropEvent(QDropEvent* event) {
     DropFiles drop{DroppedFiles(*event->mimeData())};
-    if (!acceptDrops() || drop.paths.empty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
+    if (!TakeAsCopy(*event, acceptDrops() && !drop.paths.empty())) return;
     Deliver([&] { m_dialog.OnDropFiles(&drop); });
 }
 
