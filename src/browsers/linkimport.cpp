@@ -29,7 +29,7 @@ LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onS
     slots.Reserve(g_bookmarks.size() + set.LinkCount());
     plan.bookmarks.reserve(set.LinkCount());
     for (interchange::LinkGroup& source : set.groups) {
-        const std::string wanted = source.onShow ? onShowGroup : StorableGroupName(source.name);
+        const std::string wanted = source.onShow ? onShowGroup : MakeStorableGroupName(source.name);
         auto [known, isNew] = spelling.try_emplace(wanted, wanted);
         if (isNew) plan.newGroups.push_back(wanted);
         const std::string& group = known->second;

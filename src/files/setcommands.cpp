@@ -8,6 +8,7 @@
 #include "files/setfile.h"
 #include "model/collection.h"
 #include "store/backups.h"
+#include "platform/ui/app.h"
 #include "store/pending.h"
 
 namespace {
@@ -26,10 +27,14 @@ void StoreAndShowReadCollection() {
     FillBookmarkList(g_currentGroup);
 }
 
-void ReadChosenSet(const char* title, void (*read)(const std::string&)) {
+void ReadChosenSet(const char* title, SetReadResult (*read)(const std::string&)) {
     const auto path = ChooseFile(TRUE, title, kSetFilter, {}, kSetExtension);
     if (!path) return;
-    read(*path);
+    const SetReadResult result = read(*path);
+    // The chosen file was read and gave nothing: said here, since start-up reads its own
+    // default set file without this box.
+    if (result == SetReadResult::noGroup)
+        AfxMessageBox(*path + " holds no groups.", MB_ICONINFORMATION);
     if (g_setReadFailed != 0) return;
     StoreAndShowReadCollection();
 }
@@ -43,7 +48,7 @@ void CBookmarkDlg::OnExportSet() {
 }
 
 void CBookmarkDlg::OnImportSet() {
-    ReadChosenSet("Import Set", &ReadSetFile);
+    ReadChosenSet("Import Set", &ImportSetFile);
 }
 
 void CBookmarkDlg::OnMergeSet() {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "model/collection.h"
-#include "platform/ui/app.h"
 #include "platform/ground/strings.h"
-#include "platform/system/textfile.h"
 #include "platform/ground/types.h"
+#include "platform/system/textfile.h"
+#include "platform/ui/app.h"
 #include "store/registrystore.h"
 
 int g_setReadFailed = 0;
@@ -22,10 +22,9 @@ namespace {
 
 constexpr const char* kWrongFormat = "Wrong file format.";
 
-enum class ParseResult { ok, badFile, noGroup };
-
 // Reads the whole file into the local lists; the collection is not looked at.
-ParseResult ParseSetFile(const std::string& path, CStringArray& groups, CBookmarkArray& bookmarks) {
+SetReadResult ParseSetFile(const std::string& path, CStringArray& groups,
+                           CBookmarkArray& bookmarks) {
     try {
         CStdioFile file(path, CStdioFile::modeRead | CStdioFile::typeText);
         std::string line;
@@ -37,17 +36,17 @@ ParseResult ParseSetFile(const std::string& path, CStringArray& groups, CBookmar
             }
             const std::size_t equals = line.find('=');
             if (equals == std::string::npos || equals == 0) continue;
-            if (groups.empty()) return ParseResult::badFile;
+            if (groups.empty()) return SetReadResult::wrongFormat;
             bookmarks.push_back(
                 CBookmark{line.substr(equals + 1), line.substr(0, equals), groups.back()});
         }
         file.Close();
     } catch (const CFileException&) {
-        return ParseResult::badFile;
+        return SetReadResult::wrongFormat;
     } catch (const std::bad_alloc&) {
-        return ParseResult::badFile;
+        return SetReadResult::wrongFormat;
     }
-    return groups.empty() ? ParseResult::noGroup : ParseResult::ok;
+    return groups.empty() ? SetReadResult::noGroup : SetReadResult::read;
 }
 
 void ReportBadFile() {
@@ -55,27 +54,72 @@ void ReportBadFile() {
     g_setReadFailed = 1;
 }
 
-// The part both readers share: false, with the outcome already reported, when the file
-// gives nothing to take.
-bool LoadSetFile(const std::string& path, CStringArray& groups, CBookmarkArray& bookmarks) {
+using NameSet = std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual>;
+
+// The file's groups with storable names. A group whose name had to change, and any group equal
+// to such a name ignoring case, joins the first group of that name (known groups first): it is
+// listed once, and its bookmarks carry that group's name. Other repeats stay as they are read.
+void MakeGroupsStorable(CStringArray& groups, CBookmarkArray& bookmarks,
+                        const CStringArray& known) {
+    std::unordered_set<std::string, NoCaseHash, NoCaseEqual> changed;
+    for (std::string& group : groups) {
+        if (IsStorableGroupName(group)) continue;
+        group = MakeStorableGroupName(group);
+        changed.insert(group);
+    }
+    if (changed.empty()) return;
+
+    std::unordered_map<std::string_view, std::string, NoCaseHash, NoCaseEqual> first;
+    for (const std::string& group : known) {
+        if (changed.contains(group)) first.try_emplace(group, group);
+    }
+    CStringArray listed;
+    listed.reserve(groups.size());
+    for (std::string& group : groups) {
+        if (!changed.contains(group)) {
+            listed.push_back(std::move(group));
+        } else if (first.find(group) == first.end()) {
+            first.try_emplace(*changed.find(group), group);
+            listed.push_back(std::move(group));
+        }
+    }
+    groups = std::move(listed);
+    for (CBookmark& bookmark : bookmarks) {
+        if (IsStorableGroupName(bookmark.m_group) && !changed.contains(bookmark.m_group)) continue;
+        bookmark.m_group = first.find(MakeStorableGroupName(bookmark.m_group))->second;
+    }
+}
+
+// The part the readers share: anything but read, with a wrong file reported already, when the
+// file gives nothing to take. With storableAmong, group names are made storable next to those
+// groups; without, they stay as the file has them.
+SetReadResult LoadSetFile(const std::string& path, CStringArray& groups, CBookmarkArray& bookmarks,
+                          const CStringArray* storableAmong) {
     g_setReadFailed = 0;
     switch (ParseSetFile(path, groups, bookmarks)) {
-        case ParseResult::ok:
-            return true;
-        case ParseResult::badFile:
+        case SetReadResult::read:
+            break;
+        case SetReadResult::wrongFormat:
             // Whatever was read goes before the box, which may wait a long time for the user.
             CStringArray().swap(groups);
             CBookmarkArray().swap(bookmarks);
             ReportBadFile();
-            return false;
-        case ParseResult::noGroup:
+            return SetReadResult::wrongFormat;
+        case SetReadResult::noGroup:
             g_setReadFailed = 1;
-            return false;
+            return SetReadResult::noGroup;
     }
-    return false;
+    if (storableAmong == nullptr) return SetReadResult::read;
+    try {
+        MakeGroupsStorable(groups, bookmarks, *storableAmong);
+    } catch (const std::bad_alloc&) {
+        CStringArray().swap(groups);
+        CBookmarkArray().swap(bookmarks);
+        ReportBadFile();
+        return SetReadResult::wrongFormat;
+    }
+    return SetReadResult::read;
 }
-
-using NameSet = std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual>;
 
 }  // namespace
 
@@ -121,22 +165,41 @@ void WriteSetFile(const std::string& path) {
     file.Close();
 }
 
-void ReadSetFile(const std::string& path) {
+namespace {
+
+SetReadResult ReadWholeSet(const std::string& path, bool storable) {
     CStringArray groups;
     CBookmarkArray bookmarks;
-    if (!LoadSetFile(path, groups, bookmarks)) return;
+    const CStringArray none;
+    if (const SetReadResult result =
+            LoadSetFile(path, groups, bookmarks, storable ? &none : nullptr);
+        result != SetReadResult::read)
+        return result;
     NameSlots slots;
     for (CBookmark& bookmark : bookmarks)
         bookmark.m_name = slots.Claim(bookmark.m_group, bookmark.m_name, bookmark.m_url);
     g_groups = std::move(groups);
     g_bookmarks = std::move(bookmarks);
     g_noStoredGroups = 0;
+    return SetReadResult::read;
 }
 
-void MergeSetFile(const std::string& path) {
+}  // namespace
+
+SetReadResult ReadSetFile(const std::string& path) {
+    return ReadWholeSet(path, false);
+}
+
+SetReadResult ImportSetFile(const std::string& path) {
+    return ReadWholeSet(path, true);
+}
+
+SetReadResult MergeSetFile(const std::string& path) {
     CStringArray groups;
     CBookmarkArray bookmarks;
-    if (!LoadSetFile(path, groups, bookmarks)) return;
+    if (const SetReadResult result = LoadSetFile(path, groups, bookmarks, &g_groups);
+        result != SetReadResult::read)
+        return result;
 
     // Decide everything first and make room, so the appends below cannot fail halfway.
     std::vector<std::size_t> newGroups;
@@ -161,7 +224,7 @@ void MergeSetFile(const std::string& path) {
         g_bookmarks.reserve(g_bookmarks.size() + newBookmarks.size());
     } catch (const std::bad_alloc&) {
         ReportBadFile();
-        return;
+        return SetReadResult::wrongFormat;
     }
     for (std::size_t i : newGroups) g_groups.push_back(std::move(groups[i]));
     NameSlots slots(g_bookmarks);
@@ -171,4 +234,5 @@ void MergeSetFile(const std::string& path) {
         g_bookmarks.push_back(std::move(bookmark));
     }
     g_noStoredGroups = 0;
+    return SetReadResult::read;
 }

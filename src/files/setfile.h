@@ -10,7 +10,16 @@ extern int g_setReadFailed;
 // Writes every group with its bookmarks; nothing when there is no group. Throws
 // CFileException when the file cannot be written; an existing file is then left as it was.
 void WriteSetFile(const std::string& path);
-// Replaces the collection with the file's content, all or nothing.
-void ReadSetFile(const std::string& path);
-// Adds the file's groups and bookmarks that the collection does not hold yet.
-void MergeSetFile(const std::string& path);
+// How a read went: a wrong file was reported already; a file without a group line was not.
+enum class SetReadResult { read, wrongFormat, noGroup };
+
+// Replaces the collection with the file's content, all or nothing, group names as the file
+// has them.
+SetReadResult ReadSetFile(const std::string& path);
+// ReadSetFile with group names the store cannot hold made storable (MakeStorableGroupName): a
+// group whose name changed so, and any group equal to that name ignoring case, joins the first
+// group of its name, so that what the window lists is what the next start lists.
+SetReadResult ImportSetFile(const std::string& path);
+// Adds the file's groups and bookmarks that the collection does not hold yet, group names
+// made storable as ImportSetFile makes them.
+SetReadResult MergeSetFile(const std::string& path);

@@ -3,17 +3,18 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "files/documents.h"
 #include "files/filechoice.h"
 #include "model/collection.h"
-#include "platform/ui/app.h"
+#include "platform/ground/strings.h"
 #include "platform/system/files.h"
 #include "platform/system/profilefile.h"
-#include "platform/ground/strings.h"
 #include "platform/system/textfile.h"
+#include "platform/ui/app.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
 
@@ -63,18 +64,47 @@ void CBookmarkDlg::OnSaveAsFile() {
 }
 
 namespace {
-void AddDroppedShortcuts(HDROP drop);
-}
+void AddDroppedShortcuts(HDROP drop, std::vector<std::string>& skipped);
+void ReportSkippedFiles(const std::vector<std::string>& skipped);
+}  // namespace
 
 void CBookmarkDlg::OnDropFiles(HDROP drop) {
     TakeInChangesElsewhere();
-    AddDroppedShortcuts(drop);
+    std::vector<std::string> skipped;
+    AddDroppedShortcuts(drop, skipped);
+    // Stored before the box, which may wait long for the user.
     StoreCommandChanges();
+    ReportSkippedFiles(skipped);
 }
 
 namespace {
 
-void AddDroppedShortcuts(HDROP drop) {
+const char* SkipReason(OutsideFileProblem problem) {
+    switch (problem) {
+        case OutsideFileProblem::none:
+            break;
+        case OutsideFileProblem::cannotRead:
+            return "cannot be read";
+        case OutsideFileProblem::notRegular:
+            return "not a regular file";
+        case OutsideFileProblem::tooLarge:
+            return "larger than 1 MB";
+    }
+    return "holds no address";
+}
+
+// The dropped shortcut's address; empty, with the reason in skipped, when it gives none.
+std::string DroppedAddress(const std::string& path, std::vector<std::string>& skipped) {
+    std::string text;
+    const OutsideFileProblem problem = ReadProfileFile(path, text);
+    std::string address;
+    if (problem == OutsideFileProblem::none)
+        GetProfileStringFromText("InternetShortcut", "URL", "", address, text);
+    if (address.empty()) skipped.push_back(path + ": " + SkipReason(problem));
+    return address;
+}
+
+void AddDroppedShortcuts(HDROP drop, std::vector<std::string>& skipped) {
     const UINT count = DragQueryFileA(drop, kDragQueryCount, nullptr);
     for (UINT i = 0; i < count; ++i) {
         std::string path;
@@ -85,15 +115,22 @@ void AddDroppedShortcuts(HDROP drop) {
             AfxMessageBox("To add bookmarks you need at least one group.", MB_ICONSTOP);
             break;
         }
-        std::string address;
-        GetPrivateProfileStringA("InternetShortcut", "URL", "", address, path);
-        g_bookmarks.push_back(
-            CBookmark{address, FreeBookmarkName(g_currentGroup, split.name, address), g_currentGroup});
+        const std::string address = DroppedAddress(path, skipped);
+        if (address.empty()) continue;
+        g_bookmarks.push_back(CBookmark{
+            address, FreeBookmarkName(g_currentGroup, split.name, address), g_currentGroup});
         PendStoredBookmark(g_bookmarks.back());
         FillBookmarkList(g_currentGroup);
         if (g_deleteSource != 0) DeleteFileA(path);
     }
     DragFinish(drop);
+}
+
+void ReportSkippedFiles(const std::vector<std::string>& skipped) {
+    if (skipped.empty()) return;
+    std::string text = "These files were not added:";
+    for (const std::string& line : skipped) text.append("\n").append(line);
+    AfxMessageBox(text, MB_ICONEXCLAMATION);
 }
 
 }  // namespace

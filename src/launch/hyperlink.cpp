@@ -158,6 +158,7 @@ BOOL CHyperlinkStatic::OnSetCursor() {
 }
 
 void CHyperlinkStatic::OnClicked() {
+    if (RefuseUnsafeAddress(m_url)) return;
     const UINT result = LaunchUrl(m_url, SW_SHOW);
     m_isVisited = result > 32;
     if (m_isVisited) {

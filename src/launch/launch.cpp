@@ -68,6 +68,7 @@ LONG ReadRegistryDefault(HKEY root, const std::string& path, std::string& out) {
 }
 
 UINT LaunchUrl(const std::string& address, int show) {
+    if (!IsSafeLaunchTarget(address)) return kRefusedAddress;
     const UINT opened = ShellExecuteA(nullptr, "open", address, nullptr, nullptr, show);
     if (opened > 32) return opened;
 
@@ -84,6 +85,14 @@ UINT LaunchUrl(const std::string& address, int show) {
     return WinExec(ComposedCommandLine(command, address), show);
 }
 
+bool RefuseUnsafeAddress(const std::string& address) {
+    if (IsSafeLaunchTarget(address)) return false;
+    AfxMessageBox(
+        "This address cannot be opened: it starts with \"-\" or holds a control character.",
+        MB_ICONSTOP);
+    return true;
+}
+
 void CBookmarkDlg::OnConnect() {
     if (!BrowserDetected()) AfxMessageBox("No browser detected.", MB_OK);
     std::string address;
@@ -91,6 +100,7 @@ void CBookmarkDlg::OnConnect() {
         AfxMessageBox("Nothing is selected -- cannot connect!", MB_ICONSTOP);
         return;
     }
+    if (RefuseUnsafeAddress(address)) return;
     LaunchUrl(address, SW_SHOWNORMAL);
 }
 

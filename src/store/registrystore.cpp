@@ -83,27 +83,53 @@ bool IsStorableGroupName(std::string_view group) {
     return kGroupsKeyPath.size() + 1 + group.size() <= kMaxKeyPath;
 }
 
-std::string StorableGroupName(std::string_view group) {
-    if (group.empty()) return "(no name)";
-    std::string name(group);
-    for (char& c : name) {
+namespace {
+
+// The length of the well-formed UTF-8 character at the start of text, or 1 for a byte that
+// starts none (overlong forms, surrogates and code points past U+10FFFF are no characters).
+std::size_t CharacterLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 1;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) return 1;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 1;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::string MakeStorableGroupName(std::string_view name) {
+    if (name.empty()) return "(no name)";
+    std::string storable(name);
+    for (char& c : storable) {
         if (c == '\\') c = '/';
     }
-    if (name.size() <= kMaxGroupName) return name;
-    std::size_t cut = kMaxGroupName;
-    // A continuation byte after the cut and a lead byte shortly before it whose sequence
-    // reaches past it: a character the cut would split. Other text is cut at the byte.
-    const bool continues = (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80;
-    for (std::size_t back = 1; continues && back <= 3 && back <= cut; ++back) {
-        const auto byte = static_cast<unsigned char>(name[cut - back]);
-        if (byte < 0x80) break;
-        if (byte < 0xC0) continue;
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-        if (length > back) cut -= back;
-        break;
+    if (storable.size() <= kMaxGroupName) return storable;
+    std::size_t cut = 0;
+    while (cut < storable.size()) {
+        const std::size_t next = cut + CharacterLength(std::string_view(storable).substr(cut));
+        if (next > kMaxGroupName) break;
+        cut = next;
     }
-    name.resize(cut);
-    return name;
+    storable.resize(cut);
+    return storable;
 }
 
 // --- Whole-store operations ---------------------------------------------------------------
@@ -274,8 +300,9 @@ bool WriteStoredGroups(const std::vector<std::string>& groups) {
 bool WriteStoredBookmark(const CBookmark& bookmark) {
     if (!HasOwnKey(bookmark.m_group)) return true;
     CRegistryKey key;
-    const bool stored = key.Open(HKEY_CURRENT_USER, GroupKeyPath(bookmark.m_group)) == ERROR_SUCCESS &&
-                        key.SetStringValue(bookmark.m_name, bookmark.m_url) == ERROR_SUCCESS;
+    const bool stored =
+        key.Open(HKEY_CURRENT_USER, GroupKeyPath(bookmark.m_group)) == ERROR_SUCCESS &&
+        key.SetStringValue(bookmark.m_name, bookmark.m_url) == ERROR_SUCCESS;
     key.Close();
     return stored;
 }

@@ -50,10 +50,11 @@ std::string GroupKeyPath(const std::string& group);
 // Whether a group of this name can be kept as one key: not empty, no backslash, and the
 // key path no longer than kMaxKeyPath.
 bool IsStorableGroupName(std::string_view group);
-// A group name arriving from outside (an import, an extraction) made storable: each backslash
-// becomes "/", an empty name "(no name)", and a name longer than kMaxGroupName bytes is cut
-// there, before a UTF-8 character it would split.
-std::string StorableGroupName(std::string_view group);
+// The name a group arriving from outside takes so that the store can hold it: each backslash
+// becomes "/", an empty name "(no name)", and a name too long for the key path is cut to
+// kMaxGroupName bytes at the end of a UTF-8 character (bytes that are no UTF-8 count one by
+// one). A storable name comes back as it is.
+std::string MakeStorableGroupName(std::string_view name);
 
 // Direct changes of the store, each false when the store could not be written (a value or key
 // that is already gone counts as deleted). The commands reach them through store/pending.h.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -154,11 +155,13 @@ TEST_F(SetCommands, MergeAddsWhatIsNewAndShowsTheFirstGroup) {
     EXPECT_TRUE(EventsOfKind(h.host, "message").empty());
 }
 
+enum class Said { wrongFormat, noGroups };
+
 struct FailedReadCase {
     const char* label;
     UINT command;
     const char* fixture;  // null: the chosen file does not exist
-    bool reported;        // "Wrong file format." shown
+    Said said;
     friend void PrintTo(const FailedReadCase& c, std::ostream* out) { *out << c.label; }
 };
 
@@ -190,27 +193,104 @@ TEST_P(FailedRead, TouchesNeitherCollectionNorDisplayNorStore) {
                                              {{"Search", "http://search.example/"}}});
         EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kSettingsKey), settings);
     });
-    const auto messages = EventsOfKind(h.host, "message");
-    if (c.reported) {
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, "Wrong file format.");
-        EXPECT_EQ(messages[0].style, "stop");
-    } else {
-        EXPECT_TRUE(messages.empty());
-    }
+    const Box expected = c.said == Said::wrongFormat
+                             ? Box{"stop", "Wrong file format."}
+                             : Box{"information", dir.File("in.VLM") + " holds no groups."};
+    EXPECT_EQ(BoxesIn(h.host.Events()), std::vector<Box>{expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedRead,
-    ::testing::Values(FailedReadCase{"ImportEmpty", kImportSet, "empty.VLM", false},
-                      FailedReadCase{"ImportNoGroup", kImportSet, "nogroup.VLM", false},
-                      FailedReadCase{"ImportMalformed", kImportSet, "malformed.VLM", true},
-                      FailedReadCase{"ImportMissing", kImportSet, nullptr, true},
-                      FailedReadCase{"MergeEmpty", kMergeSet, "empty.VLM", false},
-                      FailedReadCase{"MergeNoGroup", kMergeSet, "nogroup.VLM", false},
-                      FailedReadCase{"MergeMalformed", kMergeSet, "malformed.VLM", true},
-                      FailedReadCase{"MergeMissing", kMergeSet, nullptr, true}),
+    ::testing::Values(
+        FailedReadCase{"ImportEmpty", kImportSet, "empty.VLM", Said::noGroups},
+        FailedReadCase{"ImportNoGroup", kImportSet, "nogroup.VLM", Said::noGroups},
+        FailedReadCase{"ImportZeros", kImportSet, "zeros.VLM", Said::noGroups},
+        FailedReadCase{"ImportMalformed", kImportSet, "malformed.VLM", Said::wrongFormat},
+        FailedReadCase{"ImportMissing", kImportSet, nullptr, Said::wrongFormat},
+        FailedReadCase{"MergeEmpty", kMergeSet, "empty.VLM", Said::noGroups},
+        FailedReadCase{"MergeNoGroup", kMergeSet, "nogroup.VLM", Said::noGroups},
+        FailedReadCase{"MergeZeros", kMergeSet, "zeros.VLM", Said::noGroups},
+        FailedReadCase{"MergeMalformed", kMergeSet, "malformed.VLM", Said::wrongFormat},
+        FailedReadCase{"MergeMissing", kMergeSet, nullptr, Said::wrongFormat}),
     [](const auto& info) { return std::string(info.param.label); });
+
+struct UnstorableCase {
+    const char* label;
+    UINT command;
+    friend void PrintTo(const UnstorableCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class UnstorableGroups : public SetCommands, public ::testing::WithParamInterface<UnstorableCase> {
+  protected:
+    static CStringArray Sorted(CStringArray groups) {
+        std::sort(groups.begin(), groups.end());
+        return groups;
+    }
+    static CBookmarkArray Sorted(CBookmarkArray bookmarks) {
+        std::sort(bookmarks.begin(), bookmarks.end(), [](const CBookmark& a, const CBookmark& b) {
+            return std::tie(a.m_group, a.m_name, a.m_url) < std::tie(b.m_group, b.m_name, b.m_url);
+        });
+        return bookmarks;
+    }
+};
+
+TEST_P(UnstorableGroups, AreMadeStorableAndTheNextStartShowsTheSame) {
+    const bool merge = GetParam().command == kMergeSet;
+    std::string euros;
+    for (int i = 0; i < 100; ++i) euros += "\xE2\x82\xAC";
+    const std::string ascii(225, 'x');
+    const std::string eurosCut = euros.substr(0, 225);
+    const std::string latin(225, '\xE9');
+    h.SetString(HKEY_CURRENT_USER, kGroupsKey + "\\News", "Site", "http://example.com/");
+    if (merge) h.SetString(HKEY_CURRENT_USER, kGroupsKey + "\\x/y", "Kept", "http://kept/");
+    // Each group line of the file with its one bookmark line.
+    const std::vector<std::pair<std::string, std::string>> sections = {
+        {"a\\b", "ab=http://ab/"},
+        {"", "none=http://none/"},
+        {std::string(300, 'x'), "long=http://long/"},
+        {euros, "euro=http://euro/"},
+        {std::string(300, '\xE9'), "latin=http://latin/"},
+        {"A/B", "AB=http://ab2/"},  // the same group as a\b once that is made storable
+        {"X\\Y", "xy=http://xy/"},  // for Merge, the stored x/y
+    };
+    std::string file;
+    for (const auto& [group, line] : sections) file += "[" + group + "]\r\n" + line + "\r\n";
+    WriteFileBytes(dir.File("in.VLM"), file);
+    h.host.AnswerFile(dir.File("in.VLM"));
+    const std::string xy = merge ? "x/y" : "X/Y";
+    const CStringArray fileGroups = {"a/b", "(no name)", ascii, eurosCut, latin};
+    CStringArray groups = merge ? CStringArray{"News", "x/y"} : CStringArray{};
+    groups.insert(groups.end(), fileGroups.begin(), fileGroups.end());
+    if (!merge) groups.push_back("X/Y");
+    CBookmarkArray bookmarks;
+    if (merge)
+        bookmarks = {{"http://example.com/", "Site", "News"}, {"http://kept/", "Kept", "x/y"}};
+    const CBookmarkArray fromFile = {
+        {"http://ab/", "ab", "a/b"},       {"http://none/", "none", "(no name)"},
+        {"http://long/", "long", ascii},   {"http://euro/", "euro", eurosCut},
+        {"http://latin/", "latin", latin}, {"http://ab2/", "AB (2)", "a/b"},
+        {"http://xy/", "xy", xy}};
+    bookmarks.insert(bookmarks.end(), fromFile.begin(), fromFile.end());
+
+    Run([&] {
+        h.Command(GetParam().command);
+        EXPECT_EQ(g_groups, groups);
+        EXPECT_EQ(g_bookmarks, bookmarks);
+        EXPECT_EQ(g_groupCombo->Entries(), groups);
+    });
+    EXPECT_EQ(BoxesIn(h.host.Events()), std::vector<Box>{});
+
+    Run([&] {
+        // The store lists groups in its own order; the groups and bookmarks are the same.
+        EXPECT_EQ(Sorted(g_groups), Sorted(groups));
+        EXPECT_EQ(Sorted(g_bookmarks), Sorted(bookmarks));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnstorableGroups,
+                         ::testing::Values(UnstorableCase{"Import", kImportSet},
+                                           UnstorableCase{"Merge", kMergeSet}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SetCommands, ASuccessfulImportAfterAFailedOneRefreshesAsUsual) {
     StoreTwoGroups();

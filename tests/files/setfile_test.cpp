@@ -199,15 +199,18 @@ TEST_F(SetFileTest, FailedReadsReportAndChangeNothing) {
         {"folder in place of a file", Path("folder.VLM"), true},
         {"empty file", FileWith(""), false},
         {"no group line", FileWith("note\n=x\n\n"), false},
+        {"binary zeros", FileWith(std::string(4096, '\0')), false},
     };
-    const std::pair<const char*, void (*)(const std::string&)> readers[] = {
-        {"ReadSetFile", ReadSetFile}, {"MergeSetFile", MergeSetFile}};
+    const std::pair<const char*, SetReadResult (*)(const std::string&)> readers[] = {
+        {"ReadSetFile", ReadSetFile},
+        {"ImportSetFile", ImportSetFile},
+        {"MergeSetFile", MergeSetFile}};
     for (const auto& [reader, read] : readers) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(reader) + ": " + c.what);
             SeedCollection();
             g_setReadFailed = 0;
-            read(c.path);
+            EXPECT_EQ(read(c.path), c.box ? SetReadResult::wrongFormat : SetReadResult::noGroup);
             EXPECT_EQ(g_setReadFailed, 1);
             EXPECT_EQ(g_noStoredGroups, 1);
             ExpectSeedUnchanged();
@@ -301,7 +304,8 @@ void MergeOneByOne(const CStringArray& groups, const CBookmarkArray& bookmarks) 
         for (int n = 2;; ++n) {
             const CBookmark* first = nullptr;
             for (const CBookmark& other : g_bookmarks) {
-                if (EqualNoCase(other.m_group, bookmark.m_group) && EqualNoCase(other.m_name, name)) {
+                if (EqualNoCase(other.m_group, bookmark.m_group) &&
+                    EqualNoCase(other.m_name, name)) {
                     first = &other;
                     break;
                 }

@@ -108,7 +108,7 @@ TEST_F(DropFilesTest, AddsShortcutsInDropOrderToTheGroupOnShow) {
         Make("README", "http://skipped.example/"),
         Make("Mixed.Url", "http://example.com/"),  // the address of an existing bookmark
         Make(".url", "http://nameless.example/"),
-        Make("two.dots.url", ""),
+        Make("two.dots.url", "http://dots.example/"),
     };
     Run([&] {
         h.SelectGroupInSelector("Tools");
@@ -120,14 +120,14 @@ TEST_F(DropFilesTest, AddsShortcutsInDropOrderToTheGroupOnShow) {
                                    {"http://capitals.example/", "CAPITALS", "Tools"},
                                    {"http://example.com/", "Mixed", "Tools"},
                                    {"http://nameless.example/", "", "Tools"},
-                                   {"", "two.dots", "Tools"},
+                                   {"http://dots.example/", "two.dots", "Tools"},
                                }));
         EXPECT_EQ(h.Rows(), (Rows{{"Search", "http://search.example/"},
                                   {"small", "http://small.example/"},
                                   {"CAPITALS", "http://capitals.example/"},
                                   {"Mixed", "http://example.com/"},
                                   {"", "http://nameless.example/"},
-                                  {"two.dots", ""}}));
+                                  {"two.dots", "http://dots.example/"}}));
     });
     EXPECT_TRUE(EventsOfKind(h.host, "message").empty());
     // Delete Source is off: every file stays.
@@ -230,18 +230,28 @@ TEST_F(DropFilesTest, ReadsOnlyTheAddressOfARealShortcut) {
     });
 }
 
-TEST_F(DropFilesTest, AShortcutWithoutAnAddressGivesAnEmptyOne) {
+TEST_F(DropFilesTest, AShortcutWithoutAnAddressAddsNothingAndIsNamedInOneBox) {
     StoreNews();
     const std::string noKey = dir.File("nokey.url");
+    const std::string blank = dir.File("blank.url");
     const std::string missing = dir.File("gone.url");
     WriteFileBytes(noKey, "[InternetShortcut]\r\nIconIndex=0\r\n");
+    WriteFileBytes(blank, "[InternetShortcut]\r\nURL=  \r\n");
+    const std::vector<std::string> paths = {noKey, Make("good.url", "http://good.example/"), blank,
+                                            missing};
     Run([&] {
-        h.Drop({noKey, missing});
-        ASSERT_EQ(g_bookmarks.size(), 3u);
-        EXPECT_EQ(g_bookmarks[1], (CBookmark{"", "nokey", "News"}));
-        EXPECT_EQ(g_bookmarks[2], (CBookmark{"", "gone", "News"}));
+        g_deleteSource = 1;
+        h.Drop(paths);
+        EXPECT_EQ(g_bookmarks, (CBookmarkArray{{"http://example.com/", "Site", "News"},
+                                               {"http://good.example/", "good", "News"}}));
     });
-    EXPECT_TRUE(EventsOfKind(h.host, "message").empty());
+    EXPECT_EQ(
+        BoxesIn(h.host.Events()),
+        (std::vector<Box>{
+            {"exclamation", "These files were not added:\n" + noKey + ": holds no address\n" +
+                                blank + ": holds no address\n" + missing + ": cannot be read"}}));
+    // Delete Source takes only what was added.
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"blank.url", "nokey.url"}));
 }
 
 }  // namespace

@@ -220,6 +220,22 @@ TEST_F(LinkTest, AFailedClickBeepsThenNamesTheFailure) {
     h.host.onEvent = nullptr;
 }
 
+TEST_F(LinkTest, AnAddressThatCannotBeOpenedIsRefusedWithoutALaunch) {
+    for (const char* address : {"--new-window", " -x", "http://example.com/\n"}) {
+        CHyperlinkStatic link;
+        link.SetLinkUrl(address);
+        Attach(link, SS_LEFT, {0, 0, 200, 20}, "Link");
+        h.host.TakeEvents();
+        link.OnClicked();
+        EXPECT_EQ(h.MessageTexts(),
+                  std::vector<std::string>{"This address cannot be opened: it starts with \"-\" or "
+                                           "holds a control character."})
+            << address;
+        EXPECT_TRUE(Launches().empty()) << address;
+        EXPECT_FALSE(link.GetVisitedState()) << address;
+    }
+}
+
 TEST_F(LinkTest, TheAboutBoxLinksToTheWebSiteAndTheAuthor) {
     CAboutDlg about;
     about.CreateFromTemplate();

@@ -380,3 +380,72 @@ TEST_F(ConnectTest, NotificationsGoOnToTheDispatchTable) {
         EXPECT_EQ(h.Main().OnNotify(&column.hdr, &result), TRUE);
     });
 }
+
+namespace {
+
+const char* const kRefusal =
+    "This address cannot be opened: it starts with \"-\" or holds a control character.";
+
+// Addresses that would be an option to the opener or a browser, or hold a control character.
+const std::vector<std::string> kRefusedAddresses = {
+    "-x",
+    "--remote-debugging-port=9222",
+    "  --new-window",
+    "http://example.com/\nsecond line",
+    "http://example.com/\ttab",
+    "http://example.com/\r",
+    "\x1B[31mhttp://example.com/",
+    "http://example.com/\x7F",
+};
+
+}  // namespace
+
+TEST(LaunchUrl, RefusesAnOptionOrAControlCharacterWithoutAnyLaunch) {
+    std::vector<std::string> addresses = kRefusedAddresses;
+    addresses.push_back(std::string("http://example.com/\0x", 21));  // no stored text holds one
+    for (const std::string& address : addresses) {
+        Harness h;
+        // Were the address handed on, a failing shell would also bring the .htm command.
+        h.host.SetShellResult(2);
+        h.SetString(HKEY_CLASSES_ROOT, ".htm", "", "htmlfile");
+        h.SetString(HKEY_CLASSES_ROOT, "htmlfile\\shell\\open\\command", "", "browser %1");
+        EXPECT_EQ(LaunchUrl(address, SW_SHOW), kRefusedAddress) << address;
+        EXPECT_TRUE(h.host.Events().empty()) << address;
+    }
+}
+
+TEST(Connect, AnAddressThatCannotBeOpenedIsRefusedInABoxWhateverSendsConnect) {
+    for (const Trigger& trigger : Triggers()) {
+        for (const std::string& address : kRefusedAddresses) {
+            Harness h;
+            h.SetString(HKEY_CURRENT_USER, kGroup, "Odd", address);
+            h.SetString(HKEY_LOCAL_MACHINE, kBrowserKey, "", "firefox %1");
+            std::vector<HeadlessEvent> events;
+            h.Run([&] {
+                h.host.TakeEvents();
+                trigger.send(h, 0);
+                events = h.host.TakeEvents();
+            });
+            EXPECT_EQ(BoxesIn(events), (std::vector<Box>{{"stop", kRefusal}}))
+                << trigger.what << ", " << address;
+            for (const HeadlessEvent& e : events) EXPECT_NE(e.kind, "launch") << trigger.what;
+        }
+    }
+}
+
+TEST(Connect, AnAddressWithADashOrBlanksInsideStillOpens) {
+    for (const std::string address : {"http://example.com/-x", " http://example.com/",
+                                      "http://example.com/a b", "http://caf\xC3\xA9.example/"}) {
+        Harness h;
+        h.SetString(HKEY_CURRENT_USER, kGroup, "Fine", address);
+        h.SetString(HKEY_LOCAL_MACHINE, kBrowserKey, "", "firefox %1");
+        h.Run([&] {
+            h.host.TakeEvents();
+            h.DoubleClickRow(0);
+        });
+        const auto launches = EventsOfKind(h.host, "launch");
+        ASSERT_EQ(launches.size(), 1u) << address;
+        EXPECT_EQ(launches[0].target, address);
+        EXPECT_TRUE(BoxesIn(h.host.Events()).empty()) << address;
+    }
+}

@@ -182,6 +182,44 @@ TEST(ShellLaunch, ReportsWhyAProgramCannotStart) {
     EXPECT_TRUE(ZombieChildren().empty());
 }
 
+TEST(ShellLaunch, ATargetThatIsAnOptionOrHoldsAControlCharacterIsRefused) {
+    struct Case {
+        std::string target;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"http://example.com/", true},
+        {"http://example.com/-x?a=-b", true},
+        {" http://example.com/", true},
+        {"http://caf\xC3\xA9.example/\x80\xFF", true},
+        {"", true},
+        {"-", false},
+        {"-x", false},
+        {"--new-window", false},
+        {"   -x", false},
+        {"\t-x", false},
+        {"http://example.com/\n", false},
+        {"http://example.com/\r", false},
+        {"a\x01", false},
+        {"a\x1F", false},
+        {"a\x7F", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSafeLaunchTarget(c.target), c.safe) << c.target;
+
+    // The desktop's opener is never started for one.
+    TempDir dir;
+    WriteScript(dir.File("xdg-open"), "touch \"$0.ran\"\n");
+    const ScopedEnv path("PATH", dir.path() + ":/usr/bin:/bin");
+    for (const Case& c : cases) {
+        if (!c.safe) {
+            EXPECT_EQ(LaunchWithDesktop(c.target), 5u) << c.target;
+        }
+    }
+    EXPECT_NE(access(dir.File("xdg-open.ran").c_str(), F_OK), 0);
+    EXPECT_TRUE(ZombieChildren().empty());
+}
+
 // The one test that really starts programs: two scripts that wait two seconds, then write
 // down their arguments. Both calls must return long before that, and leave no zombie.
 TEST(ShellLaunch, StartsDetachedAndReturnsAtOnce) {

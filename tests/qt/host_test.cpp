@@ -69,6 +69,32 @@ TEST(HostTest, ADropHandsTheLocalFilesToTheWindowInDropOrder) {
                                                       "/tmp/caf\xE9.URL"}));
 }
 
+TEST(HostTest, ADropIsTakenAsACopyNeverAMove) {
+    DropTarget dialog;
+    RunMain(dialog, [&](QWidget& window) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile("/tmp/moved.URL")});
+        const QPoint at(40, 40);
+        const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, both, &data, Qt::LeftButton, Qt::ShiftModifier);
+        enter.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(&window, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        QDropEvent drop(at, both, &data, Qt::LeftButton, Qt::ShiftModifier);
+        drop.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(&window, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+
+        // A source that only lets its files be moved is refused.
+        QDropEvent moveOnly(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &moveOnly);
+        EXPECT_FALSE(moveOnly.isAccepted());
+    });
+    EXPECT_EQ(dialog.drops, 1);
+}
+
 TEST(HostTest, ADropWithoutLocalFilesDeliversNothing) {
     DropTarget dialog;
     RunMain(dialog, [&](QWidget& window) {

@@ -408,8 +408,46 @@ TEST(StoreNames, NamesFromOutsideAreMadeStorable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(StorableGroupName(c.name), c.storable);
-        EXPECT_TRUE(IsStorableGroupName(StorableGroupName(c.name)));
+        EXPECT_EQ(MakeStorableGroupName(c.name), c.storable);
+        EXPECT_TRUE(IsStorableGroupName(MakeStorableGroupName(c.name)));
+    }
+}
+
+TEST_F(Store, MakeStorableGroupNameGivesANameTheStoreHolds) {
+    const std::string euro = "\xE2\x82\xAC";  // three bytes of UTF-8
+    std::string euros;
+    for (int i = 0; i < 100; ++i) euros += euro;
+    std::string eurosCut;
+    for (int i = 0; i < 75; ++i) eurosCut += euro;
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string storable;
+    };
+    const Case cases[] = {
+        {"storable as it is", "News & Tools", "News & Tools"},
+        {"backslashes", "a\\b\\", "a/b/"},
+        {"empty", "", "(no name)"},
+        {"225 bytes stay", std::string(225, 'x'), std::string(225, 'x')},
+        {"300 bytes of ASCII", std::string(300, 'x'), std::string(225, 'x')},
+        {"300 bytes of 3-byte characters", euros, eurosCut},
+        {"a character across the limit", std::string(224, 'x') + "\xC3\xA9", std::string(224, 'x')},
+        {"a character ending at the limit", std::string(223, 'x') + "\xC3\xA9y",
+         std::string(223, 'x') + "\xC3\xA9"},
+        {"a 4-byte character across the limit", std::string(222, 'x') + "\xF0\x9F\x98\x80",
+         std::string(222, 'x')},
+        {"no UTF-8: cut at a byte", std::string(300, '\xE9'), std::string(225, '\xE9')},
+        {"a lead byte without its rest", std::string(224, 'x') + "\xE2\x82z",
+         std::string(224, 'x') + "\xE2"},
+        {"a surrogate is no character", std::string(223, 'x') + "\xED\xA0\x80",
+         std::string(223, 'x') + "\xED\xA0"},
+        {"backslashes in a long name", std::string(300, '\\'), std::string(225, '/')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string storable = MakeStorableGroupName(c.name);
+        EXPECT_EQ(storable, c.storable);
+        EXPECT_TRUE(IsStorableGroupName(storable));
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,3 +19,9 @@ pid_t StartChild(const std::string& filter, const ChildEnvironment& environment)
 int WaitChild(pid_t pid);
 // StartChild, then WaitChild.
 int RunChild(const std::string& filter, const ChildEnvironment& environment);
+// WaitChild for at most limit: a child still running then is killed, and nothing is returned,
+// so that a job that would hang fails instead.
+std::optional<int> WaitChildFor(pid_t pid, std::chrono::milliseconds limit);
+// StartChild, then WaitChildFor.
+std::optional<int> RunChildWithin(const std::string& filter, const ChildEnvironment& environment,
+                                  std::chrono::milliseconds limit);

@@ -14,3 +14,7 @@ bool FileExists(const std::string& path);
 // The names of the folder's entries, sorted.
 std::vector<std::string> FilesIn(const std::string& folder);
 std::size_t EntriesIn(const std::string& folder);
+// Special files for the readers that must refuse them: a FIFO, and a Unix socket's file (bound,
+// then closed, so that only the file stays). False when it could not be made.
+bool MakeFifo(const std::string& path);
+bool MakeSocketFile(const std::string& path);

@@ -322,40 +322,40 @@ void MainFrame::changeEvent(QEvent* event) {
         Deliver([this] { m_dialog.OnActivateApp(TRUE); });
 }
 
+namespace {
+
+// A drop is taken as a copy whatever the source proposes: a move would let the file manager or
+// the browser delete what it let go of. A source that offers no copy is refused.
+bool TakeAsCopy(QDropEvent& event, bool wanted) {
+    if (!wanted || !(event.possibleActions() & Qt::CopyAction)) {
+        event.ignore();
+        return false;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return true;
+}
+
+}  // namespace
+
 bool MainFrame::TakesDrop(const QMimeData& data) {
     return acceptDrops() &&
            (!DroppedFiles(data).empty() || m_dialog.AcceptsDropData(DroppedData(data)));
 }
 
 void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (TakesDrop(*event->mimeData())) {
-        // A copy: the browser must not delete what it let go of.
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    TakeAsCopy(*event, TakesDrop(*event->mimeData()));
 }
 
 void MainFrame::dragMoveEvent(QDragMoveEvent* event) {
-    if (TakesDrop(*event->mimeData())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    TakeAsCopy(*event, TakesDrop(*event->mimeData()));
 }
 
 void MainFrame::dropEvent(QDropEvent* event) {
     DropFiles drop{DroppedFiles(*event->mimeData())};
     const std::vector<DropFormat> formats = DroppedData(*event->mimeData());
     const bool links = m_dialog.AcceptsDropData(formats);
-    if (!acceptDrops() || (drop.paths.empty() && !links)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    if (!TakeAsCopy(*event, acceptDrops() && (!drop.paths.empty() || links))) return;
     // Local files are shortcut files to read; the other addresses are links.
     if (!drop.paths.empty()) Deliver([&] { m_dialog.OnDropFiles(&drop); });
     if (links) Deliver([&] { m_dialog.OnDropData(formats); });

@@ -129,43 +129,63 @@ void SetCurrentTimeForTests(std::time_t time) {
     g_testTime = time;
 }
 
-WholeFile ReadWholeFile(const std::string& path, std::size_t maxBytes) {
-    WholeFile file;
-    // Non-blocking, so that opening a FIFO returns at once and is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        file.error = errno;
-        return file;
-    }
+OutsideFileProblem ReadOutsideFile(const std::string& path, std::size_t limit, std::string& bytes) {
+    bytes.clear();
+    // The target is looked at before the open, so that no device is ever opened.
     struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return OutsideFileProblem::cannotRead;
+    if (!S_ISREG(st.st_mode)) return OutsideFileProblem::notRegular;
+    if (static_cast<std::size_t>(st.st_size) > limit) return OutsideFileProblem::tooLarge;
+    // Non-blocking, so that a FIFO put in the file's place meanwhile cannot hold the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return OutsideFileProblem::cannotRead;
+    OutsideFileProblem problem = OutsideFileProblem::none;
     if (::fstat(fd, &st) != 0) {
-        file.error = errno;
+        problem = OutsideFileProblem::cannotRead;
     } else if (!S_ISREG(st.st_mode)) {
-        file.status = WholeFile::NotRegular;
-    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        file.status = WholeFile::TooLarge;
+        problem = OutsideFileProblem::notRegular;
+    } else if (static_cast<std::size_t>(st.st_size) > limit) {
+        problem = OutsideFileProblem::tooLarge;
     } else {
-        file.bytes.reserve(static_cast<std::size_t>(st.st_size));
-        char buffer[65536];
-        file.status = WholeFile::Read;
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                file.status = WholeFile::Failed;
-                file.error = errno;
+        // One byte more than its size tells a file that grew since the fstat.
+        bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+        std::size_t got = 0;
+        while (got <= limit) {
+            if (got == bytes.size()) bytes.resize(limit + 1);
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                problem = OutsideFileProblem::cannotRead;
                 break;
             }
-            if (got == 0) break;
-            // The file may grow while it is read; the cap holds for what is read.
-            if (file.bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
-                file.status = WholeFile::TooLarge;
-                break;
-            }
-            file.bytes.append(buffer, static_cast<std::size_t>(got));
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
         }
-        if (file.status != WholeFile::Read) file.bytes.clear();
+        if (problem == OutsideFileProblem::none && got > limit)
+            problem = OutsideFileProblem::tooLarge;
+        bytes.resize(problem == OutsideFileProblem::none ? got : 0);
     }
     ::close(fd);
+    return problem;
+}
+
+WholeFile ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+    WholeFile file;
+    errno = 0;
+    switch (ReadOutsideFile(path, maxBytes, file.bytes)) {
+        case OutsideFileProblem::none:
+            file.status = WholeFile::Read;
+            break;
+        case OutsideFileProblem::notRegular:
+            file.status = WholeFile::NotRegular;
+            break;
+        case OutsideFileProblem::tooLarge:
+            file.status = WholeFile::TooLarge;
+            break;
+        case OutsideFileProblem::cannotRead:
+            file.status = WholeFile::Failed;
+            file.error = errno != 0 ? errno : EIO;
+            break;
+    }
     return file;
 }

@@ -48,3 +48,9 @@ struct WholeFile {
 };
 // Reads the regular file at path whole when it holds at most maxBytes; never blocks on a FIFO.
 WholeFile ReadWholeFile(const std::string& path, std::size_t maxBytes);
+// Why a file handed over from outside was not read.
+enum class OutsideFileProblem { none, cannotRead, notRegular, tooLarge };
+// Reads a file handed over from outside (a drop) whole into bytes, never blocking: only a
+// regular file (symbolic links followed) of at most limit bytes is read; a FIFO, device,
+// socket or folder is refused, also when one is swapped in before the open.
+OutsideFileProblem ReadOutsideFile(const std::string& path, std::size_t limit, std::string& bytes);

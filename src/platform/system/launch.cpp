@@ -199,7 +199,17 @@ UINT Launch(const std::vector<std::string>& words, UINT outOfMemory) {
 
 }  // namespace
 
+bool IsSafeLaunchTarget(std::string_view target) {
+    const std::size_t start = target.find_first_not_of(' ');
+    if (start != std::string_view::npos && target[start] == '-') return false;
+    return std::none_of(target.begin(), target.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
 UINT LaunchWithDesktop(const std::string& target) {
+    if (!IsSafeLaunchTarget(target)) return kAccessDenied;
     return Launch({"xdg-open", target}, kOutOfMemory);
 }
 

@@ -2,11 +2,18 @@
 // Starting programs detached, without a shell.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ground/types.h"
 
-// The real launches behind the Qt host: detached, never waited for.
+// Whether target may be given to the desktop's opener or a browser as an argument: one that
+// starts with "-" (after spaces) would be taken for an option, and a control character
+// (below 0x20, or 0x7F) has no place in an address.
+bool IsSafeLaunchTarget(std::string_view target);
+
+// The real launches behind the Qt host: detached, never waited for. A target that is not
+// IsSafeLaunchTarget is refused (5, access denied) and nothing starts.
 UINT LaunchWithDesktop(const std::string& target);
 UINT LaunchCommandLine(const std::string& commandLine);
 // Starts the words of a command line (its text only tells an empty line from one that names

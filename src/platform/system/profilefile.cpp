@@ -6,13 +6,14 @@
 // its first "=", so a value may hold further "=" characters; lines without "=" are ignored,
 // which also makes ";" comment lines harmless. A value is taken as it stands, quotes included.
 // The first matching key of any section of that name wins. A file that is missing or cannot be
-// read, a missing section or a missing key gives the default.
+// read, is no regular file or is larger than kMaxProfileFileSize, a missing section or a
+// missing key gives the default.
 
-#include <fstream>
+#include "platform/system/profilefile.h"
+
 #include <string>
 #include <string_view>
 
-#include "platform/system/profilefile.h"
 #include "platform/ground/strings.h"
 
 namespace {
@@ -34,33 +35,45 @@ std::string_view Trimmed(std::string_view text) {
 DWORD GetPrivateProfileStringA(const std::string& section, const std::string& key,
                                const std::string& defaultValue, std::string& value,
                                const std::string& path) {
+    std::string text;
+    ReadProfileFile(path, text);
+    return GetProfileStringFromText(section, key, defaultValue, value, text);
+}
+
+OutsideFileProblem ReadProfileFile(const std::string& path, std::string& text) {
+    return ReadOutsideFile(path, kMaxProfileFileSize, text);
+}
+
+DWORD GetProfileStringFromText(const std::string& section, const std::string& key,
+                               const std::string& defaultValue, std::string& value,
+                               std::string_view text) {
     const std::string wantedSection(Trimmed(section));
     const std::string wantedKey(Trimmed(key));
     std::string found = defaultValue;
 
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
     bool firstLine = true;
     bool inSection = false;
-    while (in && std::getline(in, line)) {
-        std::string_view text = line;
-        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        if (firstLine && text.starts_with(kByteOrderMark))
-            text.remove_prefix(kByteOrderMark.size());
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (firstLine && line.starts_with(kByteOrderMark))
+            line.remove_prefix(kByteOrderMark.size());
         firstLine = false;
-        text = Trimmed(text);
-        if (text.starts_with('[')) {
-            const std::size_t close = text.find(']');
+        line = Trimmed(line);
+        if (line.starts_with('[')) {
+            const std::size_t close = line.find(']');
             const std::string_view name =
-                close == std::string_view::npos ? text.substr(1) : text.substr(1, close - 1);
+                close == std::string_view::npos ? line.substr(1) : line.substr(1, close - 1);
             inSection = EqualNoCase(Trimmed(name), wantedSection);
             continue;
         }
         if (!inSection) continue;
-        const std::size_t equals = text.find('=');
+        const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        if (EqualNoCase(Trimmed(text.substr(0, equals)), wantedKey)) {
-            found = Trimmed(text.substr(equals + 1));
+        if (EqualNoCase(Trimmed(line.substr(0, equals)), wantedKey)) {
+            found = Trimmed(line.substr(equals + 1));
             break;
         }
     }
