@@ -33,6 +33,8 @@ inline constexpr UINT kMergeSet = 32801;
 inline constexpr UINT kSaveAsFile = 32802;
 inline constexpr UINT kSaveGroupAsHtml = 32806;
 inline constexpr UINT kExtractLinks = 32807;
+inline constexpr UINT kCheckLinks = 32812;
+inline constexpr UINT kCheckGroupLinks = 32813;
 // The toolbar's first button, whose place the group selector takes.
 inline constexpr UINT kGroupSelectorSlot = 32828;
 // The Connect button sends its control id as its command.
@@ -48,6 +50,8 @@ inline constexpr int kAddUrlDialog = 138;
 inline constexpr int kMoveToDialog = 139;
 inline constexpr int kRenameGroupDialog = 142;
 inline constexpr int kEditUrlDialog = 143;
+inline constexpr int kCheckProgressDialog = 148;
+inline constexpr int kCheckResultsDialog = 149;
 
 // Controls of the main window.
 inline constexpr int kBookmarkList = 1000;
@@ -61,6 +65,12 @@ inline constexpr int kGroupChoice = 1009;
 inline constexpr int kUrlEdit = 1012;
 inline constexpr int kFirstLabel = 1031;
 inline constexpr int kSecondLabel = 1032;
+
+// Controls of the link check's progress and results dialogs.
+inline constexpr int kCheckProgressText = 1040;
+inline constexpr int kCheckProgressBar = 1041;
+inline constexpr int kCheckResultsText = 1042;
+inline constexpr int kCheckResultsList = 1043;
 
 // Controls of the About box.
 inline constexpr int kWebLink = 1029;

@@ -153,6 +153,41 @@ const std::map<int, DialogTemplate>& Dialogs() {
               {ids::kNameEdit, ControlKind::Edit, "", kEdit, 0, 40, 7, 168, 14},
               {ids::kUrlEdit, ControlKind::Edit, "", kEdit, 0, 41, 26, 168, 14},
           }}},
+        {ids::kCheckProgressDialog,
+         {ids::kCheckProgressDialog,
+          "Checking Links",
+          240,
+          62,
+          kModal,
+          0,
+          0,
+          "MS Sans Serif",
+          8,
+          {
+              {ids::kCheckProgressText, ControlKind::Static, "Checking links...", kText, 0, 7, 7,
+               226, 8},
+              {ids::kCheckProgressBar, ControlKind::Progress, "", kChild | WS_BORDER, 0, 7, 20, 226,
+               12},
+              {IDCANCEL, ControlKind::Button, "Cancel", kDefault, 0, 95, 41, 50, 14},
+          }}},
+        {ids::kCheckResultsDialog,
+         {ids::kCheckResultsDialog,
+          "Check Links",
+          380,
+          206,
+          kModal,
+          0,
+          0,
+          "MS Sans Serif",
+          8,
+          {
+              {ids::kCheckResultsText, ControlKind::Static, "", kText, 0, 7, 7, 366, 24},
+              {ids::kCheckResultsList, ControlKind::ListView, "",
+               kChild | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+               WS_EX_CLIENTEDGE, 7, 34, 366, 146},
+              {IDOK, ControlKind::Button, "OK", kDefault, 0, 269, 185, 50, 14},
+              {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 323, 185, 50, 14},
+          }}},
     };
     return dialogs;
 }
@@ -187,14 +222,16 @@ const std::map<int, std::vector<MenuTemplate>>& Menus() {
                     Cmd(ids::kSaveAsHtml, "Save As Internet Document..."),
                     Cmd(ids::kExtractLinks, "&Extract Links From Internet Document..."), Sep(),
                     Cmd(ids::kExit, "E&xit")}),
-             Popup("&Edit", {Cmd(ids::kRestoreDeleted, "Restore &Deleted Items")}),
+             Popup("&Edit", {Cmd(ids::kRestoreDeleted, "Restore &Deleted Items"), Sep(),
+                             Cmd(ids::kCheckLinks, "Check &Links...")}),
              Popup("&View", {Cmd(ids::kViewLargeIcons, "Lar&ge Icons"),
                              Cmd(ids::kViewSmallIcons, "S&mall Icons"),
                              Cmd(ids::kViewList, "&List"), Cmd(ids::kViewDetails, "&Details"),
                              Sep(), Cmd(ids::kIconStyle, "Use &Old-fashioned Icons")}),
              Popup("&Group", {Cmd(ids::kAddGroup, "&Add..."), Cmd(ids::kDeleteGroup, "&Delete"),
                               Cmd(ids::kRenameGroup, "&Rename..."), Sep(),
-                              Cmd(ids::kSaveGroupAsHtml, "Save As Internet Document...")}),
+                              Cmd(ids::kSaveGroupAsHtml, "Save As Internet Document..."), Sep(),
+                              Cmd(ids::kCheckGroupLinks, "Check Links in &Group...")}),
              Popup(
                  "&Item",
                  {Cmd(ids::kEditUrl, "&Edit..."), Sep(), Cmd(ids::kMoveTo, "&Move To..."),
@@ -239,6 +276,8 @@ const std::map<unsigned, const char*>& Strings() {
         {ids::kMergeSet, "Merges the current URL set with a set from file\nMerge set\n"},
         {ids::kSaveAsFile, "Exports the selected bookmarks as an URL file\nSave as URL\n"},
         {ids::kSaveGroupAsHtml, "Save current group as an HTML file\nSave group as HTML\n"},
+        {ids::kCheckLinks, "Checks every web address of the collection\nCheck links\n"},
+        {ids::kCheckGroupLinks, "Checks the web addresses of the current group\nCheck group\n"},
     };
     return strings;
 }
@@ -255,6 +294,10 @@ constexpr NamedControl kNamedControls[] = {
     {ids::kMainDialog, ids::kAddressBox, "addressBox"},
     {ids::kMainDialog, ids::kGroupSelector, "groupSelector"},
     {ids::kMainDialog, ids::kConnectButton, "connectButton"},
+    {ids::kCheckProgressDialog, ids::kCheckProgressBar, "checkProgressBar"},
+    {ids::kCheckProgressDialog, ids::kCheckProgressText, "checkProgressText"},
+    {ids::kCheckResultsDialog, ids::kCheckResultsList, "checkResultsList"},
+    {ids::kCheckResultsDialog, ids::kCheckResultsText, "checkResultsText"},
 };
 
 }  // namespace

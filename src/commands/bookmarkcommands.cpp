@@ -20,42 +20,9 @@
 #include "res/ids.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
+#include "store/storedslots.h"
 
 namespace {
-
-// Where the store keeps a bookmark: its name as a value of its group's key. The store tells
-// key and value names apart ignoring case, so slots are kept folded.
-class StoredSlots {
-  public:
-    void Add(const std::string& group, const std::string& name) {
-        if (m_folded.emplace(FoldCase(group), FoldCase(name)).second) {
-            m_slots.emplace_back(group, name);
-        }
-    }
-    bool Holds(const CBookmark& bookmark) const {
-        return m_folded.contains({FoldCase(bookmark.m_group), FoldCase(bookmark.m_name)});
-    }
-    const std::vector<std::pair<std::string, std::string>>& Slots() const { return m_slots; }
-
-  private:
-    std::set<std::pair<std::string, std::string>> m_folded;
-    std::vector<std::pair<std::string, std::string>> m_slots;
-};
-
-// Empties every slot in the store, then writes back each bookmark the collection still keeps
-// in one of them, in collection order like the save at exit, so the store loses nothing the
-// collection holds and keeps nothing it dropped. Bookmarks of a group that is not listed are
-// not stored by the save either, and are not written here.
-void ResyncStoredSlots(const StoredSlots& slots) {
-    for (const auto& [group, name] : slots.Slots()) PendDeletedValue(group, name);
-    const std::unordered_set<std::string, NoCaseHash, NoCaseEqual> listed(g_groups.begin(),
-                                                                          g_groups.end());
-    for (const CBookmark& bookmark : g_bookmarks) {
-        if (slots.Holds(bookmark) && listed.contains(bookmark.m_group)) {
-            PendStoredBookmark(bookmark);
-        }
-    }
-}
 
 int SelectedRow() {
     return g_listView->GetNextItem(-1, LVNI_SELECTED);

@@ -54,6 +54,9 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         case Qt::DecorationRole:
             if (index.column() == 0) return IconFor(row.image);
             return {};
+        case Qt::CheckStateRole:
+            if (index.column() != 0 || !HasCheckBoxes()) return {};
+            return m_list.GetCheck(index.row()) ? Qt::Checked : Qt::Unchecked;
         case Qt::TextAlignmentRole: {
             if (m_labelsUnder) return int(Qt::AlignHCenter | Qt::AlignTop);
             const auto& columns = m_list.Columns();
@@ -85,7 +88,21 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0 && HasCheckBoxes()) flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool ListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0 || !HasCheckBoxes() ||
+        index.row() >= m_list.GetItemCount()) {
+        return false;
+    }
+    const bool check = static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;
+    const int row = index.row();
+    Deliver([this, row, check] { m_list.CheckByUser(row, check); });
+    return true;
 }
 
 void ListModel::Reset() {

@@ -26,6 +26,8 @@ class ListModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A check box the user ticked or cleared reaches the control as the user's input.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // The control's rows or columns were replaced; one row was inserted; one row changed.
     void Reset();
@@ -37,6 +39,7 @@ class ListModel : public QAbstractTableModel {
 
   private:
     QIcon IconFor(int image) const;
+    bool HasCheckBoxes() const { return (m_list.GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0; }
 
     CListCtrl& m_list;
     // How many rows and columns the views have been told of.

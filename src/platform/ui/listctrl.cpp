@@ -174,6 +174,31 @@ int CListCtrl::GetNextItem(int start, UINT flags) const {
     return -1;
 }
 
+DWORD CListCtrl::SetExtendedStyle(DWORD exStyle) {
+    const DWORD previous = m_extendedStyle;
+    m_extendedStyle = exStyle;
+    if ((exStyle & LVS_EX_CHECKBOXES) && !(previous & LVS_EX_CHECKBOXES)) {
+        for (Row& row : m_rows) {
+            if ((row.state & LVIS_STATEIMAGEMASK) == 0) row.state |= INDEXTOSTATEIMAGEMASK(1);
+        }
+    }
+    Notify(WindowView::Items);
+    return previous;
+}
+
+BOOL CListCtrl::SetCheck(int item, BOOL check) {
+    return SetItemState(item, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+
+BOOL CListCtrl::GetCheck(int item) const {
+    return GetItemState(item, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? TRUE : FALSE;
+}
+
+void CListCtrl::CheckByUser(int row, bool check) {
+    if ((m_extendedStyle & LVS_EX_CHECKBOXES) == 0) return;
+    SetCheck(row, check ? TRUE : FALSE);
+}
+
 void CListCtrl::Select(int row) {
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         const UINT mask = LVIS_SELECTED | LVIS_FOCUSED;

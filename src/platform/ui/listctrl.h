@@ -73,12 +73,21 @@ class CListCtrl : public CWnd {
     int GetNextItem(int start, UINT flags) const;
     const std::vector<Row>& Rows() const { return m_rows; }
 
+    // LVS_EX_CHECKBOXES shows a check box in front of each row; its mark is the row's state
+    // image (LVIS_STATEIMAGEMASK): 1 unchecked, 2 checked.
+    DWORD SetExtendedStyle(DWORD exStyle);  // returns the previous extended style
+    DWORD GetExtendedStyle() const { return m_extendedStyle; }
+    BOOL SetCheck(int item, BOOL check = TRUE);
+    BOOL GetCheck(int item) const;
+
     // User input from a host. Select changes the selection without notifying; the others
     // select the row first (−1: none) and then notify the owner.
     void Select(int row);
     void Click(int row);
     void DoubleClick(int row);
     void ColumnClick(int column);
+    // The user ticked or cleared a row's check box.
+    void CheckByUser(int row, bool check);
 
   private:
     void NotifyOwner(int code, int item, int subItem);
@@ -87,4 +96,5 @@ class CListCtrl : public CWnd {
     std::vector<Row> m_rows;
     CImageList* m_normalImages = nullptr;
     CImageList* m_smallImages = nullptr;
+    DWORD m_extendedStyle = 0;
 };

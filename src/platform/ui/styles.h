@@ -22,6 +22,8 @@ inline constexpr DWORD LVS_TYPEMASK = 0x0003;
 inline constexpr DWORD LVS_SINGLESEL = 0x0004;
 inline constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
 inline constexpr DWORD LVS_AUTOARRANGE = 0x0100;
+// Extended list view styles (SetExtendedStyle): a check box in front of each row.
+inline constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;
 
 // Edit box.
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
@@ -84,6 +86,10 @@ inline constexpr UINT LVIS_CUT = 0x0004;
 inline constexpr UINT LVIS_DROPHILITED = 0x0008;
 inline constexpr UINT LVIS_OVERLAYMASK = 0x0F00;
 inline constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+// A row's state image index in LVIS_STATEIMAGEMASK; with check boxes 1 is unchecked, 2 checked.
+inline constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) {
+    return index << 12;
+}
 inline constexpr UINT LVNI_ALL = 0x0000;
 inline constexpr UINT LVNI_SELECTED = 0x0002;
 inline constexpr int LVSIL_NORMAL = 0;
