@@ -98,6 +98,7 @@ void HeadlessHost::RunModal(CDialog& dialog) {
     Record({.kind = "dialog", .id = static_cast<int>(dialog.TemplateId())});
     Deliver([&] { dialog.OnInitDialog(); });
     RecordLists(dialog);
+    if (onDialogShown && !dialog.IsEnded()) onDialogShown(dialog);
     while (!dialog.IsEnded()) {
         const bool answered =
             !m_dialogAnswers.empty() && m_dialogAnswers.front().id == dialog.TemplateId();

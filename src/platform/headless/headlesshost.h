@@ -76,6 +76,8 @@ class HeadlessHost : public Host {
     const std::vector<HeadlessEvent>& Events() const { return m_events; }
     std::vector<HeadlessEvent> TakeEvents();
     std::function<void(const HeadlessEvent&)> onEvent;
+    // Called once a dialog (not the main window) has set itself up, before any answer.
+    std::function<void(CDialog&)> onDialogShown;
     // Called after each step of a dialog's watched work (WatchIo); a test may press the
     // dialog's buttons there, as a user would while the work runs.
     std::function<void(CDialog&)> onWorkStep;
