@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <chrono>
+#include <cstdio>
 
 #include "app/bookmarkdlg.h"
 #include "model/collection.h"
@@ -130,6 +131,32 @@ TEST_F(CheckLinksWindowTest, TheProgressBarRunsToTheEndAndTheResultsListTheRows)
     EXPECT_EQ(kept, (std::vector<std::string>{
                         "Fine " + server.Url("/ok"), "Missing " + server.Url("/missing"),
                         "Old " + server.Url("/ok"), "Slow " + server.Url("/slow")}));
+}
+
+TEST_F(CheckLinksWindowTest, AThousandLinksAreCheckedInUnderThreeSeconds) {
+    ASSERT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\URLs\\Web"),
+              ERROR_SUCCESS);
+    for (int i = 0; i < 1000; ++i) {
+        StoreBookmark("Link " + std::to_string(i), server.Url("/ok?i=" + std::to_string(i)));
+    }
+    ResetProgramState();
+    BoxAnswerer boxes;
+    qint64 took = -1;
+    TestHost().onMainWindowShown = [&](CDialog& main, QWidget& window) {
+        Settle();
+        QElapsedTimer timer;
+        timer.start();
+        window.findChild<QAction*>(QStringLiteral("command-%1").arg(ids::kCheckLinks))->trigger();
+        took = timer.elapsed();
+        window.close();
+        if (!main.IsEnded()) main.EndDialog(IDCANCEL);
+    };
+    CBookmarkApp app;
+    app.InitInstance();
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"All 1000 links are alive."});
+    EXPECT_GE(took, 0);
+    EXPECT_LT(took, 3000);
+    std::printf("1,000 links checked in the window in %lld ms\n", static_cast<long long>(took));
 }
 
 }  // namespace
