@@ -145,7 +145,7 @@ TEST_F(CheckLinksTest, EveryKindOfAnswerGetsItsVerdictAndProposedAction) {
                   (Row{"Missing", Url("/missing"), "dead: not found (404)", "", true}));
         EXPECT_EQ(byName["Gone"], (Row{"Gone", Url("/gone"), "dead: gone (410)", "", true}));
         EXPECT_EQ(byName["Old"],
-                  (Row{"Old", Url("/old"), "moved: moved permanently (301)", Url("/ok"), true}));
+                  (Row{"Old", Url("/old"), "moved permanently (301)", Url("/ok"), true}));
         EXPECT_EQ(byName["Loop"].verdict.rfind("dead: ", 0), 0u) << byName["Loop"];
         EXPECT_TRUE(byName["Loop"].checked);
         EXPECT_EQ(byName["Forbidden"],

@@ -40,9 +40,11 @@ bool ProposedAction(linkcheck::Verdict verdict) {
 }
 
 std::string VerdictText(const linkcheck::LinkResult& result) {
-    std::string text = linkcheck::VerdictName(result.verdict);
-    if (!result.reason.empty()) text += ": " + result.reason;
-    return text;
+    const std::string name = linkcheck::VerdictName(result.verdict);
+    if (result.reason.empty()) return name;
+    // "moved permanently (301)" says its verdict already.
+    if (result.reason.rfind(name, 0) == 0) return result.reason;
+    return name + ": " + result.reason;
 }
 
 namespace {

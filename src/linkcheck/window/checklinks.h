@@ -48,7 +48,7 @@ struct Finding {
 // The action proposed for a verdict: a dead link goes, a moved one takes its new address, a
 // refused one (it may be fine) stays unless the user ticks it.
 bool ProposedAction(linkcheck::Verdict verdict);
-// The results list's verdict column: "dead: not found (404)".
+// The results list's verdict column: "dead: not found (404)", "moved permanently (301)".
 std::string VerdictText(const linkcheck::LinkResult& result);
 
 }  // namespace checklinks
