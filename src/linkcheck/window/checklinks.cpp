@@ -97,8 +97,9 @@ void Apply(CBookmarkDlg& main, const std::vector<Finding>& findings) {
         // The window is modal while the check runs, so this holds; a bookmark that changed
         // anyway is left alone rather than given another's verdict.
         if (bookmark != finding.bookmark) continue;
-        const bool moves =
-            finding.result.verdict == Verdict::Moved && !finding.result.newUrl.empty();
+        const bool moves = finding.result.verdict == Verdict::Moved;
+        // A moved link is never deleted, not even without a new address to take.
+        if (moves && finding.result.newUrl.empty()) continue;
         slots.Add(bookmark.m_group, bookmark.m_name);
         if (moves) {
             bookmark.m_url = finding.result.newUrl;
