@@ -38,6 +38,8 @@ inline constexpr UINT kExportForBrowsers = 32809;
 inline constexpr UINT kFind = 32810;
 inline constexpr UINT kFindDuplicates = 32811;
 inline constexpr UINT kRestoreFromBackup = 32814;
+inline constexpr UINT kCheckLinks = 32812;
+inline constexpr UINT kCheckGroupLinks = 32813;
 // The toolbar's first button, whose place the group selector takes.
 inline constexpr UINT kGroupSelectorSlot = 32828;
 // The Connect button sends its control id as its command.
@@ -57,6 +59,8 @@ inline constexpr int kImportBrowserDialog = 145;
 inline constexpr int kFindDialog = 146;
 inline constexpr int kDuplicatesDialog = 147;
 inline constexpr int kRestoreBackupDialog = 150;
+inline constexpr int kCheckProgressDialog = 148;
+inline constexpr int kCheckResultsDialog = 149;
 
 // Controls of the main window.
 inline constexpr int kBookmarkList = 1000;
@@ -81,6 +85,11 @@ inline constexpr int kMatchList = 1001;
 inline constexpr int kMatchCount = 1002;
 inline constexpr int kDuplicateList = 1001;
 inline constexpr int kDuplicateNote = 1002;
+// Controls of the link check's progress and results dialogs.
+inline constexpr int kCheckProgressText = 1040;
+inline constexpr int kCheckProgressBar = 1041;
+inline constexpr int kCheckResultsText = 1042;
+inline constexpr int kCheckResultsList = 1043;
 
 // Controls of the About box.
 inline constexpr int kWebLink = 1029;

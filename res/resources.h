@@ -7,7 +7,7 @@
 
 namespace res {
 
-enum class ControlKind { ListView, Edit, Button, Static, Icon, ComboBox };
+enum class ControlKind { ListView, Edit, Button, Static, Icon, ComboBox, Progress };
 
 struct ControlTemplate {
     int id;  // -1: no id

@@ -127,6 +127,10 @@ class CBookmarkDlg : public CDialog {
     void OnAbout();
     void OnSysCommand(UINT id, std::intptr_t param) override;
 
+    // Check Links: the whole collection, or the group on show.
+    void OnCheckLinks();
+    void OnCheckGroupLinks();
+
   protected:
     bool DispatchCommand(UINT id, int code) override;
     bool DispatchNotify(NMHDR* header, LRESULT* result) override;

@@ -40,6 +40,8 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
         {ids::kConnect, &CBookmarkDlg::OnConnect},
         {ids::kFind, &CBookmarkDlg::OnFind},
         {ids::kFindDuplicates, &CBookmarkDlg::OnFindDuplicates},
+        {ids::kCheckLinks, &CBookmarkDlg::OnCheckLinks},
+        {ids::kCheckGroupLinks, &CBookmarkDlg::OnCheckGroupLinks},
     };
     return table;
 }

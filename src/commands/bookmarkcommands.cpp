@@ -3,16 +3,14 @@
 
 #include <algorithm>
 #include <iterator>
-#include <set>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "app/bookmarkdlg.h"
 #include "commands/commands.h"
 #include "commands/dialogs.h"
-#include "commands/storedslots.h"
+#include "store/storedslots.h"
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/ground/strings.h"
@@ -21,6 +19,7 @@
 #include "res/ids.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
+#include "store/storedslots.h"
 
 namespace {
 

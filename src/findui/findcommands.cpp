@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/bookmarkdlg.h"
-#include "commands/storedslots.h"
+#include "store/storedslots.h"
 #include "display/display.h"
 #include "find/duplicates.h"
 #include "find/fold.h"

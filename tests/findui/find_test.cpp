@@ -253,18 +253,19 @@ TEST_F(FindTest, ABookmarkNoGroupListsIsFoundButLeavesTheWindowAlone) {
     });
 }
 
-TEST(FindMenu, EditMenuHoldsFindAndFindDuplicatesAfterASeparatorAndCtrlFOpensFind) {
+TEST(FindMenu, EditMenuHoldsFindFindDuplicatesAndCheckLinksAfterASeparatorAndCtrlFOpensFind) {
     const auto* menu = res::FindMenu(ids::kMainMenu);
     ASSERT_NE(menu, nullptr);
     const res::MenuTemplate& edit = (*menu)[1];
     ASSERT_EQ(edit.text, "&Edit");
-    ASSERT_EQ(edit.items.size(), 4u);
+    ASSERT_EQ(edit.items.size(), 5u);
     EXPECT_EQ(edit.items[0].id, ids::kRestoreDeleted);
     EXPECT_TRUE(edit.items[1].separator);
     EXPECT_EQ(edit.items[2].id, ids::kFind);
     EXPECT_EQ(edit.items[2].text, "&Find...");
     EXPECT_EQ(edit.items[3].id, ids::kFindDuplicates);
     EXPECT_EQ(edit.items[3].text, "Find &Duplicates...");
+    EXPECT_EQ(edit.items[4].id, ids::kCheckLinks);
     EXPECT_STREQ(res::Shortcut(ids::kFind), "Ctrl+F");
     EXPECT_EQ(res::Shortcut(ids::kFindDuplicates), nullptr);
 }

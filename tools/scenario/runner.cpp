@@ -404,6 +404,18 @@ void Runner::PrintEvent(const HeadlessEvent& e) {
         json.Number("show", e.show);
     } else if (e.kind == "file-error") {
         json.String("text", e.text);
+    } else if (e.kind == "progress") {
+        json.Number("id", e.id).Number("pos", e.pos).Number("max", e.max);
+    } else if (e.kind == "list") {
+        std::string rows = "[";
+        for (std::size_t i = 0; i < e.rows.size(); ++i) {
+            if (i != 0) rows += ',';
+            JsonObject row;
+            row.Raw("texts", JsonStringArray(e.rows[i].texts));
+            if (e.rows[i].check >= 0) row.Bool("checked", e.rows[i].check != 0);
+            rows += row.Text();
+        }
+        json.Number("id", e.id).Number("control", e.control).Raw("rows", rows + "]");
     } else if (e.kind != "exit" && !e.text.empty()) {
         json.String("text", e.text);
     }

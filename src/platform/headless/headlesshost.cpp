@@ -1,8 +1,14 @@
 #include "platform/headless/headlesshost.h"
 
-#include "platform/ui/styles.h"
+#include <poll.h>
+
+#include <algorithm>
+#include <climits>
+
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
+
+#include "platform/ui/styles.h"
 
 namespace {
 
@@ -31,6 +37,12 @@ void ApplyField(CDialog& dialog, int id, const std::string& text) {
                 combo->SetCurSel(static_cast<int>(i));
                 break;
             }
+        }
+    } else if (auto* list = dynamic_cast<CListCtrl*>(control)) {
+        const std::size_t rows = static_cast<std::size_t>(list->GetItemCount());
+        for (std::size_t i = 0; i < text.size() && i < rows; ++i) {
+            if (text[i] == '1' || text[i] == '0')
+                Deliver([&] { list->CheckByUser(static_cast<int>(i), text[i] == '1'); });
         }
     } else if (auto* edit = dynamic_cast<CEdit*>(control)) {
         Deliver([&] { edit->Type(text); });
@@ -114,8 +126,18 @@ void HeadlessHost::RunModal(CDialog& dialog) {
 
     Record({.kind = "dialog", .id = static_cast<int>(dialog.TemplateId())});
     Deliver([&] { dialog.OnInitDialog(); });
+    RecordLists(dialog);
+    if (onDialogShown && !dialog.IsEnded()) onDialogShown(dialog);
     while (!dialog.IsEnded()) {
-        if (m_dialogAnswers.empty() || m_dialogAnswers.front().id != dialog.TemplateId()) {
+        const bool answered =
+            !m_dialogAnswers.empty() && m_dialogAnswers.front().id == dialog.TemplateId();
+        if (!answered && m_watches.contains(&dialog)) {
+            const bool finished = m_watches[&dialog].work->Done();
+            StepWork(dialog);
+            // Work that has ended without ending its dialog leaves it like a dialog unanswered.
+            if (!finished || dialog.IsEnded()) continue;
+        }
+        if (!answered) {
             Deliver([&] { dialog.OnCommand(IDCANCEL, BN_CLICKED); });
             if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
             break;
@@ -128,6 +150,86 @@ void HeadlessHost::RunModal(CDialog& dialog) {
         }
         if (dialog.IsEnded()) break;
         Deliver([&] { dialog.OnCommand(answer.ok ? IDOK : IDCANCEL, BN_CLICKED); });
+    }
+    m_watches.erase(&dialog);
+    RecordProgress(dialog);
+}
+
+void HeadlessHost::WatchIo(CDialog& dialog, IoWork* work, std::function<void()> stepped) {
+    if (work == nullptr) {
+        m_watches.erase(&dialog);
+        return;
+    }
+    m_watches[&dialog] = Watch{work, std::move(stepped)};
+}
+
+void HeadlessHost::StepWork(CDialog& dialog) {
+    // The step may end the watch; what it needs is taken first.
+    const Watch watch = m_watches[&dialog];
+    IoWork& work = *watch.work;
+    if (!work.Done()) {
+        const std::vector<IoWork::Socket> sockets = work.Sockets();
+        std::vector<pollfd> fds;
+        fds.reserve(sockets.size());
+        for (const IoWork::Socket& socket : sockets) {
+            const short events =
+                static_cast<short>((socket.read ? POLLIN : 0) | (socket.write ? POLLOUT : 0));
+            fds.push_back({socket.fd, events, 0});
+        }
+        const long timeout = work.TimeoutMs();
+        // Work that waits on nothing is looked at again soon rather than never.
+        const int wait = timeout < 0 ? 100 : static_cast<int>(std::min<long>(timeout, INT_MAX));
+        const int ready = ::poll(fds.data(), fds.size(), wait);
+        if (ready > 0) {
+            for (const pollfd& fd : fds) {
+                if (fd.revents == 0) continue;
+                const bool failed = (fd.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+                const bool readable = (fd.events & POLLIN) && ((fd.revents & POLLIN) || failed);
+                const bool writable = (fd.events & POLLOUT) && ((fd.revents & POLLOUT) || failed);
+                Deliver([&] { work.OnSocketReady(fd.fd, readable, writable); });
+                if (work.Done()) break;
+            }
+            if (!work.Done() && work.TimeoutMs() == 0) Deliver([&] { work.OnTimeout(); });
+        } else if (ready == 0 && timeout >= 0) {
+            Deliver([&] { work.OnTimeout(); });
+        }
+    }
+    if (watch.stepped) Deliver(watch.stepped);
+    if (onWorkStep && !dialog.IsEnded()) onWorkStep(dialog);
+}
+
+void HeadlessHost::RecordLists(CDialog& dialog) {
+    for (CWnd* child : dialog.Children()) {
+        auto* list = dynamic_cast<CListCtrl*>(child);
+        if (list == nullptr) continue;
+        const bool checks = (list->GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
+        HeadlessEvent event{.kind = "list",
+                            .id = static_cast<int>(dialog.TemplateId()),
+                            .control = list->GetDlgCtrlID()};
+        for (int row = 0; row < list->GetItemCount(); ++row) {
+            HeadlessRow shown;
+            const int columns = std::max(list->GetColumnCount(), 1);
+            for (int column = 0; column < columns; ++column) {
+                shown.texts.push_back(list->GetItemText(row, column));
+            }
+            if (checks) shown.check = list->GetCheck(row) ? 1 : 0;
+            event.rows.push_back(std::move(shown));
+        }
+        Record(std::move(event));
+    }
+}
+
+void HeadlessHost::RecordProgress(CDialog& dialog) {
+    for (CWnd* child : dialog.Children()) {
+        if (auto* bar = dynamic_cast<CProgressCtrl*>(child)) {
+            int lower = 0;
+            int upper = 0;
+            bar->GetRange(lower, upper);
+            Record({.kind = "progress",
+                    .id = static_cast<int>(dialog.TemplateId()),
+                    .pos = bar->GetPos(),
+                    .max = upper});
+        }
     }
 }
 

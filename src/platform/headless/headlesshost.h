@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,8 +14,15 @@
 
 #include "platform/ui/host.h"
 
+// One row of a dialog's list view as it was shown.
+struct HeadlessRow {
+    std::vector<std::string> texts;
+    int check = -1;  // with check boxes 1 checked, 0 not; -1 without
+};
+
 struct HeadlessEvent {
-    // "message", "dialog", "file-dialog", "menu", "launch", "file-error", "exit"
+    // "message", "dialog", "file-dialog", "menu", "launch", "file-error", "exit", "progress",
+    // "list"
     std::string kind{};
     std::string style{};    // message: "stop", "information", "question", "exclamation", "none"
     std::string buttons{};  // message: "ok", "okcancel"
@@ -27,6 +35,12 @@ struct HeadlessEvent {
     int x = 0, y = 0;       // menu
     std::string target{};   // launch: the address (open) or the command line (exec)
     int show = 0;           // launch
+    // progress: a progress bar's position and the upper end of its range when its dialog
+    // (id) ended.
+    int pos = 0, max = 0;
+    // list: the rows of a list view (control) of dialog id, once the dialog has set it up.
+    int control = 0;
+    std::vector<HeadlessRow> rows{};
 };
 
 // What the user does in a dialog besides filling its fields, in order.
@@ -48,7 +62,9 @@ struct DialogStep {
 struct DialogAnswer {
     UINT id = 0;
     // Control id and text: an edit box takes the text as typed (the dialog gets EN_CHANGE), a
-    // combo box selects its entry equal to it.
+    // combo box selects its entry equal to it, a list view with check boxes takes one character
+    // a row ('1' checks the row, '0' clears it, any other leaves it; rows past the text keep
+    // their marks).
     std::vector<std::pair<int, std::string>> fields;
     bool ok = true;
     // After the fields, before OK or Cancel.
@@ -81,6 +97,11 @@ class HeadlessHost : public Host {
     std::function<void(const HeadlessEvent&)> onEvent;
     // Called for each Show step of a dialog answer.
     std::function<void(const CDialog&)> onShowDialog;
+    // Called once a dialog (not the main window) has set itself up, before any answer.
+    std::function<void(CDialog&)> onDialogShown;
+    // Called after each step of a dialog's watched work (WatchIo); a test may press the
+    // dialog's buttons there, as a user would while the work runs.
+    std::function<void(CDialog&)> onWorkStep;
     // The last pointer shape set by a window.
     HCURSOR Cursor() const { return m_cursor; }
     // Beeps heard so far (their MB_ICON* types).
@@ -102,6 +123,9 @@ class HeadlessHost : public Host {
     UINT ShellOpen(const std::string& target, int show) override;
     UINT Exec(const std::string& commandLine, const std::vector<std::string>& words,
               int show) override;
+    // A watched dialog takes the queued answers for it first; without one its work runs on,
+    // waiting in poll() on the work's sockets and timer, until the dialog ends.
+    void WatchIo(CDialog& dialog, IoWork* work, std::function<void()> stepped) override;
 
     // Fixed metrics: 4 dialog units across are 6 pixels, 8 down are 13; text is 6 pixels a
     // byte wide and 13 high.
@@ -109,7 +133,15 @@ class HeadlessHost : public Host {
     static constexpr int kCharHeight = 13;
 
   private:
+    struct Watch {
+        IoWork* work = nullptr;
+        std::function<void()> stepped;
+    };
     void Record(HeadlessEvent event);
+    // One wait of the watched work and the calls it is due, then its stepped().
+    void StepWork(CDialog& dialog);
+    void RecordProgress(CDialog& dialog);
+    void RecordLists(CDialog& dialog);
 
     std::deque<int> m_messageAnswers;
     std::deque<DialogAnswer> m_dialogAnswers;
@@ -122,4 +154,5 @@ class HeadlessHost : public Host {
     std::vector<HeadlessEvent> m_events;
     HCURSOR m_cursor = 0;
     std::vector<UINT> m_beeps;
+    std::map<CDialog*, Watch> m_watches;
 };

@@ -98,6 +98,8 @@ QWidget* CreateControl(CWnd& wnd, QWidget* parent) {
         widget = new PushButton(*button, parent);
     } else if (auto* label = dynamic_cast<CStatic*>(&wnd)) {
         widget = new StaticText(*label, parent);
+    } else if (auto* bar = dynamic_cast<CProgressCtrl*>(&wnd)) {
+        widget = new ProgressBar(*bar, parent);
     } else {
         widget = new PlainWindow(wnd, parent);
     }
@@ -490,6 +492,45 @@ void ComboBox::keyPressEvent(QKeyEvent* event) {
 void ComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
     FocusedByUser();
+}
+
+// --- ProgressBar ---------------------------------------------------------------------------
+
+ProgressBar::ProgressBar(CProgressCtrl& bar, QWidget* parent)
+    : QProgressBar(parent), ControlView(bar, *this), m_bar(bar) {
+    setFocusPolicy(Qt::NoFocus);
+    setTextVisible(true);
+    ApplyAll();
+    ApplyValue();
+}
+
+void ProgressBar::Apply(Aspect aspect, int index) {
+    switch (aspect) {
+        case Redraw:
+        case Items:
+            ControlView::Apply(aspect, index);
+            ApplyValue();
+            break;
+        case Text:
+            break;
+        default:
+            ControlView::Apply(aspect, index);
+            break;
+    }
+}
+
+void ProgressBar::ApplyValue() {
+    int lower = 0;
+    int upper = 0;
+    m_bar.GetRange(lower, upper);
+    // An empty range would show Qt's busy bar; the state's bar is simply empty.
+    if (lower == upper) {
+        setRange(0, 1);
+        setValue(0);
+        return;
+    }
+    setRange(std::min(lower, upper), std::max(lower, upper));
+    setValue(m_bar.GetPos());
 }
 
 // --- PlainWindow ---------------------------------------------------------------------------

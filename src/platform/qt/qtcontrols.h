@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRect>
 #include <QWidget>
@@ -116,6 +117,18 @@ class ComboBox : public QComboBox, public ControlView {
     void ApplyItems();
     void ApplySelection();
     CComboBox& m_combo;
+};
+
+class ProgressBar : public QProgressBar, public ControlView {
+  public:
+    ProgressBar(CProgressCtrl& bar, QWidget* parent);
+
+  protected:
+    void Apply(Aspect aspect, int index) override;
+
+  private:
+    void ApplyValue();
+    CProgressCtrl& m_bar;
 };
 
 // A window of no particular kind: shows its children.

@@ -29,6 +29,7 @@
 
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qtframes.h"
+#include "platform/qt/qtiowatch.h"
 #include "platform/qt/qttext.h"
 #include "platform/registry/registry.h"
 #include "platform/system/launch.h"
@@ -221,6 +222,7 @@ void QtHost::RunModal(CDialog& dialog) {
 
     m_runs.pop_back();
     if (isMain) m_main = nullptr;
+    WatchIo(dialog, nullptr, {});
     // The focus goes back to the window below, where it was when the dialog opened.
     if (!m_runs.empty() && vmqt::FocusedWindowIn(dialog) != nullptr) {
         CDialog& below = m_runs.back()->dialog;
@@ -377,4 +379,14 @@ UINT QtHost::ShellOpen(const std::string& target, int) {
 
 UINT QtHost::Exec(const std::string& commandLine, const std::vector<std::string>& words, int) {
     return LaunchCommandLine(commandLine, words);
+}
+
+void QtHost::WatchIo(CDialog& dialog, IoWork* work, std::function<void()> stepped) {
+    if (auto it = m_watches.find(&dialog); it != m_watches.end()) {
+        it->second->Stop();
+        m_watches.erase(it);
+    }
+    if (work != nullptr) {
+        m_watches[&dialog] = new vmqt::IoWatch(*work, std::move(stepped), m_context.get());
+    }
 }

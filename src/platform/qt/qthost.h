@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,9 @@
 
 class QObject;
 class QWidget;
+namespace vmqt {
+class IoWatch;
+}
 
 class QtHost : public Host {
   public:
@@ -42,6 +46,7 @@ class QtHost : public Host {
     UINT ShellOpen(const std::string& target, int show) override;
     UINT Exec(const std::string& commandLine, const std::vector<std::string>& words,
               int show) override;
+    void WatchIo(CDialog& dialog, IoWork* work, std::function<void()> stepped) override;
 
   private:
     struct Run;
@@ -57,4 +62,5 @@ class QtHost : public Host {
     bool m_ending = false;
     std::unique_ptr<QObject> m_context;
     int m_signalPipe[2] = {-1, -1};
+    std::map<CDialog*, vmqt::IoWatch*> m_watches;
 };

@@ -109,3 +109,24 @@ void CComboBox::Choose(int index) {
     SetCurSel(index);
     if (CDialog* owner = GetOwnerDialog()) owner->OnCommand(m_id, CBN_SELENDOK);
 }
+
+// --- CProgressCtrl ---------------------------------------------------------------------
+
+void CProgressCtrl::SetRange32(int lower, int upper) {
+    m_lower = lower;
+    m_upper = upper;
+    m_pos = std::clamp(m_pos, std::min(lower, upper), std::max(lower, upper));
+    Notify(WindowView::Redraw);
+}
+
+void CProgressCtrl::GetRange(int& lower, int& upper) const {
+    lower = m_lower;
+    upper = m_upper;
+}
+
+int CProgressCtrl::SetPos(int pos) {
+    const int previous = m_pos;
+    m_pos = std::clamp(pos, std::min(m_lower, m_upper), std::max(m_lower, m_upper));
+    if (m_pos != previous) Notify(WindowView::Redraw);
+    return previous;
+}

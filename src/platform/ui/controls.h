@@ -1,5 +1,5 @@
 #pragma once
-// Edit boxes, buttons, statics and combo boxes.
+// Edit boxes, buttons, statics, combo boxes and progress bars.
 
 #include <string>
 #include <string_view>
@@ -51,4 +51,18 @@ class CComboBox : public CWnd {
     std::vector<std::string> m_entries;
     int m_curSel = -1;
     BOOL m_extendedUI = FALSE;
+};
+
+// A bar that fills from its range's lower end to its upper end as work goes on.
+class CProgressCtrl : public CWnd {
+  public:
+    void SetRange32(int lower, int upper);
+    void GetRange(int& lower, int& upper) const;
+    int SetPos(int pos);  // clamped to the range; returns the previous position
+    int GetPos() const { return m_pos; }
+
+  private:
+    int m_lower = 0;
+    int m_upper = 100;
+    int m_pos = 0;
 };

@@ -55,6 +55,7 @@ void CDialog::CreateFromTemplate() {
                     break;
                 }
                 case res::ControlKind::Static: made = std::make_unique<CStatic>(); break;
+                case res::ControlKind::Progress: made = std::make_unique<CProgressCtrl>(); break;
             }
             control = made.get();
             m_ownedControls.push_back(std::move(made));

@@ -22,6 +22,25 @@ struct FileDialogRequest {
     DWORD flags = 0;
 };
 
+// Work a modal dialog drives on the window's thread without ever blocking it, in the shape an
+// event loop takes: sockets to wait on and one timer. The sockets and the timer may change
+// only inside the calls below, so a host reads them anew after each call.
+class IoWork {
+  public:
+    struct Socket {
+        int fd = -1;
+        bool read = false;
+        bool write = false;
+    };
+    virtual ~IoWork() = default;
+    virtual std::vector<Socket> Sockets() const = 0;
+    // Milliseconds until OnTimeout is due; -1: no timer, 0: at once.
+    virtual long TimeoutMs() const = 0;
+    virtual void OnSocketReady(int fd, bool readable, bool writable) = 0;
+    virtual void OnTimeout() = 0;
+    virtual bool Done() const = 0;
+};
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -56,6 +75,11 @@ class Host {
     // commandLine is the text as composed; words are what runs.
     virtual UINT Exec(const std::string& commandLine, const std::vector<std::string>& words,
                       int show) = 0;
+
+    // While dialog runs modally, watches work's sockets and timer and makes the calls they
+    // are due, each delivered like a message and followed by stepped() (the dialog shows the
+    // progress and may end). Null work, or the dialog's end, stops the watch.
+    virtual void WatchIo(CDialog& dialog, IoWork* work, std::function<void()> stepped) = 0;
 };
 
 Host& TheHost();

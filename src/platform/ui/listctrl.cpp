@@ -178,6 +178,12 @@ int CListCtrl::GetNextItem(int start, UINT flags) const {
 DWORD CListCtrl::SetExtendedStyle(DWORD exStyle) {
     const DWORD previous = m_listExStyle;
     m_listExStyle = exStyle;
+    // Rows that were there before the check boxes get an empty box.
+    if ((exStyle & LVS_EX_CHECKBOXES) && !(previous & LVS_EX_CHECKBOXES)) {
+        for (Row& row : m_rows) {
+            if ((row.state & LVIS_STATEIMAGEMASK) == 0) row.state |= INDEXTOSTATEIMAGEMASK(1);
+        }
+    }
     if (previous != exStyle) Notify(WindowView::Style);
     return previous;
 }

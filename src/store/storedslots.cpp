@@ -1,4 +1,4 @@
-#include "commands/storedslots.h"
+#include "store/storedslots.h"
 
 #include <unordered_set>
 
@@ -6,7 +6,9 @@
 #include "store/pending.h"
 
 void StoredSlots::Add(const std::string& group, const std::string& name) {
-    if (m_folded.emplace(FoldCase(group), FoldCase(name)).second) m_slots.emplace_back(group, name);
+    if (m_folded.emplace(FoldCase(group), FoldCase(name)).second) {
+        m_slots.emplace_back(group, name);
+    }
 }
 
 bool StoredSlots::Holds(const CBookmark& bookmark) const {

@@ -1,5 +1,7 @@
 #pragma once
-// Keeping the store in step with a command that deletes, renames or moves bookmarks.
+// The store slots a command touches, and bringing them in step with the collection: the
+// commands that delete, rename, move or readdress bookmarks (Edit, Move To, Delete, Check
+// Links) collect the slots of every bookmark they change and resync them once.
 
 #include <set>
 #include <string>
