@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "model/collection.h"
-#include "platform/ui/app.h"
 #include "platform/ground/strings.h"
-#include "platform/system/textfile.h"
 #include "platform/ground/types.h"
+#include "platform/system/textfile.h"
+#include "platform/ui/app.h"
 #include "store/registrystore.h"
 
 int g_setReadFailed = 0;
@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kWrongFormat = "Wrong file format.";
 
-enum class ParseResult { ok, badFile, noGroup };
+enum class ParseResult { ok, badFile, noGroup, missing };
 
 // Reads the whole file into the local lists; the collection is not looked at.
 ParseResult ParseSetFile(const std::string& path, CStringArray& groups, CBookmarkArray& bookmarks) {
@@ -42,8 +42,9 @@ ParseResult ParseSetFile(const std::string& path, CStringArray& groups, CBookmar
                 CBookmark{line.substr(equals + 1), line.substr(0, equals), groups.back()});
         }
         file.Close();
-    } catch (const CFileException&) {
-        return ParseResult::badFile;
+    } catch (const CFileException& error) {
+        return error.m_cause == CFileException::fileNotFound ? ParseResult::missing
+                                                             : ParseResult::badFile;
     } catch (const std::bad_alloc&) {
         return ParseResult::badFile;
     }
@@ -57,11 +58,17 @@ void ReportBadFile() {
 
 // The part both readers share: false, with the outcome already reported, when the file
 // gives nothing to take.
-bool LoadSetFile(const std::string& path, CStringArray& groups, CBookmarkArray& bookmarks) {
+bool LoadSetFile(const std::string& path, CStringArray& groups, CBookmarkArray& bookmarks,
+                 bool missingIsEmpty = false) {
     g_setReadFailed = 0;
-    switch (ParseSetFile(path, groups, bookmarks)) {
+    ParseResult result = ParseSetFile(path, groups, bookmarks);
+    // A file that is not there holds no group; it is not a file of the wrong format.
+    if (result == ParseResult::missing)
+        result = missingIsEmpty ? ParseResult::noGroup : ParseResult::badFile;
+    switch (result) {
         case ParseResult::ok:
             return true;
+        case ParseResult::missing:
         case ParseResult::badFile:
             // Whatever was read goes before the box, which may wait a long time for the user.
             CStringArray().swap(groups);
@@ -121,16 +128,28 @@ void WriteSetFile(const std::string& path) {
     file.Close();
 }
 
-void ReadSetFile(const std::string& path) {
+namespace {
+
+void ReplaceCollection(const std::string& path, bool missingIsEmpty) {
     CStringArray groups;
     CBookmarkArray bookmarks;
-    if (!LoadSetFile(path, groups, bookmarks)) return;
+    if (!LoadSetFile(path, groups, bookmarks, missingIsEmpty)) return;
     NameSlots slots;
     for (CBookmark& bookmark : bookmarks)
         bookmark.m_name = slots.Claim(bookmark.m_group, bookmark.m_name, bookmark.m_url);
     g_groups = std::move(groups);
     g_bookmarks = std::move(bookmarks);
     g_noStoredGroups = 0;
+}
+
+}  // namespace
+
+void ReadSetFile(const std::string& path) {
+    ReplaceCollection(path, false);
+}
+
+void ReadDefaultSetFile(const std::string& path) {
+    ReplaceCollection(path, true);
 }
 
 void MergeSetFile(const std::string& path) {

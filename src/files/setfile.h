@@ -12,5 +12,8 @@ extern int g_setReadFailed;
 void WriteSetFile(const std::string& path);
 // Replaces the collection with the file's content, all or nothing.
 void ReadSetFile(const std::string& path);
+// The same for the default set file at a first start: a file that does not exist reads as one
+// without a group (g_setReadFailed is 1) and shows no box.
+void ReadDefaultSetFile(const std::string& path);
 // Adds the file's groups and bookmarks that the collection does not hold yet.
 void MergeSetFile(const std::string& path);

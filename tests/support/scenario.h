@@ -39,9 +39,9 @@ class Sandbox {
     TempDir m_root{"vellumark-scenario"};
 };
 
-// The messages of a first run on an empty store with no default set file, as printed.
-inline constexpr const char* kFirstRunEvents[3] = {
+// The messages of a first run on an empty store with no default set file, as printed: a file
+// that is not there is not one of the wrong format.
+inline constexpr const char* kFirstRunEvents[2] = {
     R"({"event":"message","style":"information","buttons":"ok","text":"There are no saved groups. Trying to restore groups from the file..."})",
-    R"({"event":"message","style":"stop","buttons":"ok","text":"Wrong file format."})",
     R"({"event":"message","style":"information","buttons":"ok","text":"Groups are not restored. To add new bookmarks, you need to create at least one group."})",
 };
