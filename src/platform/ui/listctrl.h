@@ -82,6 +82,9 @@ class CListCtrl : public CWnd {
 
   private:
     void NotifyOwner(int code, int item, int subItem);
+    // Tells the owner LVN_ITEMCHANGED for the row now selected (−1: none).
+    void SelectionChanged();
+    bool AnySelected() const;
 
     std::vector<LVCOLUMN> m_columns;
     std::vector<Row> m_rows;
