@@ -9,11 +9,11 @@
 #include "files/documents.h"
 #include "files/filechoice.h"
 #include "model/collection.h"
-#include "platform/ui/app.h"
+#include "platform/ground/strings.h"
 #include "platform/system/files.h"
 #include "platform/system/profilefile.h"
-#include "platform/ground/strings.h"
 #include "platform/system/textfile.h"
+#include "platform/ui/app.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
 
@@ -74,21 +74,83 @@ void CBookmarkDlg::OnDropFiles(HDROP drop) {
 
 namespace {
 
+// A shortcut is read only from a regular file of reasonable size: a pipe or a device would
+// never end, and no shortcut is this large.
+constexpr long long kMaxShortcutBytes = 1024 * 1024;
+
+// The escapes of a desktop entry's string values: \s \n \t \r and \\.
+std::string DesktopEntryValue(const std::string& value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        switch (value[++i]) {
+            case 's':
+                out += ' ';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                out += '\\';
+                out += value[i];
+                break;
+        }
+    }
+    return out;
+}
+
+// A desktop entry of Type=Link, as file managers write for a web link: its URL, and its Name
+// as the bookmark's name when it has one.
+bool ReadDesktopLink(const std::string& path, std::string& name, std::string& address) {
+    std::string type;
+    GetPrivateProfileStringA("Desktop Entry", "Type", "", type, path);
+    if (type != "Link") return false;
+    GetPrivateProfileStringA("Desktop Entry", "URL", "", address, path);
+    address = DesktopEntryValue(address);
+    std::string title;
+    GetPrivateProfileStringA("Desktop Entry", "Name", "", title, path);
+    title = DesktopEntryValue(title);
+    if (!title.empty()) name = title;
+    return true;
+}
+
 void AddDroppedShortcuts(HDROP drop) {
     const UINT count = DragQueryFileA(drop, kDragQueryCount, nullptr);
     for (UINT i = 0; i < count; ++i) {
         std::string path;
         DragQueryFileA(drop, i, &path);
         const SplitName split = SplitFileName(path);
-        if (!EqualNoCase(split.extension, ".url")) continue;
+        const bool internetShortcut = EqualNoCase(split.extension, ".url");
+        const bool desktopEntry = EqualNoCase(split.extension, ".desktop");
+        if (!internetShortcut && !desktopEntry) continue;
         if (g_noStoredGroups != 0) {
             AfxMessageBox("To add bookmarks you need at least one group.", MB_ICONSTOP);
             break;
         }
+        if (!IsRegularFileUpTo(path, kMaxShortcutBytes)) continue;
+        std::string name = split.name;
         std::string address;
-        GetPrivateProfileStringA("InternetShortcut", "URL", "", address, path);
+        if (internetShortcut) {
+            GetPrivateProfileStringA("InternetShortcut", "URL", "", address, path);
+        } else if (!ReadDesktopLink(path, name, address)) {
+            continue;
+        }
+        // A shortcut without an address is no bookmark; the file stays where it is.
+        if (address.empty()) continue;
         g_bookmarks.push_back(
-            CBookmark{address, FreeBookmarkName(g_currentGroup, split.name, address), g_currentGroup});
+            CBookmark{address, FreeBookmarkName(g_currentGroup, name, address), g_currentGroup});
         PendStoredBookmark(g_bookmarks.back());
         FillBookmarkList(g_currentGroup);
         if (g_deleteSource != 0) DeleteFileA(path);

@@ -2,8 +2,10 @@
 // bookmarks of the group on show.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,20 +122,19 @@ TEST_F(DropFilesTest, AddsShortcutsInDropOrderToTheGroupOnShow) {
                                    {"http://capitals.example/", "CAPITALS", "Tools"},
                                    {"http://example.com/", "Mixed", "Tools"},
                                    {"http://nameless.example/", "", "Tools"},
-                                   {"", "two.dots", "Tools"},
                                }));
+        // "two.dots.url" has no address, and a shortcut without one is no bookmark.
         EXPECT_EQ(h.Rows(), (Rows{{"Search", "http://search.example/"},
                                   {"small", "http://small.example/"},
                                   {"CAPITALS", "http://capitals.example/"},
                                   {"Mixed", "http://example.com/"},
-                                  {"", "http://nameless.example/"},
-                                  {"two.dots", ""}}));
+                                  {"", "http://nameless.example/"}}));
     });
     EXPECT_TRUE(EventsOfKind(h.host, "message").empty());
     // Delete Source is off: every file stays.
     for (const std::string& path : paths) EXPECT_TRUE(std::filesystem::exists(path)) << path;
     // The drop reaches the store with the save at exit.
-    EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kGroupsKey + "\\Tools").size(), 6u);
+    EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kGroupsKey + "\\Tools").size(), 5u);
 }
 
 TEST_F(DropFilesTest, DeleteSourceRemovesEachAcceptedFile) {
@@ -230,18 +231,62 @@ TEST_F(DropFilesTest, ReadsOnlyTheAddressOfARealShortcut) {
     });
 }
 
-TEST_F(DropFilesTest, AShortcutWithoutAnAddressGivesAnEmptyOne) {
+TEST_F(DropFilesTest, AShortcutWithoutAnAddressOrThatIsNoRegularFileAddsNothing) {
     StoreNews();
     const std::string noKey = dir.File("nokey.url");
     const std::string missing = dir.File("gone.url");
+    const std::string folder = dir.File("folder.url");
+    const std::string pipe = dir.File("pipe.url");
+    const std::string large = dir.File("large.url");
     WriteFileBytes(noKey, "[InternetShortcut]\r\nIconIndex=0\r\n");
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A real address, but after more than a megabyte of padding.
+    WriteFileBytes(large, "[InternetShortcut]\r\nURL=http://large.example/\r\n" +
+                              std::string(1024 * 1024, ';'));
+    const std::string fine = Make("fine.url", "http://fine.example/");
     Run([&] {
-        h.Drop({noKey, missing});
-        ASSERT_EQ(g_bookmarks.size(), 3u);
-        EXPECT_EQ(g_bookmarks[1], (CBookmark{"", "nokey", "News"}));
-        EXPECT_EQ(g_bookmarks[2], (CBookmark{"", "gone", "News"}));
+        // A pipe is never opened: reading it would wait for a writer that never comes.
+        h.Drop({noKey, missing, folder, pipe, large, fine});
+        ASSERT_EQ(g_bookmarks.size(), 2u);
+        EXPECT_EQ(g_bookmarks[1], (CBookmark{"http://fine.example/", "fine", "News"}));
     });
     EXPECT_TRUE(EventsOfKind(h.host, "message").empty());
+}
+
+TEST_F(DropFilesTest, DesktopEntriesOfTypeLinkBecomeBookmarksNamedByTheirName) {
+    StoreNews();
+    struct Case {
+        const char* file;
+        const char* bytes;
+        std::optional<CBookmark> added;
+    };
+    const Case cases[] = {
+        {"docs.desktop",
+         "[Desktop Entry]\nVersion=1.0\nType=Link\nName=Qt\\sDocs\nName[de]=Qt-Doku\n"
+         "Icon=text-html\nURL=https://doc.qt.io/\n",
+         CBookmark{"https://doc.qt.io/", "Qt Docs", "News"}},
+        {"Unnamed.DESKTOP", "[Desktop Entry]\r\nType=Link\r\nURL=http://unnamed.example/\r\n",
+         CBookmark{"http://unnamed.example/", "Unnamed", "News"}},
+        {"app.desktop", "[Desktop Entry]\nType=Application\nName=App\nExec=app\n", std::nullopt},
+        {"empty.desktop", "[Desktop Entry]\nType=Link\nName=Nothing\n", std::nullopt},
+        {"other.desktop", "[Other]\nType=Link\nURL=http://other.example/\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.File(c.file);
+        WriteFileBytes(path, c.bytes);
+        Run([&] {
+            const std::size_t before = g_bookmarks.size();
+            h.Drop({path});
+            if (c.added) {
+                ASSERT_EQ(g_bookmarks.size(), before + 1);
+                EXPECT_EQ(g_bookmarks.back(), *c.added);
+            } else {
+                EXPECT_EQ(g_bookmarks.size(), before);
+            }
+        });
+    }
 }
 
 }  // namespace
