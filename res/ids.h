@@ -33,6 +33,9 @@ inline constexpr UINT kMergeSet = 32801;
 inline constexpr UINT kSaveAsFile = 32802;
 inline constexpr UINT kSaveGroupAsHtml = 32806;
 inline constexpr UINT kExtractLinks = 32807;
+// Keyboard-only commands: the clipboard's address as a new bookmark, the selected one's out.
+inline constexpr UINT kPasteAddress = 32817;
+inline constexpr UINT kCopyAddress = 32818;
 // The toolbar's first button, whose place the group selector takes.
 inline constexpr UINT kGroupSelectorSlot = 32828;
 // The Connect button sends its control id as its command.

@@ -35,6 +35,8 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
         {ids::kSaveGroupAsHtml, &CBookmarkDlg::OnSaveGroupAsHtml},
         {ids::kExtractLinks, &CBookmarkDlg::OnExtractLinks},
         {ids::kConnect, &CBookmarkDlg::OnConnect},
+        {ids::kCopyAddress, &CBookmarkDlg::OnCopyAddress},
+        {ids::kPasteAddress, &CBookmarkDlg::OnPasteAddress},
     };
     return table;
 }

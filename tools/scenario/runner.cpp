@@ -257,6 +257,13 @@ void Runner::Execute(const Statement& s) {
         case Op::FileWrite:
             WriteFile(s);
             break;
+        case Op::Clipboard:
+            if (s.hasText) {
+                m_host.SetClipboardFormat(s.texts[0], s.texts[1]);
+            } else {
+                m_host.ClearClipboard();
+            }
+            break;
         case Op::Dump:
             DumpState();
             break;
@@ -383,6 +390,10 @@ void Runner::PrintEvent(const HeadlessEvent& e) {
         json.Number("show", e.show);
     } else if (e.kind == "file-error") {
         json.String("text", e.text);
+    } else if (e.kind == "clipboard") {
+        JsonObject formats;
+        for (const auto& [mime, bytes] : e.formats) formats.String(mime, bytes);
+        json.Raw("formats", formats.Text());
     } else if (e.kind != "exit" && !e.text.empty()) {
         json.String("text", e.text);
     }

@@ -45,6 +45,7 @@ enum class Op {
     RegDelete,
     ShellResult,
     FileWrite,
+    Clipboard,
     // Output.
     Dump,
     DumpStore,

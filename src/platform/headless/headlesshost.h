@@ -14,7 +14,7 @@
 #include "platform/ui/host.h"
 
 struct HeadlessEvent {
-    // "message", "dialog", "file-dialog", "menu", "launch", "file-error", "exit"
+    // "message", "dialog", "file-dialog", "menu", "launch", "file-error", "clipboard", "exit"
     std::string kind{};
     std::string style{};    // message: "stop", "information", "question", "exclamation", "none"
     std::string buttons{};  // message: "ok", "okcancel"
@@ -27,6 +27,7 @@ struct HeadlessEvent {
     int x = 0, y = 0;       // menu
     std::string target{};   // launch: the address (open) or the command line (exec)
     int show = 0;           // launch
+    ClipboardFormats formats{};  // clipboard: what the program put there
 };
 
 struct DialogAnswer {
@@ -50,6 +51,9 @@ class HeadlessHost : public Host {
     void AnswerMenu(UINT command);                     // 0: cancel; none left is cancel
     void SetShellResult(UINT result) { m_shellResult = result; }
     void SetExecResult(UINT result) { m_execResult = result; }
+    // The clipboard as another program left it: one format's bytes, or empty it.
+    void SetClipboardFormat(const std::string& mime, const std::string& bytes);
+    void ClearClipboard() { m_clipboard.clear(); }
 
     // The main window's run: called once its OnInitDialog has run.
     using Driver = std::function<void(CDialog& main)>;
@@ -81,6 +85,8 @@ class HeadlessHost : public Host {
     UINT ShellOpen(const std::string& target, int show) override;
     UINT Exec(const std::string& commandLine, const std::vector<std::string>& words,
               int show) override;
+    std::optional<std::string> ClipboardText(const std::string& mime) override;
+    void SetClipboard(const ClipboardFormats& formats) override;
 
     // Fixed metrics: 4 dialog units across are 6 pixels, 8 down are 13; text is 6 pixels a
     // byte wide and 13 high.
@@ -101,4 +107,5 @@ class HeadlessHost : public Host {
     std::vector<HeadlessEvent> m_events;
     HCURSOR m_cursor = 0;
     std::vector<UINT> m_beeps;
+    ClipboardFormats m_clipboard;
 };

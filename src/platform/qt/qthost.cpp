@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPalette>
 #include <QSocketNotifier>
 #include <csignal>
@@ -377,4 +379,21 @@ UINT QtHost::ShellOpen(const std::string& target, int) {
 
 UINT QtHost::Exec(const std::string& commandLine, const std::vector<std::string>& words, int) {
     return LaunchCommandLine(commandLine, words);
+}
+
+std::optional<std::string> QtHost::ClipboardText(const std::string& mime) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QString format = QString::fromStdString(mime);
+    if (data == nullptr || !data->hasFormat(format)) return std::nullopt;
+    const QByteArray bytes = data->data(format);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void QtHost::SetClipboard(const ClipboardFormats& formats) {
+    auto* data = new QMimeData;
+    for (const auto& [mime, bytes] : formats) {
+        data->setData(QString::fromStdString(mime),
+                      QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
 }

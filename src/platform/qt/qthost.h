@@ -16,7 +16,8 @@ class QWidget;
 
 class QtHost : public Host {
   public:
-    // Needs the QApplication; installs the handlers that end the session on SIGTERM, SIGHUP, SIGINT and SIGQUIT.
+    // Needs the QApplication; installs the handlers that end the session on SIGTERM, SIGHUP, SIGINT
+    // and SIGQUIT.
     QtHost();
     ~QtHost() override;
     QtHost(const QtHost&) = delete;
@@ -42,6 +43,8 @@ class QtHost : public Host {
     UINT ShellOpen(const std::string& target, int show) override;
     UINT Exec(const std::string& commandLine, const std::vector<std::string>& words,
               int show) override;
+    std::optional<std::string> ClipboardText(const std::string& mime) override;
+    void SetClipboard(const ClipboardFormats& formats) override;
 
   private:
     struct Run;

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "platform/ground/types.h"
-#include "platform/ui/menu.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/menu.h"
 
 struct FileDialogRequest {
     bool open = true;
@@ -56,6 +57,14 @@ class Host {
     // commandLine is the text as composed; words are what runs.
     virtual UINT Exec(const std::string& commandLine, const std::vector<std::string>& words,
                       int show) = 0;
+
+    // The clipboard: the bytes of one MIME type, or nothing; a host without one has nothing.
+    virtual std::optional<std::string> ClipboardText(const std::string& mime) {
+        (void)mime;
+        return std::nullopt;
+    }
+    // Puts every format on the clipboard at once, replacing what it held.
+    virtual void SetClipboard(const ClipboardFormats& formats) { (void)formats; }
 };
 
 Host& TheHost();
