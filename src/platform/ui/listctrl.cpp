@@ -91,9 +91,17 @@ int CListCtrl::InsertItem(UINT mask, int index, std::string_view text, UINT stat
     return InsertItem(item);
 }
 
+void CListCtrl::SetSortMark(int column, bool ascending) {
+    if (column == m_sortColumn && ascending == m_sortAscending) return;
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+    Notify(WindowView::SortMark);
+}
+
 BOOL CListCtrl::DeleteAllItems() {
     const bool selected = AnySelected();
     m_rows.clear();
+    if (m_sortColumn != -1) SetSortMark(-1, true);
     Notify(WindowView::Items);
     if (selected) SelectionChanged();
     return TRUE;

@@ -72,6 +72,11 @@ class CListCtrl : public CWnd {
     UINT GetItemState(int item, UINT mask) const;
     int GetNextItem(int start, UINT flags) const;
     const std::vector<Row>& Rows() const { return m_rows; }
+    // The column the rows are sorted by (−1: none) and its direction; a host shows it in the
+    // header. Emptying the list clears it, as new rows are in no order.
+    void SetSortMark(int column, bool ascending);
+    int SortColumn() const { return m_sortColumn; }
+    bool SortAscending() const { return m_sortAscending; }
 
     // User input from a host. Select changes the selection without notifying; the others
     // select the row first (−1: none) and then notify the owner.
@@ -90,4 +95,6 @@ class CListCtrl : public CWnd {
     std::vector<Row> m_rows;
     CImageList* m_normalImages = nullptr;
     CImageList* m_smallImages = nullptr;
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
 };

@@ -85,6 +85,8 @@ class WindowView {
         Children,  // a child window was created
         ToolTip,
         Capture,
+        SortMark,    // the list column whose rows are sorted, and which way
+        StatusText,  // a main window's status line
     };
     virtual ~WindowView() = default;
     virtual void Changed(CWnd& wnd, Aspect aspect, int index) = 0;
