@@ -1,6 +1,8 @@
 #include "platform/qt/qtcontrols.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -47,6 +49,25 @@ UINT MouseFlags(const QMouseEvent& event) {
 
 Qt::FocusPolicy PolicyFor(const CWnd& wnd) {
     return (wnd.GetStyle() & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
+}
+
+// Qt's own interface for a combo box on Linux names it by its entry and leaves the label to a
+// relation; a selector with no label beside it is named by its accessible name instead.
+class NamedComboAccessible : public QAccessibleWidget {
+  public:
+    explicit NamedComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text t) const override {
+        auto* combo = static_cast<QComboBox*>(widget());
+        if (t == QAccessible::Name && !combo->accessibleName().isEmpty()) return combo->accessibleName();
+        if (t == QAccessible::Name || t == QAccessible::Value) return combo->currentText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* NamedComboFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QComboBox") || !object->isWidgetType()) return nullptr;
+    auto* combo = dynamic_cast<ComboBox*>(static_cast<QWidget*>(object));
+    return combo != nullptr ? new NamedComboAccessible(combo) : nullptr;
 }
 
 }  // namespace
@@ -102,6 +123,16 @@ QWidget* CreateControl(CWnd& wnd, QWidget* parent) {
         widget = new PlainWindow(wnd, parent);
     }
     widget->setObjectName(NameOf(wnd));
+    if (const CDialog* owner = wnd.GetOwnerDialog()) {
+        if (const char* name =
+                res::AccessibleName(static_cast<int>(owner->TemplateId()), wnd.GetDlgCtrlID())) {
+            if (auto* list = dynamic_cast<ListViewWidget*>(widget)) {
+                list->SetAccessibleName(QString::fromUtf8(name));
+            } else {
+                widget->setAccessibleName(QString::fromUtf8(name));
+            }
+        }
+    }
     // Drops belong to the window as a whole.
     widget->setAcceptDrops(false);
     for (CWnd* child : wnd.Children()) CreateControl(*child, widget);
@@ -421,7 +452,14 @@ void StaticText::mouseReleaseEvent(QMouseEvent* event) {
 
 ComboBox::ComboBox(CComboBox& combo, QWidget* parent)
     : QComboBox(parent), ControlView(combo, *this), m_combo(combo) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&NamedComboFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFocusPolicy(PolicyFor(combo));
+    // A selector on a toolbar is a control of the window, and the keyboard reaches it too.
+    if (dynamic_cast<ToolbarWidget*>(parent) != nullptr) setFocusPolicy(Qt::StrongFocus);
     setEditable(false);
     connect(this, &QComboBox::activated, this,
             [this](int index) { Deliver([this, index] { m_combo.Choose(index); }); });

@@ -37,6 +37,7 @@ class ControlView : public WindowView {
     ControlView(CWnd& wnd, QWidget& widget);
     void Changed(CWnd& wnd, Aspect aspect, int index) override;
     CWnd& Control() const { return m_wnd; }
+    QWidget& Widget() const { return m_widget; }
 
   protected:
     // Applies one aspect; the default handles the shared ones.

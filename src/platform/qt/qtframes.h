@@ -2,7 +2,9 @@
 // The top-level windows of running dialogs: the main window (a dialog with a menu) and the
 // modal dialogs. Each is the view of its CDialog and holds the widgets of its controls.
 
+#include <QByteArray>
 #include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <map>
@@ -47,6 +49,7 @@ class MainFrame : public QMainWindow, public FrameView, public CMenu::View {
     void Show(BOOL initFocus) override;
     void Detach() override;
     void MarksChanged(CMenu& menu, UINT id) override;
+    void Changed(CWnd& wnd, Aspect aspect, int index) override;
     bool IsShown() const { return m_shown; }
     // The client area changed size (or the window was minimised or restored).
     void ClientChanged();
@@ -61,8 +64,16 @@ class MainFrame : public QMainWindow, public FrameView, public CMenu::View {
 
   private:
     void BuildMenuBar();
+    // Tab goes through the controls as the eye reads them: top to bottom, left to right.
+    void OrderTabs();
+    // Size, place and column widths, kept between sessions in the user's config folder.
+    void RestoreWindowState();
+    void SaveWindowState();
+    class ListViewWidget* MainList() const;
     std::multimap<UINT, QAction*> m_actions;
     bool m_shown = false;
+    QLabel* m_counts = nullptr;
+    QByteArray m_restoredGeometry;
 };
 
 class DialogFrame : public QDialog, public FrameView {

@@ -31,6 +31,7 @@
 
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qtframes.h"
+#include "platform/qt/qtlistview.h"
 #include "platform/qt/qttext.h"
 #include "platform/registry/registry.h"
 #include "platform/system/launch.h"
@@ -67,6 +68,13 @@ extern "C" void WakeOnSignal(int) {
     errno = saved;
 }
 
+vmqt::ListViewWidget* ListOf(QWidget* widget) {
+    for (QWidget* w = widget; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+        if (auto* list = dynamic_cast<vmqt::ListViewWidget*>(w)) return list;
+    }
+    return nullptr;
+}
+
 // Right-clicks and the menu key anywhere in the main window reach the main window.
 class ContextMenuRouter : public QObject {
   public:
@@ -86,6 +94,9 @@ class ContextMenuRouter : public QObject {
         CPoint at{-1, -1};
         if (menuEvent->reason() != QContextMenuEvent::Keyboard) {
             at = CPoint{menuEvent->globalPos().x(), menuEvent->globalPos().y()};
+        } else if (auto* list = ListOf(widget)) {
+            // From the keyboard in a list, the menu opens at the row it is about.
+            if (const auto point = list->SelectedRowPoint()) at = CPoint{point->x(), point->y()};
         }
         CDialog& dialog = frame->Dialog();
         CWnd* wnd = vmqt::ControlOf(widget);

@@ -90,6 +90,8 @@ void ToolbarWidget::Rebuild() {
             });
         });
         WatchTips(button);
+        // Assistive tools read a picture button by its tip.
+        button->setAccessibleName(TipFor(slot.id, nullptr));
         button->show();
         m_buttons.push_back(button);
     }
