@@ -127,14 +127,12 @@ QIcon ListModel::IconFor(int image) const {
     auto it = m_icons.find(image);
     if (it != m_icons.end()) return it->second;
     QIcon icon;
-    if (const CImageList* large = m_list.GetImageList(LVSIL_NORMAL)) {
-        const QPixmap pixmap = ResourcePixmap(large->Icon(image), 32);
-        if (!pixmap.isNull()) icon.addPixmap(pixmap);
-    }
-    if (const CImageList* small = m_list.GetImageList(LVSIL_SMALL)) {
-        const QPixmap pixmap = ResourcePixmap(small->Icon(image), 16);
-        if (!pixmap.isNull()) icon.addPixmap(pixmap);
-    }
+    const CImageList* large = m_list.GetImageList(LVSIL_NORMAL);
+    const CImageList* small = m_list.GetImageList(LVSIL_SMALL);
+    const HICON picture = large != nullptr && large->Icon(image) != 0 ? large->Icon(image)
+                          : small != nullptr                          ? small->Icon(image)
+                                                                      : 0;
+    if (picture != 0) icon = ListIcon(picture);
     m_icons.emplace(image, icon);
     return icon;
 }
