@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev
           libgtest-dev libgmock-dev libbenchmark-dev xdg-utils xvfb xauth
-          libutf8proc-dev)
+          libutf8proc-dev
+          qt6-svg-dev desktop-file-utils appstream librsvg2-bin dpkg-dev file)
 
 install_missing() {
     local missing=()

@@ -13,6 +13,14 @@ struct ToolResult {
     std::vector<std::string> lines;  // out split at line feeds
 };
 
+// Runs any program (words[0], a path) in cwd with input on its standard input, in the given
+// environment ("NAME=VALUE" entries; null: this process's), and captures what it prints. The
+// captured files lie in scratch, or in a folder of their own that goes afterwards.
+ToolResult RunCaptured(std::vector<std::string> words, const std::string& cwd,
+                       const std::string& input = {},
+                       const std::vector<std::string>* environment = nullptr,
+                       const std::string& scratch = {});
+
 // The tool as this build made it.
 const char* ScenarioTool();
 
