@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -10,6 +13,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
 #include <QUrl>
 
 #include "platform/qt/qtcontrols.h"
@@ -107,16 +111,30 @@ void Key(QWidget* widget, int key, const QString& text = {}) {
     QApplication::sendEvent(widget, &press);
 }
 
-TEST(HostTest, ADialogHasItsCaptionSizeAndDefaultButtonAndTakesEnter) {
+TEST(HostTest, ADialogIsLaidOutWithItsButtonsInTheButtonBoxAndTakesEnter) {
     EditDialog dialog("News");
     bool checked = false;
     WhenModal<QDialog>([&](QDialog* window) {
         checked = true;
         EXPECT_EQ(window->windowTitle(), "Add Group");
-        const CRect size = dialog.DialogUnitsToPixels(0, 0, 186, 46);
-        EXPECT_EQ(window->size(), QSize(size.Width(), size.Height()));
+        ASSERT_NE(window->layout(), nullptr);
+        // Nothing in it grows: the dialog keeps the size its layout gives it.
+        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+        const CRect templateEdit = dialog.DialogUnitsToPixels(7, 7, 115, 14);
+        EXPECT_GE(window->findChild<QLineEdit*>(ControlName(ids::kNameEdit))->width(),
+                  templateEdit.Width());
+        auto* box = window->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
         auto* ok = window->findChild<QPushButton*>(QStringLiteral("control-1"));
+        auto* cancel = window->findChild<QPushButton*>(QStringLiteral("control-2"));
         ASSERT_NE(ok, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(box->buttonRole(ok), QDialogButtonBox::AcceptRole);
+        EXPECT_EQ(box->buttonRole(cancel), QDialogButtonBox::RejectRole);
+        // The platform's order: the style says on which side OK stands.
+        const bool okFirst =
+            box->style()->styleHint(QStyle::SH_DialogButtonLayout) == QDialogButtonBox::WinLayout;
+        if (okFirst) EXPECT_LT(ok->x(), cancel->x());
         EXPECT_TRUE(ok->isDefault());
         EXPECT_EQ(ok->text(), "OK");
         auto* edit = window->findChild<QLineEdit*>(ControlName(ids::kNameEdit));
@@ -166,16 +184,24 @@ class PlainDialog : public CDialog {
     explicit PlainDialog(UINT id) : CDialog(id) {}
 };
 
-TEST(HostTest, AOneLineLabelShowsItsWholeTextInAWiderFont) {
+TEST(HostTest, ALabelShowsItsWholeTextAndNamesTheFieldBesideIt) {
     PlainDialog dialog(ids::kEditUrlDialog);
     WhenModal<QDialog>([&](QDialog* window) {
         auto* label = window->findChild<QLabel*>(ControlName(ids::kSecondLabel));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), "Address:");
-        const CRect box = dialog.DialogUnitsToPixels(7, 29, 28, 8);
-        EXPECT_EQ(label->pos(), QPoint(box.left, box.top));
-        EXPECT_GE(label->width(), box.Width());
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance("Address:"));
+        auto* address = window->findChild<QLineEdit*>(ControlName(ids::kUrlEdit));
+        auto* name = window->findChild<QLineEdit*>(ControlName(ids::kNameEdit));
+        EXPECT_EQ(label->buddy(), address);
+        EXPECT_EQ(window->findChild<QLabel*>(ControlName(ids::kFirstLabel))->buddy(), name);
+        // The label and its field share a row, the label before it.
+        EXPECT_LT(label->x(), address->x());
+        EXPECT_LT(std::abs(label->geometry().center().y() - address->geometry().center().y()),
+                  address->height());
+        // Assistive tools read a field by its label.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(address)->text(QAccessible::Name),
+                  "Address:");
         // A label that does not notify lets clicks through to what it now covers.
         EXPECT_TRUE(label->testAttribute(Qt::WA_TransparentForMouseEvents));
         Key(window, Qt::Key_Escape);
@@ -201,6 +227,44 @@ TEST(HostTest, WrappedTextShrinksToKeepItsLastWordsInItsBox) {
     // Text that fits keeps its font.
     const QRect roomy(0, 0, width, 6 * metrics.lineSpacing());
     EXPECT_EQ(vmqt::FontToFit(font, roomy, flags, text).pointSizeF(), 10.0);
+}
+
+TEST(HostTest, ALabelAboveItsFieldNamesItAndAFieldWithoutOneHasAName) {
+    struct Case {
+        int dialog;
+        int field;
+        const char* name;
+    };
+    const Case cases[] = {{ids::kRenameGroupDialog, ids::kNameEdit, "New name:"},
+                          {ids::kAddGroupDialog, ids::kNameEdit, "Group name"},
+                          {ids::kMoveToDialog, ids::kGroupChoice, "Target group"}};
+    for (const Case& c : cases) {
+        PlainDialog dialog(c.dialog);
+        QString name;
+        WhenModal<QDialog>([&](QDialog* window) {
+            auto* field = window->findChild<QWidget*>(ControlName(c.field));
+            if (field != nullptr) {
+                name = QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
+            }
+            Key(window, Qt::Key_Escape);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(name, c.name) << c.dialog;
+    }
+}
+
+TEST(HostTest, TheAboutBoxWrapsItsTextAndMayBeResized) {
+    PlainDialog dialog(ids::kAboutDialog);
+    WhenModal<QDialog>([&](QDialog* window) {
+        auto* label = window->findChild<QLabel*>(ControlName(ids::kCreditsText));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->wordWrap());
+        EXPECT_LT(window->minimumSize().width(), window->maximumSize().width());
+        // Its whole text is shown at the width it has.
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        Key(window, Qt::Key_Escape);
+    });
+    dialog.DoModal();
 }
 
 TEST(HostTest, TheAboutTextFitsItsBox) {

@@ -215,7 +215,7 @@ void ControlView::ApplyAll() {
 }
 
 void ControlView::ApplyGeometry() {
-    m_widget.setGeometry(ToQRect(m_wnd.WindowRectInParent()));
+    if (!m_laidOut) m_widget.setGeometry(ToQRect(m_wnd.WindowRectInParent()));
 }
 
 void ControlView::FocusedByUser() {
@@ -360,7 +360,19 @@ void StaticText::ApplyStyle() {
     if (!Notifies()) unsetCursor();
 }
 
+void StaticText::EnterLayout() {
+    // A label the template gave two lines or more is a text that wraps at the layout's width.
+    const QRect rect = ToQRect(m_label.WindowRectInParent());
+    if (!IsIcon() && rect.height() >= 2 * fontMetrics().lineSpacing()) {
+        setWordWrap(true);
+        setMinimumWidth(rect.width());
+    }
+    if (IsIcon()) setFixedSize(32, 32);
+    ControlView::EnterLayout();
+}
+
 void StaticText::ApplyGeometry() {
+    if (m_laidOut) return;
     const QRect rect = ToQRect(m_label.WindowRectInParent());
     if (IsIcon()) {
         // An icon static takes the icon's own size.
@@ -371,6 +383,7 @@ void StaticText::ApplyGeometry() {
 }
 
 bool StaticText::Wraps() const {
+    if (m_laidOut) return wordWrap();
     return height() >= 2 * fontMetrics().lineSpacing();
 }
 
@@ -401,7 +414,8 @@ void StaticText::paintEvent(QPaintEvent* event) {
     int flags = static_cast<int>(alignment()) | Qt::TextShowMnemonic;
     if (Wraps()) {
         flags |= Qt::TextWordWrap;
-        painter.setFont(FittedFont());
+        // A layout gives the text the room it needs; only a fixed box makes it smaller.
+        if (!m_laidOut) painter.setFont(FittedFont());
     }
     style()->drawItemText(&painter, rect(), flags, pal, isEnabled(), text(), QPalette::WindowText);
 }
@@ -509,7 +523,7 @@ void ComboBox::ApplyGeometry() {
     const int height = sizeHint().height();
     int y = rect.top();
     if (auto* bar = dynamic_cast<ToolbarWidget*>(parentWidget())) y = bar->ChildTop(height);
-    setGeometry(rect.left(), y, rect.width(), height);
+    if (!m_laidOut) setGeometry(rect.left(), y, rect.width(), height);
     const int row =
         count() > 0 ? std::max(view()->sizeHintForRow(0), 1) : fontMetrics().height() + 4;
     setMaxVisibleItems(std::max(1, (rect.height() - height) / row));

@@ -20,6 +20,7 @@
 
 #include "platform/qt/qtart.h"
 #include "platform/qt/qtcontrols.h"
+#include "platform/qt/qtlayout.h"
 #include "platform/qt/qtlistview.h"
 #include "platform/qt/qttext.h"
 #include "platform/ui/app.h"
@@ -481,8 +482,11 @@ DialogFrame::DialogFrame(CDialog& dialog, QWidget* parent)
 }
 
 void DialogFrame::Show(BOOL initFocus) {
-    const CRect& rect = m_dialog.WindowRectInParent();
-    setFixedSize(rect.Width(), rect.Height());
+    // Laid out now that OnInitDialog has filled the controls and moved what it moves.
+    if (LayOutDialog(*this, m_dialog)) {
+        setSizeGripEnabled(true);
+        resize(sizeHint().expandedTo(minimumSizeHint()));
+    }
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
