@@ -59,7 +59,8 @@ ToolResult RunCaptured(std::vector<std::string> words, const std::string& cwd,
     const std::string outPath = folder + "/stdout.txt";
     const std::string errPath = folder + "/stderr.txt";
     WriteFileBytes(inPath, input);
-    std::vector<std::string> env = environment != nullptr ? *environment : std::vector<std::string>{};
+    std::vector<std::string> env =
+        environment != nullptr ? *environment : std::vector<std::string>{};
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -55,10 +55,12 @@ Qt::FocusPolicy PolicyFor(const CWnd& wnd) {
 // relation; a selector with no label beside it is named by its accessible name instead.
 class NamedComboAccessible : public QAccessibleWidget {
   public:
-    explicit NamedComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    explicit NamedComboAccessible(QComboBox* combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox) {}
     QString text(QAccessible::Text t) const override {
         auto* combo = static_cast<QComboBox*>(widget());
-        if (t == QAccessible::Name && !combo->accessibleName().isEmpty()) return combo->accessibleName();
+        if (t == QAccessible::Name && !combo->accessibleName().isEmpty())
+            return combo->accessibleName();
         if (t == QAccessible::Name || t == QAccessible::Value) return combo->currentText();
         return QAccessibleWidget::text(t);
     }

@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <map>
 
-#include "platform/ui/menu.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/menu.h"
 
 namespace vmqt {
 
