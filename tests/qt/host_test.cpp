@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +20,11 @@
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qthost.h"
 #include "platform/qt/qttext.h"
+#include "platform/ui/styles.h"
 #include "qt/qttesting.h"
 #include "res/ids.h"
+#include "support/files.h"
+#include "support/folders.h"
 
 namespace {
 
@@ -296,6 +300,54 @@ TEST(TextTest, BytesShowAsUtf8OrElseAsWindows1252) {
     EXPECT_EQ(vmqt::CharIndexOfByte("a\xE9z", 2), 2);
     EXPECT_EQ(vmqt::CharIndexOfByte("a\xF0\x9F\x93\x9Az", 5), 3);
     EXPECT_EQ(vmqt::CharIndexOfByte("abc", 99), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileDialogTest, TheDialogHasTheProgramsTitleFilterNameAndOverwritePrompt) {
+    TempDir dir;
+    struct Case {
+        bool open;
+        DWORD flags;
+        bool confirms;
+    };
+    const Case cases[] = {{false, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, true},
+                          {false, OFN_HIDEREADONLY, false},
+                          {true, OFN_HIDEREADONLY, false}};
+    for (const Case& c : cases) {
+        FileDialogRequest request;
+        request.open = c.open;
+        request.title = "Export Set";
+        request.filter = "Vellumark Data Files|*.VLM||";
+        request.initialName = "default";
+        request.defaultExtension = "VLM";
+        request.flags = c.flags;
+        WriteFileBytes(dir.File("chosen.VLM"), "[G]\n");
+        QStringList seen;
+        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            seen << dialog->windowTitle() << dialog->nameFilters().join(";");
+            seen << (dialog->acceptMode() == QFileDialog::AcceptSave ? "save" : "open");
+            // The prompt for an existing file is Qt's, when the user accepts a save.
+            if (dialog->acceptMode() == QFileDialog::AcceptSave) {
+                seen << (dialog->testOption(QFileDialog::DontConfirmOverwrite) ? "no prompt"
+                                                                               : "prompt");
+            }
+            EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), "default");
+            dialog->setDirectory(QString::fromStdString(dir.path()));
+            dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("chosen.VLM");
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const auto path = TestHost().FileDialog(request);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(*path, dir.File("chosen.VLM"));
+        QStringList wanted = {"Export Set", "Vellumark Data Files (*.VLM)",
+                              c.open ? "open" : "save"};
+        if (!c.open) wanted << (c.confirms ? "prompt" : "no prompt");
+        EXPECT_EQ(seen, wanted);
+    }
 }
 
 }  // namespace

@@ -310,7 +310,7 @@ std::optional<std::string> QtHost::FileDialog(const FileDialogRequest& request) 
     QString title = vmqt::ToQt(request.title);
     if (title.isEmpty()) title = request.open ? QStringLiteral("Open") : QStringLiteral("Save As");
     QFileDialog dialog(TopWindow(), title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, !useDesktopFileDialog);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.open && (request.flags & OFN_OVERWRITEPROMPT) == 0) {

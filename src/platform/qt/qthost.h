@@ -27,6 +27,9 @@ class QtHost : public Host {
     QWidget* MainWindow() const;
     // Called once the main window is on the screen and laid out.
     std::function<void(CDialog& dialog, QWidget& window)> onMainWindowShown;
+    // File dialogs are the desktop's own (through the portal where there is one); tests that
+    // drive a dialog's widgets turn this off to get Qt's.
+    bool useDesktopFileDialog = true;
 
     void RunModal(CDialog& dialog) override;
     void EndModal(CDialog& dialog) override;
