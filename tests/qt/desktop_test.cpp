@@ -25,6 +25,8 @@
 
 #include "display/display.h"
 #include "model/collection.h"
+#include "platform/registry/profile.h"
+#include "platform/ui/app.h"
 #include "qt/mainwindow_fixture.h"
 #include "qt/qttesting.h"
 #include "res/ids.h"
@@ -118,6 +120,19 @@ TEST_F(DesktopTest, KeysOpenTheirDialogsDeleteAndRestore) {
         Settle();
         EXPECT_EQ(ShownNames(window).size(), 3);
     });
+}
+
+TEST_F(DesktopTest, CtrlQEndsTheProgramAndSaves) {
+    RunMainWindow([](QWidget& window) {
+        Activate(window);
+        auto* main = dynamic_cast<CDialog*>(AfxGetMainWnd());
+        ASSERT_NE(main, nullptr);
+        EXPECT_FALSE(main->IsEnded());
+        QTest::keyClick(ShownList(window), Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_TRUE(main->IsEnded());
+    });
+    // The exit wrote the settings, as every exit does.
+    EXPECT_EQ(GetProfileInt("Settings", "View Mode", 99), 0u);
 }
 
 TEST_F(DesktopTest, EnterOnASelectedRowOpensItAndTheWindowStaysOpen) {

@@ -233,6 +233,31 @@ TEST(HostTest, WrappedTextShrinksToKeepItsLastWordsInItsBox) {
     EXPECT_EQ(vmqt::FontToFit(font, roomy, flags, text).pointSizeF(), 10.0);
 }
 
+TEST(HostTest, TabGoesThroughTheFieldsAsTheyReadThenTheButtons) {
+    PlainDialog dialog(ids::kAddUrlDialog);
+    QStringList order;
+    WhenModal<QDialog>([&](QDialog* window) {
+        QWidget* name = window->findChild<QWidget*>(ControlName(ids::kNameEdit));
+        name->setFocus();
+        QWidget* at = name;
+        for (int i = 0; i < 5; ++i) {
+            order.append(at->objectName());
+            at = at->nextInFocusChain();
+            while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisible()) {
+                at = at->nextInFocusChain();
+            }
+        }
+        Key(window, Qt::Key_Escape);
+    });
+    dialog.DoModal();
+    ASSERT_EQ(order.size(), 5);
+    EXPECT_EQ(order.mid(0, 2),
+              QStringList({ControlName(ids::kNameEdit), ControlName(ids::kUrlEdit)}));
+    EXPECT_EQ(QStringList(order.mid(2, 2)).size(), 2);
+    EXPECT_TRUE(order.mid(2, 2).contains("control-1") && order.mid(2, 2).contains("control-2"));
+    EXPECT_EQ(order[4], ControlName(ids::kNameEdit));
+}
+
 TEST(HostTest, ALabelAboveItsFieldNamesItAndAFieldWithoutOneHasAName) {
     struct Case {
         int dialog;
