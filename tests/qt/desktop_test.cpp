@@ -122,6 +122,19 @@ TEST_F(DesktopTest, KeysOpenTheirDialogsDeleteAndRestore) {
     });
 }
 
+TEST_F(DesktopTest, AFirstStartWithoutADefaultSetFileSaysNothingFalse) {
+    ASSERT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\URLs"),
+              ERROR_SUCCESS);
+    TempDir start;
+    CurrentDirectory in(start.path());
+    RunMainWindow([](QWidget&) {});
+    EXPECT_EQ(m_boxes.texts,
+              (std::vector<std::string>{
+                  "There are no saved groups. Trying to restore groups from the file...",
+                  "Groups are not restored. To add new bookmarks, you need to create at least "
+                  "one group."}));
+}
+
 TEST_F(DesktopTest, CtrlQEndsTheProgramAndSaves) {
     RunMainWindow([](QWidget& window) {
         Activate(window);
