@@ -40,6 +40,9 @@ inline constexpr UINT kFindDuplicates = 32811;
 inline constexpr UINT kRestoreFromBackup = 32814;
 inline constexpr UINT kCheckLinks = 32812;
 inline constexpr UINT kCheckGroupLinks = 32813;
+// Keyboard-only commands: the clipboard's address as a new bookmark, the selected one's out.
+inline constexpr UINT kPasteAddress = 32817;
+inline constexpr UINT kCopyAddress = 32818;
 // The toolbar's first button, whose place the group selector takes.
 inline constexpr UINT kGroupSelectorSlot = 32828;
 // The Connect button sends its control id as its command.

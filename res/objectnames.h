@@ -6,5 +6,8 @@ namespace res {
 // The object name a host gives a control of a dialog, for tests and accessibility tools; null
 // when it has none of its own.
 const char* ObjectName(int dialogId, int controlId);
+// The name assistive tools read for a control that shows no text of its own that says what it
+// is; null when its text or its label says it already.
+const char* AccessibleName(int dialogId, int controlId);
 
 }  // namespace res

@@ -8,6 +8,7 @@
 #include "res/icons/bookmark-135-16.xpm"
 #include "res/icons/bookmark-135-32.xpm"
 #include "res/icons/toolbar-156.xpm"
+#include "res/icons/vectors.h"
 #include "res/icons/vellumark-16.xpm"
 #include "res/icons/vellumark-32.xpm"
 #include "res/icons/vellumark-48.xpm"
@@ -43,6 +44,49 @@ const char* const* IconPicture(int iconId, int size) {
 
 const char* const* ToolbarPicture(UINT toolbarId) {
     return toolbarId == ids::kMainToolbar ? toolbar_156 : nullptr;
+}
+
+const char* IconVector(int iconId) {
+    switch (iconId) {
+        case ids::kAppIcon:
+            return svg_app;
+        case ids::kOldBookmarkIcon:
+            return svg_bookmark_133;
+        case ids::kBookmarkIcon:
+            return svg_bookmark_135;
+        default:
+            return nullptr;
+    }
+}
+
+const char* ToolbarVector(UINT toolbarId, int index) {
+    constexpr int count = static_cast<int>(sizeof svg_toolbar_156 / sizeof svg_toolbar_156[0]);
+    if (toolbarId != ids::kMainToolbar || index < 0 || index >= count) return nullptr;
+    return svg_toolbar_156[index];
+}
+
+const char* CommandThemeIcon(UINT command) {
+    // Names of the freedesktop icon naming rules, and a few that KDE's and GNOME's themes share.
+    struct Named {
+        UINT command;
+        const char* icon;
+    };
+    static constexpr Named kThemeIcons[] = {
+        {ids::kAddGroup, "folder-new"},         {ids::kRenameGroup, "edit-rename"},
+        {ids::kEditUrl, "document-edit"},       {ids::kAddUrl, "bookmark-new"},
+        {ids::kDeleteUrl, "edit-delete"},       {ids::kRestoreDeleted, "edit-undo"},
+        {ids::kSaveAsFile, "document-save-as"}, {ids::kExportSet, "document-export"},
+        {ids::kImportSet, "document-import"},
+    };
+    for (const Named& named : kThemeIcons) {
+        if (named.command == command) return named.icon;
+    }
+    return nullptr;
+}
+
+const char* IconThemeName(int iconId) {
+    // The old-fashioned picture is a choice of its own; the new one is a web page.
+    return iconId == ids::kBookmarkIcon ? "text-html" : nullptr;
 }
 
 }  // namespace res

@@ -11,4 +11,13 @@ const char* const* IconPicture(int iconId, int size);
 // The strip of a toolbar resource's images, side by side, or null.
 const char* const* ToolbarPicture(UINT toolbarId);
 
+// The same pictures as SVG, for every other size and for doubled screens; null when none.
+const char* IconVector(int iconId);
+const char* ToolbarVector(UINT toolbarId, int index);
+
+// The name of the desktop theme's icon that fits a command or an icon resource, shown instead
+// of our own picture when the theme has it; null when none fits.
+const char* CommandThemeIcon(UINT command);
+const char* IconThemeName(int iconId);
+
 }  // namespace res

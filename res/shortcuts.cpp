@@ -5,22 +5,28 @@
 namespace res {
 namespace {
 
-struct CommandShortcut {
-    UINT command;
-    const char* keys;
-};
-
-constexpr CommandShortcut kShortcuts[] = {
-    {ids::kFind, "Ctrl+F"},
-};
+// Find has its own dialog; the key is the one every desktop program uses for it.
+constexpr unsigned kFindCommand = 32810;
 
 }  // namespace
 
-const char* Shortcut(UINT command) {
-    for (const CommandShortcut& shortcut : kShortcuts) {
+const std::vector<Shortcut>& Shortcuts() {
+    static const std::vector<Shortcut> table = {
+        {ids::kDeleteUrl, {"Del"}},        {ids::kEditUrl, {"F2"}},
+        {ids::kAddUrl, {"Ins", "Ctrl+N"}}, {ids::kAddGroup, {"Ctrl+Shift+N"}},
+        {kFindCommand, {"Ctrl+F"}},        {ids::kRestoreDeleted, {"Ctrl+Z"}},
+        {ids::kExit, {"Ctrl+Q"}},          {ids::kAbout, {"F1"}},
+        {ids::kCopyAddress, {"Ctrl+C"}},   {ids::kPasteAddress, {"Ctrl+V"}},
+    };
+    return table;
+}
+
+const std::vector<std::string>& ShortcutKeys(unsigned command) {
+    static const std::vector<std::string> none;
+    for (const Shortcut& shortcut : Shortcuts()) {
         if (shortcut.command == command) return shortcut.keys;
     }
-    return nullptr;
+    return none;
 }
 
 }  // namespace res

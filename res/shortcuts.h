@@ -1,11 +1,21 @@
 #pragma once
-// Keyboard shortcuts of menu commands, as key sequence texts a host understands ("Ctrl+F").
+// The keyboard's shortcuts: command id -> key sequences, in the portable text form Qt reads
+// ("Ctrl+Shift+N"). A host puts them on the command's menu item, or on an action of the window
+// when the command has no item.
 
-#include "platform/ground/types.h"
+#include <string>
+#include <vector>
 
 namespace res {
 
-// The shortcut of a menu command, or null when it has none.
-const char* Shortcut(UINT command);
+struct Shortcut {
+    unsigned command;
+    // The first is the one a menu shows.
+    std::vector<std::string> keys;
+};
+
+const std::vector<Shortcut>& Shortcuts();
+// The key sequences of a command; empty when it has none.
+const std::vector<std::string>& ShortcutKeys(unsigned command);
 
 }  // namespace res

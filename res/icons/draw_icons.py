@@ -3,9 +3,17 @@
 
 Run from anywhere: python3 res/icons/draw_icons.py. The 16-pixel pictures are drawn by hand
 below; the larger ones are built from crisp shapes (no anti-aliasing).
+
+The same pictures are also drawn as vectors (SVG), which the window renders at every other size
+(24, 32, 48 pixels and twice that on a doubled screen) so nothing is ever pixel-doubled; they are
+written to res/icons/vectors.h for the program and as .svg files. The application icon's PNG
+sizes for the hicolor theme (16 to 256 pixels) are rendered from its SVG with rsvg-convert
+(Debian package librsvg2-bin) when it is there.
 """
 import os
+import shutil
 import struct
+import subprocess
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -436,6 +444,165 @@ def draw_bookmark(which, size):
     return c.rows()
 
 
+# --- Vectors --------------------------------------------------------------------------------
+# Each piece is SVG drawn on the same 16-unit grid as its pixels, placed by the same offsets.
+
+GOLD, GOLD_DARK = '#f5c542', '#a67c00'
+EDGE = 'stroke="#000" stroke-width="1" stroke-linejoin="round"'
+
+SVG_FOLDER = ('<path d="M0.5 13.5V4.5L1.5 3.5H5.5L6.5 4.5V5.5H13.5V13.5Z" fill="%s" %s/>'
+              '<path d="M1 12.75H13" stroke="%s" stroke-width="1.5"/>'
+              '<path d="M1.5 5V4.8L2 4.3H5.1" stroke="#fff" stroke-width="0.8" fill="none"/>'
+              % (GOLD, EDGE, GOLD_DARK))
+
+SVG_PAGE = ('<path d="M1.5 0.5H8.5L12.5 4.5V14.5H1.5Z" fill="#fff" %s/>'
+            '<path d="M8.5 0.5V4.5H12.5" fill="#c0c0c0" %s/>'
+            '<path d="M3.5 3.5H6.5M3.5 6.5H10.5M3.5 8.5H10.5M3.5 10.5H10.5M3.5 12.5H10.5" '
+            'stroke="#808080" stroke-width="1"/>' % (EDGE, EDGE))
+
+SVG_GLOBE = ('<circle cx="5.5" cy="5.5" r="5" fill="#2a5bd7"/>'
+             '<path d="M2.2 2.6C3.6 2.4 4.6 3.4 4.2 4.6C3.8 5.8 2.4 5.6 1.6 6.9C1 5.3 1.2 3.8 2.2 2.6Z'
+             'M6.8 2.2C8.4 2.4 9.8 3.6 10.2 5.4C9.2 5.6 8.6 4.8 8 5.6C7.4 6.6 8.6 7.8 7.6 9.6'
+             'C6.4 9 6.6 7.4 5.8 6.8C5 6.2 5.6 4.4 6.6 4C7.4 3.6 6.6 3 6.8 2.2Z" fill="#2db84d"/>'
+             '<circle cx="5.5" cy="5.5" r="5" fill="none" %s/>' % EDGE)
+
+SVG_PLUS = ('<path d="M2.5 0.5H4.5V2.5H6.5V4.5H4.5V6.5H2.5V4.5H0.5V2.5H2.5Z" fill="#1fbf3f" %s/>'
+            % EDGE)
+
+SVG_CROSS = ('<path d="M1 1L6 6M6 1L1 6" stroke="#e01b24" stroke-width="2.2" '
+             'stroke-linecap="round"/>')
+
+SVG_PENCIL = ('<path d="M0.8 7.2L1.4 5.2L6.2 0.4L7.6 1.8L2.8 6.6Z" fill="#e01b24" %s/>'
+              '<path d="M0.8 7.2L1.4 5.2L2.8 6.6Z" fill="#f6d9a8"/>'
+              '<path d="M0.8 7.2L1.1 6.2L1.8 6.9Z" fill="#000"/>' % EDGE)
+
+SVG_ARROW = ('<path d="M0.5 2.5H4.5V0.5L7.5 3.5L4.5 6.5V4.5H0.5Z" fill="#1fbf3f" %s/>' % EDGE)
+
+SVG_UNDO = ('<path d="M4.2 6.2A5 5 0 1 1 8 13" fill="none" stroke="#000" stroke-width="3.2" '
+            'stroke-linecap="round"/>'
+            '<path d="M4.2 6.2A5 5 0 1 1 8 13" fill="none" stroke="#2a5bd7" stroke-width="1.8" '
+            'stroke-linecap="round"/>'
+            '<path d="M0.5 6.5H6.5L3.5 10Z" fill="#2a5bd7" %s/>' % EDGE)
+
+SVG_FLOPPY = ('<path d="M0.5 1.5H13.5L14.5 2.5V14.5H0.5Z" fill="#1c3d8f" %s/>'
+              '<rect x="3" y="2" width="9" height="6" fill="#fff" stroke="#000" stroke-width="0.8"/>'
+              '<path d="M4.5 4.2H10.5M4.5 6.2H10.5" stroke="#808080" stroke-width="0.8"/>'
+              '<rect x="4" y="10" width="7" height="4.5" fill="#c0c0c0" stroke="#000" '
+              'stroke-width="0.8"/><rect x="7.5" y="11" width="1.6" height="2.6" fill="#000"/>'
+              % EDGE)
+
+SVG_DROPDOWN = ('<rect x="0.5" y="4.5" width="15" height="7" fill="#fff" %s/>'
+                '<rect x="10.5" y="4.5" width="5" height="7" fill="#c0c0c0" %s/>'
+                '<path d="M11.8 7H14.2L13 8.6Z" fill="#000"/>'
+                '<path d="M2.5 8H8" stroke="#808080" stroke-width="1"/>' % (EDGE, EDGE))
+
+
+def svg_back_page():
+    return SVG_PAGE.replace('fill="#fff"', 'fill="#c0c0c0"')
+
+
+def svg_compose(*layers):
+    body = ''.join('<g transform="translate(%g %g)">%s</g>' % (ox, oy, piece)
+                   for piece, ox, oy in layers)
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" '
+            'viewBox="0 0 16 16">%s</svg>' % body)
+
+
+SVG_TOOLBAR = [
+    svg_compose((SVG_DROPDOWN, 0, 0)),
+    svg_compose((SVG_FOLDER, 0, 0), (SVG_PLUS, 9, 0)),
+    svg_compose((SVG_FOLDER, 0, 0), (SVG_CROSS, 9, 9)),
+    svg_compose((SVG_FOLDER, 0, 0), (SVG_PENCIL, 7, 7)),
+    svg_compose((SVG_FOLDER, 0, 0), (SVG_GLOBE, 5, 5)),
+    svg_compose((SVG_PAGE, 0, 0), (SVG_PENCIL, 7, 7)),
+    svg_compose((SVG_FOLDER, 2, 1), (SVG_ARROW, 0, 8)),
+    svg_compose((SVG_GLOBE, 0, 4), (SVG_PLUS, 9, 0)),
+    svg_compose((SVG_GLOBE, 0, 4), (SVG_CROSS, 9, 9)),
+    svg_compose((SVG_UNDO, 0, 0)),
+    svg_compose((SVG_FLOPPY, 0, 0)),
+    svg_compose((SVG_PAGE, 0, 0), (SVG_ARROW, 8, 8)),
+    svg_compose((SVG_PAGE, 4, 0), (SVG_ARROW, 0, 8)),
+    svg_compose((svg_back_page(), 3, 1), (SVG_PAGE, 0, 0), (SVG_PLUS, 9, 9)),
+]
+
+SVG_APP = """<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 32 32">
+  <defs>
+    <linearGradient id="cover" x1="0" y1="0" x2="1" y2="1">
+      <stop offset="0" stop-color="#27408b"/><stop offset="1" stop-color="#101f52"/>
+    </linearGradient>
+    <radialGradient id="gold" cx="0.35" cy="0.3" r="0.8">
+      <stop offset="0" stop-color="#ffe680"/><stop offset="1" stop-color="#d49a00"/>
+    </radialGradient>
+  </defs>
+  <path d="M6.5 3.5H27.5V28.5H6.5Z" fill="#fff" stroke="#000" stroke-width="0.9"/>
+  <path d="M24.5 6.5H27M24.5 9H27M24.5 11.5H27M24.5 14H27M24.5 16.5H27M24.5 19H27M24.5 21.5H27M24.5 24H27M7 27.5H27"
+        stroke="#c0c0c0" stroke-width="0.7"/>
+  <path d="M4 1.5H23.5Q24.5 1.5 24.5 2.5V25.5Q24.5 26.5 23.5 26.5H4Q3 26.5 3 25.5V2.5Q3 1.5 4 1.5Z"
+        fill="url(#cover)" stroke="#000" stroke-width="0.9"/>
+  <path d="M4 2.2H6.6V25.8H4Z" fill="#1f8a8a"/>
+  <path d="M7.2 2V26" stroke="#000" stroke-width="0.6"/>
+  <circle cx="15.8" cy="12" r="6.4" fill="url(#gold)" stroke="#000" stroke-width="0.8"/>
+  <ellipse cx="15.8" cy="12" rx="3.2" ry="6.1" fill="none" stroke="#8a6400" stroke-width="0.7"/>
+  <path d="M15.8 5.8V18.2M9.6 12H22M10.6 8.6H21M10.6 15.4H21" stroke="#8a6400" stroke-width="0.7"/>
+  <path d="M10.5 21.3H21.2M12.5 23.3H19.2" stroke="#f5c542" stroke-width="0.9" stroke-linecap="round"/>
+  <path d="M19 26.5V31.5L20.2 30L21.4 31.5V26.5Z" fill="#e01b24" stroke="#000" stroke-width="0.6"
+        stroke-linejoin="round"/>
+</svg>
+"""
+
+SVG_BOOKMARK_135 = ('<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" '
+                    'viewBox="0 0 32 32"><g transform="scale(2)">'
+                    '<g transform="translate(1 0)">%s</g><g transform="translate(4.5 4.5)">%s</g>'
+                    '</g></svg>' % (SVG_PAGE, SVG_GLOBE))
+
+SVG_BOOKMARK_133 = """<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
+  <path d="M4.5 2.5H23.5V28.5H4.5Z" fill="#ffff00" stroke="#000" stroke-width="1"/>
+  <path d="M8 7.5H20M8 10.5H20M8 13.5H20M8 16.5H20M8 19.5H20M8 22.5H20" stroke="#808000"
+        stroke-width="1"/>
+  <path d="M17.5 0H25.5V31.5L21.5 27.5L17.5 31.5Z" fill="#ff0000" stroke="#000" stroke-width="1"
+        stroke-linejoin="round"/>
+  <path d="M18.6 0.5V29.5" stroke="#fff" stroke-width="0.8"/>
+</svg>
+"""
+
+
+def c_string(text):
+    return 'R"svg(' + text + ')svg"'
+
+
+def write_vectors():
+    with open(os.path.join(HERE, 'vectors.h'), 'w') as f:
+        f.write('// Written by draw_icons.py: the pictures as SVG, for every size but 16 pixels.\n')
+        f.write('#pragma once\n\n')
+        f.write('static const char* const svg_app = %s;\n' % c_string(SVG_APP))
+        f.write('static const char* const svg_bookmark_133 = %s;\n' % c_string(SVG_BOOKMARK_133))
+        f.write('static const char* const svg_bookmark_135 = %s;\n' % c_string(SVG_BOOKMARK_135))
+        f.write('static const char* const svg_toolbar_156[] = {\n')
+        for image in SVG_TOOLBAR:
+            f.write('    %s,\n' % c_string(image))
+        f.write('};\n')
+    with open(os.path.join(HERE, 'org.tarvossen.Vellumark.svg'), 'w') as f:
+        f.write(SVG_APP)
+
+
+def write_hicolor():
+    renderer = shutil.which('rsvg-convert')
+    if renderer is None:
+        print('rsvg-convert is missing: the hicolor PNGs are left as they are')
+        return
+    source = os.path.join(HERE, 'org.tarvossen.Vellumark.svg')
+    for size in (16, 22, 24, 32, 48, 64, 128, 256):
+        folder = os.path.join(HERE, 'hicolor', str(size))
+        os.makedirs(folder, exist_ok=True)
+        target = os.path.join(folder, 'org.tarvossen.Vellumark.png')
+        if size in (16, 32, 48):
+            # The hand-tuned pixels are sharper than any rendering at these sizes.
+            shutil.copyfile(os.path.join(HERE, 'vellumark-%d.png' % size), target)
+            continue
+        subprocess.run([renderer, '-w', str(size), '-h', str(size), '-o', target, source],
+                       check=True)
+
+
 # --- Writers ------------------------------------------------------------------------------
 
 def write_xpm(name, rows):
@@ -489,6 +656,9 @@ def main():
     for i, image in enumerate(TOOLBAR):
         check(image, 16, 16, 'toolbar %d' % i)
     write_xpm('toolbar-156', strip)
+    assert len(SVG_TOOLBAR) == len(TOOLBAR)
+    write_vectors()
+    write_hicolor()
 
 
 if __name__ == '__main__':

@@ -137,7 +137,7 @@ BOOL CBookmarkDlg::OnInitDialog() {
     if (g_groups.empty()) {
         AfxMessageBox("There are no saved groups. Trying to restore groups from the file...",
                       MB_ICONINFORMATION);
-        ReadSetFile("default.VLM");
+        ReadDefaultSetFile("default.VLM");
         // What the file gave is stored at once, like any other change.
         for (const std::string& group : g_groups) PendStoredGroup(group);
         if (g_setReadFailed != 0) {

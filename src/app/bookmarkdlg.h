@@ -117,6 +117,9 @@ class CBookmarkDlg : public CDialog {
     void OnDeleteUrl();
     void OnRestoreDeleted();
     void OnColumnClick(NMHDR* header, LRESULT* result);
+    // The selected bookmark's address to the clipboard; the clipboard's address as a bookmark.
+    void OnCopyAddress();
+    void OnPasteAddress();
 
     // Find and Find Duplicates.
     void OnFind();

@@ -42,6 +42,8 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
         {ids::kFindDuplicates, &CBookmarkDlg::OnFindDuplicates},
         {ids::kCheckLinks, &CBookmarkDlg::OnCheckLinks},
         {ids::kCheckGroupLinks, &CBookmarkDlg::OnCheckGroupLinks},
+        {ids::kCopyAddress, &CBookmarkDlg::OnCopyAddress},
+        {ids::kPasteAddress, &CBookmarkDlg::OnPasteAddress},
     };
     return table;
 }

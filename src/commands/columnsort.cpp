@@ -135,9 +135,11 @@ void CBookmarkDlg::OnColumnClick(NMHDR* header, LRESULT* result) {
     const auto* info = reinterpret_cast<const NMLISTVIEW*>(header);
     if (info->iSubItem == 0) {
         SortRows(0, g_sortAscendingName, 0, -1);
+        g_listView->SetSortMark(0, g_sortAscendingName != 0);
         g_sortAscendingName = g_sortAscendingName ? 0 : 1;
     } else {
         SortRows(info->iSubItem, g_sortAscendingOther, 0, -1);
+        g_listView->SetSortMark(info->iSubItem, g_sortAscendingOther != 0);
         g_sortAscendingOther = g_sortAscendingOther ? 0 : 1;
     }
     *result = 0;

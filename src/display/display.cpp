@@ -1,6 +1,7 @@
 #include "display/display.h"
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "model/collection.h"
@@ -37,14 +38,33 @@ void FillBookmarkList(std::string group) {
     g_rowCount = 0;
     if (g_groups.empty()) {
         g_listView->DeleteAllItems();
+        ShowCounts();
         AfxMessageBox("There are no groups.", MB_ICONSTOP);
         return;
     }
-    HeldRedraw held(*g_listView);
-    g_listView->DeleteAllItems();
-    for (const CBookmark& bookmark : g_bookmarks) {
-        if (EqualNoCase(bookmark.m_group, group)) AddBookmarkRow(bookmark.m_name, bookmark.m_url);
+    {
+        HeldRedraw held(*g_listView);
+        g_listView->DeleteAllItems();
+        for (const CBookmark& bookmark : g_bookmarks) {
+            if (EqualNoCase(bookmark.m_group, group))
+                AddBookmarkRow(bookmark.m_name, bookmark.m_url);
+        }
     }
+    ShowCounts();
+}
+
+void ShowCounts() {
+    CDialog* main = g_listView != nullptr ? g_listView->GetOwnerDialog() : nullptr;
+    if (main == nullptr) return;
+    if (g_groups.empty()) {
+        main->SetMessageText("No groups");
+        return;
+    }
+    const auto bookmarks = [](std::size_t count) {
+        return std::to_string(count) + (count == 1 ? " bookmark" : " bookmarks");
+    };
+    main->SetMessageText(bookmarks(static_cast<std::size_t>(g_listView->GetItemCount())) + " in " +
+                         g_currentGroup + ", " + bookmarks(g_bookmarks.size()) + " in all");
 }
 
 void AddBookmarkRow(std::string name, std::string url) {

@@ -17,6 +17,8 @@ void FillGroupSelector();
 void SelectGroup(std::string name);
 void FillBookmarkList(std::string group);
 void AddBookmarkRow(std::string name, std::string url);
+// The main window's status line: the bookmarks of the group on show and of the collection.
+void ShowCounts();
 // mode: the list view's mode bits (0 large icons, 1 details, 2 small icons, 3 list).
 void SetViewMode(int mode, UINT command);
 // Back to the process-start state (no controls, no rows counted).

@@ -1,6 +1,7 @@
 #include "files/setfile.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <new>
 #include <numeric>
 #include <string_view>
@@ -188,6 +189,16 @@ SetReadResult ReadWholeSet(const std::string& path, bool storable) {
 
 SetReadResult ReadSetFile(const std::string& path) {
     return ReadWholeSet(path, false);
+}
+
+void ReadDefaultSetFile(const std::string& path) {
+    // A file that is not there holds no group; it is not a file of the wrong format.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        g_setReadFailed = 1;
+        return;
+    }
+    ReadSetFile(path);
 }
 
 SetReadResult ImportSetFile(const std::string& path) {

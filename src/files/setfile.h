@@ -16,6 +16,9 @@ enum class SetReadResult { read, wrongFormat, noGroup };
 // Replaces the collection with the file's content, all or nothing, group names as the file
 // has them.
 SetReadResult ReadSetFile(const std::string& path);
+// The same for the default set file at a first start: a file that does not exist reads as one
+// without a group (g_setReadFailed is 1) and shows no box.
+void ReadDefaultSetFile(const std::string& path);
 // ReadSetFile with group names the store cannot hold made storable (MakeStorableGroupName): a
 // group whose name changed so, and any group equal to that name ignoring case, joins the first
 // group of its name, so that what the window lists is what the next start lists.

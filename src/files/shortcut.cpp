@@ -93,13 +93,61 @@ const char* SkipReason(OutsideFileProblem problem) {
     return "holds no address";
 }
 
-// The dropped shortcut's address; empty, with the reason in skipped, when it gives none.
-std::string DroppedAddress(const std::string& path, std::vector<std::string>& skipped) {
+// The escapes of a desktop entry's string values: \s \n \t \r and \\.
+std::string DesktopEntryValue(const std::string& value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        switch (value[++i]) {
+            case 's':
+                out += ' ';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                out += '\\';
+                out += value[i];
+                break;
+        }
+    }
+    return out;
+}
+
+// The dropped file's address: an Internet shortcut's URL, or the URL of a desktop entry of
+// Type=Link as file managers write for a web link (its Name, when it has one, names the
+// bookmark). Empty, with the reason in skipped, when it gives none.
+std::string DroppedAddress(const std::string& path, bool desktopEntry, std::string& name,
+                           std::vector<std::string>& skipped) {
     std::string text;
     const OutsideFileProblem problem = ReadProfileFile(path, text);
     std::string address;
-    if (problem == OutsideFileProblem::none)
+    if (problem == OutsideFileProblem::none && !desktopEntry) {
         GetProfileStringFromText("InternetShortcut", "URL", "", address, text);
+    } else if (problem == OutsideFileProblem::none) {
+        std::string type;
+        GetProfileStringFromText("Desktop Entry", "Type", "", type, text);
+        if (type == "Link") {
+            GetProfileStringFromText("Desktop Entry", "URL", "", address, text);
+            address = DesktopEntryValue(address);
+            std::string title;
+            GetProfileStringFromText("Desktop Entry", "Name", "", title, text);
+            title = DesktopEntryValue(title);
+            if (!title.empty()) name = title;
+        }
+    }
     if (address.empty()) skipped.push_back(path + ": " + SkipReason(problem));
     return address;
 }
@@ -110,15 +158,17 @@ void AddDroppedShortcuts(HDROP drop, std::vector<std::string>& skipped) {
         std::string path;
         DragQueryFileA(drop, i, &path);
         const SplitName split = SplitFileName(path);
-        if (!EqualNoCase(split.extension, ".url")) continue;
+        const bool desktopEntry = EqualNoCase(split.extension, ".desktop");
+        if (!EqualNoCase(split.extension, ".url") && !desktopEntry) continue;
         if (g_noStoredGroups != 0) {
             AfxMessageBox("To add bookmarks you need at least one group.", MB_ICONSTOP);
             break;
         }
-        const std::string address = DroppedAddress(path, skipped);
+        std::string name = split.name;
+        const std::string address = DroppedAddress(path, desktopEntry, name, skipped);
         if (address.empty()) continue;
-        g_bookmarks.push_back(CBookmark{
-            address, FreeBookmarkName(g_currentGroup, split.name, address), g_currentGroup});
+        g_bookmarks.push_back(
+            CBookmark{address, FreeBookmarkName(g_currentGroup, name, address), g_currentGroup});
         PendStoredBookmark(g_bookmarks.back());
         FillBookmarkList(g_currentGroup);
         if (g_deleteSource != 0) DeleteFileA(path);

@@ -108,7 +108,9 @@ BOOL CBookmarkDlg::OnNotify(NMHDR* header, LRESULT* result) {
     if (header != nullptr && header->idFrom == ids::kBookmarkList) {
         if (header->code == NM_DBLCLK) {
             OnConnect();
-        } else if (header->code == NM_CLICK && g_addressEdit != nullptr) {
+        } else if ((header->code == NM_CLICK || header->code == LVN_ITEMCHANGED) &&
+                   g_addressEdit != nullptr) {
+            // The address box shows what Connect opens, however the selection changed.
             std::string address;
             if (!SelectedAddress(address)) address.clear();
             g_addressEdit->SetWindowText(address);

@@ -19,8 +19,8 @@
 #include "model/collection.h"
 #include "platform/registry/registry.h"
 #include "res/ids.h"
-#include "store/registrystore.h"
 #include "store/pending.h"
+#include "store/registrystore.h"
 #include "support/events.h"
 #include "support/harness.h"
 #include "support/unprivileged.h"
@@ -77,10 +77,10 @@ class StartUp : public ::testing::Test {
     CurrentDirectory m_cwd;
 };
 
-TEST_F(StartUp, FirstRunShowsThreeBoxesInOrderAndOpensEmptyInLargeIcons) {
+TEST_F(StartUp, FirstRunShowsTwoBoxesInOrderAndOpensEmptyInLargeIcons) {
     h.Run([&] {
+        // A default set file that does not exist is not one of the wrong format.
         EXPECT_EQ(Boxes(h), (std::vector<Box>{{"information", kNoSavedGroups},
-                                              {"stop", "Wrong file format."},
                                               {"information", kNotRestored}}));
         EXPECT_TRUE(g_groupCombo->Entries().empty());
         EXPECT_EQ(g_groupCombo->GetCurSel(), CB_ERR);
@@ -139,6 +139,31 @@ TEST_F(StartUp, DefaultSetFileRestoresGroupsWhenTheStoreHasNone) {
     EXPECT_EQ(
         h.Values(HKEY_CURRENT_USER, kNews),
         (std::vector<std::pair<std::string, std::string>>{{"Daily", "http://daily.example/"}}));
+}
+
+TEST_F(StartUp, AMalformedOrUnreadableDefaultSetFileStillSaysWrongFileFormat) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a bookmark line before any group",
+         [](const std::string& path) { WriteFileBytes(path, "Site=http://example.com/\r\n"); }},
+        {"a folder where the file should be",
+         [](const std::string& path) { fs::create_directory(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.File("default.VLM"));
+        c.make(dir.File("default.VLM"));
+        h.host.TakeEvents();
+        h.Run([&] {
+            EXPECT_EQ(Boxes(h), (std::vector<Box>{{"information", kNoSavedGroups},
+                                                  {"stop", "Wrong file format."},
+                                                  {"information", kNotRestored}}));
+            EXPECT_TRUE(g_groups.empty());
+        });
+    }
 }
 
 TEST_F(StartUp, EmptyDefaultSetFileGivesNoReaderMessage) {

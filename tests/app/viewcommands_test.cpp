@@ -52,7 +52,7 @@ class ViewCommands : public ::testing::Test {
 
 // --- Group selector ------------------------------------------------------------------------
 
-TEST_F(ViewCommands, ChoosingAGroupShowsItsBookmarksAndKeepsTheAddressBox) {
+TEST_F(ViewCommands, ChoosingAGroupShowsItsBookmarksAndTheAddressFollowsTheEmptySelection) {
     WithNewsAndNewsletters();
     h.Run([&] {
         ASSERT_EQ(g_groupCombo->Entries(), (std::vector<std::string>{"Newsletters", "News"}));
@@ -65,7 +65,7 @@ TEST_F(ViewCommands, ChoosingAGroupShowsItsBookmarksAndKeepsTheAddressBox) {
         EXPECT_EQ(h.Rows(),
                   (Rows{{"Daily", "http://daily.example/"}, {"Weekly", "http://weekly.example/"}}));
         EXPECT_EQ(g_listView->GetNextItem(-1, LVNI_SELECTED), -1);
-        EXPECT_EQ(g_addressEdit->GetWindowText(), "http://letters.example/");
+        EXPECT_EQ(g_addressEdit->GetWindowText(), "");
 
         // The group on show chosen again: rebuilt, and its selection is gone.
         g_listView->Select(1);

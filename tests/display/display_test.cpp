@@ -156,21 +156,29 @@ TEST_F(Display, FillBookmarkListWithoutGroupsEmptiesTheListAndSaysSo) {
     });
 }
 
-TEST_F(Display, RefillsKeepTheAddressBoxAndDropTheSelection) {
+TEST_F(Display, TheAddressBoxFollowsTheSelectionThroughSelectingAndRefills) {
     InWindow([&] {
         g_groups = {"News"};
         g_bookmarks = {{"http://n1/", "Daily", "News"}, {"http://n2/", "Weekly", "News"}};
         FillBookmarkList("News");
+        // A selection by keys or by the program shows its address, like a click.
         g_listView->Select(1);
-        g_addressEdit->SetWindowText("http://clicked.example/");
+        EXPECT_EQ(g_addressEdit->GetWindowText(), "http://n2/");
+        g_listView->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        EXPECT_EQ(g_addressEdit->GetWindowText(), "http://n1/");
+        g_listView->SetItemText(0, 1, "http://changed/");
+        EXPECT_EQ(g_addressEdit->GetWindowText(), "http://changed/");
+        // A refill drops the selection, and the box shows nothing for Connect to open.
         FillBookmarkList("News");
         EXPECT_EQ(g_listView->GetNextItem(-1, LVNI_SELECTED), -1);
-        EXPECT_EQ(g_addressEdit->GetWindowText(), "http://clicked.example/");
+        EXPECT_EQ(g_addressEdit->GetWindowText(), "");
+        g_listView->Select(0);
         FillGroupSelector();
         SelectGroup("News");
         g_groups.clear();
         FillBookmarkList("News");
-        EXPECT_EQ(g_addressEdit->GetWindowText(), "http://clicked.example/");
+        EXPECT_EQ(g_listView->GetItemCount(), 0);
+        EXPECT_EQ(g_addressEdit->GetWindowText(), "");
     });
 }
 

@@ -2,8 +2,10 @@
 // bookmarks of the group on show.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,7 +134,7 @@ TEST_F(DropFilesTest, AddsShortcutsInDropOrderToTheGroupOnShow) {
     EXPECT_TRUE(EventsOfKind(h.host, "message").empty());
     // Delete Source is off: every file stays.
     for (const std::string& path : paths) EXPECT_TRUE(std::filesystem::exists(path)) << path;
-    // The drop reaches the store with the save at exit.
+    // The drop reached the store at once.
     EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kGroupsKey + "\\Tools").size(), 6u);
 }
 
@@ -235,6 +237,9 @@ TEST_F(DropFilesTest, AShortcutWithoutAnAddressAddsNothingAndIsNamedInOneBox) {
     const std::string noKey = dir.File("nokey.url");
     const std::string blank = dir.File("blank.url");
     const std::string missing = dir.File("gone.url");
+    const std::string folder = dir.File("folder.url");
+    const std::string pipe = dir.File("pipe.url");
+    const std::string large = dir.File("large.url");
     WriteFileBytes(noKey, "[InternetShortcut]\r\nIconIndex=0\r\n");
     WriteFileBytes(blank, "[InternetShortcut]\r\nURL=  \r\n");
     const std::vector<std::string> paths = {noKey, Make("good.url", "http://good.example/"), blank,
@@ -252,6 +257,41 @@ TEST_F(DropFilesTest, AShortcutWithoutAnAddressAddsNothingAndIsNamedInOneBox) {
                                 blank + ": holds no address\n" + missing + ": cannot be read"}}));
     // Delete Source takes only what was added.
     EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"blank.url", "nokey.url"}));
+}
+
+TEST_F(DropFilesTest, DesktopEntriesOfTypeLinkBecomeBookmarksNamedByTheirName) {
+    StoreNews();
+    struct Case {
+        const char* file;
+        const char* bytes;
+        std::optional<CBookmark> added;
+    };
+    const Case cases[] = {
+        {"docs.desktop",
+         "[Desktop Entry]\nVersion=1.0\nType=Link\nName=Qt\\sDocs\nName[de]=Qt-Doku\n"
+         "Icon=text-html\nURL=https://doc.qt.io/\n",
+         CBookmark{"https://doc.qt.io/", "Qt Docs", "News"}},
+        {"Unnamed.DESKTOP", "[Desktop Entry]\r\nType=Link\r\nURL=http://unnamed.example/\r\n",
+         CBookmark{"http://unnamed.example/", "Unnamed", "News"}},
+        {"app.desktop", "[Desktop Entry]\nType=Application\nName=App\nExec=app\n", std::nullopt},
+        {"empty.desktop", "[Desktop Entry]\nType=Link\nName=Nothing\n", std::nullopt},
+        {"other.desktop", "[Other]\nType=Link\nURL=http://other.example/\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.File(c.file);
+        WriteFileBytes(path, c.bytes);
+        Run([&] {
+            const std::size_t before = g_bookmarks.size();
+            h.Drop({path});
+            if (c.added) {
+                ASSERT_EQ(g_bookmarks.size(), before + 1);
+                EXPECT_EQ(g_bookmarks.back(), *c.added);
+            } else {
+                EXPECT_EQ(g_bookmarks.size(), before);
+            }
+        });
+    }
 }
 
 }  // namespace

@@ -266,8 +266,8 @@ TEST(FindMenu, EditMenuHoldsFindFindDuplicatesAndCheckLinksAfterASeparatorAndCtr
     EXPECT_EQ(edit.items[3].id, ids::kFindDuplicates);
     EXPECT_EQ(edit.items[3].text, "Find &Duplicates...");
     EXPECT_EQ(edit.items[4].id, ids::kCheckLinks);
-    EXPECT_STREQ(res::Shortcut(ids::kFind), "Ctrl+F");
-    EXPECT_EQ(res::Shortcut(ids::kFindDuplicates), nullptr);
+    EXPECT_EQ(res::ShortcutKeys(ids::kFind), std::vector<std::string>{"Ctrl+F"});
+    EXPECT_TRUE(res::ShortcutKeys(ids::kFindDuplicates).empty());
 }
 
 }  // namespace

@@ -358,8 +358,11 @@ TEST_F(ConnectTest, AClickShowsTheSelectedAddress) {
         EXPECT_EQ(g_addressEdit->GetWindowText(), longUrl);
         h.ClickRow(-1);
         EXPECT_EQ(g_addressEdit->GetWindowText(), "");
-        // A click from another control leaves the box alone.
+        // A selection without a click shows its address too; a click from another control
+        // leaves the box alone.
         h.SelectRow(Row("Site"));
+        EXPECT_EQ(g_addressEdit->GetWindowText(), "http://example.com/");
+        g_addressEdit->SetWindowText("");
         NMHDR other{g_listView, ids::kAddressBox, NM_CLICK};
         LRESULT result = 0;
         h.Main().OnNotify(&other, &result);

@@ -2,21 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
 #include <QUrl>
 
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qthost.h"
 #include "platform/qt/qttext.h"
+#include "platform/ui/styles.h"
 #include "qt/qttesting.h"
 #include "res/ids.h"
+#include "support/files.h"
+#include "support/folders.h"
 
 namespace {
 
@@ -133,16 +141,30 @@ void Key(QWidget* widget, int key, const QString& text = {}) {
     QApplication::sendEvent(widget, &press);
 }
 
-TEST(HostTest, ADialogHasItsCaptionSizeAndDefaultButtonAndTakesEnter) {
+TEST(HostTest, ADialogIsLaidOutWithItsButtonsInTheButtonBoxAndTakesEnter) {
     EditDialog dialog("News");
     bool checked = false;
     WhenModal<QDialog>([&](QDialog* window) {
         checked = true;
         EXPECT_EQ(window->windowTitle(), "Add Group");
-        const CRect size = dialog.DialogUnitsToPixels(0, 0, 186, 46);
-        EXPECT_EQ(window->size(), QSize(size.Width(), size.Height()));
+        ASSERT_NE(window->layout(), nullptr);
+        // Nothing in it grows: the dialog keeps the size its layout gives it.
+        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+        const CRect templateEdit = dialog.DialogUnitsToPixels(7, 7, 115, 14);
+        EXPECT_GE(window->findChild<QLineEdit*>(ControlName(ids::kNameEdit))->width(),
+                  templateEdit.Width());
+        auto* box = window->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
         auto* ok = window->findChild<QPushButton*>(QStringLiteral("control-1"));
+        auto* cancel = window->findChild<QPushButton*>(QStringLiteral("control-2"));
         ASSERT_NE(ok, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(box->buttonRole(ok), QDialogButtonBox::AcceptRole);
+        EXPECT_EQ(box->buttonRole(cancel), QDialogButtonBox::RejectRole);
+        // The platform's order: the style says on which side OK stands.
+        const bool okFirst =
+            box->style()->styleHint(QStyle::SH_DialogButtonLayout) == QDialogButtonBox::WinLayout;
+        if (okFirst) EXPECT_LT(ok->x(), cancel->x());
         EXPECT_TRUE(ok->isDefault());
         EXPECT_EQ(ok->text(), "OK");
         auto* edit = window->findChild<QLineEdit*>(ControlName(ids::kNameEdit));
@@ -192,16 +214,24 @@ class PlainDialog : public CDialog {
     explicit PlainDialog(UINT id) : CDialog(id) {}
 };
 
-TEST(HostTest, AOneLineLabelShowsItsWholeTextInAWiderFont) {
+TEST(HostTest, ALabelShowsItsWholeTextAndNamesTheFieldBesideIt) {
     PlainDialog dialog(ids::kEditUrlDialog);
     WhenModal<QDialog>([&](QDialog* window) {
         auto* label = window->findChild<QLabel*>(ControlName(ids::kSecondLabel));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), "Address:");
-        const CRect box = dialog.DialogUnitsToPixels(7, 29, 28, 8);
-        EXPECT_EQ(label->pos(), QPoint(box.left, box.top));
-        EXPECT_GE(label->width(), box.Width());
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance("Address:"));
+        auto* address = window->findChild<QLineEdit*>(ControlName(ids::kUrlEdit));
+        auto* name = window->findChild<QLineEdit*>(ControlName(ids::kNameEdit));
+        EXPECT_EQ(label->buddy(), address);
+        EXPECT_EQ(window->findChild<QLabel*>(ControlName(ids::kFirstLabel))->buddy(), name);
+        // The label and its field share a row, the label before it.
+        EXPECT_LT(label->x(), address->x());
+        EXPECT_LT(std::abs(label->geometry().center().y() - address->geometry().center().y()),
+                  address->height());
+        // Assistive tools read a field by its label.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(address)->text(QAccessible::Name),
+                  "Address:");
         // A label that does not notify lets clicks through to what it now covers.
         EXPECT_TRUE(label->testAttribute(Qt::WA_TransparentForMouseEvents));
         Key(window, Qt::Key_Escape);
@@ -227,6 +257,69 @@ TEST(HostTest, WrappedTextShrinksToKeepItsLastWordsInItsBox) {
     // Text that fits keeps its font.
     const QRect roomy(0, 0, width, 6 * metrics.lineSpacing());
     EXPECT_EQ(vmqt::FontToFit(font, roomy, flags, text).pointSizeF(), 10.0);
+}
+
+TEST(HostTest, TabGoesThroughTheFieldsAsTheyReadThenTheButtons) {
+    PlainDialog dialog(ids::kAddUrlDialog);
+    QStringList order;
+    WhenModal<QDialog>([&](QDialog* window) {
+        QWidget* name = window->findChild<QWidget*>(ControlName(ids::kNameEdit));
+        name->setFocus();
+        QWidget* at = name;
+        for (int i = 0; i < 5; ++i) {
+            order.append(at->objectName());
+            at = at->nextInFocusChain();
+            while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisible()) {
+                at = at->nextInFocusChain();
+            }
+        }
+        Key(window, Qt::Key_Escape);
+    });
+    dialog.DoModal();
+    ASSERT_EQ(order.size(), 5);
+    EXPECT_EQ(order.mid(0, 2),
+              QStringList({ControlName(ids::kNameEdit), ControlName(ids::kUrlEdit)}));
+    EXPECT_EQ(QStringList(order.mid(2, 2)).size(), 2);
+    EXPECT_TRUE(order.mid(2, 2).contains("control-1") && order.mid(2, 2).contains("control-2"));
+    EXPECT_EQ(order[4], ControlName(ids::kNameEdit));
+}
+
+TEST(HostTest, ALabelAboveItsFieldNamesItAndAFieldWithoutOneHasAName) {
+    struct Case {
+        int dialog;
+        int field;
+        const char* name;
+    };
+    const Case cases[] = {{ids::kRenameGroupDialog, ids::kNameEdit, "New name:"},
+                          {ids::kAddGroupDialog, ids::kNameEdit, "Group name"},
+                          {ids::kMoveToDialog, ids::kGroupChoice, "Target group"}};
+    for (const Case& c : cases) {
+        PlainDialog dialog(c.dialog);
+        QString name;
+        WhenModal<QDialog>([&](QDialog* window) {
+            auto* field = window->findChild<QWidget*>(ControlName(c.field));
+            if (field != nullptr) {
+                name = QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
+            }
+            Key(window, Qt::Key_Escape);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(name, c.name) << c.dialog;
+    }
+}
+
+TEST(HostTest, TheAboutBoxWrapsItsTextAndMayBeResized) {
+    PlainDialog dialog(ids::kAboutDialog);
+    WhenModal<QDialog>([&](QDialog* window) {
+        auto* label = window->findChild<QLabel*>(ControlName(ids::kCreditsText));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->wordWrap());
+        EXPECT_LT(window->minimumSize().width(), window->maximumSize().width());
+        // Its whole text is shown at the width it has.
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        Key(window, Qt::Key_Escape);
+    });
+    dialog.DoModal();
 }
 
 TEST(HostTest, TheAboutTextFitsItsBox) {
@@ -258,6 +351,54 @@ TEST(TextTest, BytesShowAsUtf8OrElseAsWindows1252) {
     EXPECT_EQ(vmqt::CharIndexOfByte("a\xE9z", 2), 2);
     EXPECT_EQ(vmqt::CharIndexOfByte("a\xF0\x9F\x93\x9Az", 5), 3);
     EXPECT_EQ(vmqt::CharIndexOfByte("abc", 99), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileDialogTest, TheDialogHasTheProgramsTitleFilterNameAndOverwritePrompt) {
+    TempDir dir;
+    struct Case {
+        bool open;
+        DWORD flags;
+        bool confirms;
+    };
+    const Case cases[] = {{false, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, true},
+                          {false, OFN_HIDEREADONLY, false},
+                          {true, OFN_HIDEREADONLY, false}};
+    for (const Case& c : cases) {
+        FileDialogRequest request;
+        request.open = c.open;
+        request.title = "Export Set";
+        request.filter = "Vellumark Data Files|*.VLM||";
+        request.initialName = "default";
+        request.defaultExtension = "VLM";
+        request.flags = c.flags;
+        WriteFileBytes(dir.File("chosen.VLM"), "[G]\n");
+        QStringList seen;
+        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            seen << dialog->windowTitle() << dialog->nameFilters().join(";");
+            seen << (dialog->acceptMode() == QFileDialog::AcceptSave ? "save" : "open");
+            // The prompt for an existing file is Qt's, when the user accepts a save.
+            if (dialog->acceptMode() == QFileDialog::AcceptSave) {
+                seen << (dialog->testOption(QFileDialog::DontConfirmOverwrite) ? "no prompt"
+                                                                               : "prompt");
+            }
+            EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), "default");
+            dialog->setDirectory(QString::fromStdString(dir.path()));
+            dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("chosen.VLM");
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const auto path = TestHost().FileDialog(request);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(*path, dir.File("chosen.VLM"));
+        QStringList wanted = {"Export Set", "Vellumark Data Files (*.VLM)",
+                              c.open ? "open" : "save"};
+        if (!c.open) wanted << (c.confirms ? "prompt" : "no prompt");
+        EXPECT_EQ(seen, wanted);
+    }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 
-#include "platform/ui/host.h"
 #include "platform/qt/qthost.h"
+#include "platform/ui/host.h"
 #include "qt/qttesting.h"
 
 namespace {
@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QtHost host;
+    // The tests answer file dialogs through their widgets, which only Qt's own dialog has.
+    host.useDesktopFileDialog = false;
     g_host = &host;
     SetHost(&host);
     return RUN_ALL_TESTS();

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,74 +27,13 @@
 #include "display/display.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"
+#include "qt/mainwindow_fixture.h"
 #include "qt/qttesting.h"
 #include "res/ids.h"
 
 namespace {
 
-const std::string kUrls = "Software\\Tarvossen\\Vellumark\\URLs\\";
-
-void StoreBookmark(const std::string& group, const std::string& name, const std::string& url) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kUrls + group, 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, name, 0, REG_SZ, url.c_str(), static_cast<DWORD>(url.size() + 1));
-    RegCloseKey(key);
-}
-
-class MainWindowTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(RegistryOpenStore("", true));
-        StoreBookmark("News", "BBC News", "https://news.example.com/");
-        StoreBookmark("News", "Reuters", "https://www.reuters.com/");
-        StoreBookmark("News", "Le Monde", "https://www.lemonde.fr/");
-        StoreBookmark("Reference", "Wikipedia", "https://en.wikipedia.org/");
-        StoreBookmark("Reference", "cppreference", "https://en.cppreference.com/");
-        ResetProgramState();
-    }
-    void TearDown() override {
-        TestHost().onMainWindowShown = nullptr;
-        RegistryCloseStore();
-    }
-
-    // Starts the program, runs body on the shown window, then closes it as the user would.
-    void RunMainWindow(const std::function<void(QWidget&)>& body) {
-        bool ran = false;
-        TestHost().onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
-            ran = true;
-            Settle();
-            body(window);
-            window.close();
-            if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
-        };
-        CBookmarkApp app;
-        app.InitInstance();
-        EXPECT_TRUE(ran);
-    }
-
-    static QAction* Command(QWidget& window, UINT id) {
-        return window.findChild<QAction*>(QStringLiteral("command-%1").arg(id));
-    }
-
-    static QAbstractItemView* ShownList(QWidget& window) {
-        auto* list = window.findChild<QStackedWidget*>(QStringLiteral("bookmarkList"));
-        return list != nullptr ? qobject_cast<QAbstractItemView*>(list->currentWidget()) : nullptr;
-    }
-
-    static QStringList ShownNames(QWidget& window) {
-        QStringList names;
-        QAbstractItemView* view = ShownList(window);
-        if (view == nullptr || view->model() == nullptr) return names;
-        for (int row = 0; row < view->model()->rowCount(); ++row) {
-            names.append(view->model()->index(row, 0).data().toString());
-        }
-        return names;
-    }
-
-    BoxAnswerer m_boxes;
-};
+using mainwindow_test::MainWindowTest;
 
 TEST_F(MainWindowTest, MenuBarHasTheSevenPopupsWithTheirMarks) {
     RunMainWindow([](QWidget& window) {
@@ -225,7 +165,11 @@ TEST_F(MainWindowTest, TheFourModesSwitchTheViews) {
         EXPECT_EQ(details->model()->headerData(0, Qt::Horizontal).toString(), "Bookmark Name");
         EXPECT_EQ(details->model()->headerData(1, Qt::Horizontal).toString(),
                   "Univeral Resource Locator");
-        EXPECT_EQ(details->columnWidth(0), 200);
+        // The name column takes what the address column leaves.
+        EXPECT_EQ(details->header()->sectionResizeMode(0), QHeaderView::Stretch);
+        EXPECT_GE(details->columnWidth(0), 200);
+        EXPECT_EQ(details->columnWidth(0) + details->columnWidth(1),
+                  details->header()->viewport()->width());
         EXPECT_EQ(details->model()->index(2, 1).data().toString(), "https://www.lemonde.fr/");
     });
 }
@@ -319,8 +263,9 @@ TEST_F(MainWindowTest, ARightClickWithARowSelectedShowsTheItemMenu) {
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at,
                                     view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(view->viewport(), &menuEvent);
-        EXPECT_EQ(texts, QStringList({"&Edit...", "&Move To...", "D&elete", "Save As &File...",
-                                      "&Connect"}));
+        // The popup shows the keys of its commands in its shortcut column.
+        EXPECT_EQ(texts, QStringList({"&Edit...\tF2", "&Move To...", "D&elete\tDel",
+                                      "Save As &File...", "&Connect"}));
     });
 }
 
@@ -388,8 +333,8 @@ TEST_F(MainWindowTest, AGroupOfTenThousandBookmarksFillsTheListAtOnce) {
     {
         RegistryTransaction batch;
         for (int i = 0; i < 10000; ++i) {
-            StoreBookmark("Zebra", "Bookmark number " + std::to_string(i),
-                          "https://example.org/" + std::to_string(i));
+            mainwindow_test::StoreBookmark("Zebra", "Bookmark number " + std::to_string(i),
+                                           "https://example.org/" + std::to_string(i));
         }
         ASSERT_TRUE(batch.Commit());
     }

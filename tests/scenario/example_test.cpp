@@ -12,7 +12,6 @@ namespace {
 const char* const kScript =
     R"(# A first run on an empty store, with no default set file in the start directory.
 answer message ok   # "There are no saved groups..."
-answer message ok   # "Wrong file format."
 answer message ok   # "Groups are not restored..."
 start
 
@@ -31,7 +30,6 @@ dump-store
 
 const char* const kOutput =
     R"({"event":"message","style":"information","buttons":"ok","text":"There are no saved groups. Trying to restore groups from the file..."}
-{"event":"message","style":"stop","buttons":"ok","text":"Wrong file format."}
 {"event":"message","style":"information","buttons":"ok","text":"Groups are not restored. To add new bookmarks, you need to create at least one group."}
 {"event":"dialog","id":131}
 {"event":"dialog","id":138}

@@ -158,8 +158,7 @@ TEST(ScenarioOutput, EventsPrintInTheOrderTheyHappen) {
     EXPECT_EQ(
         r.lines,
         (std::vector<std::string>{
-            kFirstRunEvents[0], kFirstRunEvents[1], kFirstRunEvents[2],
-            R"({"event":"dialog","id":131})",
+            kFirstRunEvents[0], kFirstRunEvents[1], R"({"event":"dialog","id":131})",
             R"({"event":"message","style":"information","buttons":"ok",)"
             R"("text":"You need to restart Vellumark to see the changes."})",
             R"({"event":"file-dialog","mode":"save","title":"Save Group As Internet Document",)"

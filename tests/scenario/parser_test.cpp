@@ -68,8 +68,8 @@ TEST(ScenarioParser, DialogFieldsTakeTextsWithBlanks) {
         "command 32787\n"
         "dump\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 7u) << r.out;
-    const std::string& state = r.lines[5];
+    ASSERT_EQ(r.lines.size(), 6u) << r.out;
+    const std::string& state = r.lines[4];
     EXPECT_NE(state.find(R"("groups":["Daily News"])"), std::string::npos) << state;
     EXPECT_NE(state.find(R"({"name":"A \"quoted\" name","url":"http://a.example/?q=1",)"
                          R"("group":"Daily News"})"),
@@ -83,11 +83,11 @@ TEST(ScenarioParser, IdsMayBeHexadecimal) {
         "start\nsyscommand 0x10\ntooltip 0x8026\nanswer dialog 0x83 0x3EF=\"Hex\" ok\n"
         "command 0X8006\nanswer menu 0x0\ndump\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 8u) << r.out;
-    EXPECT_EQ(r.lines[3], R"({"event":"dialog","id":100})");
-    EXPECT_EQ(r.lines[4], R"({"event":"tooltip","id":32806,"text":"Save group as HTML"})");
-    EXPECT_EQ(r.lines[5], R"({"event":"dialog","id":131})");
-    EXPECT_NE(r.lines[6].find(R"("groups":["Hex"])"), std::string::npos) << r.lines[6];
+    ASSERT_EQ(r.lines.size(), 7u) << r.out;
+    EXPECT_EQ(r.lines[2], R"({"event":"dialog","id":100})");
+    EXPECT_EQ(r.lines[3], R"({"event":"tooltip","id":32806,"text":"Save group as HTML"})");
+    EXPECT_EQ(r.lines[4], R"({"event":"dialog","id":131})");
+    EXPECT_NE(r.lines[5].find(R"("groups":["Hex"])"), std::string::npos) << r.lines[5];
 }
 
 struct BadLine {
@@ -181,6 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"shell-result open", "shell-result open|exec N"},
         BadLine{"shell-result launch 2", "open|exec"}, BadLine{"file write \"a\"", "file write"},
         BadLine{"file read \"a\" \"b\"", "file write"}, BadLine{"dump-file", "dump-file \"PATH\""},
+        BadLine{"clipboard \"text/plain\"", "clipboard \"MIME\" \"BYTES\"|clear"},
+        BadLine{"clipboard text/plain \"x\"", "double quotes"},
+        BadLine{"clipboard clear now", "clipboard \"MIME\" \"BYTES\"|clear"},
         BadLine{"dump-file \"unterminated", "closing quote"},
         BadLine{"dump-file \"ends in a backslash\\", "closing quote"},
         BadLine{"dump-file \"a\\q\"", "unknown escape \\q"},
@@ -196,9 +199,9 @@ TEST(ScenarioParser, ABadLineInsideARunStopsWithoutClosingIt) {
         box.Run("start\ncommand 32776\nclose please\n", {"--store", box.StorePath()});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.rfind("line 3: ", 0), 0u) << r.err;
-    // The three first-run boxes, and no exit: the window was not closed, nothing was saved.
-    ASSERT_EQ(r.lines.size(), 3u) << r.out;
-    EXPECT_EQ(r.lines[2], kFirstRunEvents[2]);
+    // The two first-run boxes, and no exit: the window was not closed, nothing was saved.
+    ASSERT_EQ(r.lines.size(), 2u) << r.out;
+    EXPECT_EQ(r.lines[1], kFirstRunEvents[1]);
     const ToolResult after = box.Run("dump-store\n", {"--store", box.StorePath()});
     EXPECT_EQ(after.lines, (std::vector<std::string>{R"({"store":{}})"}));
 }

@@ -54,17 +54,17 @@ TEST(ScenarioRuns, SeveralRunsShareTheStoreAndStartFromStartValues) {
                                  "close\n"
                                  "start\ndump\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 9u) << r.out;
-    EXPECT_EQ(r.lines[3], R"({"event":"dialog","id":131})");
-    EXPECT_EQ(r.lines[4], R"({"event":"exit"})");
-    EXPECT_TRUE(Has(r.lines[5], R"("groups":["News"])"));
+    ASSERT_EQ(r.lines.size(), 8u) << r.out;
+    EXPECT_EQ(r.lines[2], R"({"event":"dialog","id":131})");
+    EXPECT_EQ(r.lines[3], R"({"event":"exit"})");
+    EXPECT_TRUE(Has(r.lines[4], R"("groups":["News"])"));
     // Auto Export was stored by the first run and read by the second.
-    EXPECT_TRUE(Has(r.lines[5], R"("noStoredGroups":0,"setReadFailed":0,"iconStyle":0,)"
+    EXPECT_TRUE(Has(r.lines[4], R"("noStoredGroups":0,"setReadFailed":0,"iconStyle":0,)"
                                 R"("autoExport":1,)"))
-        << r.lines[5];
-    EXPECT_EQ(r.lines[6], R"({"event":"exit"})");
-    EXPECT_TRUE(Has(r.lines[7], R"("groups":["News"])"));
-    EXPECT_EQ(r.lines[8], R"({"event":"exit"})");
+        << r.lines[4];
+    EXPECT_EQ(r.lines[5], R"({"event":"exit"})");
+    EXPECT_TRUE(Has(r.lines[6], R"("groups":["News"])"));
+    EXPECT_EQ(r.lines[7], R"({"event":"exit"})");
     // Auto Export wrote the default set file into the start directory at each exit.
     EXPECT_EQ(ReadFileBytes(box.InCwd("default.VLM")), "[News]\r\n");
 }
@@ -108,16 +108,16 @@ TEST(ScenarioRuns, DialogAnswersAreTakenInOrderAndARefusalTakesTheNext) {
                                  "command 32774\n"
                                  "dump\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 10u) << r.out;
+    ASSERT_EQ(r.lines.size(), 9u) << r.out;
+    EXPECT_EQ(r.lines[2], R"({"event":"dialog","id":131})");
     EXPECT_EQ(r.lines[3], R"({"event":"dialog","id":131})");
-    EXPECT_EQ(r.lines[4], R"({"event":"dialog","id":131})");
-    EXPECT_EQ(r.lines[5],
+    EXPECT_EQ(r.lines[4],
               R"({"event":"message","style":"stop","buttons":"ok","text":"Each group must have )"
               R"(the unique name. Please type in another."})");
     // The third command takes the cancel; the fourth finds no answer, which is Cancel too.
+    EXPECT_EQ(r.lines[5], R"({"event":"dialog","id":131})");
     EXPECT_EQ(r.lines[6], R"({"event":"dialog","id":131})");
-    EXPECT_EQ(r.lines[7], R"({"event":"dialog","id":131})");
-    EXPECT_TRUE(Has(r.lines[8], R"("groups":["News","Sport"],"current":"Sport")")) << r.lines[8];
+    EXPECT_TRUE(Has(r.lines[7], R"("groups":["News","Sport"],"current":"Sport")")) << r.lines[7];
 }
 
 TEST(ScenarioRuns, ADialogAnswerWaitsForADialogOfItsId) {
@@ -129,11 +129,11 @@ TEST(ScenarioRuns, ADialogAnswerWaitsForADialogOfItsId) {
                 "command 32787\n"
                 "dump\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 8u) << r.out;
-    EXPECT_EQ(r.lines[4], R"({"event":"dialog","id":131})");
-    EXPECT_EQ(r.lines[5], R"({"event":"dialog","id":138})");
-    EXPECT_TRUE(Has(r.lines[6], R"("groups":["News"])"));
-    EXPECT_TRUE(Has(r.lines[6], R"({"name":"Kept","url":"http://kept/","group":"News"})"));
+    ASSERT_EQ(r.lines.size(), 7u) << r.out;
+    EXPECT_EQ(r.lines[3], R"({"event":"dialog","id":131})");
+    EXPECT_EQ(r.lines[4], R"({"event":"dialog","id":138})");
+    EXPECT_TRUE(Has(r.lines[5], R"("groups":["News"])"));
+    EXPECT_TRUE(Has(r.lines[5], R"({"name":"Kept","url":"http://kept/","group":"News"})"));
 }
 
 TEST(ScenarioRuns, MessageAndFileAnswersAreTakenInOrder) {

@@ -49,17 +49,16 @@ TEST(ScenarioStatements, StartRunsTheProgramsStartUp) {
     Sandbox box;
     const ToolResult r = box.Run("start\ndump\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 5u) << r.out;
+    ASSERT_EQ(r.lines.size(), 4u) << r.out;
     EXPECT_EQ(r.lines[0], kFirstRunEvents[0]);
     EXPECT_EQ(r.lines[1], kFirstRunEvents[1]);
-    EXPECT_EQ(r.lines[2], kFirstRunEvents[2]);
-    EXPECT_EQ(r.lines[3],
+    EXPECT_EQ(r.lines[2],
               R"({"state":{"groups":[],"current":"","bookmarks":[],"deleted":[],)"
               R"("selector":{"entries":[],"selected":-1},"list":{"mode":0,"rows":[]},)"
               R"("address":"","menu":{"checked":[],"grayed":[32799],"radio":32776},)"
               R"("flags":{"noStoredGroups":1,"setReadFailed":1,"iconStyle":0,"autoExport":0,)"
               R"("deleteSource":0}}})");
-    EXPECT_EQ(r.lines[4], R"({"event":"exit"})");
+    EXPECT_EQ(r.lines[3], R"({"event":"exit"})");
 }
 
 TEST(ScenarioStatements, StartReadsTheStoredGroupsAndSettings) {
@@ -90,15 +89,15 @@ TEST(ScenarioStatements, CommandRunsTheHandlerWithItsDialog) {
         "answer dialog 138 1007=\"Example\" 1012=\"http://example.com/\" ok\ncommand 32787\n"
         "dump\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 7u) << r.out;
-    EXPECT_EQ(r.lines[3], R"({"event":"dialog","id":131})");
-    EXPECT_EQ(r.lines[4], R"({"event":"dialog","id":138})");
-    EXPECT_TRUE(Has(r.lines[5],
+    ASSERT_EQ(r.lines.size(), 6u) << r.out;
+    EXPECT_EQ(r.lines[2], R"({"event":"dialog","id":131})");
+    EXPECT_EQ(r.lines[3], R"({"event":"dialog","id":138})");
+    EXPECT_TRUE(Has(r.lines[4],
                     R"("groups":["News"],"current":"News","bookmarks":[)"
                     R"({"name":"Example","url":"http://example.com/","group":"News"}])"))
-        << r.lines[5];
-    EXPECT_TRUE(Has(r.lines[5], R"("selector":{"entries":["News"],"selected":0})"));
-    EXPECT_TRUE(Has(r.lines[5], R"("noStoredGroups":0)"));
+        << r.lines[4];
+    EXPECT_TRUE(Has(r.lines[4], R"("selector":{"entries":["News"],"selected":0})"));
+    EXPECT_TRUE(Has(r.lines[4], R"("noStoredGroups":0)"));
 }
 
 TEST(ScenarioStatements, CommandsOfTheViewMenuMoveTheRadioMark) {
@@ -149,7 +148,7 @@ TEST(ScenarioStatements, SelectGroupPrefersTheExactEntry) {
     EXPECT_TRUE(Has(states[1], R"("groups":["news","NEWS"],"current":"news")")) << states[1];
 }
 
-TEST(ScenarioStatements, SelectRowSelectsWithoutNotifying) {
+TEST(ScenarioStatements, SelectRowSelectsWithoutAClickAndTheAddressFollows) {
     Sandbox box;
     const ToolResult r = box.Run(kTwoGroups + "start\nselect-row 1\ndump\nselect-row none\ndump\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -157,7 +156,9 @@ TEST(ScenarioStatements, SelectRowSelectsWithoutNotifying) {
     ASSERT_EQ(states.size(), 2u);
     EXPECT_TRUE(
         Has(states[0], R"({"name":"Alpha","url":"http://alpha.example/","selected":true})"));
-    EXPECT_TRUE(Has(states[0], R"("address":"")"));
+    // Without a click, yet the address box follows the selection.
+    EXPECT_TRUE(Has(states[0], R"("address":"http://alpha.example/")"));
+    EXPECT_TRUE(Has(states[1], R"("address":"")"));
     EXPECT_TRUE(Has(states[1], kRowsNews));
 }
 
@@ -277,11 +278,11 @@ TEST(ScenarioStatements, TooltipAsksTheMainWindowForTheTip) {
         "tooltip 32774\nstart\ntooltip 32774\ntooltip 32799\n"
         "tooltip 1009\ntooltip 4242\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 8u) << r.out;
-    EXPECT_EQ(r.lines[3], R"({"event":"tooltip","id":32774,"text":"Add group"})");
-    EXPECT_EQ(r.lines[4], R"({"event":"tooltip","id":32799,"text":"Restore deleted"})");
-    EXPECT_EQ(r.lines[5], R"({"event":"tooltip","id":1009,"text":""})");
-    EXPECT_EQ(r.lines[6], R"({"event":"tooltip","id":4242,"text":""})");
+    ASSERT_EQ(r.lines.size(), 7u) << r.out;
+    EXPECT_EQ(r.lines[2], R"({"event":"tooltip","id":32774,"text":"Add group"})");
+    EXPECT_EQ(r.lines[3], R"({"event":"tooltip","id":32799,"text":"Restore deleted"})");
+    EXPECT_EQ(r.lines[4], R"({"event":"tooltip","id":1009,"text":""})");
+    EXPECT_EQ(r.lines[5], R"({"event":"tooltip","id":4242,"text":""})");
 }
 
 TEST(ScenarioStatements, KeysLeaveTheMainWindowOpen) {
@@ -326,11 +327,11 @@ TEST(ScenarioStatements, EndSessionSavesAndTheWindowStaysOpen) {
         "start\nanswer dialog 131 1007=\"Saved\" ok\ncommand 32774\nend-session\ndump-store\n"
         "dump\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 7u) << r.out;
-    EXPECT_TRUE(Has(r.lines[4], R"("HKCU\\Software\\Tarvossen\\Vellumark\\URLs\\Saved":{})"))
-        << r.lines[4];
-    EXPECT_TRUE(Has(r.lines[5], R"("selector":{"entries":["Saved"],"selected":0})"));
-    EXPECT_EQ(r.lines[6], R"({"event":"exit"})");
+    ASSERT_EQ(r.lines.size(), 6u) << r.out;
+    EXPECT_TRUE(Has(r.lines[3], R"("HKCU\\Software\\Tarvossen\\Vellumark\\URLs\\Saved":{})"))
+        << r.lines[3];
+    EXPECT_TRUE(Has(r.lines[4], R"("selector":{"entries":["Saved"],"selected":0})"));
+    EXPECT_EQ(r.lines[5], R"({"event":"exit"})");
 }
 
 TEST(ScenarioStatements, AnswerDialogPicksAComboEntryByItsText) {

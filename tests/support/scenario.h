@@ -13,6 +13,14 @@ struct ToolResult {
     std::vector<std::string> lines;  // out split at line feeds
 };
 
+// Runs any program (words[0], a path) in cwd with input on its standard input, in the given
+// environment ("NAME=VALUE" entries; null: this process's), and captures what it prints. The
+// captured files lie in scratch, or in a folder of their own that goes afterwards.
+ToolResult RunCaptured(std::vector<std::string> words, const std::string& cwd,
+                       const std::string& input = {},
+                       const std::vector<std::string>* environment = nullptr,
+                       const std::string& scratch = {});
+
 // The tool as this build made it.
 const char* ScenarioTool();
 
@@ -39,9 +47,9 @@ class Sandbox {
     TempDir m_root{"vellumark-scenario"};
 };
 
-// The messages of a first run on an empty store with no default set file, as printed.
-inline constexpr const char* kFirstRunEvents[3] = {
+// The messages of a first run on an empty store with no default set file, as printed: a file
+// that is not there is not one of the wrong format.
+inline constexpr const char* kFirstRunEvents[2] = {
     R"({"event":"message","style":"information","buttons":"ok","text":"There are no saved groups. Trying to restore groups from the file..."})",
-    R"({"event":"message","style":"stop","buttons":"ok","text":"Wrong file format."})",
     R"({"event":"message","style":"information","buttons":"ok","text":"Groups are not restored. To add new bookmarks, you need to create at least one group."})",
 };

@@ -271,6 +271,13 @@ void Runner::Execute(const Statement& s) {
         case Op::FileWrite:
             WriteFile(s);
             break;
+        case Op::Clipboard:
+            if (s.hasText) {
+                m_host.SetClipboardFormat(s.texts[0], s.texts[1]);
+            } else {
+                m_host.ClearClipboard();
+            }
+            break;
         case Op::Dump:
             DumpState();
             break;
@@ -416,6 +423,10 @@ void Runner::PrintEvent(const HeadlessEvent& e) {
             rows += row.Text();
         }
         json.Number("id", e.id).Number("control", e.control).Raw("rows", rows + "]");
+    } else if (e.kind == "clipboard") {
+        JsonObject formats;
+        for (const auto& [mime, bytes] : e.formats) formats.String(mime, bytes);
+        json.Raw("formats", formats.Text());
     } else if (e.kind != "exit" && !e.text.empty()) {
         json.String("text", e.text);
     }

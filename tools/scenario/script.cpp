@@ -232,6 +232,7 @@ std::string UsageOf(const std::vector<Token>& tokens) {
         {"reg delete", "reg delete ROOT \"PATH\""},
         {"shell-result", "shell-result open|exec N"},
         {"file write", "file write \"PATH\" \"BYTES\""},
+        {"clipboard", "clipboard \"MIME\" \"BYTES\"|clear"},
         {"dump", "dump"},
         {"dump-store", "dump-store"},
         {"dump-file", "dump-file \"PATH\""},
@@ -404,6 +405,17 @@ void ParseTokens(const Reader& r, Statement& s) {
         s.op = Op::ShellResult;
         s.yes = r.Choice(1, "open", "exec");
         s.first = r.Number(2, 0, kUintMax);
+        return;
+    }
+    if (name == "clipboard") {
+        s.op = Op::Clipboard;
+        if (r.IsWord(1, "clear")) {
+            r.Expect(2);
+            s.hasText = false;
+            return;
+        }
+        r.Expect(3);
+        s.texts = {r.Text(1), r.Text(2)};
         return;
     }
     if (name == "file") {

@@ -46,6 +46,7 @@ enum class Op {
     RegDelete,
     ShellResult,
     FileWrite,
+    Clipboard,
     // Output.
     Dump,
     DumpStore,

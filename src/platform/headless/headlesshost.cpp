@@ -304,3 +304,25 @@ UINT HeadlessHost::Exec(const std::string& commandLine, const std::vector<std::s
     Record({.kind = "launch", .mode = "exec", .target = commandLine, .show = show});
     return m_execResult;
 }
+
+void HeadlessHost::SetClipboardFormat(const std::string& mime, const std::string& bytes) {
+    for (auto& [format, held] : m_clipboard) {
+        if (format == mime) {
+            held = bytes;
+            return;
+        }
+    }
+    m_clipboard.emplace_back(mime, bytes);
+}
+
+std::optional<std::string> HeadlessHost::ClipboardText(const std::string& mime) {
+    for (const auto& [format, held] : m_clipboard) {
+        if (format == mime) return held;
+    }
+    return std::nullopt;
+}
+
+void HeadlessHost::SetClipboard(const ClipboardFormats& formats) {
+    m_clipboard = formats;
+    Record({.kind = "clipboard", .formats = formats});
+}

@@ -21,8 +21,8 @@ struct HeadlessRow {
 };
 
 struct HeadlessEvent {
-    // "message", "dialog", "file-dialog", "menu", "launch", "file-error", "exit", "progress",
-    // "list"
+    // "message", "dialog", "file-dialog", "menu", "launch", "file-error", "clipboard", "exit",
+    // "progress", "list"
     std::string kind{};
     std::string style{};    // message: "stop", "information", "question", "exclamation", "none"
     std::string buttons{};  // message: "ok", "okcancel"
@@ -41,6 +41,7 @@ struct HeadlessEvent {
     // list: the rows of a list view (control) of dialog id, once the dialog has set it up.
     int control = 0;
     std::vector<HeadlessRow> rows{};
+    ClipboardFormats formats{};  // clipboard: what the program put there
 };
 
 // What the user does in a dialog besides filling its fields, in order.
@@ -85,6 +86,9 @@ class HeadlessHost : public Host {
     void AnswerMenu(UINT command);                     // 0: cancel; none left is cancel
     void SetShellResult(UINT result) { m_shellResult = result; }
     void SetExecResult(UINT result) { m_execResult = result; }
+    // The clipboard as another program left it: one format's bytes, or empty it.
+    void SetClipboardFormat(const std::string& mime, const std::string& bytes);
+    void ClearClipboard() { m_clipboard.clear(); }
 
     // The main window's run: called once its OnInitDialog has run.
     using Driver = std::function<void(CDialog& main)>;
@@ -126,6 +130,8 @@ class HeadlessHost : public Host {
     // A watched dialog takes the queued answers for it first; without one its work runs on,
     // waiting in poll() on the work's sockets and timer, until the dialog ends.
     void WatchIo(CDialog& dialog, IoWork* work, std::function<void()> stepped) override;
+    std::optional<std::string> ClipboardText(const std::string& mime) override;
+    void SetClipboard(const ClipboardFormats& formats) override;
 
     // Fixed metrics: 4 dialog units across are 6 pixels, 8 down are 13; text is 6 pixels a
     // byte wide and 13 high.
@@ -155,4 +161,5 @@ class HeadlessHost : public Host {
     HCURSOR m_cursor = 0;
     std::vector<UINT> m_beeps;
     std::map<CDialog*, Watch> m_watches;
+    ClipboardFormats m_clipboard;
 };

@@ -1,5 +1,9 @@
 #include "platform/qt/qtart.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <map>
 #include <utility>
 
@@ -8,38 +12,70 @@
 namespace vmqt {
 namespace {
 
-// An icon at a size it has no picture of is drawn from its 32-pixel picture.
-const char* const* Picture(HICON icon, int size) {
-    if (const char* const* exact = res::IconPicture(icon, size)) return exact;
-    return res::IconPicture(icon, 32);
+// The sizes besides the hand-drawn ones that an icon carries, for lists, toolbars and
+// doubled screens.
+constexpr int kVectorSizes[] = {16, 24, 32, 48, 64, 96, 128};
+
+QPixmap Rendered(const char* svg, int pixels) {
+    if (svg == nullptr) return {};
+    QSvgRenderer renderer{QByteArray(svg)};
+    if (!renderer.isValid()) return {};
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+// Hand-drawn pixels where they exist at exactly this size, else the vector drawing.
+QPixmap Picture(HICON icon, int pixels) {
+    if (const char* const* xpm = res::IconPicture(icon, pixels)) return QPixmap(xpm);
+    if (const QPixmap drawn = Rendered(res::IconVector(icon), pixels); !drawn.isNull()) {
+        return drawn;
+    }
+    if (const char* const* fallback = res::IconPicture(icon, 32)) {
+        return QPixmap(fallback).scaled(pixels, pixels, Qt::KeepAspectRatio,
+                                        Qt::SmoothTransformation);
+    }
+    return {};
+}
+
+qreal ScreenScale() {
+    return qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
 }
 
 }  // namespace
 
 QPixmap ResourcePixmap(HICON icon, int size) {
     static std::map<std::pair<HICON, int>, QPixmap> cache;
-    const auto key = std::make_pair(icon, size);
+    const qreal scale = ScreenScale();
+    const int pixels = qRound(size * scale);
+    const auto key = std::make_pair(icon, pixels);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    QPixmap pixmap;
-    if (const char* const* xpm = Picture(icon, size)) {
-        pixmap = QPixmap(xpm);
-        if (pixmap.width() != size) {
-            pixmap = pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::FastTransformation);
-        }
-    }
+    QPixmap pixmap = Picture(icon, pixels);
+    pixmap.setDevicePixelRatio(scale);
     cache.emplace(key, pixmap);
     return pixmap;
 }
 
 QIcon ResourceIcon(HICON icon) {
     QIcon result;
-    for (int size : {16, 32, 48}) {
-        if (size == 48 && res::IconPicture(icon, 48) == nullptr) continue;
-        const QPixmap pixmap = ResourcePixmap(icon, size);
+    for (const int size : kVectorSizes) {
+        const QPixmap pixmap = Picture(icon, size);
         if (!pixmap.isNull()) result.addPixmap(pixmap);
     }
+    if (res::IconPicture(icon, 48) != nullptr)
+        result.addPixmap(QPixmap(res::IconPicture(icon, 48)));
     return result;
+}
+
+QIcon ListIcon(HICON icon) {
+    const QIcon ours = ResourceIcon(icon);
+    const char* themed = res::IconThemeName(icon);
+    return themed != nullptr ? QIcon::fromTheme(QString::fromLatin1(themed), ours) : ours;
 }
 
 QPixmap ToolbarImage(UINT toolbarId, int index) {
@@ -52,6 +88,19 @@ QPixmap ToolbarImage(UINT toolbarId, int index) {
     constexpr int kImage = 16;
     if ((index + 1) * kImage > strip.width()) return {};
     return strip.copy(index * kImage, 0, kImage, kImage);
+}
+
+QIcon ToolbarIcon(UINT toolbarId, int index, UINT command) {
+    QIcon ours;
+    const QPixmap pixels = ToolbarImage(toolbarId, index);
+    if (!pixels.isNull()) ours.addPixmap(pixels);
+    for (const int size : kVectorSizes) {
+        if (size == 16) continue;
+        const QPixmap drawn = Rendered(res::ToolbarVector(toolbarId, index), size);
+        if (!drawn.isNull()) ours.addPixmap(drawn);
+    }
+    const char* themed = res::CommandThemeIcon(command);
+    return themed != nullptr ? QIcon::fromTheme(QString::fromLatin1(themed), ours) : ours;
 }
 
 }  // namespace vmqt

@@ -8,11 +8,18 @@
 
 namespace vmqt {
 
-// Icon resource id at an edge length in pixels; null when the resources have no such icon.
+// Icon resource id at an edge length in device-independent pixels, drawn for the screen's
+// scale; null when the resources have no such icon.
 QPixmap ResourcePixmap(HICON icon, int size);
-// Every size of an icon resource, for windows and views.
+// Every size of an icon resource, for windows and views: the hand-drawn pixels at their own
+// sizes, the vector drawing at the others.
 QIcon ResourceIcon(HICON icon);
-// Image index of a toolbar resource's strip; null when there is none.
+// The same for a list's rows, or the desktop theme's icon where one fits.
+QIcon ListIcon(HICON icon);
+// Image index of a toolbar resource's strip at 16 pixels; null when there is none.
 QPixmap ToolbarImage(UINT toolbarId, int index);
+// A toolbar button's picture at every size: the theme's icon for its command where one fits,
+// else ours.
+QIcon ToolbarIcon(UINT toolbarId, int index, UINT command);
 
 }  // namespace vmqt

@@ -1,6 +1,8 @@
 #include "platform/qt/qtcontrols.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -47,6 +49,27 @@ UINT MouseFlags(const QMouseEvent& event) {
 
 Qt::FocusPolicy PolicyFor(const CWnd& wnd) {
     return (wnd.GetStyle() & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
+}
+
+// Qt's own interface for a combo box on Linux names it by its entry and leaves the label to a
+// relation; a selector with no label beside it is named by its accessible name instead.
+class NamedComboAccessible : public QAccessibleWidget {
+  public:
+    explicit NamedComboAccessible(QComboBox* combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text t) const override {
+        auto* combo = static_cast<QComboBox*>(widget());
+        if (t == QAccessible::Name && !combo->accessibleName().isEmpty())
+            return combo->accessibleName();
+        if (t == QAccessible::Name || t == QAccessible::Value) return combo->currentText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* NamedComboFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QComboBox") || !object->isWidgetType()) return nullptr;
+    auto* combo = dynamic_cast<ComboBox*>(static_cast<QWidget*>(object));
+    return combo != nullptr ? new NamedComboAccessible(combo) : nullptr;
 }
 
 }  // namespace
@@ -104,6 +127,16 @@ QWidget* CreateControl(CWnd& wnd, QWidget* parent) {
         widget = new PlainWindow(wnd, parent);
     }
     widget->setObjectName(NameOf(wnd));
+    if (const CDialog* owner = wnd.GetOwnerDialog()) {
+        if (const char* name =
+                res::AccessibleName(static_cast<int>(owner->TemplateId()), wnd.GetDlgCtrlID())) {
+            if (auto* list = dynamic_cast<ListViewWidget*>(widget)) {
+                list->SetAccessibleName(QString::fromUtf8(name));
+            } else {
+                widget->setAccessibleName(QString::fromUtf8(name));
+            }
+        }
+    }
     // Drops belong to the window as a whole.
     widget->setAcceptDrops(false);
     for (CWnd* child : wnd.Children()) CreateControl(*child, widget);
@@ -186,7 +219,7 @@ void ControlView::ApplyAll() {
 }
 
 void ControlView::ApplyGeometry() {
-    m_widget.setGeometry(ToQRect(m_wnd.WindowRectInParent()));
+    if (!m_laidOut) m_widget.setGeometry(ToQRect(m_wnd.WindowRectInParent()));
 }
 
 void ControlView::FocusedByUser() {
@@ -331,7 +364,19 @@ void StaticText::ApplyStyle() {
     if (!Notifies()) unsetCursor();
 }
 
+void StaticText::EnterLayout() {
+    // A label the template gave two lines or more is a text that wraps at the layout's width.
+    const QRect rect = ToQRect(m_label.WindowRectInParent());
+    if (!IsIcon() && rect.height() >= 2 * fontMetrics().lineSpacing()) {
+        setWordWrap(true);
+        setMinimumWidth(rect.width());
+    }
+    if (IsIcon()) setFixedSize(32, 32);
+    ControlView::EnterLayout();
+}
+
 void StaticText::ApplyGeometry() {
+    if (m_laidOut) return;
     const QRect rect = ToQRect(m_label.WindowRectInParent());
     if (IsIcon()) {
         // An icon static takes the icon's own size.
@@ -342,6 +387,7 @@ void StaticText::ApplyGeometry() {
 }
 
 bool StaticText::Wraps() const {
+    if (m_laidOut) return wordWrap();
     return height() >= 2 * fontMetrics().lineSpacing();
 }
 
@@ -372,7 +418,8 @@ void StaticText::paintEvent(QPaintEvent* event) {
     int flags = static_cast<int>(alignment()) | Qt::TextShowMnemonic;
     if (Wraps()) {
         flags |= Qt::TextWordWrap;
-        painter.setFont(FittedFont());
+        // A layout gives the text the room it needs; only a fixed box makes it smaller.
+        if (!m_laidOut) painter.setFont(FittedFont());
     }
     style()->drawItemText(&painter, rect(), flags, pal, isEnabled(), text(), QPalette::WindowText);
 }
@@ -423,7 +470,14 @@ void StaticText::mouseReleaseEvent(QMouseEvent* event) {
 
 ComboBox::ComboBox(CComboBox& combo, QWidget* parent)
     : QComboBox(parent), ControlView(combo, *this), m_combo(combo) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&NamedComboFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFocusPolicy(PolicyFor(combo));
+    // A selector on a toolbar is a control of the window, and the keyboard reaches it too.
+    if (dynamic_cast<ToolbarWidget*>(parent) != nullptr) setFocusPolicy(Qt::StrongFocus);
     setEditable(false);
     connect(this, &QComboBox::activated, this,
             [this](int index) { Deliver([this, index] { m_combo.Choose(index); }); });
@@ -473,7 +527,7 @@ void ComboBox::ApplyGeometry() {
     const int height = sizeHint().height();
     int y = rect.top();
     if (auto* bar = dynamic_cast<ToolbarWidget*>(parentWidget())) y = bar->ChildTop(height);
-    setGeometry(rect.left(), y, rect.width(), height);
+    if (!m_laidOut) setGeometry(rect.left(), y, rect.width(), height);
     const int row =
         count() > 0 ? std::max(view()->sizeHintForRow(0), 1) : fontMetrics().height() + 4;
     setMaxVisibleItems(std::max(1, (rect.height() - height) / row));

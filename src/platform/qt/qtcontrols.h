@@ -38,6 +38,10 @@ class ControlView : public WindowView {
     ControlView(CWnd& wnd, QWidget& widget);
     void Changed(CWnd& wnd, Aspect aspect, int index) override;
     CWnd& Control() const { return m_wnd; }
+    QWidget& Widget() const { return m_widget; }
+    // A layout places the widget from now on; its state's position no longer does.
+    virtual void EnterLayout() { m_laidOut = true; }
+    bool LaidOut() const { return m_laidOut; }
 
   protected:
     // Applies one aspect; the default handles the shared ones.
@@ -50,6 +54,7 @@ class ControlView : public WindowView {
 
     CWnd& m_wnd;
     QWidget& m_widget;
+    bool m_laidOut = false;
 };
 
 class EditBox : public QLineEdit, public ControlView {
@@ -81,6 +86,9 @@ class PushButton : public QPushButton, public ControlView {
 class StaticText : public QLabel, public ControlView {
   public:
     StaticText(CStatic& label, QWidget* parent);
+    void EnterLayout() override;
+    bool IsIcon() const;
+    bool Notifies() const;
 
   protected:
     void Apply(Aspect aspect, int index) override;
@@ -92,8 +100,6 @@ class StaticText : public QLabel, public ControlView {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    bool Notifies() const;
-    bool IsIcon() const;
     void ApplyStyle();
     void AskCursor();
     bool Wraps() const;

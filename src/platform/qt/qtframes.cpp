@@ -13,12 +13,19 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QUrl>
+#include <algorithm>
 
-#include "platform/ui/host.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qtcontrols.h"
+#include "platform/qt/qtlayout.h"
+#include "platform/qt/qtlistview.h"
 #include "platform/qt/qttext.h"
+#include "platform/ui/app.h"
+#include "platform/ui/host.h"
 #include "res/shortcuts.h"
 
 namespace vmqt {
@@ -45,15 +52,41 @@ UINT StateOf(const CMenu::Item& item) {
            (item.radio ? MFT_RADIOCHECK : 0);
 }
 
+QList<QKeySequence> ShortcutsOf(UINT command) {
+    QList<QKeySequence> keys;
+    for (const std::string& key : res::ShortcutKeys(command)) {
+        keys.append(
+            QKeySequence::fromString(QString::fromStdString(key), QKeySequence::PortableText));
+    }
+    return keys;
+}
+
+// The first line of a command's string-table entry: what the status line says of it.
+QString PromptOf(UINT command) {
+    std::string entry;
+    if (!AfxLoadString(command, entry)) return {};
+    const QString text = ToQt(entry);
+    return text.left(text.indexOf(QLatin1Char('\n')));
+}
+
 QAction* AddCommand(QWidget& target, const CMenu::Item& item,
                     std::multimap<UINT, QAction*>* actions) {
     auto* action = new QAction(ToQt(item.text), &target);
     action->setObjectName(QStringLiteral("command-%1").arg(item.id));
     action->setData(item.id);
-    if (const char* keys = res::Shortcut(item.id)) {
-        action->setShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText));
-    }
+    action->setStatusTip(PromptOf(item.id));
     ApplyMarks(*action, StateOf(item));
+    const QList<QKeySequence> keys = ShortcutsOf(item.id);
+    if (!keys.isEmpty()) {
+        if (actions != nullptr && actions->count(item.id) == 0) {
+            // The menu bar's item holds the keys; one key on two actions would fire neither.
+            action->setShortcuts(keys);
+        } else {
+            // A popup only shows the key, in the menu's shortcut column.
+            action->setText(action->text() + QLatin1Char('\t') +
+                            keys.first().toString(QKeySequence::NativeText));
+        }
+    }
     target.addAction(action);
     if (actions != nullptr) actions->emplace(item.id, action);
     return action;
@@ -203,8 +236,87 @@ MainFrame::MainFrame(CDialog& dialog)
     setCentralWidget(&m_client);
     m_client.setObjectName(QStringLiteral("client"));
     BuildMenuBar();
+    // The status line: the counts the program gives, and the prompt of the item under the pointer.
+    m_counts = new QLabel(this);
+    m_counts->setObjectName(QStringLiteral("statusCounts"));
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->addWidget(m_counts, 1);
     CreateChildren();
     FrameView::Changed(dialog, Redraw, -1);
+    RestoreWindowState();
+}
+
+void MainFrame::Changed(CWnd& wnd, Aspect aspect, int index) {
+    if (aspect == StatusText) {
+        m_counts->setText(ToQt(m_dialog.MessageText()));
+        return;
+    }
+    FrameView::Changed(wnd, aspect, index);
+}
+
+namespace {
+
+QString WindowStateFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/vellumark/window.ini");
+}
+
+void CollectControls(CWnd& wnd, std::vector<QWidget*>& widgets) {
+    for (CWnd* child : wnd.Children()) {
+        if (auto* view = dynamic_cast<ControlView*>(child->m_view)) {
+            QWidget& widget = view->Widget();
+            QWidget* focus = widget.focusProxy() != nullptr ? widget.focusProxy() : &widget;
+            if ((focus->focusPolicy() & Qt::TabFocus) && !widget.isHidden()) {
+                widgets.push_back(&widget);
+            }
+        }
+        CollectControls(*child, widgets);
+    }
+}
+
+}  // namespace
+
+ListViewWidget* MainFrame::MainList() const {
+    return m_client.findChild<ListViewWidget*>();
+}
+
+void MainFrame::RestoreWindowState() {
+    QSettings settings(WindowStateFile(), QSettings::IniFormat);
+    m_restoredGeometry = settings.value(QStringLiteral("MainWindow/geometry")).toByteArray();
+    std::vector<int> widths;
+    for (const QVariant& width : settings.value(QStringLiteral("MainWindow/columns")).toList()) {
+        widths.push_back(width.toInt());
+    }
+    if (ListViewWidget* list = MainList(); list != nullptr && !widths.empty()) {
+        list->RestoreColumnWidths(std::move(widths));
+    }
+}
+
+void MainFrame::SaveWindowState() {
+    if (!m_shown) return;
+    QSettings settings(WindowStateFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("MainWindow/geometry"), saveGeometry());
+    if (ListViewWidget* list = MainList()) {
+        QVariantList widths;
+        for (const int width : list->ColumnWidths()) widths.append(width);
+        if (!widths.isEmpty()) settings.setValue(QStringLiteral("MainWindow/columns"), widths);
+    }
+    settings.sync();
+}
+
+void MainFrame::OrderTabs() {
+    std::vector<QWidget*> controls;
+    CollectControls(m_dialog, controls);
+    const auto top = [this](QWidget* w) { return w->mapTo(this, QPoint(0, 0)); };
+    std::stable_sort(controls.begin(), controls.end(), [&](QWidget* a, QWidget* b) {
+        const QPoint pa = top(a), pb = top(b);
+        // Controls whose tops lie within a few pixels share a row and go left to right.
+        if (std::abs(pa.y() - pb.y()) > 8) return pa.y() < pb.y();
+        return pa.x() < pb.x();
+    });
+    for (std::size_t i = 1; i < controls.size(); ++i) {
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
+    }
 }
 
 void MainFrame::BuildMenuBar() {
@@ -221,6 +333,16 @@ void MainFrame::BuildMenuBar() {
         } else {
             AddCommand(*bar, item, &m_actions);
         }
+    }
+    // Commands of the keyboard that no menu item carries still reach the window.
+    for (const res::Shortcut& shortcut : res::Shortcuts()) {
+        if (m_actions.count(shortcut.command) != 0) continue;
+        auto* action = new QAction(this);
+        action->setObjectName(QStringLiteral("command-%1").arg(shortcut.command));
+        action->setData(shortcut.command);
+        action->setShortcuts(ShortcutsOf(shortcut.command));
+        addAction(action);
+        m_actions.emplace(shortcut.command, action);
     }
     for (auto& [id, action] : m_actions) {
         const UINT command = id;
@@ -242,12 +364,15 @@ void MainFrame::MarksChanged(CMenu& menu, UINT id) {
 }
 
 void MainFrame::Show(BOOL initFocus) {
-    const CRect& rect = m_dialog.WindowRectInParent();
-    resize(rect.Width(), rect.Height() + menuBar()->sizeHint().height());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect area = frameGeometry();
-        area.moveCenter(screen->availableGeometry().center());
-        move(area.topLeft());
+    if (m_restoredGeometry.isEmpty() || !restoreGeometry(m_restoredGeometry)) {
+        const CRect& rect = m_dialog.WindowRectInParent();
+        resize(rect.Width(),
+               rect.Height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect area = frameGeometry();
+            area.moveCenter(screen->availableGeometry().center());
+            move(area.topLeft());
+        }
     }
     show();
     raise();
@@ -255,9 +380,11 @@ void MainFrame::Show(BOOL initFocus) {
     PlaceFocus(initFocus);
     m_shown = true;
     ClientChanged();
+    OrderTabs();
 }
 
 void MainFrame::Detach() {
+    SaveWindowState();
     if (CMenu* menu = m_dialog.GetMenu()) menu->m_view = nullptr;
     FrameView::Detach();
 }
@@ -373,8 +500,11 @@ DialogFrame::DialogFrame(CDialog& dialog, QWidget* parent)
 }
 
 void DialogFrame::Show(BOOL initFocus) {
-    const CRect& rect = m_dialog.WindowRectInParent();
-    setFixedSize(rect.Width(), rect.Height());
+    // Laid out now that OnInitDialog has filled the controls and moved what it moves.
+    if (LayOutDialog(*this, m_dialog)) {
+        setSizeGripEnabled(true);
+        resize(sizeHint().expandedTo(minimumSizeHint()));
+    }
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();

@@ -2,14 +2,16 @@
 // The top-level windows of running dialogs: the main window (a dialog with a menu) and the
 // modal dialogs. Each is the view of its CDialog and holds the widgets of its controls.
 
+#include <QByteArray>
 #include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <map>
 
-#include "platform/ui/menu.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/menu.h"
 
 namespace vmqt {
 
@@ -48,6 +50,7 @@ class MainFrame : public QMainWindow, public FrameView, public CMenu::View {
     void Show(BOOL initFocus) override;
     void Detach() override;
     void MarksChanged(CMenu& menu, UINT id) override;
+    void Changed(CWnd& wnd, Aspect aspect, int index) override;
     bool IsShown() const { return m_shown; }
     // The client area changed size (or the window was minimised or restored).
     void ClientChanged();
@@ -64,8 +67,16 @@ class MainFrame : public QMainWindow, public FrameView, public CMenu::View {
     void BuildMenuBar();
     // Whether a drag holds local files or data the window takes.
     bool TakesDrop(const QMimeData& data);
+    // Tab goes through the controls as the eye reads them: top to bottom, left to right.
+    void OrderTabs();
+    // Size, place and column widths, kept between sessions in the user's config folder.
+    void RestoreWindowState();
+    void SaveWindowState();
+    class ListViewWidget* MainList() const;
     std::multimap<UINT, QAction*> m_actions;
     bool m_shown = false;
+    QLabel* m_counts = nullptr;
+    QByteArray m_restoredGeometry;
 };
 
 class DialogFrame : public QDialog, public FrameView {

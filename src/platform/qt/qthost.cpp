@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPalette>
 #include <QSocketNotifier>
 #include <csignal>
@@ -30,6 +32,7 @@
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qtframes.h"
 #include "platform/qt/qtiowatch.h"
+#include "platform/qt/qtlistview.h"
 #include "platform/qt/qttext.h"
 #include "platform/registry/registry.h"
 #include "platform/system/launch.h"
@@ -66,6 +69,13 @@ extern "C" void WakeOnSignal(int) {
     errno = saved;
 }
 
+vmqt::ListViewWidget* ListOf(QWidget* widget) {
+    for (QWidget* w = widget; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+        if (auto* list = dynamic_cast<vmqt::ListViewWidget*>(w)) return list;
+    }
+    return nullptr;
+}
+
 // Right-clicks and the menu key anywhere in the main window reach the main window.
 class ContextMenuRouter : public QObject {
   public:
@@ -85,6 +95,9 @@ class ContextMenuRouter : public QObject {
         CPoint at{-1, -1};
         if (menuEvent->reason() != QContextMenuEvent::Keyboard) {
             at = CPoint{menuEvent->globalPos().x(), menuEvent->globalPos().y()};
+        } else if (auto* list = ListOf(widget)) {
+            // From the keyboard in a list, the menu opens at the row it is about.
+            if (const auto point = list->SelectedRowPoint()) at = CPoint{point->x(), point->y()};
         }
         CDialog& dialog = frame->Dialog();
         CWnd* wnd = vmqt::ControlOf(widget);
@@ -299,7 +312,7 @@ std::optional<std::string> QtHost::FileDialog(const FileDialogRequest& request) 
     QString title = vmqt::ToQt(request.title);
     if (title.isEmpty()) title = request.open ? QStringLiteral("Open") : QStringLiteral("Save As");
     QFileDialog dialog(TopWindow(), title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, !useDesktopFileDialog);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.open && (request.flags & OFN_OVERWRITEPROMPT) == 0) {
@@ -389,4 +402,21 @@ void QtHost::WatchIo(CDialog& dialog, IoWork* work, std::function<void()> steppe
     if (work != nullptr) {
         m_watches[&dialog] = new vmqt::IoWatch(*work, std::move(stepped), m_context.get());
     }
+}
+
+std::optional<std::string> QtHost::ClipboardText(const std::string& mime) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QString format = QString::fromStdString(mime);
+    if (data == nullptr || !data->hasFormat(format)) return std::nullopt;
+    const QByteArray bytes = data->data(format);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void QtHost::SetClipboard(const ClipboardFormats& formats) {
+    auto* data = new QMimeData;
+    for (const auto& [mime, bytes] : formats) {
+        data->setData(QString::fromStdString(mime),
+                      QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
 }

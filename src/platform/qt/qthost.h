@@ -20,7 +20,8 @@ class IoWatch;
 
 class QtHost : public Host {
   public:
-    // Needs the QApplication; installs the handlers that end the session on SIGTERM, SIGHUP, SIGINT and SIGQUIT.
+    // Needs the QApplication; installs the handlers that end the session on SIGTERM, SIGHUP, SIGINT
+    // and SIGQUIT.
     QtHost();
     ~QtHost() override;
     QtHost(const QtHost&) = delete;
@@ -30,6 +31,9 @@ class QtHost : public Host {
     QWidget* MainWindow() const;
     // Called once the main window is on the screen and laid out.
     std::function<void(CDialog& dialog, QWidget& window)> onMainWindowShown;
+    // File dialogs are the desktop's own (through the portal where there is one); tests that
+    // drive a dialog's widgets turn this off to get Qt's.
+    bool useDesktopFileDialog = true;
 
     void RunModal(CDialog& dialog) override;
     void EndModal(CDialog& dialog) override;
@@ -47,6 +51,8 @@ class QtHost : public Host {
     UINT Exec(const std::string& commandLine, const std::vector<std::string>& words,
               int show) override;
     void WatchIo(CDialog& dialog, IoWork* work, std::function<void()> stepped) override;
+    std::optional<std::string> ClipboardText(const std::string& mime) override;
+    void SetClipboard(const ClipboardFormats& formats) override;
 
   private:
     struct Run;

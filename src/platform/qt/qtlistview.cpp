@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -57,6 +58,13 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         case Qt::CheckStateRole:
             if (index.column() != 0 || !HasCheckBoxes()) return {};
             return m_list.GetCheck(index.row()) ? Qt::Checked : Qt::Unchecked;
+        case Qt::ToolTipRole: {
+            // The whole name and address, which the cells may cut short.
+            QString tip = row.texts.empty() ? QString() : ToQt(row.texts[0]);
+            if (row.texts.size() > 1 && !row.texts[1].empty())
+                tip += QLatin1Char('\n') + ToQt(row.texts[1]);
+            return tip;
+        }
         case Qt::TextAlignmentRole: {
             if (m_labelsUnder) return int(Qt::AlignHCenter | Qt::AlignTop);
             const auto& columns = m_list.Columns();
@@ -140,14 +148,12 @@ QIcon ListModel::IconFor(int image) const {
     auto it = m_icons.find(image);
     if (it != m_icons.end()) return it->second;
     QIcon icon;
-    if (const CImageList* large = m_list.GetImageList(LVSIL_NORMAL)) {
-        const QPixmap pixmap = ResourcePixmap(large->Icon(image), 32);
-        if (!pixmap.isNull()) icon.addPixmap(pixmap);
-    }
-    if (const CImageList* small = m_list.GetImageList(LVSIL_SMALL)) {
-        const QPixmap pixmap = ResourcePixmap(small->Icon(image), 16);
-        if (!pixmap.isNull()) icon.addPixmap(pixmap);
-    }
+    const CImageList* large = m_list.GetImageList(LVSIL_NORMAL);
+    const CImageList* small = m_list.GetImageList(LVSIL_SMALL);
+    const HICON picture = large != nullptr && large->Icon(image) != 0 ? large->Icon(image)
+                          : small != nullptr                          ? small->Icon(image)
+                                                                      : 0;
+    if (picture != 0) icon = ListIcon(picture);
     m_icons.emplace(image, icon);
     return icon;
 }
@@ -194,6 +200,21 @@ void ClickingView<Base>::mouseDoubleClickEvent(QMouseEvent* event) {
     m_pressed = true;
     m_afterDouble = true;
     if (onMouse) onMouse(NM_DBLCLK, RowAt(event));
+}
+
+template <class Base>
+void ClickingView<Base>::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        modifiers == Qt::NoModifier && this->selectionModel() != nullptr) {
+        const QModelIndexList rows = this->selectionModel()->selectedRows();
+        if (!rows.isEmpty()) {
+            if (onMouse) onMouse(NM_DBLCLK, rows.first().row());
+            event->accept();
+            return;
+        }
+    }
+    Base::keyPressEvent(event);
 }
 
 template <class Base>
@@ -300,6 +321,9 @@ void ListViewWidget::Apply(Aspect aspect, int index) {
             if (m_active != nullptr && index >= 0 && index < m_model.rowCount()) {
                 m_active->scrollTo(m_model.index(index, 0), QAbstractItemView::EnsureVisible);
             }
+            break;
+        case SortMark:
+            ApplySortMark();
             break;
         case Redraw:
             m_model.ImagesChanged();
@@ -456,9 +480,53 @@ void ListViewWidget::SaveWidths() {
     for (int i = 0; i < header->count(); ++i) m_widths.push_back(header->sectionSize(i));
 }
 
+void ListViewWidget::SetAccessibleName(const QString& name) {
+    setAccessibleName(name);
+    m_icons->setAccessibleName(name);
+    m_details->setAccessibleName(name);
+}
+
+std::optional<QPoint> ListViewWidget::SelectedRowPoint() const {
+    const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+    if (m_active == nullptr || row < 0 || row >= m_model.rowCount()) return std::nullopt;
+    const QRect cell = m_active->visualRect(m_model.index(row, 0));
+    if (!cell.isValid()) return std::nullopt;
+    QWidget* viewport = m_active->viewport();
+    const QPoint corner(std::clamp(cell.left(), 0, viewport->width()),
+                        std::clamp(cell.bottom(), 0, viewport->height()));
+    return viewport->mapToGlobal(corner);
+}
+
+std::vector<int> ListViewWidget::ColumnWidths() const {
+    if (m_active == m_details) {
+        std::vector<int> widths;
+        for (int i = 0; i < m_details->header()->count(); ++i) {
+            widths.push_back(m_details->header()->sectionSize(i));
+        }
+        return widths;
+    }
+    return m_widths;
+}
+
+void ListViewWidget::ApplySortMark() {
+    QHeaderView* header = m_details->header();
+    const int column = m_list.SortColumn();
+    header->setSortIndicatorShown(column >= 0);
+    if (column >= 0) {
+        header->setSortIndicator(column,
+                                 m_list.SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+}
+
 void ListViewWidget::ApplyColumns() {
     if (m_active != m_details) return;
     const auto& columns = m_list.Columns();
+    // Widths kept from an earlier session replace the program's own once its columns are there.
+    if (!m_restoredWidths.empty() && m_restoredWidths.size() == columns.size()) {
+        m_shownColumns = columns;
+        m_widths = m_restoredWidths;
+        m_restoredWidths.clear();
+    }
     const bool same = SameColumns(columns, m_shownColumns) && m_widths.size() == columns.size();
     QHeaderView* header = m_details->header();
     for (int i = 0; i < static_cast<int>(columns.size()) && i < header->count(); ++i) {
@@ -470,6 +538,15 @@ void ListViewWidget::ApplyColumns() {
         m_widths.clear();
         for (const LVCOLUMN& column : columns) m_widths.push_back(std::max(column.cx, 0));
     }
+    // The name column takes the room the others leave, so no space is wasted at the right.
+    if (header->count() > 1) {
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int i = 1; i < header->count(); ++i) {
+            header->setSectionResizeMode(i, QHeaderView::Interactive);
+        }
+    }
+    ApplySortMark();
 }
 
 void ListViewWidget::ApplySelection() {
@@ -493,7 +570,7 @@ void ListViewWidget::UserSelected() {
     const int row = rows.isEmpty() ? -1 : rows.first().row();
     if (row == m_list.GetNextItem(-1, LVNI_SELECTED)) return;
     m_applying = true;
-    m_list.Select(row);
+    Deliver([this, row] { m_list.Select(row); });
     m_applying = false;
 }
 

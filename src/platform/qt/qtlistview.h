@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/qtcontrols.h"
@@ -74,6 +75,8 @@ class ClickingView : public Base {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Enter on the selected row opens it, like a double click.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     int RowAt(QMouseEvent* event) const;
@@ -84,6 +87,13 @@ class ClickingView : public Base {
 class ListViewWidget : public QStackedWidget, public ControlView {
   public:
     ListViewWidget(CListCtrl& list, QWidget* parent);
+    // The name assistive tools read for the list, on whichever view is shown.
+    void SetAccessibleName(const QString& name);
+    // The selected row's lower left corner on the screen, for a menu asked for from the keyboard.
+    std::optional<QPoint> SelectedRowPoint() const;
+    // Widths of the details columns as the user left them; restored when the columns come.
+    std::vector<int> ColumnWidths() const;
+    void RestoreColumnWidths(std::vector<int> widths) { m_restoredWidths = std::move(widths); }
 
   protected:
     void Apply(Aspect aspect, int index) override;
@@ -91,6 +101,7 @@ class ListViewWidget : public QStackedWidget, public ControlView {
   private:
     void ApplyMode();
     void ApplyColumns();
+    void ApplySortMark();
     void ApplySelection();
     void SwitchTo(QAbstractItemView* view);
     void UserSelected();
@@ -119,6 +130,7 @@ class ListViewWidget : public QStackedWidget, public ControlView {
     // Column widths the user set by dragging, kept while the columns stay the same.
     std::vector<LVCOLUMN> m_shownColumns;
     std::vector<int> m_widths;
+    std::vector<int> m_restoredWidths;
 };
 
 }  // namespace vmqt

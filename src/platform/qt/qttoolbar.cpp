@@ -80,7 +80,7 @@ void ToolbarWidget::Rebuild() {
         button->setObjectName(QStringLiteral("button-%1").arg(slot.id));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setIcon(QIcon(ToolbarImage(m_bar.ResourceId(), slot.image)));
+        button->setIcon(ToolbarIcon(m_bar.ResourceId(), slot.image, slot.id));
         button->setIconSize(QSize(16, 16));
         button->setFixedSize(CToolBar::kButtonWidth, CToolBar::kButtonHeight);
         const UINT id = slot.id;
@@ -90,6 +90,8 @@ void ToolbarWidget::Rebuild() {
             });
         });
         WatchTips(button);
+        // Assistive tools read a picture button by its tip.
+        button->setAccessibleName(TipFor(slot.id, nullptr));
         button->show();
         m_buttons.push_back(button);
     }

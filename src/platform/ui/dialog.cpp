@@ -195,3 +195,9 @@ UINT DragQueryFileA(HDROP drop, UINT index, std::string* path) {
 void DragFinish(HDROP drop) {
     if (drop != nullptr) drop->paths.clear();
 }
+
+void CDialog::SetMessageText(std::string_view text) {
+    if (text == m_messageText) return;
+    m_messageText = text;
+    Notify(WindowView::StatusText);
+}

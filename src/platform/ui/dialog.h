@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/menu.h"
@@ -51,6 +52,9 @@ class CDialog : public CWnd {
     const LOGFONT& DialogFont() const { return m_dialogFont; }
     CSize BaseUnits() const { return m_baseUnits; }
     CRect DialogUnitsToPixels(int x, int y, int cx, int cy) const;
+    // The text of a main window's status line.
+    void SetMessageText(std::string_view text);
+    const std::string& MessageText() const { return m_messageText; }
 
     // Builds the controls of the template (before the host shows the dialog).
     void CreateFromTemplate();
@@ -106,4 +110,5 @@ class CDialog : public CWnd {
     bool m_destroyed = false;
     bool m_iconic = false;
     int m_result = 0;
+    std::string m_messageText;
 };

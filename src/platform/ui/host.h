@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "platform/ground/types.h"
-#include "platform/ui/menu.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/menu.h"
 
 struct FileDialogRequest {
     bool open = true;
@@ -80,6 +81,13 @@ class Host {
     // are due, each delivered like a message and followed by stepped() (the dialog shows the
     // progress and may end). Null work, or the dialog's end, stops the watch.
     virtual void WatchIo(CDialog& dialog, IoWork* work, std::function<void()> stepped) = 0;
+    // The clipboard: the bytes of one MIME type, or nothing; a host without one has nothing.
+    virtual std::optional<std::string> ClipboardText(const std::string& mime) {
+        (void)mime;
+        return std::nullopt;
+    }
+    // Puts every format on the clipboard at once, replacing what it held.
+    virtual void SetClipboard(const ClipboardFormats& formats) { (void)formats; }
 };
 
 Host& TheHost();

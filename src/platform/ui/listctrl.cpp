@@ -30,7 +30,8 @@ int CListCtrl::InsertColumn(int index, const LVCOLUMN& column) {
     const int at = std::clamp(index, 0, GetColumnCount());
     m_columns.insert(m_columns.begin() + at, column);
     for (Row& row : m_rows) {
-        if (static_cast<int>(row.texts.size()) < GetColumnCount()) row.texts.resize(m_columns.size());
+        if (static_cast<int>(row.texts.size()) < GetColumnCount())
+            row.texts.resize(m_columns.size());
     }
     Notify(WindowView::Items);
     return at;
@@ -70,13 +71,15 @@ int CListCtrl::InsertItem(const LVITEM& item) {
     if ((row.state & LVIS_SELECTED) && (m_style & LVS_SINGLESEL)) {
         for (Row& other : m_rows) other.state &= ~LVIS_SELECTED;
     }
+    const bool selected = (row.state & LVIS_SELECTED) != 0;
     m_rows.insert(m_rows.begin() + at, std::move(row));
     Notify(WindowView::ItemInserted, at);
+    if (selected) SelectionChanged();
     return at;
 }
 
-int CListCtrl::InsertItem(UINT mask, int index, std::string_view text, UINT state,
-                          UINT stateMask, int image, std::intptr_t param) {
+int CListCtrl::InsertItem(UINT mask, int index, std::string_view text, UINT state, UINT stateMask,
+                          int image, std::intptr_t param) {
     LVITEM item;
     item.mask = mask;
     item.iItem = index;
@@ -88,10 +91,20 @@ int CListCtrl::InsertItem(UINT mask, int index, std::string_view text, UINT stat
     return InsertItem(item);
 }
 
+void CListCtrl::SetSortMark(int column, bool ascending) {
+    if (column == m_sortColumn && ascending == m_sortAscending) return;
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+    Notify(WindowView::SortMark);
+}
+
 BOOL CListCtrl::DeleteAllItems() {
+    const bool selected = AnySelected();
     m_rows.clear();
     m_ensuredVisible = -1;
+    if (m_sortColumn != -1) SetSortMark(-1, true);
     Notify(WindowView::Items);
+    if (selected) SelectionChanged();
     return TRUE;
 }
 
@@ -104,6 +117,7 @@ BOOL CListCtrl::SetItemText(int item, int subItem, std::string_view text) {
     }
     row.texts[static_cast<std::size_t>(subItem)] = text;
     Notify(WindowView::ItemChanged, item);
+    if (row.state & LVIS_SELECTED) SelectionChanged();
     return TRUE;
 }
 
@@ -154,9 +168,11 @@ BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
             }
         }
     }
+    const bool selectionChanged = ((row.state ^ next) & LVIS_SELECTED) != 0;
     row.state = next;
     Notify(WindowView::ItemChanged, item);
     Notify(WindowView::Selection, item);
+    if (selectionChanged) SelectionChanged();
     return TRUE;
 }
 
@@ -210,15 +226,18 @@ void CListCtrl::CheckByUser(int row, bool checked) {
 }
 
 void CListCtrl::Select(int row) {
+    bool changed = false;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         const UINT mask = LVIS_SELECTED | LVIS_FOCUSED;
         const UINT wanted = static_cast<int>(i) == row ? mask : 0;
         if ((m_rows[i].state & mask) != wanted) {
+            changed = changed || ((m_rows[i].state ^ wanted) & LVIS_SELECTED) != 0;
             m_rows[i].state = (m_rows[i].state & ~mask) | wanted;
             Notify(WindowView::ItemChanged, static_cast<int>(i));
         }
     }
     Notify(WindowView::Selection, row);
+    if (changed) SelectionChanged();
 }
 
 void CListCtrl::Click(int row) {
@@ -231,7 +250,18 @@ void CListCtrl::DoubleClick(int row) {
     NotifyOwner(NM_DBLCLK, row, 0);
 }
 
-void CListCtrl::ColumnClick(int column) { NotifyOwner(LVN_COLUMNCLICK, -1, column); }
+void CListCtrl::ColumnClick(int column) {
+    NotifyOwner(LVN_COLUMNCLICK, -1, column);
+}
+
+bool CListCtrl::AnySelected() const {
+    return std::any_of(m_rows.begin(), m_rows.end(),
+                       [](const Row& row) { return (row.state & LVIS_SELECTED) != 0; });
+}
+
+void CListCtrl::SelectionChanged() {
+    NotifyOwner(LVN_ITEMCHANGED, GetNextItem(-1, LVNI_SELECTED), 0);
+}
 
 void CListCtrl::NotifyOwner(int code, int item, int subItem) {
     CDialog* owner = GetOwnerDialog();

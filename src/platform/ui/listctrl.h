@@ -72,6 +72,11 @@ class CListCtrl : public CWnd {
     UINT GetItemState(int item, UINT mask) const;
     int GetNextItem(int start, UINT flags) const;
     const std::vector<Row>& Rows() const { return m_rows; }
+    // The column the rows are sorted by (−1: none) and its direction; a host shows it in the
+    // header. Emptying the list clears it, as new rows are in no order.
+    void SetSortMark(int column, bool ascending);
+    int SortColumn() const { return m_sortColumn; }
+    bool SortAscending() const { return m_sortAscending; }
 
     DWORD SetExtendedStyle(DWORD exStyle);
     DWORD GetExtendedStyle() const { return m_listExStyle; }
@@ -93,6 +98,9 @@ class CListCtrl : public CWnd {
 
   private:
     void NotifyOwner(int code, int item, int subItem);
+    // Tells the owner LVN_ITEMCHANGED for the row now selected (−1: none).
+    void SelectionChanged();
+    bool AnySelected() const;
 
     std::vector<LVCOLUMN> m_columns;
     std::vector<Row> m_rows;
@@ -100,4 +108,6 @@ class CListCtrl : public CWnd {
     CImageList* m_smallImages = nullptr;
     DWORD m_listExStyle = 0;
     int m_ensuredVisible = -1;
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
 };

@@ -67,6 +67,8 @@ inline constexpr int NM_CLICK = -2;
 inline constexpr int NM_DBLCLK = -3;
 inline constexpr int NM_RCLICK = -5;
 inline constexpr int LVN_COLUMNCLICK = -108;
+// The selected row changed, its texts among it, whatever changed it (the user, a refill, the
+// program).
 inline constexpr int LVN_ITEMCHANGED = -101;
 inline constexpr int TTN_NEEDTEXTA = -520;
 inline constexpr int TTN_NEEDTEXTW = -530;

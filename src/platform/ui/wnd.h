@@ -86,6 +86,8 @@ class WindowView {
         ToolTip,
         Capture,
         ScrollTo,  // a list view's row (index) is to be brought into view
+        SortMark,    // the list column whose rows are sorted, and which way
+        StatusText,  // a main window's status line
     };
     virtual ~WindowView() = default;
     virtual void Changed(CWnd& wnd, Aspect aspect, int index) = 0;

@@ -1,0 +1,82 @@
+// What `cmake --install` puts on a desktop: the entry, the metainfo, the icons and the manual,
+// checked with the desktop's own validators where they are installed.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QSvgRenderer>
+#include <filesystem>
+#include <string>
+
+#include "support/files.h"
+#include "support/folders.h"
+#include "support/scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRes = VM_SOURCE_DIR "/res";
+
+std::string Found(const char* tool) {
+    for (const char* folder : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
+        const std::string path = std::string(folder) + tool;
+        if (::access(path.c_str(), X_OK) == 0) return path;
+    }
+    return {};
+}
+
+TEST(Install, TheDesktopEntryIsValidAndNoBrowser) {
+    const std::string validator = Found("desktop-file-validate");
+    if (validator.empty()) GTEST_SKIP() << "desktop-file-validate is missing (desktop-file-utils)";
+    const std::string entry = kRes + "/org.tarvossen.Vellumark.desktop";
+    TempDir here;
+    const ToolResult r = RunCaptured({validator, entry}, here.path());
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    const std::string text = ReadFileBytes(entry);
+    EXPECT_NE(text.find("\nCategories=Network;Qt;\n"), std::string::npos);
+    EXPECT_NE(text.find("\nIcon=org.tarvossen.Vellumark\n"), std::string::npos);
+    // Listed among web browsers it would be offered to open every link of the desktop.
+    EXPECT_EQ(text.find("WebBrowser"), std::string::npos);
+    EXPECT_EQ(text.find("x-scheme-handler"), std::string::npos);
+}
+
+TEST(Install, TheMetainfoIsValid) {
+    const std::string validator = Found("appstreamcli");
+    if (validator.empty()) GTEST_SKIP() << "appstreamcli is missing (appstream)";
+    TempDir here;
+    const ToolResult r = RunCaptured(
+        {validator, "validate", "--no-net", kRes + "/org.tarvossen.Vellumark.metainfo.xml"},
+        here.path());
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
+TEST(Install, TheInstallPutsEveryFileWhereTheDesktopLooks) {
+    const std::string cmake = Found("cmake");
+    if (cmake.empty()) GTEST_SKIP() << "cmake is missing";
+    TempDir prefix;
+    const ToolResult r =
+        RunCaptured({cmake, "--install", VM_BINARY_DIR, "--prefix", prefix.path()}, prefix.path());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const fs::path root = prefix.path();
+    EXPECT_TRUE(fs::exists(root / "bin/vellumark"));
+    // The scenario tool drives tests; it is no program for the user's path.
+    EXPECT_FALSE(fs::exists(root / "bin/vellumark-scenario"));
+    EXPECT_TRUE(fs::exists(root / "share/applications/org.tarvossen.Vellumark.desktop"));
+    EXPECT_TRUE(fs::exists(root / "share/metainfo/org.tarvossen.Vellumark.metainfo.xml"));
+    EXPECT_TRUE(fs::exists(root / "share/man/man1/vellumark.1"));
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const fs::path icon = root / ("share/icons/hicolor/" + std::to_string(size) + "x" +
+                                      std::to_string(size) + "/apps/org.tarvossen.Vellumark.png");
+        ASSERT_TRUE(fs::exists(icon)) << icon;
+        const QImage image(QString::fromStdString(icon.string()));
+        EXPECT_EQ(image.size(), QSize(size, size)) << icon;
+    }
+    const fs::path svg = root / "share/icons/hicolor/scalable/apps/org.tarvossen.Vellumark.svg";
+    ASSERT_TRUE(fs::exists(svg));
+    EXPECT_TRUE(QSvgRenderer(QString::fromStdString(svg.string())).isValid());
+}
+
+}  // namespace
