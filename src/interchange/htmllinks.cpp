@@ -152,20 +152,40 @@ bool IsWindows1252Label(const std::string& label) {
     return std::find(std::begin(labels), std::end(labels), label) != std::end(labels);
 }
 
-// What the parser is given: UTF-8 text, or the page's own bytes with the libxml2 converter
-// for its declared charset.
+// What the parser is given: UTF-8 text, the page's own bytes where they are UTF-8 already.
 struct Decoded {
     std::string converted;
-    // The parser's input: the page's own bytes when they are UTF-8 already or when libxml2
-    // converts them, else `converted`.
+    // The parser's input: the page's own bytes when they are UTF-8 already, else `converted`.
     std::string_view input;
-    xmlCharEncodingHandlerPtr converter = nullptr;
 
     Decoded() = default;
     // input may point into converted: never copied or moved.
     Decoded(const Decoded&) = delete;
     Decoded& operator=(const Decoded&) = delete;
 };
+
+// The page converted from its declared charset to UTF-8 before parsing, so that bytes the
+// charset cannot hold end only the conversion: false, and the page is read as UTF-8 or
+// Windows-1252 instead of losing every link after them.
+bool ConvertDeclared(const std::string& label, std::string_view bytes, std::string& text) {
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(label.c_str());
+    if (handler == nullptr) return false;
+    xmlBufferPtr in = xmlBufferCreate();
+    xmlBufferPtr out = xmlBufferCreate();
+    bool converted = false;
+    if (in != nullptr && out != nullptr &&
+        xmlBufferAdd(in, reinterpret_cast<const xmlChar*>(bytes.data()),
+                     static_cast<int>(bytes.size())) == 0) {
+        converted = xmlCharEncInFunc(handler, out, in) >= 0 && xmlBufferLength(in) == 0;
+        if (converted)
+            text.assign(reinterpret_cast<const char*>(xmlBufferContent(out)),
+                        static_cast<std::size_t>(xmlBufferLength(out)));
+    }
+    xmlBufferFree(in);
+    xmlBufferFree(out);
+    xmlCharEncCloseFunc(handler);
+    return converted && text::IsValidUtf8(text);
+}
 
 void Decode(std::string_view bytes, Decoded& out) {
     const auto convert = [&out](std::string text) {
@@ -195,9 +215,8 @@ void Decode(std::string_view bytes, Decoded& out) {
         // Not libxml2's iconv converter: it stops at the five bytes Windows-1252 leaves
         // undefined, and every link after one would be lost.
         convert(text::Windows1252ToUtf8(bytes));
-    } else if (!label.empty() &&
-               (out.converter = xmlFindCharEncodingHandler(label.c_str())) != nullptr) {
-        out.input = bytes;
+    } else if (std::string text; !label.empty() && ConvertDeclared(label, bytes, text)) {
+        convert(std::move(text));
     } else if (text::IsValidUtf8(bytes)) {
         out.input = bytes;
     } else {
@@ -498,7 +517,7 @@ LinkSet ExtractLinks(std::string_view bytes, std::string_view pageAddress) {
     }
     Decoded decoded;
     Decode(bytes, decoded);
-    if (!decoded.converter && decoded.input.find('\0') != std::string_view::npos) {
+    if (decoded.input.find('\0') != std::string_view::npos) {
         return FailedRead(ReadStatus::NotText, "The file does not hold text.");
     }
 
@@ -518,13 +537,12 @@ LinkSet ExtractLinks(std::string_view bytes, std::string_view pageAddress) {
     Reader reader;
     std::unique_ptr<htmlParserCtxt, ContextDeleter> context(htmlCreatePushParserCtxt(
         &sax, &reader, nullptr, 0, nullptr,
-        decoded.converter ? XML_CHAR_ENCODING_NONE : XML_CHAR_ENCODING_UTF8));
+        XML_CHAR_ENCODING_UTF8));
     if (!context) return FailedRead(ReadStatus::CannotRead, "Out of memory.");
     // The charset is settled above: a <meta> later in the page must not switch it again.
     htmlCtxtUseOptions(context.get(), HTML_PARSE_RECOVER | HTML_PARSE_NOERROR |
                                           HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                                           HTML_PARSE_IGNORE_ENC);
-    if (decoded.converter) xmlSwitchToEncoding(context.get(), decoded.converter);
 
     const std::string_view input = decoded.input;
     for (std::size_t at = 0; at < input.size(); at += kChunk) {

@@ -67,6 +67,20 @@ TEST(BookmarkFile, ChromiumExportWithCrlfLines) {
     EXPECT_EQ(read.groups, expected);
 }
 
+TEST(BookmarkFile, ACharsetTheBytesDoNotFitReadsTheFileAnyway) {
+    // Declared UTF-7, written in UTF-8: a conversion that fails must not lose every link.
+    const std::string bytes =
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-7\">\n"
+        "<H1>Bookmarks</H1>\n<DL><p>\n<DT><A HREF=\"https://caf\xC3\xA9.example/\">Caf\xC3\xA9</A>\n"
+        "</DL><p>\n";
+    const LinkSet read = ExtractLinks(bytes);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.origin, Origin::BookmarkFile);
+    EXPECT_EQ(read.groups,
+              std::vector<LinkGroup>{Group("Bookmarks", {{"Caf\xC3\xA9", "https://caf\xC3\xA9.example/"}})});
+}
+
 TEST(BookmarkFile, TopWithoutH1SharedAndUnnamedFoldersAndSkippedLinks) {
     const std::string bytes =
         "<!doctype netscape-bookmark-file-1>\n<dl><p>\n"
