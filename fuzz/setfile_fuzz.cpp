@@ -13,8 +13,8 @@
 
 #include "files/setfile.h"
 #include "model/collection.h"
-#include "platform/headless/headlesshost.h"
 #include "platform/ground/strings.h"
+#include "platform/headless/headlesshost.h"
 #include "scratch.h"
 
 namespace {

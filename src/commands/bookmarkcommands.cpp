@@ -10,7 +10,6 @@
 #include "app/bookmarkdlg.h"
 #include "commands/commands.h"
 #include "commands/dialogs.h"
-#include "store/storedslots.h"
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/ground/strings.h"
@@ -41,7 +40,8 @@ BOOL CAddUrlDlg::OnInitDialog() {
 void CAddUrlDlg::OnOK() {
     const std::string name = GetDlgItem(ids::kNameEdit)->GetWindowText();
     const std::string url = GetDlgItem(ids::kUrlEdit)->GetWindowText();
-    g_bookmarks.push_back(CBookmark{url, FreeBookmarkName(g_currentGroup, name, url), g_currentGroup});
+    g_bookmarks.push_back(
+        CBookmark{url, FreeBookmarkName(g_currentGroup, name, url), g_currentGroup});
     PendStoredBookmark(g_bookmarks.back());
     CDialog::OnOK();
 }

@@ -11,9 +11,9 @@
 #include "files/documents.h"
 #include "files/filechoice.h"
 #include "model/collection.h"
-#include "platform/ui/app.h"
 #include "platform/ground/strings.h"
 #include "platform/system/textfile.h"
+#include "platform/ui/app.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "files/filechoice.h"
 #include "files/setfile.h"
 #include "model/collection.h"
-#include "store/backups.h"
 #include "platform/ui/app.h"
+#include "store/backups.h"
 #include "store/pending.h"
 
 namespace {

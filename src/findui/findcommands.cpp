@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/bookmarkdlg.h"
-#include "store/storedslots.h"
 #include "display/display.h"
 #include "find/duplicates.h"
 #include "find/fold.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
 #include "res/ids.h"
+#include "store/storedslots.h"
 
 namespace {
 

@@ -535,9 +535,8 @@ LinkSet ExtractLinks(std::string_view bytes, std::string_view pageAddress) {
     sax.serror = OnStructuredError;
 
     Reader reader;
-    std::unique_ptr<htmlParserCtxt, ContextDeleter> context(htmlCreatePushParserCtxt(
-        &sax, &reader, nullptr, 0, nullptr,
-        XML_CHAR_ENCODING_UTF8));
+    std::unique_ptr<htmlParserCtxt, ContextDeleter> context(
+        htmlCreatePushParserCtxt(&sax, &reader, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8));
     if (!context) return FailedRead(ReadStatus::CannotRead, "Out of memory.");
     // The charset is settled above: a <meta> later in the page must not switch it again.
     htmlCtxtUseOptions(context.get(), HTML_PARSE_RECOVER | HTML_PARSE_NOERROR |

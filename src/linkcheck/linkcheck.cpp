@@ -540,7 +540,8 @@ bool LinkChecker::Pump() {
     if (Done()) return false;
     std::vector<SocketInterest> watched;
     watched.reserve(m_impl->sockets.size());
-    for (const auto& [fd, watch] : m_impl->sockets) watched.push_back({fd, watch.read, watch.write});
+    for (const auto& [fd, watch] : m_impl->sockets)
+        watched.push_back({fd, watch.read, watch.write});
     for (const SocketInterest& ready : ReadySockets(watched, 0)) {
         if (Done()) break;
         OnSocketReady(ready.fd, ready.read, ready.write);

@@ -29,7 +29,8 @@ std::string SlotOf(const std::string& group, const std::string& name) {
 NameSlots::NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip) {
     m_urls.reserve(bookmarks.size());
     for (const CBookmark& bookmark : bookmarks) {
-        if (&bookmark != skip) m_urls.try_emplace(SlotOf(bookmark.m_group, bookmark.m_name), bookmark.m_url);
+        if (&bookmark != skip)
+            m_urls.try_emplace(SlotOf(bookmark.m_group, bookmark.m_name), bookmark.m_url);
     }
 }
 
@@ -53,7 +54,8 @@ std::string FreeBookmarkName(const std::string& group, const std::string& name,
                              const std::string& url, const CBookmark* self) {
     CBookmarkArray sameGroup;
     for (const CBookmark& bookmark : g_bookmarks) {
-        if (&bookmark != self && EqualNoCase(bookmark.m_group, group)) sameGroup.push_back(bookmark);
+        if (&bookmark != self && EqualNoCase(bookmark.m_group, group))
+            sameGroup.push_back(bookmark);
     }
     return NameSlots(sameGroup).Claim(group, name, url);
 }

@@ -63,7 +63,8 @@ bool MakeBackup(const std::string& name, bool daily, int kept) {
 std::string BackupFolderOf(const std::string& storePath) {
     if (storePath.empty()) return {};
     const std::size_t slash = storePath.rfind('/');
-    return slash == std::string::npos ? std::string("backups") : storePath.substr(0, slash) + "/backups";
+    return slash == std::string::npos ? std::string("backups")
+                                      : storePath.substr(0, slash) + "/backups";
 }
 
 std::string BackupFolder() {

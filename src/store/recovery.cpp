@@ -25,7 +25,8 @@ std::string CannotOpen(const std::string& path, const std::string& cause) {
 StoreOpening OpenStoreRecovering(const std::string& path, bool plainClassesRoots) {
     if (RegistryOpenStore(path, plainClassesRoots)) return {true, {}};
     const StoreProblem problem = RegistryOpenProblem();
-    if (problem != StoreProblem::Damaged) return {false, CannotOpen(path, RegistryProblemText(problem))};
+    if (problem != StoreProblem::Damaged)
+        return {false, CannotOpen(path, RegistryProblemText(problem))};
 
     const std::string aside = RegistrySetAside(path, Stamp(CurrentTime()));
     if (aside.empty())
@@ -40,9 +41,10 @@ StoreOpening OpenStoreRecovering(const std::string& path, bool plainClassesRoots
     if (!RegistryOpenStore(path, plainClassesRoots))
         return {false, CannotOpen(path, RegistryProblemText(RegistryOpenProblem()))};
     const long rows = RegistrySalvageInto(aside);
-    return {true, "The bookmark store was damaged, and there was no backup to bring it back from. "
-                  "It was kept as " +
-                      aside +
-                      (rows >= 0 ? "; what could still be read of it was saved into a new store."
-                                 : "; nothing of it could be read, so a new empty store was made.")};
+    return {true,
+            "The bookmark store was damaged, and there was no backup to bring it back from. "
+            "It was kept as " +
+                aside +
+                (rows >= 0 ? "; what could still be read of it was saved into a new store."
+                           : "; nothing of it could be read, so a new empty store was made.")};
 }

@@ -76,13 +76,19 @@ std::vector<Command> Commands(const std::string& folder) {
          }},
         {"Add URL", nothing,
          [](Harness& h) {
-             h.host.AnswerDialog({ids::kAddUrlDialog, {{ids::kNameEdit, "Daily"}, {ids::kUrlEdit, "http://other.example/"}}, true});
+             h.host.AnswerDialog(
+                 {ids::kAddUrlDialog,
+                  {{ids::kNameEdit, "Daily"}, {ids::kUrlEdit, "http://other.example/"}},
+                  true});
              h.Command(ids::kAddUrl);
          }},
         {"Edit", nothing,
          [](Harness& h) {
              h.SelectRow(0);
-             h.host.AnswerDialog({ids::kEditUrlDialog, {{ids::kNameEdit, "Renamed"}, {ids::kUrlEdit, "http://changed.example/"}}, true});
+             h.host.AnswerDialog(
+                 {ids::kEditUrlDialog,
+                  {{ids::kNameEdit, "Renamed"}, {ids::kUrlEdit, "http://changed.example/"}},
+                  true});
              h.Command(ids::kEditUrl);
          }},
         {"Rename Group", nothing,
@@ -356,20 +362,22 @@ TEST_F(NothingLost, TwoCopiesSeeEachOthersChangesAndNeitherExitUndoesThem) {
         Harness seed(store);
         Seed(seed);
     }
-    OtherCopy other(store, {
-                               [](Harness& h) {
-                                   // Deletes "Daily", then renames News.
-                                   h.SelectRow(0);
-                                   h.host.AnswerMessage(IDOK);
-                                   h.Command(ids::kDeleteUrl);
-                                   h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "Headlines"}}, true});
-                                   h.Command(ids::kRenameGroup);
-                               },
-                               [set](Harness& h) {
-                                   h.host.AnswerFile(set);
-                                   h.Command(ids::kImportSet);
-                               },
-                           });
+    OtherCopy other(store,
+                    {
+                        [](Harness& h) {
+                            // Deletes "Daily", then renames News.
+                            h.SelectRow(0);
+                            h.host.AnswerMessage(IDOK);
+                            h.Command(ids::kDeleteUrl);
+                            h.host.AnswerDialog(
+                                {ids::kRenameGroupDialog, {{ids::kNameEdit, "Headlines"}}, true});
+                            h.Command(ids::kRenameGroup);
+                        },
+                        [set](Harness& h) {
+                            h.host.AnswerFile(set);
+                            h.Command(ids::kImportSet);
+                        },
+                    });
     Harness h(store);
     h.Run([&] {
         EXPECT_EQ(h.Rows().size(), 2u);

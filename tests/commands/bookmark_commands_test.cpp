@@ -392,15 +392,15 @@ TEST_F(BookmarkCommandsTest, MoveToMovesEveryMatchingBookmarkAndShowsTheTarget) 
                             Bookmark(kWeekly, "Weekly", "News"), Bookmark(kWiki, "Wiki", "Work")}));
         EXPECT_EQ(g_currentGroup, "Work");
         EXPECT_EQ(SelectorText(), "Work");
-        EXPECT_EQ(Rows(), (Pairs{{"DAILY (2)", "HTTP://DAILY.EXAMPLE/"},
-                                 {"Daily", kDaily},
-                                 {"Wiki", kWiki}}));
+        EXPECT_EQ(
+            Rows(),
+            (Pairs{{"DAILY (2)", "HTTP://DAILY.EXAMPLE/"}, {"Daily", kDaily}, {"Wiki", kWiki}}));
         // The store follows at once: out of both old keys, into the target's, both kept.
         EXPECT_EQ(Stored("News"), (Pairs{{"Weekly", kWeekly}}));
         EXPECT_EQ(Stored("Misc"), (Pairs{{"Daily2", kDaily}}));
-        EXPECT_EQ(Sorted(Stored("Work")), (Pairs{{"DAILY (2)", "HTTP://DAILY.EXAMPLE/"},
-                                                 {"Daily", kDaily},
-                                                 {"Wiki", kWiki}}));
+        EXPECT_EQ(
+            Sorted(Stored("Work")),
+            (Pairs{{"DAILY (2)", "HTTP://DAILY.EXAMPLE/"}, {"Daily", kDaily}, {"Wiki", kWiki}}));
     });
     RunProgram([&] {
         EXPECT_EQ(InGroup("News"), (Pairs{{"Weekly", kWeekly}}));

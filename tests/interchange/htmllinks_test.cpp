@@ -72,13 +72,14 @@ TEST(BookmarkFile, ACharsetTheBytesDoNotFitReadsTheFileAnyway) {
     const std::string bytes =
         "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-7\">\n"
-        "<H1>Bookmarks</H1>\n<DL><p>\n<DT><A HREF=\"https://caf\xC3\xA9.example/\">Caf\xC3\xA9</A>\n"
+        "<H1>Bookmarks</H1>\n<DL><p>\n<DT><A "
+        "HREF=\"https://caf\xC3\xA9.example/\">Caf\xC3\xA9</A>\n"
         "</DL><p>\n";
     const LinkSet read = ExtractLinks(bytes);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.origin, Origin::BookmarkFile);
-    EXPECT_EQ(read.groups,
-              std::vector<LinkGroup>{Group("Bookmarks", {{"Caf\xC3\xA9", "https://caf\xC3\xA9.example/"}})});
+    EXPECT_EQ(read.groups, std::vector<LinkGroup>{Group(
+                               "Bookmarks", {{"Caf\xC3\xA9", "https://caf\xC3\xA9.example/"}})});
 }
 
 TEST(BookmarkFile, TopWithoutH1SharedAndUnnamedFoldersAndSkippedLinks) {

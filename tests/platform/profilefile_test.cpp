@@ -1,9 +1,10 @@
+#include "platform/system/profilefile.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "platform/system/profilefile.h"
 #include "support/harness.h"
 
 namespace {

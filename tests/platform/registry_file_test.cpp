@@ -3,7 +3,6 @@
 // a crash in the middle of a transaction.
 
 #include "platform/registry/registry.h"
-
 #include "platform/registry_helpers.h"
 
 namespace {

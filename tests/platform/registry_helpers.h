@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -18,15 +19,14 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/registry/registry.h"
 #include "support/children.h"
 #include "support/env.h"
 #include "support/files.h"
 #include "support/folders.h"
 
-#include "platform/registry/registry.h"
-
 namespace registry_test {
-
 
 inline HKEY Create(HKEY root, std::string_view path, DWORD* disposition = nullptr) {
     HKEY key = nullptr;

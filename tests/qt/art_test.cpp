@@ -36,13 +36,17 @@ TEST(ArtTest, EveryPictureIsDrawnAtEverySizeWithoutDoubledPixels) {
         for (const int icon : {ids::kAppIcon, ids::kOldBookmarkIcon, ids::kBookmarkIcon}) {
             const QPixmap pixmap = vmqt::ResourceIcon(icon).pixmap(QSize(size, size), 1.0);
             ASSERT_EQ(pixmap.size(), QSize(size, size)) << icon;
-            if (size > 16) EXPECT_FALSE(LooksPixelDoubled(pixmap.toImage())) << icon;
+            if (size > 16) {
+                EXPECT_FALSE(LooksPixelDoubled(pixmap.toImage())) << icon;
+            }
         }
         for (int index = 1; index < 14; ++index) {
             const QIcon icon = vmqt::ToolbarIcon(ids::kMainToolbar, index, 0);
             const QPixmap pixmap = icon.pixmap(QSize(size, size), 1.0);
             ASSERT_EQ(pixmap.size(), QSize(size, size)) << index;
-            if (size > 16) EXPECT_FALSE(LooksPixelDoubled(pixmap.toImage())) << index;
+            if (size > 16) {
+                EXPECT_FALSE(LooksPixelDoubled(pixmap.toImage())) << index;
+            }
         }
     }
     // On a doubled screen a 16-pixel button gets a picture of 32 real pixels.

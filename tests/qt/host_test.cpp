@@ -164,7 +164,9 @@ TEST(HostTest, ADialogIsLaidOutWithItsButtonsInTheButtonBoxAndTakesEnter) {
         // The platform's order: the style says on which side OK stands.
         const bool okFirst =
             box->style()->styleHint(QStyle::SH_DialogButtonLayout) == QDialogButtonBox::WinLayout;
-        if (okFirst) EXPECT_LT(ok->x(), cancel->x());
+        if (okFirst) {
+            EXPECT_LT(ok->x(), cancel->x());
+        }
         EXPECT_TRUE(ok->isDefault());
         EXPECT_EQ(ok->text(), "OK");
         auto* edit = window->findChild<QLineEdit*>(ControlName(ids::kNameEdit));

@@ -49,60 +49,61 @@ void Seed(const std::string& store) {
 // arrives while the box saying that there are no groups waits, before anything could change.
 TEST(Signals, EverySaveSignalEndsTheProgramAtOnceEvenDuringAModalBox) {
     for (const bool firstStart : {false, true})
-    for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-        SCOPED_TRACE(std::string(strsignal(sig)) + (firstStart ? ", first start" : ""));
-        TempDir home;
-        const std::string data = home.File("data");
-        const std::string store = data + "/vellumark/registry.sqlite3";
-        if (!firstStart) Seed(store);
-        std::vector<std::string> env = {"HOME=" + home.path(), "XDG_DATA_HOME=" + data,
-                                        "XDG_STATE_HOME=" + home.File("state"),
-                                        "QT_QPA_PLATFORM=offscreen"};
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0 &&
-                entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
-                env.push_back(entry);
-        }
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = VM_PROGRAM;
-        char* argv[] = {program.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, home.path().c_str());
-        pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (firstStart ? ", first start" : ""));
+            TempDir home;
+            const std::string data = home.File("data");
+            const std::string store = data + "/vellumark/registry.sqlite3";
+            if (!firstStart) Seed(store);
+            std::vector<std::string> env = {"HOME=" + home.path(), "XDG_DATA_HOME=" + data,
+                                            "XDG_STATE_HOME=" + home.File("state"),
+                                            "QT_QPA_PLATFORM=offscreen"};
+            for (char** e = environ; *e; ++e) {
+                const std::string entry = *e;
+                if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0 &&
+                    entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+                    env.push_back(entry);
+            }
+            std::vector<char*> envp;
+            for (std::string& e : env) envp.push_back(e.data());
+            envp.push_back(nullptr);
+            std::string program = VM_PROGRAM;
+            char* argv[] = {program.data(), nullptr};
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addchdir_np(&actions, home.path().c_str());
+            pid_t child = 0;
+            ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data()),
+                      0);
+            posix_spawn_file_actions_destroy(&actions);
 
-        for (int i = 0; i < 500 && !fs::exists(store); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        ASSERT_EQ(WaitFor(child, std::chrono::milliseconds(0)), -1) << "it ended by itself";
-        ::kill(child, sig);
-        const int status = WaitFor(child, std::chrono::seconds(10));
-        if (status == -1) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-            FAIL() << "the program did not end";
-        }
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal instead of saving";
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+            for (int i = 0; i < 500 && !fs::exists(store); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            ASSERT_EQ(WaitFor(child, std::chrono::milliseconds(0)), -1) << "it ended by itself";
+            ::kill(child, sig);
+            const int status = WaitFor(child, std::chrono::seconds(10));
+            if (status == -1) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+                FAIL() << "the program did not end";
+            }
+            ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal instead of saving";
+            EXPECT_EQ(WEXITSTATUS(status), 0);
 
-        // The save at the end wrote the settings beside what was stored.
-        ASSERT_TRUE(RegistryOpenStore(store, true));
-        HKEY key = nullptr;
-        EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\Settings", 0,
-                                KEY_READ, &key),
-                  firstStart ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
-        if (key) RegCloseKey(key);
-        EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\URLs\\News", 0,
-                                KEY_READ, &key),
-                  firstStart ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
-        if (key) RegCloseKey(key);
-        RegistryCloseStore();
-    }
+            // The save at the end wrote the settings beside what was stored.
+            ASSERT_TRUE(RegistryOpenStore(store, true));
+            HKEY key = nullptr;
+            EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\Settings",
+                                    0, KEY_READ, &key),
+                      firstStart ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
+            if (key) RegCloseKey(key);
+            EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\URLs\\News",
+                                    0, KEY_READ, &key),
+                      firstStart ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
+            if (key) RegCloseKey(key);
+            RegistryCloseStore();
+        }
 }
 
 }  // namespace

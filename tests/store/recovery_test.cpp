@@ -2,6 +2,8 @@
 // when there is none; backups are made once a day and kept 15 days, before each replacement
 // (5 kept); Restore From Backup brings one back; a store that cannot be opened says why.
 
+#include "store/recovery.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -19,7 +21,6 @@
 #include "platform/system/files.h"
 #include "res/ids.h"
 #include "store/backups.h"
-#include "store/recovery.h"
 #include "store/registrystore.h"
 #include "support/files.h"
 #include "support/folders.h"
@@ -57,8 +58,8 @@ void MakeStore(const std::string& path, int groups) {
         RegistryTransaction txn;
         for (int g = 0; g < groups; ++g) {
             HKEY key = nullptr;
-            ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kUrls + "\\Group " + std::to_string(g),
-                                      0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kUrls + "\\Group " + std::to_string(g), 0,
+                                      nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
                       ERROR_SUCCESS);
             for (int b = 0; b < 100; ++b) {
                 const std::string url = "https://example.org/" + std::to_string(g) + "/" +
@@ -224,7 +225,8 @@ TEST_F(Recovery, AStoreThatCannotBeOpenedSaysWhy) {
     ASSERT_TRUE(WriteFileBytes(store, std::string(8192, 'x')));
     StoreOpening opening = OpenStoreRecovering(store, true);
     EXPECT_FALSE(opening.opened);
-    EXPECT_EQ(opening.notice, "The bookmark store " + store + " cannot be opened. It is not a Vellumark store.");
+    EXPECT_EQ(opening.notice,
+              "The bookmark store " + store + " cannot be opened. It is not a Vellumark store.");
     EXPECT_EQ(ReadFileBytes(store), std::string(8192, 'x')) << "never written";
 
     const std::string other = dir.File("other.sqlite3");

@@ -7,7 +7,9 @@
 
 // Like _stricmp: ASCII letters fold to lower case, every other byte compares by its unsigned value.
 int CompareNoCase(std::string_view a, std::string_view b);
-inline bool EqualNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
+inline bool EqualNoCase(std::string_view a, std::string_view b) {
+    return CompareNoCase(a, b) == 0;
+}
 
 // Like strcmp: bytes compare as unsigned values.
 int CompareExact(std::string_view a, std::string_view b);

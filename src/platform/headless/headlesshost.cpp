@@ -7,7 +7,6 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
-
 #include "platform/ui/styles.h"
 
 namespace {

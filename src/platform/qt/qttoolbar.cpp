@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ui/host.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qttext.h"
+#include "platform/ui/host.h"
 #include "platform/ui/toolbar.h"
 
 namespace vmqt {

@@ -1,13 +1,14 @@
 // Copies of the store: consistent backups of the open store, a store replaced by a backup in one
 // transaction, a damaged file set aside, and what can still be read of it saved into a new one.
 
+#include "platform/registry/backup.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
-#include "platform/registry/backup.h"
 #include "platform/registry/internal.h"
 
 using namespace registry_detail;
@@ -109,7 +110,8 @@ bool RegistryFileSummary(const std::string& file, const std::string& keyPath, lo
     std::size_t start = 0;
     while (start <= keyPath.size()) {
         const std::size_t end = keyPath.find('\\', start);
-        std::string part = keyPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string part =
+            keyPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
         for (char& c : part)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
         sqlite3_stmt* st = nullptr;
@@ -151,10 +153,11 @@ bool RegistryReplaceWith(const std::string& backup) {
     // ATTACH cannot run inside a transaction; the copy itself is one.
     if (!Exec(s->db, "ATTACH DATABASE " + Quoted(backup) + " AS backup")) return false;
     const bool copied = BeginLevel(s) &&
-                        Exec(s->db, "DELETE FROM vals; DELETE FROM keys;"
-                                    " INSERT INTO keys SELECT id, parent, name, folded FROM backup.keys;"
-                                    " INSERT INTO vals SELECT id, key, name, folded, type, data"
-                                    " FROM backup.vals;") &&
+                        Exec(s->db,
+                             "DELETE FROM vals; DELETE FROM keys;"
+                             " INSERT INTO keys SELECT id, parent, name, folded FROM backup.keys;"
+                             " INSERT INTO vals SELECT id, key, name, folded, type, data"
+                             " FROM backup.vals;") &&
                         EndLevel(s, true);
     if (!copied && s->depth > 0) EndLevel(s, false);
     Exec(s->db, "DETACH DATABASE backup");

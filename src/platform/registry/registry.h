@@ -100,7 +100,7 @@ void RegistrySetAssociationView(std::shared_ptr<AssociationView> view);
 // timeout, 5 s, for another running copy of the program). When it cannot, every write
 // until the guard ends fails with ERROR_CANTWRITE and Commit returns false: none of it.
 class RegistryTransaction {
-public:
+  public:
     RegistryTransaction();
     ~RegistryTransaction();
     RegistryTransaction(const RegistryTransaction&) = delete;
@@ -108,7 +108,7 @@ public:
     bool Commit();
     void Rollback();
 
-private:
+  private:
     bool m_active = false;
     std::uint64_t m_store = 0;  // the store the transaction was begun on
 };

@@ -66,7 +66,8 @@ int StepStatement(sqlite3_stmt* s) {
         --g_writesBeforeFailure;
     }
     const int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) g_lastFailure = sqlite3_extended_errcode(sqlite3_db_handle(s));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        g_lastFailure = sqlite3_extended_errcode(sqlite3_db_handle(s));
     return rc;
 }
 
@@ -188,7 +189,8 @@ std::optional<sqlite3_int64> QueryInt(sqlite3* db, const char* sql, int& result)
 // An empty file, or one of our stores that is not newer than this program and is intact.
 StoreProblem CheckStoreFile(sqlite3* db) {
     int result = SQLITE_OK;
-    const auto tables = QueryInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", result);
+    const auto tables =
+        QueryInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", result);
     if (!tables) return ProblemOfResult(sqlite3_extended_errcode(db));
     if (*tables == 0) return StoreProblem::None;
     const auto ours = QueryInt(
@@ -204,7 +206,6 @@ StoreProblem CheckStoreFile(sqlite3* db) {
 bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
-
 
 }  // namespace
 
@@ -244,7 +245,8 @@ bool OpenStore(const std::string& path, bool plain) {
     }
     Exec(s->db, "PRAGMA synchronous=FULL");
     Exec(s->db, "PRAGMA cache_size=-16384");
-    if (!Exec(s->db, "BEGIN IMMEDIATE")) return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
+    if (!Exec(s->db, "BEGIN IMMEDIATE"))
+        return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
     if (!Exec(s->db, kSchema) || !Exec(s->db, "COMMIT")) {
         const StoreProblem problem = ProblemOfResult(sqlite3_extended_errcode(s->db));
         Exec(s->db, "ROLLBACK");
@@ -341,7 +343,6 @@ HKEY RegistryRoot(int which) {
     if (which < 0 || which > 2) return nullptr;
     return &g_roots[which];
 }
-
 
 bool RegistryChangedElsewhere() {
     Store* s = EnsureStore();

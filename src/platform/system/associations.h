@@ -3,13 +3,12 @@
 
 #include <memory>
 #include <string>
-#include <vector>
-
 #include <string_view>
+#include <vector>
 
 // Read-only view of associations for the classes roots.
 class AssociationView {
-public:
+  public:
     virtual ~AssociationView() = default;
     // Default value of a key below HKEY_CLASSES_ROOT (path without root, backslash-separated),
     // or false when there is no such key.

@@ -1,3 +1,5 @@
+#include "platform/system/files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -8,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "platform/system/files.h"
 
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
     std::string path;
@@ -26,7 +26,9 @@ DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
     return static_cast<DWORD>(path.size());
 }
 
-BOOL DeleteFileA(const std::string& path) { return ::unlink(path.c_str()) == 0 ? TRUE : FALSE; }
+BOOL DeleteFileA(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 ? TRUE : FALSE;
+}
 
 std::string HomeFolder() {
     if (const char* h = std::getenv("HOME"); h && h[0]) return h;
@@ -87,7 +89,8 @@ std::vector<std::string> FilesInFolder(const std::string& folder) {
 
 std::string MakePrivateTempFolder(const std::string& prefix) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
+    std::string pattern =
+        std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
     // mkdtemp makes the folder with mode 0700.
     return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/ui/host.h"
 #include "platform/registry/profile.h"
 #include "platform/system/textfile.h"
+#include "platform/ui/host.h"
 #include "res/resources.h"
 
 namespace {
@@ -12,15 +12,23 @@ CWinApp* g_app = nullptr;
 Host* g_host = nullptr;
 }  // namespace
 
-Host& TheHost() { return *g_host; }
-void SetHost(Host* host) { g_host = host; }
+Host& TheHost() {
+    return *g_host;
+}
+void SetHost(Host* host) {
+    g_host = host;
+}
 
-CWinApp::CWinApp() { g_app = this; }
+CWinApp::CWinApp() {
+    g_app = this;
+}
 CWinApp::~CWinApp() {
     if (g_app == this) g_app = nullptr;
 }
 
-void CWinApp::SetRegistryKey(const std::string& company) { ::SetRegistryKey(company); }
+void CWinApp::SetRegistryKey(const std::string& company) {
+    ::SetRegistryKey(company);
+}
 
 UINT CWinApp::GetProfileInt(const std::string& section, const std::string& entry,
                             int defaultValue) {
@@ -31,10 +39,16 @@ BOOL CWinApp::WriteProfileInt(const std::string& section, const std::string& ent
     return ::WriteProfileInt(section, entry, value);
 }
 
-CWinApp* AfxGetApp() { return g_app; }
-CWnd* AfxGetMainWnd() { return g_app != nullptr ? g_app->m_pMainWnd : nullptr; }
+CWinApp* AfxGetApp() {
+    return g_app;
+}
+CWnd* AfxGetMainWnd() {
+    return g_app != nullptr ? g_app->m_pMainWnd : nullptr;
+}
 
-int AfxMessageBox(const std::string& text, UINT style) { return TheHost().MessageBox(text, style); }
+int AfxMessageBox(const std::string& text, UINT style) {
+    return TheHost().MessageBox(text, style);
+}
 
 bool AfxLoadString(UINT id, std::string& text) {
     const char* entry = res::FindString(id);
@@ -59,7 +73,9 @@ bool AfxExtractSubString(std::string& part, const std::string& full, int index, 
     return true;
 }
 
-void MessageBeep(UINT type) { TheHost().MessageBeep(type); }
+void MessageBeep(UINT type) {
+    TheHost().MessageBeep(type);
+}
 
 void Deliver(const std::function<void()>& handling) {
     try {

@@ -7,7 +7,7 @@
 #include "platform/ui/wnd.h"
 
 class CWinApp {
-public:
+  public:
     CWinApp();
     virtual ~CWinApp();
     virtual BOOL InitInstance() { return FALSE; }

@@ -1,15 +1,18 @@
+#include "platform/ui/dialog.h"
+
 #include <algorithm>
 
-#include "platform/ui/host.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/host.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/toolbar.h"
-#include "platform/ui/dialog.h"
 #include "res/resources.h"
 
 CDialog::CDialog(UINT templateId, CWnd*) : m_templateId(templateId) {}
 
-CDialog::~CDialog() { DestroyChildren(); }
+CDialog::~CDialog() {
+    DestroyChildren();
+}
 
 CRect CDialog::DialogUnitsToPixels(int x, int y, int cx, int cy) const {
     const int left = x * m_baseUnits.cx / 4;
@@ -44,18 +47,30 @@ void CDialog::CreateFromTemplate() {
         } else {
             std::unique_ptr<CWnd> made;
             switch (c.kind) {
-                case res::ControlKind::ListView: made = std::make_unique<CListCtrl>(); break;
-                case res::ControlKind::Edit: made = std::make_unique<CEdit>(); break;
-                case res::ControlKind::Button: made = std::make_unique<CButton>(); break;
-                case res::ControlKind::ComboBox: made = std::make_unique<CComboBox>(); break;
+                case res::ControlKind::ListView:
+                    made = std::make_unique<CListCtrl>();
+                    break;
+                case res::ControlKind::Edit:
+                    made = std::make_unique<CEdit>();
+                    break;
+                case res::ControlKind::Button:
+                    made = std::make_unique<CButton>();
+                    break;
+                case res::ControlKind::ComboBox:
+                    made = std::make_unique<CComboBox>();
+                    break;
                 case res::ControlKind::Icon: {
                     auto icon = std::make_unique<CStatic>();
                     icon->m_icon = c.icon;
                     made = std::move(icon);
                     break;
                 }
-                case res::ControlKind::Static: made = std::make_unique<CStatic>(); break;
-                case res::ControlKind::Progress: made = std::make_unique<CProgressCtrl>(); break;
+                case res::ControlKind::Static:
+                    made = std::make_unique<CStatic>();
+                    break;
+                case res::ControlKind::Progress:
+                    made = std::make_unique<CProgressCtrl>();
+                    break;
             }
             control = made.get();
             m_ownedControls.push_back(std::move(made));
@@ -102,7 +117,9 @@ BOOL CDialog::DestroyWindow() {
     return TRUE;
 }
 
-CWnd* CDialog::GetDlgItem(int id) const { return FindChild(static_cast<UINT>(id)); }
+CWnd* CDialog::GetDlgItem(int id) const {
+    return FindChild(static_cast<UINT>(id));
+}
 
 void CDialog::SetIcon(HICON icon, BOOL big) {
     (big ? m_bigIcon : m_smallIcon) = icon;
@@ -129,8 +146,12 @@ BOOL CDialog::OnInitDialog() {
     return TRUE;
 }
 
-void CDialog::OnOK() { EndDialog(IDOK); }
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnOK() {
+    EndDialog(IDOK);
+}
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 BOOL CDialog::OnCommand(UINT id, int code) {
     if (DispatchCommand(id, code)) return TRUE;
@@ -153,7 +174,9 @@ BOOL CDialog::OnNotify(NMHDR* header, LRESULT* result) {
 
 void CDialog::OnSize(UINT, int, int) {}
 void CDialog::OnContextMenu(CWnd*, CPoint) {}
-void CDialog::OnDropFiles(HDROP drop) { DragFinish(drop); }
+void CDialog::OnDropFiles(HDROP drop) {
+    DragFinish(drop);
+}
 void CDialog::OnDropData(const std::vector<DropFormat>&) {}
 bool CDialog::AcceptsDropData(const std::vector<DropFormat>&) {
     return false;
@@ -161,13 +184,17 @@ bool CDialog::AcceptsDropData(const std::vector<DropFormat>&) {
 void CDialog::OnSysCommand(UINT id, std::intptr_t) {
     if ((id & 0xFFF0) == SC_CLOSE) OnClose();
 }
-void CDialog::OnClose() { OnCancel(); }
+void CDialog::OnClose() {
+    OnCancel();
+}
 void CDialog::OnDestroy() {}
 void CDialog::OnEndSession(BOOL) {}
 
 void CDialog::OnActivateApp(BOOL) {}
 void CDialog::OnPaint() {}
-HICON CDialog::OnQueryDragIcon() { return m_bigIcon; }
+HICON CDialog::OnQueryDragIcon() {
+    return m_bigIcon;
+}
 
 void CDialog::ClientResized(UINT type, int cx, int cy) {
     m_iconic = type == SIZE_MINIMIZED;
@@ -178,9 +205,15 @@ void CDialog::ClientResized(UINT type, int cx, int cy) {
     OnSize(type, cx, cy);
 }
 
-CWnd* CDialog::ControlFor(int) { return nullptr; }
-bool CDialog::DispatchCommand(UINT, int) { return false; }
-bool CDialog::DispatchNotify(NMHDR*, LRESULT*) { return false; }
+CWnd* CDialog::ControlFor(int) {
+    return nullptr;
+}
+bool CDialog::DispatchCommand(UINT, int) {
+    return false;
+}
+bool CDialog::DispatchNotify(NMHDR*, LRESULT*) {
+    return false;
+}
 
 // --- Drops -----------------------------------------------------------------------------
 

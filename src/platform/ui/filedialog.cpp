@@ -3,8 +3,7 @@
 #include "platform/ui/host.h"
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExtension,
-                         const std::string& fileName, DWORD flags, const std::string& filter,
-                         CWnd*)
+                         const std::string& fileName, DWORD flags, const std::string& filter, CWnd*)
     : m_open(openFileDialog != FALSE),
       m_defaultExtension(defaultExtension != nullptr ? defaultExtension : ""),
       m_fileName(fileName),

@@ -3,17 +3,17 @@
 
 #include <string>
 
-#include "platform/ui/styles.h"
 #include "platform/ground/types.h"
+#include "platform/ui/styles.h"
 
 class CWnd;
 
 class CFileDialog {
-public:
+  public:
     CFileDialog(BOOL openFileDialog, const char* defaultExtension = nullptr,
                 const std::string& fileName = {},
-                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const std::string& filter = {},
-                CWnd* parent = nullptr);
+                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                const std::string& filter = {}, CWnd* parent = nullptr);
 
     int DoModal();  // IDOK or IDCANCEL
     std::string GetPathName() const { return m_path; }
@@ -22,7 +22,7 @@ public:
 
     std::string m_title;
 
-private:
+  private:
     bool m_open;
     std::string m_defaultExtension;
     std::string m_fileName;

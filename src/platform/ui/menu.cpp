@@ -58,7 +58,9 @@ CMenu::Item* CMenu::FindItem(UINT id) {
     return nullptr;
 }
 
-const CMenu::Item* CMenu::FindItem(UINT id) const { return const_cast<CMenu*>(this)->FindItem(id); }
+const CMenu::Item* CMenu::FindItem(UINT id) const {
+    return const_cast<CMenu*>(this)->FindItem(id);
+}
 
 UINT CMenu::CheckMenuItem(UINT id, UINT flags) {
     Item* item = FindItem(id);

@@ -190,7 +190,9 @@ void CWnd::SetFocus() {
     Notify(WindowView::Focus);
 }
 
-bool CWnd::HasFocus() const { return g_focusWindow == this; }
+bool CWnd::HasFocus() const {
+    return g_focusWindow == this;
+}
 
 void CWnd::SetFont(CFont* font, BOOL) {
     if (font == nullptr || !font->IsCreated()) {
@@ -211,7 +213,9 @@ LOGFONT CWnd::GetFontDescription() const {
     return {};
 }
 
-void CWnd::Invalidate(BOOL) { Notify(WindowView::Redraw); }
+void CWnd::Invalidate(BOOL) {
+    Notify(WindowView::Redraw);
+}
 
 void CWnd::SetRedraw(BOOL redraw) {
     if (redraw) {
@@ -236,19 +240,29 @@ void CWnd::ReleaseCapture() {
     if (previous != nullptr) previous->Notify(WindowView::Capture);
 }
 
-bool CWnd::HasCapture() const { return g_captureWindow == this; }
+bool CWnd::HasCapture() const {
+    return g_captureWindow == this;
+}
 
 void CWnd::SetToolTipText(std::string_view text) {
     m_toolTip = text;
     Notify(WindowView::ToolTip);
 }
 
-BOOL CWnd::OnCommand(UINT, int) { return FALSE; }
-BOOL CWnd::OnNotify(NMHDR*, LRESULT*) { return FALSE; }
+BOOL CWnd::OnCommand(UINT, int) {
+    return FALSE;
+}
+BOOL CWnd::OnNotify(NMHDR*, LRESULT*) {
+    return FALSE;
+}
 void CWnd::OnMouseMove(UINT, CPoint) {}
-BOOL CWnd::OnSetCursor() { return FALSE; }
+BOOL CWnd::OnSetCursor() {
+    return FALSE;
+}
 void CWnd::OnClicked() {}
-bool CWnd::CtlColor(COLORREF*) { return false; }
+bool CWnd::CtlColor(COLORREF*) {
+    return false;
+}
 
 void CWnd::Notify(WindowView::Aspect aspect, int index) {
     if (m_view != nullptr && !m_redrawHeld) m_view->Changed(*this, aspect, index);
@@ -269,8 +283,12 @@ LONG SetWindowLongA(CWnd* wnd, int index, LONG value) {
     return previous;
 }
 
-void SetCursor(HCURSOR cursor) { TheHost().SetCursor(cursor); }
-COLORREF GetSysColor(int index) { return TheHost().SysColor(index); }
+void SetCursor(HCURSOR cursor) {
+    TheHost().SetCursor(cursor);
+}
+COLORREF GetSysColor(int index) {
+    return TheHost().SysColor(index);
+}
 CSize GetTextExtent(const LOGFONT& font, std::string_view text) {
     return TheHost().TextExtent(font, text);
 }

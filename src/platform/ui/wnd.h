@@ -85,7 +85,7 @@ class WindowView {
         Children,  // a child window was created
         ToolTip,
         Capture,
-        ScrollTo,  // a list view's row (index) is to be brought into view
+        ScrollTo,    // a list view's row (index) is to be brought into view
         SortMark,    // the list column whose rows are sorted, and which way
         StatusText,  // a main window's status line
     };
