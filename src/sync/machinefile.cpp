@@ -196,7 +196,7 @@ std::string WriteMachineFile(const MachineState& state) {
         if (!bookmark.deleted || !bookmark.url.empty()) PutText(item, "url", bookmark.url);
         if (!bookmark.from.empty()) PutText(item, "from", bookmark.from);
         item["changed"] = StampJson(bookmark.changed);
-        if (bookmark.base != Stamp{}) item["base"] = StampJson(bookmark.base);
+        if (bookmark.base) item["base"] = StampJson(*bookmark.base);
         if (bookmark.deleted) item["deleted"] = true;
         bookmarks.push_back(std::move(item));
     }
@@ -247,13 +247,12 @@ ReadResult ReadMachineFile(std::string_view bytes) {
         return result;
     }
     const auto version = top.find("version");
-    if (version == top.end() || !version->is_number_integer() ||
-        (!version->is_number_unsigned() && version->get<std::int64_t>() < 1)) {
+    if (version == top.end() || !version->is_number_unsigned() ||
+        version->get<std::uint64_t>() < 1) {
         result.error = "no format version";
         return result;
     }
-    if (version->is_number_unsigned() ? version->get<std::uint64_t>() > kFormatVersion
-                                      : version->get<std::int64_t>() > kFormatVersion) {
+    if (version->get<std::uint64_t>() > std::uint64_t(kFormatVersion)) {
         result.error = "written by a newer Vellumark (format version " + version->dump() + ")";
         return result;
     }

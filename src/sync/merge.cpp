@@ -83,7 +83,7 @@ struct Slot {
 
 struct GroupSlot {
     std::vector<std::pair<const SyncedGroup*, std::size_t>> candidates;
-    const SyncedGroup* winner = nullptr;
+    std::optional<SyncedGroup> winner;
     std::size_t winnerSource = 0;
 };
 
@@ -110,7 +110,7 @@ MachineState FirstState(const std::string& machine, const std::string& label,
     MachineState state;
     state.machine = machine;
     state.label = label;
-    const Stamp genesis = GenesisStamp(machine);
+    const Stamp genesis = GenesisStamp();
     std::unordered_set<std::string> seen;
     for (const std::string& group : groups) {
         if (seen.insert(FoldName(group)).second) state.groups.push_back({group, genesis, false});
@@ -119,7 +119,7 @@ MachineState FirstState(const std::string& machine, const std::string& label,
     for (const CBookmark& bookmark : bookmarks) {
         if (!seen.insert(BookmarkKey(bookmark.m_group, bookmark.m_name)).second) continue;
         state.bookmarks.push_back(
-            {bookmark.m_group, bookmark.m_name, bookmark.m_url, genesis, Stamp{}, {}, false});
+            {bookmark.m_group, bookmark.m_name, bookmark.m_url, genesis, std::nullopt, {}, false});
     }
     return state;
 }
@@ -129,7 +129,7 @@ MachineState Observe(const MachineState& previous, const CStringArray& groups,
     for (const SyncedGroup& group : previous.groups) clock.Observe(group.changed);
     for (const SyncedBookmark& bookmark : previous.bookmarks) {
         clock.Observe(bookmark.changed);
-        clock.Observe(bookmark.base);
+        if (bookmark.base) clock.Observe(*bookmark.base);
     }
     const std::int64_t cutoff = ExpiryCutoff(nowMs);
     MachineState state;
@@ -182,7 +182,7 @@ MachineState Observe(const MachineState& previous, const CStringArray& groups,
                                bookmark.m_name,
                                bookmark.m_url,
                                clock.Now(nowMs),
-                               Stamp{},
+                               std::nullopt,
                                {},
                                false};
         if (old != oldBookmarks.end()) changed.base = old->second->changed;
@@ -287,13 +287,19 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
             // Slots are added below: keep what is needed of this one by value.
             const std::string slotKey = slots[index].key;
             const SyncedBookmark winner = *slots[index].winner;
-            Stamp seen;  // the newest version any change here was made on
-            for (const Candidate& c : slots[index].candidates)
-                seen = std::max(seen, c.record->base);
+            // The newest version any change here was made on, and the addresses up to it.
+            std::optional<Stamp> seen;
+            for (const Candidate& c : slots[index].candidates) seen = std::max(seen, c.record->base);
+            std::unordered_set<std::string> seenUrls;
+            for (const Candidate& c : slots[index].candidates) {
+                if (seen && *seen >= c.record->changed) seenUrls.insert(c.record->url);
+            }
             std::vector<const SyncedBookmark*> losers;
             for (const Candidate& c : slots[index].candidates) {
                 const SyncedBookmark& r = *c.record;
-                if (r.deleted || r.url == winner.url || seen >= r.changed) continue;
+                if (r.deleted || r.url == winner.url || (seen && *seen >= r.changed)) continue;
+                // A change made after seeing this address was not made without knowing it.
+                if (seenUrls.contains(r.url)) continue;
                 if (std::find_if(losers.begin(), losers.end(), [&](const SyncedBookmark* l) {
                         return *l == r;
                     }) != losers.end()) {
@@ -319,7 +325,7 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
                     if (there && there->base == loser->changed) break;  // the copy was changed
                     if (there && !(there->deleted && loser->changed > there->changed)) continue;
                     SyncedBookmark copy{winner.group,   std::move(name), loser->url,
-                                        loser->changed, Stamp{},         home,
+                                        loser->changed, std::nullopt,    home,
                                         false};
                     liveIdentities.insert(Identity(copy));
                     target.winner = std::move(copy);
@@ -345,13 +351,25 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
             groupSlots[it->second].candidates.emplace_back(&group, s);
         }
     }
+    std::unordered_set<std::string> liveBookmarkGroups;
+    for (const Slot& slot : slots) {
+        if (slot.winner && !slot.winner->deleted) {
+            liveBookmarkGroups.insert(FoldName(slot.winner->group));
+        }
+    }
     for (GroupSlot& slot : groupSlots) {
         for (const auto& [group, source] : slot.candidates) {
-            if (!slot.winner || Newer(*group, *slot.winner)) slot.winner = group;
+            if (!slot.winner || Newer(*group, *slot.winner)) slot.winner = *group;
         }
         slot.winnerSource = std::numeric_limits<std::size_t>::max();
         for (const auto& [group, source] : slot.candidates) {
             if (*group == *slot.winner) slot.winnerSource = std::min(slot.winnerSource, source);
+        }
+        // A deleted group that still has a live bookmark comes back under its tombstone's
+        // stamp: a live entry beats a tombstone of the same stamp, on every machine alike.
+        if (slot.winner->deleted && liveBookmarkGroups.contains(FoldName(slot.winner->name))) {
+            slot.winner->deleted = false;
+            slot.winnerSource = sources;
         }
     }
     for (const bool deleted : {false, true}) {
@@ -365,7 +383,7 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
         }
     }
 
-    // The collection: live groups, then any deleted group that still has a live bookmark.
+    // The collection: the live groups in order, and the live bookmarks.
     std::unordered_set<std::string> shownGroups;
     for (const GroupSlot& slot : groupSlots) {
         if (slot.winner->deleted) continue;
@@ -373,14 +391,7 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
         shownGroups.insert(FoldName(slot.winner->name));
     }
     for (const Slot& slot : slots) {
-        if (!slot.winner || slot.winner->deleted) continue;
-        plan.bookmarks.push_back(ToBookmark(*slot.winner));
-        std::string groupKey = FoldName(slot.winner->group);
-        const auto group = groupSlotOf.find(groupKey);
-        if (group != groupSlotOf.end() && !shownGroups.contains(groupKey)) {
-            plan.groups.push_back(slot.winner->group);
-            shownGroups.insert(std::move(groupKey));
-        }
+        if (slot.winner && !slot.winner->deleted) plan.bookmarks.push_back(ToBookmark(*slot.winner));
     }
 
     // What changed against mine, and which file it came from.
@@ -433,15 +444,14 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
     for (const std::string& group : plan.groups) {
         if (mineGroups.contains(FoldName(group))) continue;
         plan.groupsAdded.push_back(group);
-        const auto slot = groupSlotOf.find(FoldName(group));
-        if (slot != groupSlotOf.end() && !groupSlots[slot->second].winner->deleted) {
-            ++counts[groupSlots[slot->second].winnerSource].groupsAdded;
-        }
+        const std::size_t source = groupSlots[groupSlotOf.at(FoldName(group))].winnerSource;
+        if (source < sources) ++counts[source].groupsAdded;
     }
     for (const SyncedGroup& group : mine.groups) {
         if (group.deleted || shownGroups.contains(FoldName(group.name))) continue;
         plan.groupsDeleted.push_back(group.name);
-        ++counts[groupSlots[groupSlotOf.at(FoldName(group.name))].winnerSource].groupsDeleted;
+        const std::size_t source = groupSlots[groupSlotOf.at(FoldName(group.name))].winnerSource;
+        if (source < sources) ++counts[source].groupsDeleted;
     }
 
     // "3 added, 1 deleted from laptop; 1 group added from desk; 1 kept as a copy"

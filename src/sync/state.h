@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,7 @@ struct Stamp {
 };
 
 // The stamp of what existed before sync was first turned on: older than any change since.
-inline Stamp GenesisStamp(const std::string& machine) {
-    return Stamp{0, 0, machine};
-}
+inline Stamp GenesisStamp() { return Stamp{}; }
 
 // Gives this machine's stamps: each newer than every stamp it gave or observed before, so a
 // machine whose wall clock runs late still stamps its changes after those it has seen.
@@ -56,7 +55,7 @@ struct SyncedBookmark {
     Stamp changed;
     // The stamp of the version this change was made on (none for a newcomer): a version at
     // most this old was seen by the changer, so losing to this one is no conflict.
-    Stamp base;
+    std::optional<Stamp> base;
     // For a copy the merge kept under "NAME (2)": the name it was made under, else empty.
     std::string from;
     bool deleted = false;
