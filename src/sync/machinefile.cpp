@@ -146,8 +146,11 @@ MachineState ReadState(const Json& top) {
         const auto changed = item.find("changed");
         if (changed == item.end()) throw BadFile(where + " has no changed");
         bookmark.changed = ReadStamp(*changed, where + ".changed");
-        if (const auto base = item.find("base"); base != item.end()) {
-            bookmark.base = ReadStamp(*base, where + ".base");
+        if (const auto seen = item.find("seen"); seen != item.end()) {
+            if (!seen->is_array()) throw BadFile(where + ".seen is not a list");
+            for (std::size_t k = 0; k < seen->size(); ++k) {
+                Know(bookmark.seen, ReadStamp((*seen)[k], where + ".seen" + Where("", k)));
+            }
         }
         state.bookmarks.push_back(std::move(bookmark));
     }
@@ -196,7 +199,11 @@ std::string WriteMachineFile(const MachineState& state) {
         if (!bookmark.deleted || !bookmark.url.empty()) PutText(item, "url", bookmark.url);
         if (!bookmark.from.empty()) PutText(item, "from", bookmark.from);
         item["changed"] = StampJson(bookmark.changed);
-        if (bookmark.base) item["base"] = StampJson(*bookmark.base);
+        if (!bookmark.seen.empty()) {
+            OrderedJson seen = OrderedJson::array();
+            for (const Stamp& version : bookmark.seen) seen.push_back(StampJson(version));
+            item["seen"] = std::move(seen);
+        }
         if (bookmark.deleted) item["deleted"] = true;
         bookmarks.push_back(std::move(item));
     }

@@ -51,13 +51,19 @@ bool Newer(const SyncedBookmark& a, const SyncedBookmark& b) {
     if (a.name != b.name) return a.name > b.name;
     if (a.group != b.group) return a.group > b.group;
     if (a.from != b.from) return a.from > b.from;
-    return a.base > b.base;
+    return a.seen > b.seen;
 }
 
 bool Newer(const SyncedGroup& a, const SyncedGroup& b) {
     if (a.changed != b.changed) return a.changed > b.changed;
     if (a.deleted != b.deleted) return !a.deleted;
     return a.name > b.name;
+}
+
+// One change of one bookmark, whatever each file knew besides.
+bool SameVersion(const SyncedBookmark& a, const SyncedBookmark& b) {
+    return a.changed == b.changed && a.deleted == b.deleted && a.url == b.url && a.name == b.name &&
+           a.group == b.group && a.from == b.from;
 }
 
 bool SameBookmark(const SyncedBookmark& a, const CBookmark& b) {
@@ -92,7 +98,7 @@ struct GroupSlot {
 std::size_t SourceOf(const Slot& slot) {
     std::size_t first = std::numeric_limits<std::size_t>::max();
     for (const Candidate& c : slot.candidates) {
-        if (*c.record != *slot.winner) continue;
+        if (!SameVersion(*c.record, *slot.winner)) continue;
         if (c.source == 0) return 0;
         first = std::min(first, c.source);
     }
@@ -118,8 +124,13 @@ MachineState FirstState(const std::string& machine, const std::string& label,
     seen.clear();
     for (const CBookmark& bookmark : bookmarks) {
         if (!seen.insert(BookmarkKey(bookmark.m_group, bookmark.m_name)).second) continue;
-        state.bookmarks.push_back(
-            {bookmark.m_group, bookmark.m_name, bookmark.m_url, genesis, std::nullopt, {}, false});
+        state.bookmarks.push_back({bookmark.m_group,
+                                   bookmark.m_name,
+                                   bookmark.m_url,
+                                   GenesisStamp(bookmark.m_url),
+                                   {},
+                                   {},
+                                   false});
     }
     return state;
 }
@@ -129,7 +140,7 @@ MachineState Observe(const MachineState& previous, const CStringArray& groups,
     for (const SyncedGroup& group : previous.groups) clock.Observe(group.changed);
     for (const SyncedBookmark& bookmark : previous.bookmarks) {
         clock.Observe(bookmark.changed);
-        if (bookmark.base) clock.Observe(*bookmark.base);
+        for (const Stamp& version : bookmark.seen) clock.Observe(version);
     }
     const std::int64_t cutoff = ExpiryCutoff(nowMs);
     MachineState state;
@@ -178,22 +189,22 @@ MachineState Observe(const MachineState& previous, const CStringArray& groups,
             state.bookmarks.push_back(*old->second);
             continue;
         }
-        SyncedBookmark changed{bookmark.m_group,
-                               bookmark.m_name,
-                               bookmark.m_url,
-                               clock.Now(nowMs),
-                               std::nullopt,
-                               {},
-                               false};
-        if (old != oldBookmarks.end()) changed.base = old->second->changed;
+        SyncedBookmark changed{
+            bookmark.m_group, bookmark.m_name, bookmark.m_url, clock.Now(nowMs), {}, {}, false};
+        if (old != oldBookmarks.end()) {
+            changed.seen = old->second->seen;
+            Know(changed.seen, old->second->changed);
+        }
         state.bookmarks.push_back(std::move(changed));
     }
     for (const SyncedBookmark& bookmark : previous.bookmarks) {
         const std::string key = BookmarkKey(bookmark.group, bookmark.name);
         if (present.contains(key) || oldBookmarks.at(key) != &bookmark) continue;
         if (!bookmark.deleted) {
-            state.bookmarks.push_back(
-                {bookmark.group, bookmark.name, {}, clock.Now(nowMs), bookmark.changed, {}, true});
+            SyncedBookmark tombstone{
+                bookmark.group, bookmark.name, {}, clock.Now(nowMs), bookmark.seen, {}, true};
+            Know(tombstone.seen, bookmark.changed);
+            state.bookmarks.push_back(std::move(tombstone));
         } else if (!Expired(true, bookmark.changed, cutoff)) {
             state.bookmarks.push_back(bookmark);
         }
@@ -287,25 +298,24 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
             // Slots are added below: keep what is needed of this one by value.
             const std::string slotKey = slots[index].key;
             const SyncedBookmark winner = *slots[index].winner;
-            // The newest version any change here was made on, and the addresses up to it.
-            std::optional<Stamp> seen;
-            for (const Candidate& c : slots[index].candidates) seen = std::max(seen, c.record->base);
+            std::vector<Stamp> seen;  // every version some file here had settled
+            for (const Candidate& c : slots[index].candidates) {
+                for (const Stamp& version : c.record->seen) Know(seen, version);
+            }
+            // An address a settled version had is one the winner's writer knew and replaced.
             std::unordered_set<std::string> seenUrls;
             for (const Candidate& c : slots[index].candidates) {
-                if (seen && *seen >= c.record->changed) seenUrls.insert(c.record->url);
+                if (Covers(seen, c.record->changed)) seenUrls.insert(c.record->url);
             }
             std::vector<const SyncedBookmark*> losers;
             for (const Candidate& c : slots[index].candidates) {
                 const SyncedBookmark& r = *c.record;
-                if (r.deleted || r.url == winner.url || (seen && *seen >= r.changed)) continue;
-                // A change made after seeing this address was not made without knowing it.
+                if (r.deleted || r.url == winner.url || Covers(seen, r.changed)) continue;
                 if (seenUrls.contains(r.url)) continue;
-                if (std::find_if(losers.begin(), losers.end(), [&](const SyncedBookmark* l) {
-                        return *l == r;
-                    }) != losers.end()) {
-                    continue;
+                if (std::none_of(losers.begin(), losers.end(),
+                                 [&](const SyncedBookmark* l) { return SameVersion(*l, r); })) {
+                    losers.push_back(&r);
                 }
-                losers.push_back(&r);
             }
             std::sort(
                 losers.begin(), losers.end(),
@@ -322,17 +332,26 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
                     Slot& target = slots[it->second];
                     const std::optional<SyncedBookmark>& there = target.winner;
                     if (there && !there->deleted && there->url == loser->url) break;
-                    if (there && there->base == loser->changed) break;  // the copy was changed
+                    if (there && Covers(there->seen, loser->changed))
+                        break;  // the copy was changed
                     if (there && !(there->deleted && loser->changed > there->changed)) continue;
-                    SyncedBookmark copy{winner.group,   std::move(name), loser->url,
-                                        loser->changed, std::nullopt,    home,
-                                        false};
+                    SyncedBookmark copy{
+                        winner.group, std::move(name), loser->url, loser->changed, {}, home, false};
                     liveIdentities.insert(Identity(copy));
                     target.winner = std::move(copy);
                     target.copy = true;
                     break;
                 }
             }
+        }
+    }
+    // The winner of each name has now settled every other version there.
+    for (Slot& slot : slots) {
+        if (!slot.winner || slot.copy) continue;
+        for (const Candidate& c : slot.candidates) {
+            for (const Stamp& version : c.record->seen) Know(slot.winner->seen, version);
+            if (c.record->changed != slot.winner->changed)
+                Know(slot.winner->seen, c.record->changed);
         }
     }
 
@@ -391,7 +410,8 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
         shownGroups.insert(FoldName(slot.winner->name));
     }
     for (const Slot& slot : slots) {
-        if (slot.winner && !slot.winner->deleted) plan.bookmarks.push_back(ToBookmark(*slot.winner));
+        if (slot.winner && !slot.winner->deleted)
+            plan.bookmarks.push_back(ToBookmark(*slot.winner));
     }
 
     // What changed against mine, and which file it came from.
@@ -413,7 +433,7 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
             plan.copies.push_back({ToBookmark(*slot.winner), slot.winner->from});
         }
         if (!before && !liveAfter) continue;
-        if (before && liveAfter && *before == *slot.winner) continue;
+        if (before && liveAfter && SameBookmark(*slot.winner, ToBookmark(*before))) continue;
         const std::size_t source = slot.copy || !slot.winner ? sources : SourceOf(slot);
         if (!before) {
             plan.added.push_back(ToBookmark(*slot.winner));
@@ -427,7 +447,7 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
             if (source < sources) ++counts[source].deleted;
             if (!slot.winner) continue;
             for (const Candidate& c : slot.candidates) {
-                if (c.source > 0 && *c.record == *slot.winner) {
+                if (c.source > 0 && SameVersion(*c.record, *slot.winner)) {
                     ++plan.deletionsByFile[c.source - 1].count;
                 }
             }

@@ -1,5 +1,6 @@
 #include "sync/state.h"
 
+#include <algorithm>
 #include <limits>
 #include <random>
 
@@ -24,6 +25,37 @@ void HybridClock::Observe(const Stamp& seen) {
         m_wallMs = seen.wallMs;
         m_counter = seen.counter;
     }
+}
+
+Stamp GenesisStamp(std::string_view url) {
+    if (url.empty()) return Stamp{};
+    std::uint64_t digest = 14695981039346656037ull;
+    for (const char c : url) {
+        digest ^= static_cast<unsigned char>(c);
+        digest *= 1099511628211ull;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name = "=";
+    for (int shift = 60; shift >= 0; shift -= 4) name += kHex[(digest >> shift) & 15];
+    return Stamp{0, 0, name};
+}
+
+void Know(std::vector<Stamp>& seen, const Stamp& version) {
+    const auto at =
+        std::lower_bound(seen.begin(), seen.end(), version,
+                         [](const Stamp& a, const Stamp& b) { return a.machine < b.machine; });
+    if (at == seen.end() || at->machine != version.machine) {
+        seen.insert(at, version);
+    } else if (version > *at) {
+        *at = version;
+    }
+}
+
+bool Covers(const std::vector<Stamp>& seen, const Stamp& version) {
+    const auto at =
+        std::lower_bound(seen.begin(), seen.end(), version,
+                         [](const Stamp& a, const Stamp& b) { return a.machine < b.machine; });
+    return at != seen.end() && at->machine == version.machine && *at >= version;
 }
 
 std::string NewMachineId() {

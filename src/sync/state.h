@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vmsync {
@@ -20,8 +21,15 @@ struct Stamp {
     friend bool operator==(const Stamp&, const Stamp&) = default;
 };
 
-// The stamp of what existed before sync was first turned on: older than any change since.
-inline Stamp GenesisStamp() { return Stamp{}; }
+// The stamp of what existed before sync was first turned on: older than any change since. A
+// bookmark's names its address (by a 64-bit FNV-1a digest) instead of a machine, so that the
+// same old bookmark on two machines is one version and two old addresses are two.
+Stamp GenesisStamp(std::string_view url = {});
+
+// Adds a version to a list of seen versions (the newest of each machine).
+void Know(std::vector<Stamp>& seen, const Stamp& version);
+// Whether the list has seen the version (or a newer one of the same machine).
+bool Covers(const std::vector<Stamp>& seen, const Stamp& version);
 
 // Gives this machine's stamps: each newer than every stamp it gave or observed before, so a
 // machine whose wall clock runs late still stamps its changes after those it has seen.
@@ -53,9 +61,9 @@ struct SyncedBookmark {
     std::string name;
     std::string url;  // empty in a tombstone
     Stamp changed;
-    // The stamp of the version this change was made on (none for a newcomer): a version at
-    // most this old was seen by the changer, so losing to this one is no conflict.
-    std::optional<Stamp> base;
+    // The versions of this bookmark its writer had seen and settled: the newest stamp of each
+    // machine, sorted by machine. A version covered here is no conflict with this one.
+    std::vector<Stamp> seen;
     // For a copy the merge kept under "NAME (2)": the name it was made under, else empty.
     std::string from;
     bool deleted = false;

@@ -23,7 +23,9 @@ const std::vector<std::string> kGroups = {"Work", "work", "Home", "Music"};
 const std::vector<std::string> kUrls = {"https://a.example", "https://b.example",
                                         "https://c.example", "https://d.example"};
 
-std::string Fold(const std::string& s) { return vmsync::FoldName(s); }
+std::string Fold(const std::string& s) {
+    return vmsync::FoldName(s);
+}
 
 bool HasKey(const CBookmarkArray& bookmarks, const std::string& group, const std::string& name,
             const CBookmark* self = nullptr) {
@@ -58,7 +60,8 @@ void Edit(SyncMachine& m, std::mt19937& random) {
             }
             break;
         case 5:
-            if (!bookmarks.empty()) bookmarks.erase(bookmarks.begin() + random() % bookmarks.size());
+            if (!bookmarks.empty())
+                bookmarks.erase(bookmarks.begin() + random() % bookmarks.size());
             break;
         case 6: {
             const std::string group = pick(kGroups);
@@ -125,7 +128,10 @@ void RunScenario(std::uint32_t seed, int machineCount, int steps) {
         const vmsync::MergePlan plan = m.Sync(folder.path(), now += 1 + random() % 60000);
         if (getenv("DUMP")) {
             printf("SYNC %s:", m.id().c_str());
-            for (const auto& g : plan.state.groups) printf(" %s@%lld.%u.%s%s", g.name.c_str(), (long long)g.changed.wallMs % 1000000, g.changed.counter, g.changed.machine.substr(0,2).c_str(), g.deleted ? "X" : "");
+            for (const auto& g : plan.state.groups)
+                printf(" %s@%lld.%u.%s%s", g.name.c_str(), (long long)g.changed.wallMs % 1000000,
+                       g.changed.counter, g.changed.machine.substr(0, 2).c_str(),
+                       g.deleted ? "X" : "");
             printf(" | shows");
             for (const auto& g : plan.groups) printf(" %s", g.c_str());
             printf("\n");
@@ -150,12 +156,17 @@ void RunScenario(std::uint32_t seed, int machineCount, int steps) {
         std::shuffle(order.begin(), order.end(), random);
         for (std::size_t i : order) sync(machines[i]);
     }
-    if (getenv("DUMP")) for (const SyncMachine& m : machines) {
-        for (const auto& g : m.previous().groups) printf("%s group %s %lld.%u.%s %d\n", m.id().c_str(), g.name.c_str(), (long long)g.changed.wallMs, g.changed.counter, g.changed.machine.c_str(), g.deleted);
-        for (const auto& g : m.groups) printf("%s shows %s\n", m.id().c_str(), g.c_str());
-    }
+    if (getenv("DUMP"))
+        for (const SyncMachine& m : machines) {
+            for (const auto& g : m.previous().groups)
+                printf("%s group %s %lld.%u.%s %d\n", m.id().c_str(), g.name.c_str(),
+                       (long long)g.changed.wallMs, g.changed.counter, g.changed.machine.c_str(),
+                       g.deleted);
+            for (const auto& g : m.groups) printf("%s shows %s\n", m.id().c_str(), g.c_str());
+        }
     for (const SyncMachine& m : machines) {
-        EXPECT_EQ(ShownBy(m), ShownBy(machines[0])) << m.id() << " differs from " << machines[0].id();
+        EXPECT_EQ(ShownBy(m), ShownBy(machines[0]))
+            << m.id() << " differs from " << machines[0].id();
     }
 }
 
@@ -186,6 +197,7 @@ TEST(Convergence, ThreeWayConflictSettlesTheSameInEveryOrder) {
                                                   {1, 2, 0}, {0, 2, 1}, {2, 0, 1}};
     std::vector<Shown> results;
     for (const std::vector<int>& order : orders) {
+        SCOPED_TRACE(testing::PrintToString(order));
         TempDir folder{"vellumark-sync"};
         std::vector<SyncMachine> m;
         for (const char* id : {"m0", "m1", "m2"}) {

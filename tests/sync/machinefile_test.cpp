@@ -21,9 +21,20 @@ MachineState SampleState() {
                     {"Old", {2000, 3, "fedcba9876543210"}, true}};
     state.bookmarks = {
         {"Work", "Docs", "https://example.org/docs", {1500, 1, "0123456789abcdef"}, {}, {}, false},
-        {"Work", "Docs (2)", "https://example.org/old", {1400, 0, "fedcba9876543210"}, {}, "Docs",
+        {"Work",
+         "Docs (2)",
+         "https://example.org/old",
+         {1400, 0, "fedcba9876543210"},
+         {},
+         "Docs",
          false},
-        {"Work", "Gone", "", {1600, 0, "0123456789abcdef"}, Stamp{1200, 0, "x"}, {}, true},
+        {"Work",
+         "Gone",
+         "",
+         {1600, 0, "0123456789abcdef"},
+         {Stamp{1200, 0, "x"}, Stamp{1300, 2, "y"}},
+         {},
+         true},
     };
     return state;
 }
@@ -44,7 +55,8 @@ TEST(MachineFile, NamesItsFormatAndVersion) {
     EXPECT_EQ(top["version"], 1);
     EXPECT_EQ(top["machine"], "0123456789abcdef");
     EXPECT_EQ(top["bookmarks"][0]["url"], "https://example.org/docs");
-    EXPECT_EQ(top["bookmarks"][0]["changed"], nlohmann::json::parse(R"([1500,1,"0123456789abcdef"])"));
+    EXPECT_EQ(top["bookmarks"][0]["changed"],
+              nlohmann::json::parse(R"([1500,1,"0123456789abcdef"])"));
 }
 
 // Every byte value in every text field, alone and in runs that are not valid UTF-8.
@@ -57,12 +69,12 @@ TEST(MachineFile, AnyBytesSurvive) {
         const std::string one(1, static_cast<char>(b));
         all += one;
         state.groups.push_back({"g" + one, {b, 0, one}, b % 2 == 0});
-        state.bookmarks.push_back({"g" + one, one, "http://x/" + one, {b, 1, one}, Stamp{b, 0, one},
-                                   one, false});
+        state.bookmarks.push_back(
+            {"g" + one, one, "http://x/" + one, {b, 1, one}, {Stamp{b, 0, one}}, one, false});
     }
     state.bookmarks.push_back({all, all, all, {7, 7, all}, {}, all, false});
-    state.bookmarks.push_back({"\xe2\x82\xac \xc3", "\xed\xa0\x80", "\xf4\x90\x80\x80",
-                               {8, 0, "m"}, {}, {}, false});
+    state.bookmarks.push_back(
+        {"\xe2\x82\xac \xc3", "\xed\xa0\x80", "\xf4\x90\x80\x80", {8, 0, "m"}, {}, {}, false});
     const ReadResult read = ReadMachineFile(WriteMachineFile(state));
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(*read.state, state);
@@ -85,7 +97,9 @@ struct BadFile {
     const char* reason;  // a part of the reason given
 };
 
-std::string Valid() { return WriteMachineFile(SampleState()); }
+std::string Valid() {
+    return WriteMachineFile(SampleState());
+}
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     const auto at = text.find(from);
@@ -123,16 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "damaged: the file has no machine"},
         BadFile{"a stamp of two", Replaced(Valid(), "[1500,1,\"0123456789abcdef\"]", "[1500,1]"),
                 "bookmarks[0].changed is not a stamp"},
-        BadFile{"a negative time", Replaced(Valid(), "[1500,1,", "[-1500,1,"),
-                "time out of range"},
+        BadFile{"a negative time", Replaced(Valid(), "[1500,1,", "[-1500,1,"), "time out of range"},
         BadFile{"a huge time", Replaced(Valid(), "[1500,1,", "[9007199254740992,1,"),
                 "time out of range"},
         BadFile{"a huge counter", Replaced(Valid(), "[1500,1,", "[1500,4294967296,"),
                 "counter out of range"},
         BadFile{"bad base64", Replaced(Valid(), "\"name\":\"Docs\"", "\"name64\":\"D=cs\""),
                 "bookmarks[0].name64 is not base64"},
-        BadFile{"a url of a number", Replaced(Valid(), "\"url\":\"https://example.org/docs\"",
-                                              "\"url\":7"),
+        BadFile{"a url of a number",
+                Replaced(Valid(), "\"url\":\"https://example.org/docs\"", "\"url\":7"),
                 "bookmarks[0].url is not a string"},
         BadFile{"a bookmark without address",
                 Replaced(Valid(), "\"url\":\"https://example.org/docs\",", ""),
@@ -156,7 +169,8 @@ TEST(MachineFile, OverOneHundredMegabytesIsSkippedUnparsed) {
 }
 
 TEST(MachineFile, UnknownFieldsOfTheSameVersionAreIgnored) {
-    std::string bytes = Replaced(Valid(), "\"version\": 1", "\"version\": 1, \"extra\": {\"a\": [1]}");
+    std::string bytes =
+        Replaced(Valid(), "\"version\": 1", "\"version\": 1, \"extra\": {\"a\": [1]}");
     bytes = Replaced(bytes, "\"name\":\"Docs\"", "\"name\":\"Docs\",\"colour\":\"red\"");
     const ReadResult read = ReadMachineFile(bytes);
     ASSERT_TRUE(read.ok()) << read.error;
@@ -182,19 +196,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Entry{"4f9c.sync-conflict-20261222-101010-ABCDEFG.vellumark.json", true},
                     Entry{"4f9c (conflicted copy 2026-12-22 101010).vellumark.json", true},
                     Entry{"4f9c (Anna's conflicted copy 2026-12-22).vellumark.json", true},
-                    Entry{".vellumark.json", false},
-                    Entry{".4f9c.vellumark.json", false},
+                    Entry{".vellumark.json", false}, Entry{".4f9c.vellumark.json", false},
                     Entry{".mine0123.vellumark.json.tmp", false},
                     Entry{".syncthing.4f9c.vellumark.json.tmp", false},
                     Entry{"~syncthing~4f9c.vellumark.json.tmp", false},
-                    Entry{"~4f9c.vellumark.json", false},
-                    Entry{"4f9c.vellumark.json.part", false},
-                    Entry{"4f9c.vellumark.json~", false},
-                    Entry{"4f9c.vellumark.JSON", false},
-                    Entry{"4f9c.json", false},
-                    Entry{"notes.txt", false},
-                    Entry{"sub/4f9c.vellumark.json", false},
-                    Entry{"", false}));
+                    Entry{"~4f9c.vellumark.json", false}, Entry{"4f9c.vellumark.json.part", false},
+                    Entry{"4f9c.vellumark.json~", false}, Entry{"4f9c.vellumark.JSON", false},
+                    Entry{"4f9c.json", false}, Entry{"notes.txt", false},
+                    Entry{"sub/4f9c.vellumark.json", false}, Entry{"", false}));
 
 TEST(FileNames, OwnFileAndItsTemporary) {
     EXPECT_EQ(MachineFileName("4f9c"), "4f9c.vellumark.json");
@@ -211,9 +220,14 @@ TEST(MachineIds, AreSixteenHexDigitsAndDiffer) {
 }
 
 TEST(Base64, KnownVectorsAndStrictDecoding) {
-    const std::vector<std::pair<std::string, std::string>> vectors = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe", "//4="}};
+    const std::vector<std::pair<std::string, std::string>> vectors = {{"", ""},
+                                                                      {"f", "Zg=="},
+                                                                      {"fo", "Zm8="},
+                                                                      {"foo", "Zm9v"},
+                                                                      {"foob", "Zm9vYg=="},
+                                                                      {"fooba", "Zm9vYmE="},
+                                                                      {"foobar", "Zm9vYmFy"},
+                                                                      {"\xff\xfe", "//4="}};
     for (const auto& [bytes, text] : vectors) {
         EXPECT_EQ(EncodeBase64(bytes), text);
         EXPECT_EQ(DecodeBase64(text), bytes);
@@ -227,9 +241,9 @@ TEST(Utf8, StrictRules) {
     EXPECT_TRUE(IsValidUtf8(""));
     EXPECT_TRUE(IsValidUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
     EXPECT_TRUE(IsValidUtf8(std::string("nul \0 inside", 12)));
-    for (const char* bad : {"\x80", "\xc0\xaf", "\xc1\xbf", "\xe0\x80\xaf", "\xed\xa0\x80",
-                            "\xf0\x80\x80\xaf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",
-                            "\xc3", "\xe2\x82", "\xff"}) {
+    for (const char* bad :
+         {"\x80", "\xc0\xaf", "\xc1\xbf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf0\x80\x80\xaf",
+          "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xc3", "\xe2\x82", "\xff"}) {
         EXPECT_FALSE(IsValidUtf8(bad)) << testing::PrintToString(bad);
     }
 }

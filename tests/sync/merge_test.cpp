@@ -36,11 +36,15 @@ class TwoMachines : public testing::Test {
 
     TempDir folder{"vellumark-sync"};
     std::int64_t now = kStartMs;
-    SyncMachine a{"aaaa000000000000", "laptop", {"Work", "Home"},
+    SyncMachine a{"aaaa000000000000",
+                  "laptop",
+                  {"Work", "Home"},
                   {{"https://docs.example", "Docs", "Work"},
                    {"https://mail.example", "Mail", "Work"},
                    {"https://news.example", "News", "Home"}}};
-    SyncMachine b{"bbbb000000000000", "desk", {"Work", "Home"},
+    SyncMachine b{"bbbb000000000000",
+                  "desk",
+                  {"Work", "Home"},
                   {{"https://docs.example", "Docs", "Work"},
                    {"https://mail.example", "Mail", "Work"},
                    {"https://news.example", "News", "Home"}}};
@@ -146,8 +150,9 @@ TEST_F(TwoMachines, AClockSetBackStillStampsItsChangeNewer) {
     EXPECT_EQ(a.bookmarks.size(), 3u);
     const auto& record = b.previous().bookmarks[0];
     EXPECT_EQ(record.changed.machine, b.id());
-    ASSERT_TRUE(record.base.has_value());
-    EXPECT_GT(record.changed, *record.base);
+    ASSERT_EQ(record.seen.size(), 2u);  // the genesis version and a's change
+    EXPECT_EQ(record.seen[1].machine, "aaaa000000000000");
+    EXPECT_GT(record.changed, record.seen[1]);
 }
 
 // Changes are stamped when the machine syncs: the later sync holds the newer change.
@@ -221,7 +226,9 @@ TEST(FirstSync, WhatExistedBeforeIsOlderThanAnyChangeSince) {
     SyncMachine a{"aaaa", "laptop", {"Work"}, {{"https://old.example", "Docs", "Work"}}};
     a.Sync(folder.path(), kStartMs);
     // b turns sync on a day later with its own older copy, then changes a bookmark a has.
-    SyncMachine b{"bbbb", "desk", {"Work"},
+    SyncMachine b{"bbbb",
+                  "desk",
+                  {"Work"},
                   {{"https://old.example", "Docs", "Work"}, {"https://b.example", "Only", "Work"}}};
     b.clockOffsetMs = -30 * kDayMs;
     b.Sync(folder.path(), kStartMs + kDayMs);
@@ -273,9 +280,9 @@ TEST_P(Failsafe, CountsTheDeletionsOfEachFile) {
         vmsync::Observe(a.previous(), a.groups, a.bookmarks, clock, now);
     std::vector<vmsync::MachineState> others;
     for (const char* id : {"bbbb", "cccc"}) {
-        others.push_back(*vmsync::ReadMachineFile(
-                              ReadFileBytes(folder.File(vmsync::MachineFileName(id))))
-                              .state);
+        others.push_back(
+            *vmsync::ReadMachineFile(ReadFileBytes(folder.File(vmsync::MachineFileName(id))))
+                 .state);
     }
     const MergePlan plan = vmsync::Merge(mine, others, now);
     ASSERT_EQ(plan.deletionsByFile.size(), 2u);
@@ -292,10 +299,10 @@ TEST_P(Failsafe, CountsTheDeletionsOfEachFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, Failsafe,
-                         testing::Values(FailsafeCase{100, 20, false},   // 20 %, but only 20
-                                         FailsafeCase{100, 25, false},   // not more than 25
+                         testing::Values(FailsafeCase{100, 20, false},  // 20 %, but only 20
+                                         FailsafeCase{100, 25, false},  // not more than 25
                                          FailsafeCase{100, 26, true},
-                                         FailsafeCase{300, 30, false},   // 10 %, not more
+                                         FailsafeCase{300, 30, false},  // 10 %, not more
                                          FailsafeCase{300, 31, true},
                                          FailsafeCase{1000, 90, false},  // 9 %
                                          FailsafeCase{40, 40, true}));   // everything
@@ -335,16 +342,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "{\"format\": \"vellumark-sync\", \"version\": 9, \"groups\": [], "
                     "\"bookmarks\": []}",
                     "{\"format\": \"other\", \"version\": 1}"),
-    [](const testing::TestParamInfo<std::string>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<std::string>& info) {
+        return "case" + std::to_string(info.index);
+    });
 
 TEST_F(TwoMachines, AConflictCopyOfAFileIsMergedLikeAnyOther) {
     // The sync engine kept b's older file as a conflict copy; its changes are merged too.
     b.bookmarks.push_back({"https://copy.example", "From copy", "Home"});
     b.Sync(folder.path(), Tick());
     const std::string own = folder.File(vmsync::MachineFileName(b.id()));
-    std::filesystem::copy_file(own, folder.File(b.id() +
-                                                ".sync-conflict-20261222-101010-ABCDEFG"
-                                                ".vellumark.json"));
+    std::filesystem::copy_file(own, folder.File(b.id() + ".sync-conflict-20261222-101010-ABCDEFG"
+                                                         ".vellumark.json"));
     b.bookmarks.pop_back();
     b.bookmarks.push_back({"https://later.example", "Later", "Home"});
     SyncMachine c{"cccc000000000000", "tablet"};
@@ -363,7 +371,8 @@ TEST(SyncBytes, NamesAndAddressesOfAnyBytesTravelUnchanged) {
     CStringArray groups = {"caf\xe9", "Gr\xc3\xbcn"};
     for (int b = 1; b < 256; ++b) {
         const std::string one(1, static_cast<char>(b));
-        bookmarks.push_back({"http://x/" + one + "\x93q\x94", std::to_string(b) + one, b % 2 ? groups[0] : groups[1]});
+        bookmarks.push_back({"http://x/" + one + "\x93q\x94", std::to_string(b) + one,
+                             b % 2 ? groups[0] : groups[1]});
     }
     bookmarks.push_back({std::string("nul\0byte", 8), std::string("\0", 1), groups[0]});
     SyncMachine a{"aaaa", "laptop", groups, bookmarks};

@@ -44,8 +44,7 @@ class SyncMachine {
     // writes this machine's file; returns the plan.
     vmsync::MergePlan Sync(const std::string& folder, std::int64_t trueNowMs) {
         const std::int64_t now = trueNowMs + clockOffsetMs;
-        vmsync::MachineState mine =
-            vmsync::Observe(m_previous, groups, bookmarks, m_clock, now);
+        vmsync::MachineState mine = vmsync::Observe(m_previous, groups, bookmarks, m_clock, now);
         std::vector<vmsync::MachineState> others;
         lastSkipped.clear();
         for (const std::string& name : FilesIn(folder)) {
@@ -102,11 +101,10 @@ inline void PrintTo(const Shown& shown, std::ostream* out) {
 inline Shown ShownBy(const SyncMachine& machine) {
     Shown shown{machine.groups, machine.bookmarks};
     std::sort(shown.groups.begin(), shown.groups.end());
-    std::sort(shown.bookmarks.begin(), shown.bookmarks.end(),
-              [](const CBookmark& a, const CBookmark& b) {
-                  return std::tie(a.m_group, a.m_name, a.m_url) <
-                         std::tie(b.m_group, b.m_name, b.m_url);
-              });
+    std::sort(
+        shown.bookmarks.begin(), shown.bookmarks.end(), [](const CBookmark& a, const CBookmark& b) {
+            return std::tie(a.m_group, a.m_name, a.m_url) < std::tie(b.m_group, b.m_name, b.m_url);
+        });
     return shown;
 }
 
