@@ -247,10 +247,12 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
         }
     }
     auto pickWinner = [](Slot& slot) {
-        slot.winner.reset();
+        const SyncedBookmark* best = nullptr;
         for (const Candidate& c : slot.candidates) {
-            if (!slot.winner || Newer(*c.record, *slot.winner)) slot.winner = *c.record;
+            if (!best || Newer(*c.record, *best)) best = c.record;
         }
+        slot.winner.reset();
+        if (best) slot.winner = *best;
     };
     for (Slot& slot : slots) pickWinner(slot);
 
