@@ -278,17 +278,27 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
     }
     if (anyConflicts) {
         sortSlots();
-        // A copy a merge kept lives under one name only: the first in key order keeps it.
+        // A copy a merge kept lives under one name only: never over the bookmark it copies,
+        // else the first in key order keeps it.
         if (anyCopies) {
+            for (const Slot& slot : slots) {
+                if (slot.winner && !slot.winner->deleted && slot.winner->from.empty()) {
+                    liveIdentities.insert(Identity(*slot.winner));
+                }
+            }
             for (std::size_t index : sorted) {
                 Slot& slot = slots[index];
-                while (slot.winner && !slot.winner->deleted &&
+                while (slot.winner && !slot.winner->deleted && !slot.winner->from.empty() &&
                        !liveIdentities.insert(Identity(*slot.winner)).second) {
                     const std::string taken = Identity(*slot.winner);
                     std::erase_if(slot.candidates, [&](const Candidate& c) {
-                        return !c.record->deleted && Identity(*c.record) == taken;
+                        return !c.record->deleted && !c.record->from.empty() &&
+                               Identity(*c.record) == taken;
                     });
                     pickWinner(slot);
+                }
+                if (slot.winner && !slot.winner->deleted) {
+                    liveIdentities.insert(Identity(*slot.winner));
                 }
             }
         }
