@@ -1,0 +1,47 @@
+#pragma once
+// The file each machine writes into the sync folder, ID.vellumark.json, and which of the
+// folder's files to read. Bytes in, bytes out: listing, reading and writing files is the
+// caller's (write the bytes whole: a temporary file in the folder, then rename).
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sync/state.h"
+
+namespace vmsync {
+
+inline constexpr std::string_view kFormatName = "vellumark-sync";
+inline constexpr int kFormatVersion = 1;
+inline constexpr std::string_view kFileSuffix = ".vellumark.json";
+// Larger files are skipped unread; check the size before reading a file in.
+inline constexpr std::size_t kMaxFileBytes = 100u * 1024 * 1024;
+
+// "ID.vellumark.json": the name of this machine's own file.
+std::string MachineFileName(const std::string& machine);
+// A dot-file name to write first and rename to MachineFileName (others do not read it).
+std::string TemporaryFileName(const std::string& machine);
+
+// Whether the folder entry is another machine's file to read: "*.vellumark.json" (conflict
+// copies included), not this machine's own, no dot-file or sync engine temporary file.
+bool ShouldReadFile(std::string_view fileName, std::string_view myMachine);
+
+// The file's bytes: UTF-8 JSON; any text that is not valid UTF-8 goes as base64 in a field
+// named with "64" appended, so every byte comes back as it was.
+std::string WriteMachineFile(const MachineState& state);
+
+struct ReadResult {
+    std::optional<MachineState> state;  // empty when the file is skipped
+    std::string error;                  // why it was skipped
+    bool ok() const { return state.has_value(); }
+};
+// Reads a machine file; a file that is not one of ours in a version we know is skipped whole.
+ReadResult ReadMachineFile(std::string_view bytes);
+
+// Helpers of the format, public for tests.
+bool IsValidUtf8(std::string_view bytes);
+std::string EncodeBase64(std::string_view bytes);
+std::optional<std::string> DecodeBase64(std::string_view text);
+
+}  // namespace vmsync

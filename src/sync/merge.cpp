@@ -1,0 +1,517 @@
+#include "sync/merge.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vmsync {
+
+namespace {
+
+std::string BookmarkKey(const std::string& group, const std::string& name) {
+    std::string key = FoldName(group);
+    key += '\0';
+    key += FoldName(name);
+    return key;
+}
+
+std::string StampText(const Stamp& stamp) {
+    return std::to_string(stamp.wallMs) + '.' + std::to_string(stamp.counter) + '.' + stamp.machine;
+}
+
+// Who a kept copy is: the same change of the same bookmark, wherever a merge has put it.
+std::string Identity(const SyncedBookmark& bookmark) {
+    std::string identity = FoldName(bookmark.group);
+    identity += '\0';
+    identity += FoldName(bookmark.from.empty() ? bookmark.name : bookmark.from);
+    identity += '\0';
+    identity += StampText(bookmark.changed);
+    identity += '\0';
+    identity += bookmark.url;
+    return identity;
+}
+
+std::int64_t ExpiryCutoff(std::int64_t nowMs) {
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+    return nowMs < kLowest + kTombstoneLifetimeMs ? kLowest : nowMs - kTombstoneLifetimeMs;
+}
+
+bool Expired(bool deleted, const Stamp& changed, std::int64_t cutoff) {
+    return deleted && changed.wallMs < cutoff;
+}
+
+// The total order that picks a winner, the same on every machine: the newest stamp, then (for
+// files that disagree under one stamp) a live entry over a tombstone, then the bytes.
+bool Newer(const SyncedBookmark& a, const SyncedBookmark& b) {
+    if (a.changed != b.changed) return a.changed > b.changed;
+    if (a.deleted != b.deleted) return !a.deleted;
+    if (a.url != b.url) return a.url > b.url;
+    if (a.name != b.name) return a.name > b.name;
+    if (a.group != b.group) return a.group > b.group;
+    if (a.from != b.from) return a.from > b.from;
+    return a.seen > b.seen;
+}
+
+bool Newer(const SyncedGroup& a, const SyncedGroup& b) {
+    if (a.changed != b.changed) return a.changed > b.changed;
+    if (a.deleted != b.deleted) return !a.deleted;
+    return a.name > b.name;
+}
+
+// One change of one bookmark, whatever each file knew besides.
+bool SameVersion(const SyncedBookmark& a, const SyncedBookmark& b) {
+    return a.changed == b.changed && a.deleted == b.deleted && a.url == b.url && a.name == b.name &&
+           a.group == b.group && a.from == b.from;
+}
+
+bool SameBookmark(const SyncedBookmark& a, const CBookmark& b) {
+    return a.url == b.m_url && a.name == b.m_name && a.group == b.m_group;
+}
+
+CBookmark ToBookmark(const SyncedBookmark& bookmark) {
+    return CBookmark{bookmark.url, bookmark.name, bookmark.group};
+}
+
+struct Candidate {
+    const SyncedBookmark* record;
+    std::size_t source;  // 0: mine, k: others[k - 1]
+};
+
+struct Slot {
+    std::string key;
+    std::vector<Candidate> candidates;
+    std::optional<SyncedBookmark> winner;  // after the merge; empty when nothing is left
+    std::size_t winnerSource = 0;
+    bool copy = false;  // the winner is a kept copy placed by this merge
+};
+
+struct GroupSlot {
+    std::vector<std::pair<const SyncedGroup*, std::size_t>> candidates;
+    std::optional<SyncedGroup> winner;
+    std::size_t winnerSource = 0;
+};
+
+// The file a winning record came from: the one written by the machine that made the change
+// when it is among them, else the first file that has it.
+std::size_t SourceOf(const Slot& slot) {
+    std::size_t first = std::numeric_limits<std::size_t>::max();
+    for (const Candidate& c : slot.candidates) {
+        if (!SameVersion(*c.record, *slot.winner)) continue;
+        if (c.source == 0) return 0;
+        first = std::min(first, c.source);
+    }
+    return first;
+}
+
+std::string CountText(std::size_t count, const char* what) {
+    return std::to_string(count) + " " + what;
+}
+
+}  // namespace
+
+MachineState FirstState(const std::string& machine, const std::string& label,
+                        const CStringArray& groups, const CBookmarkArray& bookmarks) {
+    MachineState state;
+    state.machine = machine;
+    state.label = label;
+    const Stamp genesis = GenesisStamp();
+    std::unordered_set<std::string> seen;
+    for (const std::string& group : groups) {
+        if (seen.insert(FoldName(group)).second) state.groups.push_back({group, genesis, false});
+    }
+    seen.clear();
+    for (const CBookmark& bookmark : bookmarks) {
+        if (!seen.insert(BookmarkKey(bookmark.m_group, bookmark.m_name)).second) continue;
+        state.bookmarks.push_back({bookmark.m_group,
+                                   bookmark.m_name,
+                                   bookmark.m_url,
+                                   GenesisStamp(bookmark.m_url),
+                                   {},
+                                   {},
+                                   false});
+    }
+    return state;
+}
+
+MachineState Observe(const MachineState& previous, const CStringArray& groups,
+                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs) {
+    for (const SyncedGroup& group : previous.groups) clock.Observe(group.changed);
+    for (const SyncedBookmark& bookmark : previous.bookmarks) {
+        clock.Observe(bookmark.changed);
+        for (const Stamp& version : bookmark.seen) clock.Observe(version);
+    }
+    const std::int64_t cutoff = ExpiryCutoff(nowMs);
+    MachineState state;
+    state.machine = previous.machine;
+    state.label = previous.label;
+
+    std::unordered_map<std::string, const SyncedGroup*> oldGroups;
+    for (const SyncedGroup& group : previous.groups)
+        oldGroups.try_emplace(FoldName(group.name), &group);
+    std::unordered_set<std::string> present;
+    for (const std::string& name : groups) {
+        std::string key = FoldName(name);
+        if (!present.insert(key).second) continue;
+        const auto old = oldGroups.find(key);
+        if (old != oldGroups.end() && !old->second->deleted && old->second->name == name) {
+            state.groups.push_back(*old->second);
+        } else {
+            state.groups.push_back({name, clock.Now(nowMs), false});
+        }
+    }
+    std::vector<SyncedGroup> groupTombstones;
+    for (const SyncedGroup& group : previous.groups) {
+        const std::string key = FoldName(group.name);
+        if (present.contains(key) || oldGroups.at(key) != &group) continue;
+        if (!group.deleted) {
+            state.groups.push_back({group.name, clock.Now(nowMs), true});
+        } else if (!Expired(true, group.changed, cutoff)) {
+            state.groups.push_back(group);
+        }
+    }
+
+    std::unordered_map<std::string, const SyncedBookmark*> oldBookmarks;
+    oldBookmarks.reserve(previous.bookmarks.size());
+    for (const SyncedBookmark& bookmark : previous.bookmarks) {
+        oldBookmarks.try_emplace(BookmarkKey(bookmark.group, bookmark.name), &bookmark);
+    }
+    present.clear();
+    present.reserve(bookmarks.size());
+    state.bookmarks.reserve(bookmarks.size());
+    for (const CBookmark& bookmark : bookmarks) {
+        std::string key = BookmarkKey(bookmark.m_group, bookmark.m_name);
+        const auto old = oldBookmarks.find(key);
+        if (!present.insert(std::move(key)).second) continue;
+        if (old != oldBookmarks.end() && !old->second->deleted &&
+            SameBookmark(*old->second, bookmark)) {
+            state.bookmarks.push_back(*old->second);
+            continue;
+        }
+        SyncedBookmark changed{
+            bookmark.m_group, bookmark.m_name, bookmark.m_url, clock.Now(nowMs), {}, {}, false};
+        if (old != oldBookmarks.end()) {
+            changed.seen = old->second->seen;
+            Know(changed.seen, old->second->changed);
+        }
+        state.bookmarks.push_back(std::move(changed));
+    }
+    for (const SyncedBookmark& bookmark : previous.bookmarks) {
+        const std::string key = BookmarkKey(bookmark.group, bookmark.name);
+        if (present.contains(key) || oldBookmarks.at(key) != &bookmark) continue;
+        if (!bookmark.deleted) {
+            SyncedBookmark tombstone{
+                bookmark.group, bookmark.name, {}, clock.Now(nowMs), bookmark.seen, {}, true};
+            Know(tombstone.seen, bookmark.changed);
+            state.bookmarks.push_back(std::move(tombstone));
+        } else if (!Expired(true, bookmark.changed, cutoff)) {
+            state.bookmarks.push_back(bookmark);
+        }
+    }
+    return state;
+}
+
+std::vector<std::size_t> MergePlan::FilesOverDeletionLimit() const {
+    std::vector<std::size_t> files;
+    for (const FileDeletions& file : deletionsByFile) {
+        if (file.overLimit) files.push_back(file.file);
+    }
+    return files;
+}
+
+MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& others,
+                std::int64_t nowMs) {
+    const std::int64_t cutoff = ExpiryCutoff(nowMs);
+    auto stateOf = [&](std::size_t source) -> const MachineState& {
+        return source == 0 ? mine : others[source - 1];
+    };
+    const std::size_t sources = others.size() + 1;
+
+    // Every bookmark's candidates, slots in the order of first sight: mine's first.
+    std::vector<Slot> slots;
+    std::unordered_map<std::string, std::size_t> slotOf;
+    std::size_t total = 0;
+    for (std::size_t s = 0; s < sources; ++s) total += stateOf(s).bookmarks.size();
+    slotOf.reserve(total);
+    slots.reserve(total / std::max<std::size_t>(sources, 1) + 16);
+    bool anyCopies = false;
+    for (std::size_t s = 0; s < sources; ++s) {
+        for (const SyncedBookmark& record : stateOf(s).bookmarks) {
+            if (Expired(record.deleted, record.changed, cutoff)) continue;
+            std::string key = BookmarkKey(record.group, record.name);
+            auto [it, fresh] = slotOf.try_emplace(key, slots.size());
+            if (fresh) slots.push_back(Slot{std::move(key), {}, std::nullopt, 0, false});
+            slots[it->second].candidates.push_back({&record, s});
+            if (!record.from.empty()) anyCopies = true;
+        }
+    }
+    auto pickWinner = [](Slot& slot) {
+        const SyncedBookmark* best = nullptr;
+        for (const Candidate& c : slot.candidates) {
+            if (!best || Newer(*c.record, *best)) best = c.record;
+        }
+        slot.winner.reset();
+        if (best) slot.winner = *best;
+    };
+    for (Slot& slot : slots) pickWinner(slot);
+
+    // Slots in key order, so that every machine settles copies the same way.
+    std::vector<std::size_t> sorted;
+    std::unordered_set<std::string> liveIdentities;
+    auto sortSlots = [&] {
+        sorted.resize(slots.size());
+        for (std::size_t i = 0; i < slots.size(); ++i) sorted[i] = i;
+        std::sort(sorted.begin(), sorted.end(),
+                  [&](std::size_t a, std::size_t b) { return slots[a].key < slots[b].key; });
+    };
+    bool anyConflicts = anyCopies;
+    for (const Slot& slot : slots) {
+        if (anyConflicts) break;
+        for (const Candidate& c : slot.candidates) {
+            if (!c.record->deleted && slot.winner && !slot.winner->deleted &&
+                c.record->url != slot.winner->url) {
+                anyConflicts = true;
+                break;
+            }
+        }
+    }
+    if (anyConflicts) {
+        sortSlots();
+        // A copy a merge kept lives under one name only: never over the bookmark it copies,
+        // else the first in key order keeps it.
+        if (anyCopies) {
+            for (const Slot& slot : slots) {
+                if (slot.winner && !slot.winner->deleted && slot.winner->from.empty()) {
+                    liveIdentities.insert(Identity(*slot.winner));
+                }
+            }
+            for (std::size_t index : sorted) {
+                Slot& slot = slots[index];
+                while (slot.winner && !slot.winner->deleted && !slot.winner->from.empty() &&
+                       !liveIdentities.insert(Identity(*slot.winner)).second) {
+                    const std::string taken = Identity(*slot.winner);
+                    std::erase_if(slot.candidates, [&](const Candidate& c) {
+                        return !c.record->deleted && !c.record->from.empty() &&
+                               Identity(*c.record) == taken;
+                    });
+                    pickWinner(slot);
+                }
+                if (slot.winner && !slot.winner->deleted) {
+                    liveIdentities.insert(Identity(*slot.winner));
+                }
+            }
+        }
+        // Concurrent changes to other addresses: the older ones are kept under free names.
+        const std::size_t original = slots.size();
+        for (std::size_t index : sorted) {
+            if (index >= original || slots[index].copy) continue;
+            if (!slots[index].winner || slots[index].winner->deleted) continue;
+            // Slots are added below: keep what is needed of this one by value.
+            const std::string slotKey = slots[index].key;
+            const SyncedBookmark winner = *slots[index].winner;
+            std::vector<Stamp> seen;  // every version some file here had settled
+            for (const Candidate& c : slots[index].candidates) {
+                for (const Stamp& version : c.record->seen) Know(seen, version);
+            }
+            // An address a settled version had is one the winner's writer knew and replaced.
+            std::unordered_set<std::string> seenUrls;
+            for (const Candidate& c : slots[index].candidates) {
+                if (Covers(seen, c.record->changed)) seenUrls.insert(c.record->url);
+            }
+            std::vector<const SyncedBookmark*> losers;
+            for (const Candidate& c : slots[index].candidates) {
+                const SyncedBookmark& r = *c.record;
+                if (r.deleted || r.url == winner.url || Covers(seen, r.changed)) continue;
+                if (seenUrls.contains(r.url)) continue;
+                if (std::none_of(losers.begin(), losers.end(),
+                                 [&](const SyncedBookmark* l) { return SameVersion(*l, r); })) {
+                    losers.push_back(&r);
+                }
+            }
+            std::sort(
+                losers.begin(), losers.end(),
+                [](const SyncedBookmark* a, const SyncedBookmark* b) { return Newer(*a, *b); });
+            for (const SyncedBookmark* loser : losers) {
+                if (anyCopies && liveIdentities.contains(Identity(*loser))) continue;
+                const std::string& home = loser->from.empty() ? loser->name : loser->from;
+                for (int n = 2;; ++n) {
+                    std::string name = home + " (" + std::to_string(n) + ")";
+                    std::string key = BookmarkKey(winner.group, name);
+                    if (key == slotKey) continue;
+                    auto [it, fresh] = slotOf.try_emplace(key, slots.size());
+                    if (fresh) slots.push_back(Slot{std::move(key), {}, std::nullopt, 0, false});
+                    Slot& target = slots[it->second];
+                    const std::optional<SyncedBookmark>& there = target.winner;
+                    if (there && !there->deleted && there->url == loser->url) break;
+                    if (there && Covers(there->seen, loser->changed))
+                        break;  // the copy was changed
+                    if (there && !(there->deleted && loser->changed > there->changed)) continue;
+                    SyncedBookmark copy{
+                        winner.group, std::move(name), loser->url, loser->changed, {}, home, false};
+                    liveIdentities.insert(Identity(copy));
+                    target.winner = std::move(copy);
+                    target.copy = true;
+                    break;
+                }
+            }
+        }
+    }
+    // The winner of each name has now settled every other version there.
+    for (Slot& slot : slots) {
+        if (!slot.winner || slot.copy) continue;
+        for (const Candidate& c : slot.candidates) {
+            for (const Stamp& version : c.record->seen) Know(slot.winner->seen, version);
+            if (c.record->changed != slot.winner->changed)
+                Know(slot.winner->seen, c.record->changed);
+        }
+    }
+
+    MergePlan plan;
+    plan.state.machine = mine.machine;
+    plan.state.label = mine.label;
+
+    // Groups: the newest stamp wins; order as first seen, mine's first.
+    std::vector<GroupSlot> groupSlots;
+    std::unordered_map<std::string, std::size_t> groupSlotOf;
+    for (std::size_t s = 0; s < sources; ++s) {
+        for (const SyncedGroup& group : stateOf(s).groups) {
+            if (Expired(group.deleted, group.changed, cutoff)) continue;
+            auto [it, fresh] = groupSlotOf.try_emplace(FoldName(group.name), groupSlots.size());
+            if (fresh) groupSlots.emplace_back();
+            groupSlots[it->second].candidates.emplace_back(&group, s);
+        }
+    }
+    std::unordered_set<std::string> liveBookmarkGroups;
+    for (const Slot& slot : slots) {
+        if (slot.winner && !slot.winner->deleted) {
+            liveBookmarkGroups.insert(FoldName(slot.winner->group));
+        }
+    }
+    for (GroupSlot& slot : groupSlots) {
+        for (const auto& [group, source] : slot.candidates) {
+            if (!slot.winner || Newer(*group, *slot.winner)) slot.winner = *group;
+        }
+        slot.winnerSource = std::numeric_limits<std::size_t>::max();
+        for (const auto& [group, source] : slot.candidates) {
+            if (*group == *slot.winner) slot.winnerSource = std::min(slot.winnerSource, source);
+        }
+        // A deleted group that still has a live bookmark comes back under its tombstone's
+        // stamp: a live entry beats a tombstone of the same stamp, on every machine alike.
+        if (slot.winner->deleted && liveBookmarkGroups.contains(FoldName(slot.winner->name))) {
+            slot.winner->deleted = false;
+            slot.winnerSource = sources;
+        }
+    }
+    for (const bool deleted : {false, true}) {
+        for (const GroupSlot& slot : groupSlots) {
+            if (slot.winner->deleted == deleted) plan.state.groups.push_back(*slot.winner);
+        }
+        for (const Slot& slot : slots) {
+            if (slot.winner && slot.winner->deleted == deleted) {
+                plan.state.bookmarks.push_back(*slot.winner);
+            }
+        }
+    }
+
+    // The collection: the live groups in order, and the live bookmarks.
+    std::unordered_set<std::string> shownGroups;
+    for (const GroupSlot& slot : groupSlots) {
+        if (slot.winner->deleted) continue;
+        plan.groups.push_back(slot.winner->name);
+        shownGroups.insert(FoldName(slot.winner->name));
+    }
+    for (const Slot& slot : slots) {
+        if (slot.winner && !slot.winner->deleted)
+            plan.bookmarks.push_back(ToBookmark(*slot.winner));
+    }
+
+    // What changed against mine, and which file it came from.
+    struct Counts {
+        std::size_t added = 0, updated = 0, deleted = 0, groupsAdded = 0, groupsDeleted = 0;
+    };
+    std::vector<Counts> counts(sources);
+    plan.deletionsByFile.resize(others.size());
+    for (std::size_t k = 0; k < others.size(); ++k) plan.deletionsByFile[k].file = k;
+    std::size_t mineLive = 0;
+    for (const Slot& slot : slots) {
+        const SyncedBookmark* before = nullptr;
+        for (const Candidate& c : slot.candidates) {
+            if (c.source == 0 && !c.record->deleted) before = c.record;
+        }
+        if (before) ++mineLive;
+        const bool liveAfter = slot.winner && !slot.winner->deleted;
+        if (slot.copy) {
+            plan.copies.push_back({ToBookmark(*slot.winner), slot.winner->from});
+        }
+        if (!before && !liveAfter) continue;
+        if (before && liveAfter && SameBookmark(*slot.winner, ToBookmark(*before))) continue;
+        const std::size_t source = slot.copy || !slot.winner ? sources : SourceOf(slot);
+        if (!before) {
+            plan.added.push_back(ToBookmark(*slot.winner));
+            if (source < sources) ++counts[source].added;
+        } else if (liveAfter) {
+            if (SameBookmark(*slot.winner, ToBookmark(*before))) continue;
+            plan.updated.push_back({ToBookmark(*before), ToBookmark(*slot.winner)});
+            if (source < sources) ++counts[source].updated;
+        } else {
+            plan.deleted.push_back(ToBookmark(*before));
+            if (source < sources) ++counts[source].deleted;
+            if (!slot.winner) continue;
+            for (const Candidate& c : slot.candidates) {
+                if (c.source > 0 && SameVersion(*c.record, *slot.winner)) {
+                    ++plan.deletionsByFile[c.source - 1].count;
+                }
+            }
+        }
+    }
+    for (FileDeletions& file : plan.deletionsByFile) {
+        file.overLimit =
+            file.count > kFailsafeMinDeletions && file.count * 100 > mineLive * kFailsafePercent;
+    }
+    std::unordered_set<std::string> mineGroups;
+    for (const SyncedGroup& group : mine.groups) {
+        if (!group.deleted) mineGroups.insert(FoldName(group.name));
+    }
+    for (const std::string& group : plan.groups) {
+        if (mineGroups.contains(FoldName(group))) continue;
+        plan.groupsAdded.push_back(group);
+        const std::size_t source = groupSlots[groupSlotOf.at(FoldName(group))].winnerSource;
+        if (source < sources) ++counts[source].groupsAdded;
+    }
+    for (const SyncedGroup& group : mine.groups) {
+        if (group.deleted || shownGroups.contains(FoldName(group.name))) continue;
+        plan.groupsDeleted.push_back(group.name);
+        const std::size_t source = groupSlots[groupSlotOf.at(FoldName(group.name))].winnerSource;
+        if (source < sources) ++counts[source].groupsDeleted;
+    }
+
+    // "3 added, 1 deleted from laptop; 1 group added from desk; 1 kept as a copy"
+    std::vector<std::string> parts;
+    for (std::size_t s = 1; s < sources; ++s) {
+        const Counts& c = counts[s];
+        std::vector<std::string> pieces;
+        if (c.added) pieces.push_back(CountText(c.added, "added"));
+        if (c.updated) pieces.push_back(CountText(c.updated, "changed"));
+        if (c.deleted) pieces.push_back(CountText(c.deleted, "deleted"));
+        if (c.groupsAdded) {
+            pieces.push_back(
+                CountText(c.groupsAdded, c.groupsAdded == 1 ? "group added" : "groups added"));
+        }
+        if (c.groupsDeleted) {
+            pieces.push_back(CountText(c.groupsDeleted,
+                                       c.groupsDeleted == 1 ? "group deleted" : "groups deleted"));
+        }
+        if (pieces.empty()) continue;
+        std::string part;
+        for (const std::string& piece : pieces) part += (part.empty() ? "" : ", ") + piece;
+        const MachineState& from = stateOf(s);
+        parts.push_back(part + " from " + (from.label.empty() ? from.machine : from.label));
+    }
+    if (!plan.copies.empty()) parts.push_back(CountText(plan.copies.size(), "kept as a copy"));
+    for (const std::string& part : parts) plan.summary += (plan.summary.empty() ? "" : "; ") + part;
+    if (plan.summary.empty()) plan.summary = "No changes";
+    return plan;
+}
+
+}  // namespace vmsync

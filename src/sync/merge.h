@@ -1,0 +1,77 @@
+#pragma once
+// From the collection to this machine's synced state and back: stamping local changes, and
+// merging the other machines' files into a plan the caller shows, confirms and applies.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/collection.h"
+#include "sync/state.h"
+
+namespace vmsync {
+
+// The state of a collection when sync is first turned on: everything carries the genesis stamp,
+// so any change made since on any machine is newer.
+MachineState FirstState(const std::string& machine, const std::string& label,
+                        const CStringArray& groups, const CBookmarkArray& bookmarks);
+
+// The new local state: previous (what this machine last wrote, or FirstState) with a fresh stamp
+// for every group and bookmark added, changed (address or any byte of its name) or deleted since.
+// Unchanged entries keep their stamps; tombstones older than kTombstoneLifetimeMs are dropped.
+// The clock first observes every stamp of previous. A second bookmark under a name already
+// taken in its group (ignoring ASCII case) is left out, as the store keeps only one.
+MachineState Observe(const MachineState& previous, const CStringArray& groups,
+                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs);
+
+// A merge deleting more bookmarks than both of these because of one file must be confirmed.
+inline constexpr std::size_t kFailsafeMinDeletions = 25;  // more than 25 bookmarks
+inline constexpr std::size_t kFailsafePercent = 10;       // and more than 10 % of the collection
+
+struct BookmarkUpdate {
+    CBookmark before;
+    CBookmark after;
+};
+
+// A bookmark changed on two machines to two addresses before either synced: the older change
+// is kept under a free name "NAME (2)", "NAME (3)"...
+struct KeptCopy {
+    CBookmark bookmark;  // as kept, under its new name
+    std::string name;    // the name both changes were made under
+};
+
+struct FileDeletions {
+    std::size_t file = 0;   // index into others
+    std::size_t count = 0;  // bookmarks of mine that its tombstones delete
+    bool overLimit = false;
+};
+
+struct MergePlan {
+    MachineState state;  // to write as this machine's file and pass to Observe next time
+    // The collection after the merge, in this machine's order with newcomers appended.
+    CStringArray groups;
+    CBookmarkArray bookmarks;
+    // The same as changes against mine's collection.
+    CBookmarkArray added;  // kept copies included
+    std::vector<BookmarkUpdate> updated;
+    CBookmarkArray deleted;
+    std::vector<KeptCopy> copies;
+    CStringArray groupsAdded;
+    CStringArray groupsDeleted;
+    std::vector<FileDeletions> deletionsByFile;  // one per file of others
+    std::string summary;                         // "3 added, 1 deleted from laptop"
+
+    // The files whose deletions need the user's OK; merge again without them on Cancel.
+    std::vector<std::size_t> FilesOverDeletionLimit() const;
+    bool NeedsConfirmation() const { return !FilesOverDeletionLimit().empty(); }
+};
+
+// Merges the other machines' states into mine (this machine's state after Observe). For each
+// group and bookmark (ignoring ASCII case) the newest stamp wins; tombstones older than
+// kTombstoneLifetimeMs at nowMs are dropped first. The result depends only on the set of
+// states, not on their order or on which of them is mine, except for the order of the lists.
+MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& others,
+                std::int64_t nowMs);
+
+}  // namespace vmsync

@@ -1,0 +1,251 @@
+// The machine file: bytes survive a round trip whatever they are, files that are not ours or
+// are damaged are skipped with a reason, and which folder entries are read.
+
+#include "sync/machinefile.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vmsync;
+
+MachineState SampleState() {
+    MachineState state;
+    state.machine = "0123456789abcdef";
+    state.label = "laptop";
+    state.groups = {{"Work", {1000, 0, "0123456789abcdef"}, false},
+                    {"Old", {2000, 3, "fedcba9876543210"}, true}};
+    state.bookmarks = {
+        {"Work", "Docs", "https://example.org/docs", {1500, 1, "0123456789abcdef"}, {}, {}, false},
+        {"Work",
+         "Docs (2)",
+         "https://example.org/old",
+         {1400, 0, "fedcba9876543210"},
+         {},
+         "Docs",
+         false},
+        {"Work",
+         "Gone",
+         "",
+         {1600, 0, "0123456789abcdef"},
+         {Stamp{1200, 0, "x"}, Stamp{1300, 2, "y"}},
+         {},
+         true},
+    };
+    return state;
+}
+
+TEST(MachineFile, RoundTripKeepsEveryField) {
+    const MachineState state = SampleState();
+    const std::string bytes = WriteMachineFile(state);
+    const ReadResult read = ReadMachineFile(bytes);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(*read.state, state);
+    // Written again it is the same file, so an unchanged state does not make the folder busy.
+    EXPECT_EQ(WriteMachineFile(*read.state), bytes);
+}
+
+TEST(MachineFile, NamesItsFormatAndVersion) {
+    const nlohmann::json top = nlohmann::json::parse(WriteMachineFile(SampleState()));
+    EXPECT_EQ(top["format"], "vellumark-sync");
+    EXPECT_EQ(top["version"], 1);
+    EXPECT_EQ(top["machine"], "0123456789abcdef");
+    EXPECT_EQ(top["bookmarks"][0]["url"], "https://example.org/docs");
+    EXPECT_EQ(top["bookmarks"][0]["changed"],
+              nlohmann::json::parse(R"([1500,1,"0123456789abcdef"])"));
+}
+
+// Every byte value in every text field, alone and in runs that are not valid UTF-8.
+TEST(MachineFile, AnyBytesSurvive) {
+    MachineState state;
+    state.machine = std::string("m\xff", 2);
+    state.label = "caf\xe9";  // Windows-1252
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        all += one;
+        state.groups.push_back({"g" + one, {b, 0, one}, b % 2 == 0});
+        state.bookmarks.push_back(
+            {"g" + one, one, "http://x/" + one, {b, 1, one}, {Stamp{b, 0, one}}, one, false});
+    }
+    state.bookmarks.push_back({all, all, all, {7, 7, all}, {}, all, false});
+    state.bookmarks.push_back(
+        {"\xe2\x82\xac \xc3", "\xed\xa0\x80", "\xf4\x90\x80\x80", {8, 0, "m"}, {}, {}, false});
+    const ReadResult read = ReadMachineFile(WriteMachineFile(state));
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(*read.state, state);
+}
+
+TEST(MachineFile, ValidUtf8StaysReadableAndOtherBytesGoAsBase64) {
+    MachineState state;
+    state.machine = "m";
+    state.bookmarks = {{"Gr\xc3\xbcn", "caf\xe9", "http://a/\x80", {1, 0, "m"}, {}, {}, false}};
+    const nlohmann::json item = nlohmann::json::parse(WriteMachineFile(state))["bookmarks"][0];
+    EXPECT_EQ(item["group"], "Gr\xc3\xbcn");
+    EXPECT_EQ(item["name64"], EncodeBase64("caf\xe9"));
+    EXPECT_FALSE(item.contains("name"));
+    EXPECT_EQ(item["url64"], EncodeBase64("http://a/\x80"));
+}
+
+struct BadFile {
+    const char* what;
+    std::string bytes;
+    const char* reason;  // a part of the reason given
+};
+
+std::string Valid() {
+    return WriteMachineFile(SampleState());
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+class SkippedFiles : public testing::TestWithParam<BadFile> {};
+
+TEST_P(SkippedFiles, AreSkippedWithAReason) {
+    const ReadResult read = ReadMachineFile(GetParam().bytes);
+    EXPECT_FALSE(read.ok());
+    EXPECT_NE(read.error.find(GetParam().reason), std::string::npos) << read.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MachineFile, SkippedFiles,
+    testing::Values(
+        BadFile{"empty", "", "empty"}, BadFile{"blank", " \n\r\n", "empty"},
+        BadFile{"broken", "{\"format\": \"vellumark-sync\", ", "not valid JSON"},
+        BadFile{"truncated", Valid().substr(0, Valid().size() / 2), "not valid JSON"},
+        BadFile{"not UTF-8", "{\"format\": \"vellumark-sync\", \"x\": \"\xff\"}", "not valid JSON"},
+        BadFile{"an array", "[1, 2]", "not a Vellumark sync file"},
+        BadFile{"another format", Replaced(Valid(), "vellumark-sync", "firefox-sync"),
+                "not a Vellumark sync file"},
+        BadFile{"no version", Replaced(Valid(), "\"version\": 1", "\"versio\": 1"),
+                "no format version"},
+        BadFile{"version zero", Replaced(Valid(), "\"version\": 1", "\"version\": 0"),
+                "no format version"},
+        BadFile{"newer version", Replaced(Valid(), "\"version\": 1", "\"version\": 2"),
+                "newer Vellumark (format version 2)"},
+        BadFile{"no bookmarks", Replaced(Valid(), "\"bookmarks\"", "\"bookmark\""),
+                "no list of bookmarks"},
+        BadFile{"no machine", Replaced(Valid(), "\"machine\"", "\"machina\""),
+                "damaged: the file has no machine"},
+        BadFile{"a stamp of two", Replaced(Valid(), "[1500,1,\"0123456789abcdef\"]", "[1500,1]"),
+                "bookmarks[0].changed is not a stamp"},
+        BadFile{"a negative time", Replaced(Valid(), "[1500,1,", "[-1500,1,"), "time out of range"},
+        BadFile{"a huge time", Replaced(Valid(), "[1500,1,", "[9007199254740992,1,"),
+                "time out of range"},
+        BadFile{"a huge counter", Replaced(Valid(), "[1500,1,", "[1500,4294967296,"),
+                "counter out of range"},
+        BadFile{"bad base64", Replaced(Valid(), "\"name\":\"Docs\"", "\"name64\":\"D=cs\""),
+                "bookmarks[0].name64 is not base64"},
+        BadFile{"a url of a number",
+                Replaced(Valid(), "\"url\":\"https://example.org/docs\"", "\"url\":7"),
+                "bookmarks[0].url is not a string"},
+        BadFile{"a bookmark without address",
+                Replaced(Valid(), "\"url\":\"https://example.org/docs\",", ""),
+                "bookmarks[0] has no url"},
+        BadFile{"deleted not a flag", Replaced(Valid(), "\"deleted\":true", "\"deleted\":1"),
+                "is not true or false"}),
+    [](const testing::TestParamInfo<BadFile>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+        return name;
+    });
+
+TEST(MachineFile, OverOneHundredMegabytesIsSkippedUnparsed) {
+    std::string bytes = Valid();
+    bytes.resize(kMaxFileBytes + 1, ' ');
+    const ReadResult read = ReadMachineFile(bytes);
+    EXPECT_FALSE(read.ok());
+    EXPECT_EQ(read.error, "larger than 100 MB");
+    bytes.resize(kMaxFileBytes);
+    EXPECT_TRUE(ReadMachineFile(bytes).ok());
+}
+
+TEST(MachineFile, UnknownFieldsOfTheSameVersionAreIgnored) {
+    std::string bytes =
+        Replaced(Valid(), "\"version\": 1", "\"version\": 1, \"extra\": {\"a\": [1]}");
+    bytes = Replaced(bytes, "\"name\":\"Docs\"", "\"name\":\"Docs\",\"colour\":\"red\"");
+    const ReadResult read = ReadMachineFile(bytes);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(*read.state, SampleState());
+}
+
+struct Entry {
+    const char* name;
+    bool read;
+};
+
+class FileNames : public testing::TestWithParam<Entry> {};
+
+TEST_P(FileNames, AreReadOrNot) {
+    EXPECT_EQ(ShouldReadFile(GetParam().name, "mine0123"), GetParam().read) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folder, FileNames,
+    testing::Values(Entry{"4f9c2a1b0d3e5f67.vellumark.json", true},
+                    Entry{"mine0123.vellumark.json", false},
+                    Entry{"mine0123.sync-conflict-20261222-101010-ABCDEFG.vellumark.json", true},
+                    Entry{"4f9c.sync-conflict-20261222-101010-ABCDEFG.vellumark.json", true},
+                    Entry{"4f9c (conflicted copy 2026-12-22 101010).vellumark.json", true},
+                    Entry{"4f9c (Anna's conflicted copy 2026-12-22).vellumark.json", true},
+                    Entry{".vellumark.json", false}, Entry{".4f9c.vellumark.json", false},
+                    Entry{".mine0123.vellumark.json.tmp", false},
+                    Entry{".syncthing.4f9c.vellumark.json.tmp", false},
+                    Entry{"~syncthing~4f9c.vellumark.json.tmp", false},
+                    Entry{"~4f9c.vellumark.json", false}, Entry{"4f9c.vellumark.json.part", false},
+                    Entry{"4f9c.vellumark.json~", false}, Entry{"4f9c.vellumark.JSON", false},
+                    Entry{"4f9c.json", false}, Entry{"notes.txt", false},
+                    Entry{"sub/4f9c.vellumark.json", false}, Entry{"", false}));
+
+TEST(FileNames, OwnFileAndItsTemporary) {
+    EXPECT_EQ(MachineFileName("4f9c"), "4f9c.vellumark.json");
+    EXPECT_FALSE(ShouldReadFile(TemporaryFileName("4f9c"), "other"));
+    EXPECT_FALSE(ShouldReadFile(MachineFileName("4f9c"), "4f9c"));
+    EXPECT_TRUE(ShouldReadFile(MachineFileName("4f9c"), "other"));
+}
+
+TEST(MachineIds, AreSixteenHexDigitsAndDiffer) {
+    const std::string a = NewMachineId(), b = NewMachineId();
+    EXPECT_EQ(a.size(), 16u);
+    EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(a, b);
+}
+
+TEST(Base64, KnownVectorsAndStrictDecoding) {
+    const std::vector<std::pair<std::string, std::string>> vectors = {{"", ""},
+                                                                      {"f", "Zg=="},
+                                                                      {"fo", "Zm8="},
+                                                                      {"foo", "Zm9v"},
+                                                                      {"foob", "Zm9vYg=="},
+                                                                      {"fooba", "Zm9vYmE="},
+                                                                      {"foobar", "Zm9vYmFy"},
+                                                                      {"\xff\xfe", "//4="}};
+    for (const auto& [bytes, text] : vectors) {
+        EXPECT_EQ(EncodeBase64(bytes), text);
+        EXPECT_EQ(DecodeBase64(text), bytes);
+    }
+    for (const char* bad : {"Zg=", "Zg", "Z===", "Zh==", "Zm9=", "Zm 9", "Zg==Zg==", "=Zg="}) {
+        EXPECT_FALSE(DecodeBase64(bad).has_value()) << bad;
+    }
+}
+
+TEST(Utf8, StrictRules) {
+    EXPECT_TRUE(IsValidUtf8(""));
+    EXPECT_TRUE(IsValidUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
+    EXPECT_TRUE(IsValidUtf8(std::string("nul \0 inside", 12)));
+    for (const char* bad :
+         {"\x80", "\xc0\xaf", "\xc1\xbf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf0\x80\x80\xaf",
+          "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xc3", "\xe2\x82", "\xff"}) {
+        EXPECT_FALSE(IsValidUtf8(bad)) << testing::PrintToString(bad);
+    }
+}
+
+}  // namespace
