@@ -458,8 +458,12 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
             plan.deleted.push_back(ToBookmark(*before));
             if (source < sources) ++counts[source].deleted;
             if (!slot.winner) continue;
+            // A file that lists the same tombstone twice still deletes the bookmark once.
+            std::vector<bool> counted(plan.deletionsByFile.size(), false);
             for (const Candidate& c : slot.candidates) {
-                if (c.source > 0 && SameVersion(*c.record, *slot.winner)) {
+                if (c.source > 0 && !counted[c.source - 1] &&
+                    SameVersion(*c.record, *slot.winner)) {
+                    counted[c.source - 1] = true;
                     ++plan.deletionsByFile[c.source - 1].count;
                 }
             }

@@ -307,6 +307,29 @@ INSTANTIATE_TEST_SUITE_P(Sync, Failsafe,
                                          FailsafeCase{1000, 90, false},  // 9 %
                                          FailsafeCase{40, 40, true}));   // everything
 
+TEST(FailsafeCount, ATombstoneListedTwiceInOneFileIsOneDeletion) {
+    const CStringArray groups{"G"};
+    const CBookmarkArray bookmarks{{"https://a.example", "A", "G"},
+                                   {"https://b.example", "B", "G"}};
+    vmsync::HybridClock clock("mine");
+    const vmsync::MachineState mine = vmsync::Observe(
+        vmsync::FirstState("mine", "", groups, bookmarks), groups, bookmarks, clock, 1000);
+    vmsync::MachineState other = mine;
+    other.machine = "other";
+    for (vmsync::SyncedBookmark& b : other.bookmarks) {
+        if (b.name != "A") continue;
+        b.deleted = true;
+        b.changed = vmsync::Stamp{2000, 0, "other"};
+    }
+    for (const vmsync::SyncedBookmark& b : std::vector<vmsync::SyncedBookmark>(other.bookmarks)) {
+        if (b.deleted) other.bookmarks.push_back(b);
+    }
+    const MergePlan plan = vmsync::Merge(mine, {other}, 3000);
+    ASSERT_EQ(plan.deleted.size(), 1u);
+    ASSERT_EQ(plan.deletionsByFile.size(), 1u);
+    EXPECT_EQ(plan.deletionsByFile[0].count, 1u);
+}
+
 // Files that disappear, break or are emptied delete nothing: only tombstones delete.
 class DamagedFile : public TwoMachines, public testing::WithParamInterface<std::string> {};
 
