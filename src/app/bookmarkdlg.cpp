@@ -223,7 +223,8 @@ void RescueCollection(bool interactive, const std::string& cause) {
     }
 }
 
-void StorePendingAtExit(bool interactive) {
+// Stores what is pending; false when the store refused and the bookmarks went to a set file.
+bool StorePendingAtExit(bool interactive) {
     for (int attempt = 1; !StorePendingChanges(); ++attempt) {
         if (interactive && attempt < kExitAttempts &&
             AfxMessageBox("Vellumark could not store your changes. " + StoreFailureText() +
@@ -234,15 +235,18 @@ void StorePendingAtExit(bool interactive) {
         const std::string cause = StoreFailureText();
         DiscardPendingChanges();
         RescueCollection(interactive, cause);
-        return;
+        return false;
     }
+    return true;
 }
 
 }  // namespace
 
 void SaveOnExit(bool interactive) {
     // Every change was stored when its command ended; only what the store refused is left.
-    StorePendingAtExit(interactive);
+    // A store that refused it was told about once and the bookmarks went to a set file; the
+    // settings are not asked about again.
+    const bool stored = StorePendingAtExit(interactive);
     // A file exception escapes from here: the settings are then not written. Nobody may be
     // there to answer a box at the session's end or after a signal: the reason goes to stderr.
     if (g_autoExport != 0) {
@@ -254,6 +258,7 @@ void SaveOnExit(bool interactive) {
             return;
         }
     }
+    if (!stored) return;
     PendSettings(&SaveSettings);
     StorePendingAtExit(interactive);
 }

@@ -272,8 +272,9 @@ TEST_F(NothingLost, AnExitTheStoreRefusesAsksThenSavesTheBookmarksAsASetFile) {
     EXPECT_EQ(ReadFileBytes(files[0].string()),
               "[News]\r\nDaily=http://daily.example/\r\nWeekly=http://weekly.example/\r\n"
               "Late=http://late.example/\r\n[Work]\r\nWiki=http://wiki.example/\r\n");
+    // Two questions and where the set file is; the settings are not asked about again.
     const std::vector<std::string> texts = h.MessageTexts();
-    ASSERT_GE(texts.size(), 3u);
+    ASSERT_EQ(texts.size(), 3u);
     EXPECT_NE(texts[0].find("could not store your changes. The disk is full."), std::string::npos)
         << texts[0];
     EXPECT_EQ(texts[1], texts[0]);

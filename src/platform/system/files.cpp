@@ -36,11 +36,6 @@ std::string HomeFolder() {
     return {};
 }
 
-bool IsRegularFileUpTo(const std::string& path, long long maxBytes) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxBytes;
-}
-
 std::string UserFolder(const char* variable, const char* fallbackBelowHome) {
     std::string base;
     if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') {

@@ -12,9 +12,6 @@
 // the size needed when the buffer is too small (then the buffer is left empty), or 0.
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer);
 BOOL DeleteFileA(const std::string& path);
-// True for a regular file (after links) of at most maxBytes; false for folders, pipes,
-// devices, sockets and files that are missing or larger.
-bool IsRegularFileUpTo(const std::string& path, long long maxBytes);
 // The folder an XDG variable names when it holds an absolute path, else HOME (or the user's
 // home from the password database) followed by fallbackBelowHome; no trailing slash.
 std::string UserFolder(const char* variable, const char* fallbackBelowHome);
