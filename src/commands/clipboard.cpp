@@ -2,11 +2,11 @@
 
 #include "commands/clipboard.h"
 
-#include <cstdint>
 #include <string_view>
 
 #include "app/bookmarkdlg.h"
 #include "display/display.h"
+#include "interchange/text.h"
 #include "model/collection.h"
 #include "platform/ui/app.h"
 #include "platform/ui/clipboard.h"
@@ -24,50 +24,21 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Browsers write text/x-moz-url as UTF-16 in little-endian order; some programs write UTF-8.
 std::string MozUrlText(const std::string& bytes) {
     const bool utf16 =
         bytes.size() >= 2 && bytes.size() % 2 == 0 && bytes.find('\0') != std::string::npos;
     if (!utf16) return bytes;
-    std::string out;
-    std::size_t i = 0;
-    const auto unit = [&bytes](std::size_t at) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
-               (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8);
-    };
-    if (unit(0) == 0xFEFF) i = 2;
-    for (; i + 1 < bytes.size(); i += 2) {
-        std::uint32_t code = unit(i);
-        if (code == 0) break;
-        if (code >= 0xD800 && code < 0xDC00 && i + 3 < bytes.size()) {
-            const std::uint32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
+    std::string_view units(bytes);
+    if (units.substr(0, 2) == "\xFF\xFE") units.remove_prefix(2);
+    // The text ends at its first NUL unit.
+    for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
+        if (units[i] == '\0' && units[i + 1] == '\0') {
+            units = units.substr(0, i);
+            break;
         }
-        if (code >= 0xD800 && code < 0xE000) code = 0xFFFD;
-        AppendUtf8(out, code);
     }
-    return out;
+    return interchange::text::Utf16ToUtf8(units, true);
 }
 
 // RFC 3986: a letter, then letters, digits, "+", "-" or ".", then ":".

@@ -10,6 +10,7 @@
 #include "app/bookmarkdlg.h"
 #include "files/documents.h"
 #include "files/filechoice.h"
+#include "interchange/text.h"
 #include "model/collection.h"
 #include "platform/ground/strings.h"
 #include "platform/system/textfile.h"
@@ -21,40 +22,14 @@ constexpr const char* kHtmlFilter = "Internet Document (HTML)|*.htm||";
 constexpr const char* kHtmlExtension = ".htm";
 constexpr UINT kWriteText = CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText;
 
-// Names and addresses are plain text: a bracket, ampersand or quote in them must not become
-// markup or end the href early.
-std::string Escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 void WriteStart(CStdioFile& file) {
     file.WriteString("<html>\n");
     file.WriteString("<body>\n\n");
 }
 
 void WriteBookmark(CStdioFile& file, const CBookmark& bookmark) {
-    file.WriteString("<p><a href=\"" + Escaped(bookmark.m_url) + "\">" + Escaped(bookmark.m_name) +
-                     "</a></p>\n");
+    file.WriteString("<p><a href=\"" + interchange::text::EscapedHtml(bookmark.m_url) + "\">" +
+                     interchange::text::EscapedHtml(bookmark.m_name) + "</a></p>\n");
 }
 
 void WriteEnd(CStdioFile& file) {
@@ -73,7 +48,7 @@ void WriteSetHtml(const std::string& path) {
     CStdioFile file(path, kWriteText);
     WriteStart(file);
     for (const std::string& group : g_groups) {
-        file.WriteString("[" + Escaped(group) + "]\n");
+        file.WriteString("[" + interchange::text::EscapedHtml(group) + "]\n");
         const auto found = members.find(group);
         if (found == members.end()) continue;
         for (const std::size_t i : found->second) WriteBookmark(file, g_bookmarks[i]);

@@ -9,30 +9,6 @@ namespace interchange {
 
 namespace {
 
-std::string EscapedName(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 // Browsers' own exporters write the address as it is but for its quotes, and their importers
 // take it back the same way; entities there would not survive Chromium's reader.
 std::string EscapedAddress(std::string_view address) {
@@ -69,13 +45,14 @@ std::string WriteBookmarkFile(const std::vector<std::string>& groups,
         "<DL><p>\n";
     for (const std::string& group : groups) {
         out += "    <DT><H3 ADD_DATE=\"" + date + "\" LAST_MODIFIED=\"" + date + "\">" +
-               EscapedName(group) + "</H3>\n";
+               text::EscapedHtml(group) + "</H3>\n";
         out += "    <DL><p>\n";
         const auto found = members.find(text::AsciiLower(group));
         if (found != members.end()) {
             for (const CBookmark* bookmark : found->second) {
                 out += "        <DT><A HREF=\"" + EscapedAddress(bookmark->m_url) +
-                       "\" ADD_DATE=\"" + date + "\">" + EscapedName(bookmark->m_name) + "</A>\n";
+                       "\" ADD_DATE=\"" + date + "\">" + text::EscapedHtml(bookmark->m_name) +
+                       "</A>\n";
             }
         }
         out += "    </DL><p>\n";

@@ -22,6 +22,10 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // Lone surrogates become U+FFFD; an odd last byte is dropped.
 std::string Utf16ToUtf8(std::string_view bytes, bool littleEndian);
 
+// Plain text as HTML text or attribute: "&", "<", ">" and '"' become character references, so
+// no name can become markup or end an attribute early.
+std::string EscapedHtml(std::string_view text);
+
 bool IsHtmlSpace(char c);
 std::string_view TrimHtmlSpace(std::string_view text);
 // Runs of HTML white space become one space; none is left at either end.
