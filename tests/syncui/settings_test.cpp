@@ -162,8 +162,8 @@ TEST_F(AutomaticSync, WaitsWhileADialogIsOpen) {
             h.host.AdvanceTime(10 * kSyncDelayMs);
             inDialog = g_bookmarks.size();
         };
-        h.host.AnswerDialog({.id = static_cast<UINT>(ids::kAddGroupDialog),
-                             .fields = {{ids::kNameEdit, "Later"}}});
+        h.host.AnswerDialog(
+            {.id = static_cast<UINT>(ids::kAddGroupDialog), .fields = {{ids::kNameEdit, "Later"}}});
         h.Command(ids::kAddGroup);
         h.host.onDialogShown = {};
         EXPECT_EQ(inDialog, 1u);
@@ -199,8 +199,9 @@ TEST_F(AutomaticSync, AStoreThatRefusesKeepsTheChangeAndTheFileUnclaimed) {
         EXPECT_FALSE(HasPendingChanges());
         EXPECT_TRUE(FileExists(FileOf("aaaaaaaaaaaaaaaa")));
     });
-    EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kUrlsKey + "\\Work"),
-              (std::vector<std::pair<std::string, std::string>>{{"Docs", "https://docs.example/"}}));
+    EXPECT_EQ(
+        h.Values(HKEY_CURRENT_USER, kUrlsKey + "\\Work"),
+        (std::vector<std::pair<std::string, std::string>>{{"Docs", "https://docs.example/"}}));
 }
 
 TEST_F(AutomaticSync, ImportSetKeepsTheFolderTheIdAndTheState) {
