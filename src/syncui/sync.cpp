@@ -378,6 +378,14 @@ void RunSync(SyncTrigger trigger) {
     Sync(trigger);
 }
 
+void PrepareSyncState() {
+    LoadSyncValues();
+    if (g_sync.previous) return;
+    g_sync.previous = vmsync::FirstState(g_sync.id, g_sync.label, g_groups, g_bookmarks);
+    g_sync.stateToStore = vmsync::WriteMachineFile(*g_sync.previous);
+    PendSyncValues();
+}
+
 void SyncBeforeExit(bool interactive) {
     if (SyncFolder().empty()) return;
     if (interactive) TakeInChangesElsewhere();

@@ -82,6 +82,7 @@ void CBookmarkDlg::OnSyncSettings() {
     if (dialog.Folder() == SyncFolder()) return;
     CSyncSettingsDlg::s_chosen = dialog.Folder();
     PendSettings(&WriteFolderSetting);
+    if (!dialog.Folder().empty()) PrepareSyncState();
     StoreCommandChanges();
     // The watch and a first sync follow the new folder at once.
     StartAutomaticSync(*this);
