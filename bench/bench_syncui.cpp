@@ -1,6 +1,7 @@
 // Sync Now as the user runs it, the whole command (taking in the store's changes, reading the
 // folder, merging, storing, writing the own file, refilling the window): 100,000 bookmarks
-// here and 100,000 others from a laptop whose file brings 1,000 changed addresses each time.
+// here and 100,000 others from a laptop whose file brings 1,000 changed addresses each time;
+// and a collection of a more usual size, 5,000 + 5,000 with 100 changes.
 // Five repetitions, reported as their aggregates (the median among them). The store and the
 // folder lie in $VM_BENCH_DIR, else the system's temporary folder.
 
@@ -30,12 +31,15 @@ std::string BenchBase() {
 constexpr const char* kLaptop = "bbbbbbbbbbbbbbbb";
 
 void BM_SyncNow(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const auto changes = static_cast<std::size_t>(state.range(1));
     TempDir dir{"vm-bench-sync", BenchBase()};
     const std::string shared = MakeTempFolder("shared", dir.path());
     const std::string laptopFile = shared + "/" + vmsync::MachineFileName(kLaptop);
 
     // The laptop's collection: the same shape under groups of its own.
-    const BigCollection& big = RealisticCollection();
+    BigCollection big = RealisticCollection();
+    big.bookmarks.resize(size);
     CStringArray laptopGroups;
     for (const std::string& group : big.groups) laptopGroups.push_back("Laptop " + group);
     CBookmarkArray laptopBookmarks = big.bookmarks;
@@ -57,13 +61,13 @@ void BM_SyncNow(benchmark::State& state) {
     h.SetString(HKEY_CURRENT_USER, sync, "Label", "desk");
 
     int round = 0;
-    // The start's sync takes in the laptop's 100,000 once; each timed Sync Now 1,000 changes.
+    // The start's sync takes in the laptop's collection once; each timed Sync Now the changes.
     h.Run([&] {
-        if (g_bookmarks.size() != 2 * kBigCollectionSize) std::abort();
+        if (g_bookmarks.size() != 2 * size) std::abort();
         for (auto _ : state) {
             state.PauseTiming();
             ++round;
-            for (std::size_t i = 0; i < 1000; ++i) {
+            for (std::size_t i = 0; i < changes; ++i) {
                 CBookmark& b = laptopBookmarks[(i * 97 + static_cast<std::size_t>(round) * 13) %
                                                laptopBookmarks.size()];
                 b.m_url =
@@ -80,6 +84,8 @@ void BM_SyncNow(benchmark::State& state) {
     if (!h.MessageTexts().empty()) state.SkipWithError("a box was shown");
 }
 BENCHMARK(BM_SyncNow)
+    ->Args({static_cast<long>(kBigCollectionSize), 1000})
+    ->Args({5000, 100})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(5)
