@@ -51,6 +51,8 @@ struct SyncMemory {
 };
 
 SyncMemory g_sync;
+// The folder Sync Settings chose, until the store has taken it.
+std::optional<std::string> g_chosenFolder;
 std::function<void(const std::string&)> g_readHook;
 
 bool IsMachineId(std::string_view id) {
@@ -363,10 +365,23 @@ void Sync(SyncTrigger trigger) {
     }
 }
 
+bool WriteChosenFolder() {
+    return WriteProfileString(kSettings, kSyncFolderSetting, g_chosenFolder.value_or(""));
+}
+
 }  // namespace
 
 std::string SyncFolder() {
+    if (g_chosenFolder && !HasPendingChanges()) g_chosenFolder.reset();
+    if (g_chosenFolder) return *g_chosenFolder;
     return GetProfileString(kSettings, kSyncFolderSetting);
+}
+
+void PendSyncFolder(const std::string& folder) {
+    if (g_chosenFolder && !HasPendingChanges()) g_chosenFolder.reset();
+    const bool pended = g_chosenFolder.has_value();
+    g_chosenFolder = folder;
+    if (!pended) PendSettings(&WriteChosenFolder);
 }
 
 void RunSync(SyncTrigger trigger) {
@@ -434,6 +449,7 @@ bool SaveSettingsKeepingSync() {
 
 void ResetSyncState() {
     g_sync = SyncMemory{};
+    g_chosenFolder.reset();
 }
 
 void SetSyncReadHookForTests(std::function<void(const std::string& path)> hook) {

@@ -28,8 +28,11 @@ enum class SyncTrigger {
     sessionEnd,  // the session's end or a signal: no box, deletions over the limit wait
 };
 
-// The folder setting; empty when sync is off.
+// The folder setting (or the one Sync Settings chose while the store has not taken it yet);
+// empty when sync is off.
 std::string SyncFolder();
+// Pends the folder setting with the next store write.
+void PendSyncFolder(const std::string& folder);
 // One sync, with the store written at its end. Does nothing while another runs.
 void RunSync(SyncTrigger trigger);
 // The sync before the exit save, when sync is on; interactive false at the session's end.

@@ -18,12 +18,6 @@
 
 namespace {
 
-constexpr const char* kSettings = "Settings";
-
-bool WriteFolderSetting() {
-    return WriteProfileString(kSettings, kSyncFolderSetting, CSyncSettingsDlg::s_chosen);
-}
-
 // The folder the store file lies in; empty for a store in memory.
 std::string StoreFolder() {
     const std::string store = RegistryStorePath();
@@ -33,8 +27,6 @@ std::string StoreFolder() {
 }
 
 }  // namespace
-
-std::string CSyncSettingsDlg::s_chosen;
 
 BOOL CSyncSettingsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -80,10 +72,9 @@ void CBookmarkDlg::OnSyncSettings() {
     CSyncSettingsDlg dialog(SyncFolder());
     if (dialog.DoModal() != IDOK) return;
     if (dialog.Folder() == SyncFolder()) return;
-    CSyncSettingsDlg::s_chosen = dialog.Folder();
-    PendSettings(&WriteFolderSetting);
+    PendSyncFolder(dialog.Folder());
+    // Stored with the command's end, which says once if the store refuses.
     if (!dialog.Folder().empty()) PrepareSyncState();
-    StoreCommandChanges();
     // The watch and a first sync follow the new folder at once.
     StartAutomaticSync(*this);
     if (dialog.Folder().empty()) KillTimer(ids::kSyncTimer);

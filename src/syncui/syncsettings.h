@@ -18,9 +18,6 @@ class CSyncSettingsDlg : public CCommandDlg {
     // After IDOK: the folder as an absolute path with its links resolved, or empty for off.
     const std::string& Folder() const { return m_folder; }
 
-    // The folder being stored, for the pending settings write.
-    static std::string s_chosen;
-
   protected:
     bool DispatchCommand(UINT id, int code) override;
 

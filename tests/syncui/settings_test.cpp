@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry/registry.h"
 #include "res/synctexts.h"
 #include "store/pending.h"
 #include "support/harness.h"
@@ -68,6 +69,23 @@ TEST_F(SyncSettings, WhatIsThereWhenSyncIsTurnedOnIsOlderThanAnyChangeAfter) {
     EXPECT_NE(file.find("\"url\":\"https://new.example/\",\"changed\":[1766400000000,"),
               std::string::npos)
         << file;
+}
+
+TEST_F(SyncSettings, AFolderTheStoreRefusedIsUsedUntilItIsStored) {
+    MakeMachine("aaaaaaaaaaaaaaaa", "desk", {{"News", "BBC", "http://bbc.co.uk/"}}, false);
+    RunOn("aaaaaaaaaaaaaaaa", [&](Harness& h) {
+        h.host.AnswerDialog(Folder(shared()));
+        RegistryFailWritesAfter(0, SQLITE_FULL);
+        h.Command(ids::kSyncSettings);
+        RegistryFailWritesAfter(-1, 0);
+        EXPECT_EQ(h.MessageTexts().size(), 1u);
+        EXPECT_EQ(StoredFolder(h), "(none)");
+        EXPECT_EQ(h.host.WatchedFolder(h.Main()), shared());
+        // The next command stores the folder with the first sync's state.
+        h.Command(ids::kSyncNow);
+        EXPECT_EQ(StoredFolder(h), shared());
+        EXPECT_TRUE(FileExists(FileOf("aaaaaaaaaaaaaaaa")));
+    });
 }
 
 TEST_F(SyncSettings, AFolderTheUserCannotWriteInIsRefused) {
