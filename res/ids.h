@@ -40,6 +40,9 @@ inline constexpr UINT kFindDuplicates = 32811;
 inline constexpr UINT kRestoreFromBackup = 32814;
 inline constexpr UINT kCheckLinks = 32812;
 inline constexpr UINT kCheckGroupLinks = 32813;
+// Sync through a folder the user's own sync program carries.
+inline constexpr UINT kSyncNow = 32815;
+inline constexpr UINT kSyncSettings = 32816;
 // Keyboard-only commands: the clipboard's address as a new bookmark, the selected one's out.
 inline constexpr UINT kPasteAddress = 32817;
 inline constexpr UINT kCopyAddress = 32818;
@@ -64,6 +67,7 @@ inline constexpr int kDuplicatesDialog = 147;
 inline constexpr int kRestoreBackupDialog = 150;
 inline constexpr int kCheckProgressDialog = 148;
 inline constexpr int kCheckResultsDialog = 149;
+inline constexpr int kSyncSettingsDialog = 151;
 
 // Controls of the main window.
 inline constexpr int kBookmarkList = 1000;
@@ -93,6 +97,13 @@ inline constexpr int kCheckProgressText = 1040;
 inline constexpr int kCheckProgressBar = 1041;
 inline constexpr int kCheckResultsText = 1042;
 inline constexpr int kCheckResultsList = 1043;
+// Controls of Sync Settings (dialog 151): the folder, its Browse button, the explanation.
+inline constexpr int kSyncFolderEdit = 1000;
+inline constexpr int kSyncBrowse = 1001;
+inline constexpr int kSyncNote = 1002;
+
+// The main window's timers.
+inline constexpr UINT kSyncTimer = 1;
 
 // Controls of the About box.
 inline constexpr int kWebLink = 1029;

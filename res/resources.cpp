@@ -246,6 +246,29 @@ const std::map<int, DialogTemplate>& Dialogs() {
                12},
               {IDCANCEL, ControlKind::Button, "Cancel", kDefault, 0, 95, 41, 50, 14},
           }}},
+        {ids::kSyncSettingsDialog,
+         {ids::kSyncSettingsDialog,
+          "Sync Settings",
+          300,
+          86,
+          kModal,
+          0,
+          0,
+          "MS Sans Serif",
+          8,
+          {
+              {ids::kSyncNote, ControlKind::Static,
+               "Vellumark keeps your bookmarks the same on every computer through a folder that "
+               "your own sync program (Syncthing, Nextcloud, Dropbox, a network share) already "
+               "carries between them. Each computer writes one file of its own there. Leave the "
+               "folder empty to stop syncing.",
+               kText, 0, 7, 7, 229, 40},
+              {ids::kFirstLabel, ControlKind::Static, "Sync &folder:", kText, 0, 7, 52, 229, 8},
+              {ids::kSyncFolderEdit, ControlKind::Edit, "", kEdit, 0, 7, 63, 175, 14},
+              {ids::kSyncBrowse, ControlKind::Button, "&Browse...", kPush, 0, 186, 63, 50, 14},
+              {IDOK, ControlKind::Button, "OK", kDefault, 0, 243, 7, 50, 14},
+              {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 243, 24, 50, 14},
+          }}},
         {ids::kCheckResultsDialog,
          {ids::kCheckResultsDialog,
           "Check Links",
@@ -300,7 +323,8 @@ const std::map<int, std::vector<MenuTemplate>>& Menus() {
                     Cmd(ids::kExtractLinks, "&Extract Links From Internet Document..."),
                     Cmd(ids::kImportFromBrowser, "Import from &Browser..."),
                     Cmd(ids::kExportForBrowsers, "Export &for Browsers..."), Sep(),
-                    Cmd(ids::kExit, "E&xit")}),
+                    Cmd(ids::kSyncNow, "&Sync Now"), Cmd(ids::kSyncSettings, "Sync Setti&ngs..."),
+                    Sep(), Cmd(ids::kExit, "E&xit")}),
              Popup("&Edit",
                    {Cmd(ids::kRestoreDeleted, "Restore &Deleted Items"), Sep(),
                     Cmd(ids::kFind, "&Find..."), Cmd(ids::kFindDuplicates, "Find &Duplicates..."),
@@ -361,6 +385,8 @@ const std::map<unsigned, const char*>& Strings() {
         {ids::kCheckGroupLinks, "Checks the web addresses of the current group\nCheck group\n"},
         {ids::kFind, "Finds bookmarks by words of their name, address or group\nFind\n"},
         {ids::kFindDuplicates, "Finds bookmarks that lead to the same address\nFind duplicates\n"},
+        {ids::kSyncNow, "Syncs the bookmarks with your other computers now\nSync now\n"},
+        {ids::kSyncSettings, "Chooses the folder the bookmarks are synced through\nSync settings\n"},
     };
     return strings;
 }
@@ -386,6 +412,9 @@ constexpr NamedControl kNamedControls[] = {
     {ids::kFindDialog, ids::kMatchCount, "matchCount"},
     {ids::kDuplicatesDialog, ids::kDuplicateList, "duplicateList"},
     {ids::kDuplicatesDialog, ids::kDuplicateNote, "duplicateNote"},
+    {ids::kSyncSettingsDialog, ids::kSyncFolderEdit, "syncFolder"},
+    {ids::kSyncSettingsDialog, ids::kSyncBrowse, "syncBrowse"},
+    {ids::kSyncSettingsDialog, ids::kSyncNote, "syncNote"},
 };
 
 }  // namespace

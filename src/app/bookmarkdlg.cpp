@@ -15,6 +15,7 @@
 #include "store/backups.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
+#include "syncui/sync.h"
 
 int g_iconStyle = 0;
 int g_autoExport = 0;
@@ -172,6 +173,7 @@ BOOL CBookmarkDlg::OnInitDialog() {
                    GetWindowLongA(g_listView, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_TRANSPARENT));
     StoreCommandChanges();
     if (!MakeDailyBackupIfDue()) ReportFailedBackup();
+    StartAutomaticSync(*this);
     return TRUE;
 }
 
@@ -339,6 +341,8 @@ void CBookmarkDlg::OnExit() {
 
 void CBookmarkDlg::OnDestroy() {
     CDialog::OnDestroy();
+    // The last changes reach the other machines before the window goes.
+    SyncBeforeExit(true);
     SaveOnExit(true);
 }
 
@@ -350,5 +354,6 @@ void CBookmarkDlg::OnEndSession(BOOL ending) {
     // Saves whether or not the session really ends: a cancelled end is followed by a normal
     // exit, which saves again.
     CDialog::OnEndSession(ending);
+    SyncBeforeExit(false);
     SaveOnExit(false);
 }

@@ -134,6 +134,12 @@ class CBookmarkDlg : public CDialog {
     void OnCheckLinks();
     void OnCheckGroupLinks();
 
+    // Sync through a shared folder: now, its settings, and the automatic syncs.
+    void OnSyncNow();
+    void OnSyncSettings();
+    void OnTimer(UINT id) override;
+    void OnFolderChanged() override;
+
   protected:
     bool DispatchCommand(UINT id, int code) override;
     bool DispatchNotify(NMHDR* header, LRESULT* result) override;

@@ -44,6 +44,8 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
         {ids::kCheckGroupLinks, &CBookmarkDlg::OnCheckGroupLinks},
         {ids::kCopyAddress, &CBookmarkDlg::OnCopyAddress},
         {ids::kPasteAddress, &CBookmarkDlg::OnPasteAddress},
+        {ids::kSyncNow, &CBookmarkDlg::OnSyncNow},
+        {ids::kSyncSettings, &CBookmarkDlg::OnSyncSettings},
     };
     return table;
 }

@@ -7,6 +7,7 @@
 #include "model/collection.h"
 #include "platform/registry/profile.h"
 #include "store/registrystore.h"
+#include "syncui/sync.h"
 
 void ResetProgramState() {
     ResetCollection();
@@ -19,4 +20,5 @@ void ResetProgramState() {
     ResetDisplay();
     ResetCommandState();
     ResetProfile();
+    ResetSyncState();
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/app.h"
 #include "store/backups.h"
 #include "store/pending.h"
+#include "syncui/sync.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ constexpr const char* kSetExtension = ".VLM";
 void StoreAndShowReadCollection() {
     // The collection that is replaced can be brought back with Restore From Backup.
     if (!MakeSafetyBackup()) ReportFailedBackup();
-    PendWholeCollection(&SaveSettings);
+    // The whole tree is replaced: the sync folder, machine id and state go back with it.
+    RememberSyncValues();
+    PendWholeCollection(&SaveSettingsKeepingSync);
     FillGroupSelector();
     SelectGroup(g_groups[0]);
     FillBookmarkList(g_currentGroup);

@@ -15,7 +15,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <QUrl>
+#include <filesystem>
+#include <functional>
 
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qthost.h"
@@ -401,6 +404,76 @@ TEST(FileDialogTest, TheDialogHasTheProgramsTitleFilterNameAndOverwritePrompt) {
         if (!c.open) wanted << (c.confirms ? "prompt" : "no prompt");
         EXPECT_EQ(seen, wanted);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileDialogTest, TheFolderDialogShowsFoldersOnlyAndGivesTheChosenFolder) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("shared"));
+    FileDialogRequest request;
+    request.folder = true;
+    request.title = "Sync Folder";
+    request.initialName = dir.path();
+    bool foldersOnly = false;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        foldersOnly = dialog->fileMode() == QFileDialog::Directory &&
+                      dialog->testOption(QFileDialog::ShowDirsOnly);
+        dialog->selectFile(QString::fromStdString(dir.File("shared")));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const auto path = TestHost().FileDialog(request);
+    EXPECT_TRUE(foldersOnly);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, dir.File("shared"));
+}
+
+// A main window that counts its timers and the changes of its watched folder.
+class Watcher : public CDialog {
+  public:
+    Watcher() : CDialog(ids::kMainDialog) {}
+    void OnTimer(UINT id) override {
+        ++ticks;
+        if (id == 7 && ticks == 2) KillTimer(7);
+    }
+    void OnFolderChanged() override { ++changes; }
+    void OnClose() override { EndDialog(IDCANCEL); }
+    int ticks = 0;
+    int changes = 0;
+};
+
+// Lets the event loop run until the condition holds, two seconds at most.
+bool WaitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 200 && !condition(); ++i) QTest::qWait(10);
+    return condition();
+}
+
+TEST(HostTest, TimersRepeatUntilKilledAndTheFolderWatchSeesFilesArriveAndGo) {
+    TempDir dir;
+    Watcher window;
+    RunMain(window, [&](QWidget&) {
+        window.SetTimer(7, 10);
+        ASSERT_TRUE(window.WatchFolder(dir.path()));
+        EXPECT_TRUE(WaitFor([&] { return window.ticks == 2; }));
+        QTest::qWait(60);
+        EXPECT_EQ(window.ticks, 2);
+        // A file written whole by rename, as the sync engines and the program write theirs.
+        WriteFileBytes(dir.File(".partial"), "x");
+        std::filesystem::rename(dir.File(".partial"), dir.File("a.vellumark.json"));
+        EXPECT_TRUE(WaitFor([&] { return window.changes > 0; }));
+        const int seen = window.changes;
+        std::filesystem::remove(dir.File("a.vellumark.json"));
+        EXPECT_TRUE(WaitFor([&] { return window.changes > seen; }));
+        // An ended watch tells nothing more.
+        window.WatchFolder({});
+        const int ended = window.changes;
+        WriteFileBytes(dir.File("b.vellumark.json"), "y");
+        QTest::qWait(100);
+        EXPECT_EQ(window.changes, ended);
+        EXPECT_FALSE(window.WatchFolder(dir.File("no-such-folder")));
+    });
 }
 
 }  // namespace

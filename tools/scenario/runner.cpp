@@ -16,6 +16,7 @@
 #include "model/collection.h"
 #include "platform/ground/strings.h"
 #include "platform/registry/registry.h"
+#include "platform/system/files.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/styles.h"
@@ -194,6 +195,8 @@ void Runner::Execute(const Statement& s) {
         case Op::Key:
         case Op::Close:
         case Op::EndSession:
+        case Op::Wait:
+        case Op::FolderChanged:
             // Without a main window there is nobody to tell.
             if (CDialog* main = m_host.MainWindow()) Send(s, *main);
             break;
@@ -277,6 +280,9 @@ void Runner::Execute(const Statement& s) {
             } else {
                 m_host.ClearClipboard();
             }
+            break;
+        case Op::Clock:
+            SetCurrentTimeForTests(static_cast<std::time_t>(s.first));
             break;
         case Op::Dump:
             DumpState();
@@ -379,6 +385,12 @@ void Runner::Send(const Statement& s, CDialog& main) {
             break;
         case Op::EndSession:
             ::Deliver([&] { main.OnEndSession(TRUE); });
+            break;
+        case Op::Wait:
+            m_host.AdvanceTime(static_cast<long>(s.first));
+            break;
+        case Op::FolderChanged:
+            m_host.FolderChanged();
             break;
         default:
             break;

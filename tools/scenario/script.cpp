@@ -223,6 +223,9 @@ std::string UsageOf(const std::vector<Token>& tokens) {
         {"key", "key enter|escape"},
         {"close", "close"},
         {"end-session", "end-session"},
+        {"wait", "wait MS"},
+        {"folder-changed", "folder-changed"},
+        {"clock", "clock SECONDS|real"},
         {"answer message", "answer message ok|cancel"},
         {"answer dialog", "answer dialog ID [CTRL=\"TEXT\" ...] ok|cancel"},
         {"answer file", "answer file \"PATH\"|cancel"},
@@ -275,6 +278,20 @@ void ParseTokens(const Reader& r, Statement& s) {
     if (name == "tooltip") return oneId(Op::Tooltip);
     if (name == "close") return simple(Op::Close);
     if (name == "end-session") return simple(Op::EndSession);
+    if (name == "folder-changed") return simple(Op::FolderChanged);
+    if (name == "wait") {
+        r.Expect(2);
+        s.op = Op::Wait;
+        s.first = r.Number(1, 0, kIntMax);
+        return;
+    }
+    if (name == "clock") {
+        r.Expect(2);
+        s.op = Op::Clock;
+        // Seconds since 1970, up to the year 2100.
+        s.first = r.IsWord(1, "real") ? 0 : r.Number(1, 1, 4'102'444'800);
+        return;
+    }
     if (name == "dump") return simple(Op::Dump);
     if (name == "dump-store") return simple(Op::DumpStore);
     if (name == "select-row") return row(Op::SelectRow, true);

@@ -35,6 +35,8 @@ enum class Op {
     Key,
     Close,
     EndSession,
+    Wait,
+    FolderChanged,
     // Answers for the next modal thing of their kind.
     AnswerMessage,
     AnswerDialog,
@@ -47,6 +49,7 @@ enum class Op {
     ShellResult,
     FileWrite,
     Clipboard,
+    Clock,
     // Output.
     Dump,
     DumpStore,

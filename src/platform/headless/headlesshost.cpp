@@ -114,6 +114,8 @@ void HeadlessHost::RunModal(CDialog& dialog) {
     if (isMain) {
         m_main = &dialog;
         Deliver([&] { dialog.OnInitDialog(); });
+        // The event loop's start: what the window set to run at once runs now.
+        if (!dialog.IsEnded()) AdvanceTime(0);
         if (!dialog.IsEnded() && m_driver) m_driver(dialog);
         // The end of the run closes the window like the user would.
         if (!dialog.IsEnded()) Deliver([&] { dialog.OnClose(); });
@@ -254,7 +256,7 @@ void HeadlessHost::FileErrorBox(const std::string& text) {
 
 std::optional<std::string> HeadlessHost::FileDialog(const FileDialogRequest& request) {
     Record({.kind = "file-dialog",
-            .mode = request.open ? "open" : "save",
+            .mode = request.folder ? "folder" : request.open ? "open" : "save",
             .title = request.title,
             .filter = request.filter,
             .name = request.initialName});
@@ -324,4 +326,59 @@ std::optional<std::string> HeadlessHost::ClipboardText(const std::string& mime) 
 void HeadlessHost::SetClipboard(const ClipboardFormats& formats) {
     m_clipboard = formats;
     Record({.kind = "clipboard", .formats = formats});
+}
+
+void HeadlessHost::SetTimer(CDialog& window, UINT id, UINT elapseMs) {
+    m_timers[{&window, id}] = Timer{elapseMs, m_nowMs + static_cast<long>(elapseMs)};
+}
+
+void HeadlessHost::KillTimer(CDialog& window, UINT id) {
+    m_timers.erase({&window, id});
+}
+
+void HeadlessHost::AdvanceTime(long ms) {
+    const long until = m_nowMs + std::max(ms, 0L);
+    // Each delivery may set, restart or kill timers; the earliest due one goes next. A timer
+    // of 0 ms set again and again at one moment would never let the clock move: it is bounded.
+    for (int delivered = 0; delivered < 100000; ++delivered) {
+        auto next = m_timers.end();
+        for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
+            if (it->second.due <= until && (next == m_timers.end() || it->second.due < next->second.due))
+                next = it;
+        }
+        if (next == m_timers.end()) break;
+        const auto [window, id] = next->first;
+        m_nowMs = std::max(m_nowMs, next->second.due);
+        next->second.due = m_nowMs + std::max<long>(next->second.elapse, 1);
+        Deliver([&, window = window, id = id] { window->OnTimer(id); });
+    }
+    m_nowMs = until;
+}
+
+std::map<std::pair<CDialog*, UINT>, long> HeadlessHost::PendingTimers() const {
+    std::map<std::pair<CDialog*, UINT>, long> timers;
+    for (const auto& [key, timer] : m_timers) timers[key] = timer.due;
+    return timers;
+}
+
+bool HeadlessHost::WatchFolder(CDialog& window, const std::string& folder) {
+    if (folder.empty()) {
+        m_folders.erase(&window);
+    } else {
+        m_folders[&window] = folder;
+    }
+    return true;
+}
+
+std::string HeadlessHost::WatchedFolder(const CDialog& window) const {
+    auto it = m_folders.find(const_cast<CDialog*>(&window));
+    return it == m_folders.end() ? std::string() : it->second;
+}
+
+void HeadlessHost::FolderChanged() {
+    std::vector<CDialog*> watching;
+    for (const auto& [window, folder] : m_folders) watching.push_back(window);
+    for (CDialog* window : watching) {
+        if (m_folders.contains(window)) Deliver([&] { window->OnFolderChanged(); });
+    }
 }

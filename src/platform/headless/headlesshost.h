@@ -28,7 +28,7 @@ struct HeadlessEvent {
     std::string buttons{};  // message: "ok", "okcancel"
     std::string text{};     // message, file-error
     int id = 0;             // dialog: template id; menu: resource id of the menu
-    std::string mode{};     // file-dialog: "open" or "save"; launch: "open" or "exec"
+    std::string mode{};     // file-dialog: "open", "save" or "folder"; launch: "open" or "exec"
     std::string title{};    // file-dialog
     std::string filter{};   // file-dialog
     std::string name{};     // file-dialog: the initial name
@@ -106,6 +106,16 @@ class HeadlessHost : public Host {
     // Called after each step of a dialog's watched work (WatchIo); a test may press the
     // dialog's buttons there, as a user would while the work runs.
     std::function<void(CDialog&)> onWorkStep;
+    // The host's clock: timers fall due only as a driver lets time pass. Advancing delivers
+    // every timer due within ms, in order, each at its time; the clock then stands ms later.
+    void AdvanceTime(long ms);
+    long NowMs() const { return m_nowMs; }
+    // Timers set and not killed: (window, id) -> next due time on the host's clock.
+    std::map<std::pair<CDialog*, UINT>, long> PendingTimers() const;
+    // The folder the window watches, or empty.
+    std::string WatchedFolder(const CDialog& window) const;
+    // Tells every window that watches a folder that it changed, as the desktop's watch would.
+    void FolderChanged();
     // The last pointer shape set by a window.
     HCURSOR Cursor() const { return m_cursor; }
     // Beeps heard so far (their MB_ICON* types).
@@ -132,6 +142,9 @@ class HeadlessHost : public Host {
     void WatchIo(CDialog& dialog, IoWork* work, std::function<void()> stepped) override;
     std::optional<std::string> ClipboardText(const std::string& mime) override;
     void SetClipboard(const ClipboardFormats& formats) override;
+    void SetTimer(CDialog& window, UINT id, UINT elapseMs) override;
+    void KillTimer(CDialog& window, UINT id) override;
+    bool WatchFolder(CDialog& window, const std::string& folder) override;
 
     // Fixed metrics: 4 dialog units across are 6 pixels, 8 down are 13; text is 6 pixels a
     // byte wide and 13 high.
@@ -162,4 +175,11 @@ class HeadlessHost : public Host {
     std::vector<UINT> m_beeps;
     std::map<CDialog*, Watch> m_watches;
     ClipboardFormats m_clipboard;
+    struct Timer {
+        UINT elapse = 0;
+        long due = 0;
+    };
+    std::map<std::pair<CDialog*, UINT>, Timer> m_timers;
+    std::map<CDialog*, std::string> m_folders;
+    long m_nowMs = 0;
 };

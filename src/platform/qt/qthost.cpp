@@ -19,11 +19,14 @@
 #include <QMimeData>
 #include <QPalette>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
 #endif
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,7 +38,19 @@
 #include "platform/qt/qtlistview.h"
 #include "platform/qt/qttext.h"
 #include "platform/registry/registry.h"
+#include "platform/system/folderwatch.h"
 #include "platform/system/launch.h"
+
+struct QtHost::FolderWatching {
+    // The notifier goes first, later: the watch may end inside its own signal.
+    ~FolderWatching() {
+        if (notifier == nullptr) return;
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    }
+    QSocketNotifier* notifier = nullptr;
+    FolderWatch watch;
+};
 
 struct QtHost::Run {
     explicit Run(CDialog& d) : dialog(d) {}
@@ -313,6 +328,16 @@ std::optional<std::string> QtHost::FileDialog(const FileDialogRequest& request) 
     if (title.isEmpty()) title = request.open ? QStringLiteral("Open") : QStringLiteral("Save As");
     QFileDialog dialog(TopWindow(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, !useDesktopFileDialog);
+    if (request.folder) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (!request.initialName.empty()) dialog.setDirectory(vmqt::ToQt(request.initialName));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return QFile::encodeName(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath())
+            .toStdString();
+    }
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.open && (request.flags & OFN_OVERWRITEPROMPT) == 0) {
@@ -419,4 +444,39 @@ void QtHost::SetClipboard(const ClipboardFormats& formats) {
                       QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     }
     QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void QtHost::SetTimer(CDialog& window, UINT id, UINT elapseMs) {
+    auto& timer = m_timers[{&window, id}];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, m_context.get(), [&window, id] {
+            Deliver([&] { window.OnTimer(id); });
+        });
+    }
+    timer->start(static_cast<int>(std::min<UINT>(elapseMs, INT_MAX)));
+}
+
+void QtHost::KillTimer(CDialog& window, UINT id) {
+    auto it = m_timers.find({&window, id});
+    if (it == m_timers.end()) return;
+    it->second->stop();
+    // The timer may be the one whose timeout is running now: it goes once that returns.
+    it->second.release()->deleteLater();
+    m_timers.erase(it);
+}
+
+bool QtHost::WatchFolder(CDialog& window, const std::string& folder) {
+    m_folders.erase(&window);
+    if (folder.empty()) return true;
+    auto watching = std::make_unique<FolderWatching>();
+    if (!watching->watch.Start(folder)) return false;
+    watching->notifier = new QSocketNotifier(watching->watch.fd(), QSocketNotifier::Read);
+    FolderWatch* watch = &watching->watch;
+    QObject::connect(watching->notifier, &QSocketNotifier::activated, m_context.get(),
+                     [&window, watch] {
+                         if (watch->TakeChanges()) Deliver([&] { window.OnFolderChanged(); });
+                     });
+    m_folders[&window] = std::move(watching);
+    return true;
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/host.h"
 
 class QObject;
+class QTimer;
 class QWidget;
 namespace vmqt {
 class IoWatch;
@@ -53,8 +54,12 @@ class QtHost : public Host {
     void WatchIo(CDialog& dialog, IoWork* work, std::function<void()> stepped) override;
     std::optional<std::string> ClipboardText(const std::string& mime) override;
     void SetClipboard(const ClipboardFormats& formats) override;
+    void SetTimer(CDialog& window, UINT id, UINT elapseMs) override;
+    void KillTimer(CDialog& window, UINT id) override;
+    bool WatchFolder(CDialog& window, const std::string& folder) override;
 
   private:
+    struct FolderWatching;
     struct Run;
     // The window a box or a dialog opened now belongs to.
     QWidget* TopWindow() const;
@@ -69,4 +74,6 @@ class QtHost : public Host {
     std::unique_ptr<QObject> m_context;
     int m_signalPipe[2] = {-1, -1};
     std::map<CDialog*, vmqt::IoWatch*> m_watches;
+    std::map<std::pair<CDialog*, UINT>, std::unique_ptr<QTimer>> m_timers;
+    std::map<CDialog*, std::unique_ptr<FolderWatching>> m_folders;
 };

@@ -53,3 +53,40 @@ BOOL WriteProfileInt(const std::string& section, const std::string& entry, int v
     RegCloseKey(key);
     return rc == ERROR_SUCCESS ? TRUE : FALSE;
 }
+
+std::string GetProfileString(const std::string& section, const std::string& entry,
+                             const std::string& defaultValue) {
+    const std::string path = ProfileSectionPath(section);
+    if (path.empty()) return defaultValue;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return defaultValue;
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    LONG rc = RegQueryValueExA(key, entry.c_str(), nullptr, &type, nullptr, &size);
+    std::string data;
+    if (rc == ERROR_SUCCESS && type == REG_SZ) {
+        data.resize(size);
+        rc = RegQueryValueExA(key, entry.c_str(), nullptr, &type,
+                              reinterpret_cast<unsigned char*>(data.data()), &size);
+        data.resize(size);
+    }
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS || type != REG_SZ) return defaultValue;
+    if (!data.empty() && data.back() == '\0') data.pop_back();
+    return data;
+}
+
+BOOL WriteProfileString(const std::string& section, const std::string& entry,
+                        const std::string& value) {
+    const std::string path = ProfileSectionPath(section);
+    if (path.empty()) return FALSE;
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return FALSE;
+    const LONG rc = RegSetValueExA(key, entry, 0, REG_SZ, value.c_str(),
+                                   static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS ? TRUE : FALSE;
+}

@@ -18,6 +18,13 @@ UINT GetProfileInt(const std::string& section, const std::string& entry, int def
 // Writes value as a REG_DWORD (its 32-bit pattern), creating the keys on the way. FALSE when
 // there is no company key or the registry refused.
 BOOL WriteProfileInt(const std::string& section, const std::string& entry, int value);
+// The REG_SZ value `entry` of the section as its bytes (without the terminating zero), or
+// defaultValue when there is none or it is of another type.
+std::string GetProfileString(const std::string& section, const std::string& entry,
+                             const std::string& defaultValue = {});
+// Writes value as a REG_SZ, creating the keys on the way; FALSE as WriteProfileInt.
+BOOL WriteProfileString(const std::string& section, const std::string& entry,
+                        const std::string& value);
 // Back to the process-start value: no company key set.
 void ResetProfile();
 // "Software\<company>\Vellumark\<section>", or "" when no company key is set.

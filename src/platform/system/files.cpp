@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -191,4 +192,66 @@ WholeFile ReadWholeFile(const std::string& path, std::size_t maxBytes) {
             break;
     }
     return file;
+}
+
+std::string HostName() {
+    char name[256] = "";
+    if (::gethostname(name, sizeof name - 1) != 0) return {};
+    return name;
+}
+
+std::string RealFolderPath(const std::string& folder) {
+    if (folder.empty()) return {};
+    char* resolved = ::realpath(folder.c_str(), nullptr);
+    if (resolved == nullptr) return {};
+    std::string path = resolved;
+    std::free(resolved);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return path;
+}
+
+bool CanWriteInFolder(const std::string& folder) {
+    std::string probe = folder + "/.vellumark-write-test-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+bool WriteFileByRename(const std::string& folder, const std::string& temporaryName,
+                       const std::string& name, const std::string& bytes) {
+    const std::string temporary = folder + "/" + temporaryName;
+    // A temporary file left by an earlier crash is ours to replace.
+    ::unlink(temporary.c_str());
+    const int out =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (out < 0) return false;
+    bool written = true;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t put = ::write(out, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        written = put > 0;
+        if (written) done += static_cast<std::size_t>(put);
+    }
+    written = written && ::fsync(out) == 0;
+    int saved = errno;
+    written = ::close(out) == 0 && written;
+    if (written) {
+        written = ::rename(temporary.c_str(), (folder + "/" + name).c_str()) == 0;
+        saved = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        errno = saved;
+    }
+    return written;
+}
+
+std::int64_t CurrentTimeMs() {
+    if (g_testTime != 0) return static_cast<std::int64_t>(g_testTime) * 1000;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }

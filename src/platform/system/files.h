@@ -2,6 +2,7 @@
 // Files and folders as the program asks for them.
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -54,3 +55,18 @@ enum class OutsideFileProblem { none, cannotRead, notRegular, tooLarge };
 // regular file (symbolic links followed) of at most limit bytes is read; a FIFO, device,
 // socket or folder is refused, also when one is swapped in before the open.
 OutsideFileProblem ReadOutsideFile(const std::string& path, std::size_t limit, std::string& bytes);
+
+// The machine's host name, or empty.
+std::string HostName();
+// The folder as an absolute path with every link and "." or ".." resolved; empty when it is
+// not an existing folder.
+std::string RealFolderPath(const std::string& folder);
+// Whether a new file can be made in the folder: tried with a hidden file that goes at once
+// (permission bits alone do not bind root, nor tell a read-only mount).
+bool CanWriteInFolder(const std::string& folder);
+// Writes bytes whole to folder/temporaryName, then renames it to folder/name, so the file is
+// never seen half written; false with errno set when it could not, leaving name as it was.
+bool WriteFileByRename(const std::string& folder, const std::string& temporaryName,
+                       const std::string& name, const std::string& bytes);
+// The time now in milliseconds since 1970, or the test's time (CurrentTime) when one is set.
+std::int64_t CurrentTimeMs();

@@ -10,7 +10,18 @@
 namespace {
 CWinApp* g_app = nullptr;
 Host* g_host = nullptr;
+int g_modalDepth = 0;
 }  // namespace
+
+bool IsModalUiOpen() {
+    return g_modalDepth > 0;
+}
+ModalScope::ModalScope() {
+    ++g_modalDepth;
+}
+ModalScope::~ModalScope() {
+    --g_modalDepth;
+}
 
 Host& TheHost() {
     return *g_host;
@@ -47,6 +58,7 @@ CWnd* AfxGetMainWnd() {
 }
 
 int AfxMessageBox(const std::string& text, UINT style) {
+    ModalScope modal;
     return TheHost().MessageBox(text, style);
 }
 
@@ -81,6 +93,7 @@ void Deliver(const std::function<void()>& handling) {
     try {
         handling();
     } catch (const CFileException& error) {
+        ModalScope modal;
         TheHost().FileErrorBox(error.ErrorMessage());
     }
 }

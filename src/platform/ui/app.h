@@ -30,3 +30,15 @@ bool AfxLoadString(UINT id, std::string& text);
 // Part index of full, split at separator; false when there is no such part.
 bool AfxExtractSubString(std::string& part, const std::string& full, int index, char separator);
 void MessageBeep(UINT type);
+
+// Whether the user is in a dialog other than the main window, a message box, a file dialog
+// or a popup menu: work that must not interrupt them waits until this is false.
+bool IsModalUiOpen();
+// Marks the scope of one such modal thing.
+class ModalScope {
+  public:
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};

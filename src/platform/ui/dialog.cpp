@@ -1,7 +1,9 @@
 #include "platform/ui/dialog.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/host.h"
 #include "platform/ui/listctrl.h"
@@ -84,7 +86,16 @@ void CDialog::CreateFromTemplate() {
 
 int CDialog::DoModal() {
     CreateFromTemplate();
-    TheHost().RunModal(*this);
+    {
+        // The main window is where the user is between modal things, not one of them.
+        std::optional<ModalScope> modal;
+        if (AfxGetMainWnd() != this) modal.emplace();
+        TheHost().RunModal(*this);
+    }
+    for (const UINT id : m_timers) TheHost().KillTimer(*this, id);
+    m_timers.clear();
+    if (m_watching) TheHost().WatchFolder(*this, {});
+    m_watching = false;
     if (!m_destroyed) {
         m_destroyed = true;
         Deliver([this] { OnDestroy(); });
@@ -192,6 +203,23 @@ void CDialog::OnEndSession(BOOL) {}
 
 void CDialog::OnActivateApp(BOOL) {}
 void CDialog::OnPaint() {}
+void CDialog::OnTimer(UINT) {}
+void CDialog::OnFolderChanged() {}
+
+void CDialog::SetTimer(UINT id, UINT elapseMs) {
+    if (std::find(m_timers.begin(), m_timers.end(), id) == m_timers.end()) m_timers.push_back(id);
+    TheHost().SetTimer(*this, id, elapseMs);
+}
+
+void CDialog::KillTimer(UINT id) {
+    std::erase(m_timers, id);
+    TheHost().KillTimer(*this, id);
+}
+
+bool CDialog::WatchFolder(const std::string& folder) {
+    m_watching = !folder.empty();
+    return TheHost().WatchFolder(*this, folder) || folder.empty();
+}
 HICON CDialog::OnQueryDragIcon() {
     return m_bigIcon;
 }

@@ -80,6 +80,15 @@ class CDialog : public CWnd {
     virtual void OnActivateApp(BOOL active);
     virtual void OnPaint();
     virtual HICON OnQueryDragIcon();
+    // A timer set with SetTimer is due.
+    virtual void OnTimer(UINT id);
+    // Files in the folder of WatchFolder changed.
+    virtual void OnFolderChanged();
+
+    // Timers and the folder watch through the host; all of them end with the window's run.
+    void SetTimer(UINT id, UINT elapseMs);
+    void KillTimer(UINT id);
+    bool WatchFolder(const std::string& folder);
 
     // Host side: the client area was resized by the user or the window manager.
     void ClientResized(UINT type, int cx, int cy);
@@ -111,4 +120,6 @@ class CDialog : public CWnd {
     bool m_iconic = false;
     int m_result = 0;
     std::string m_messageText;
+    std::vector<UINT> m_timers;
+    bool m_watching = false;
 };

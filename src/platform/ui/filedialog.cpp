@@ -1,5 +1,6 @@
 #include "platform/ui/filedialog.h"
 
+#include "platform/ui/app.h"
 #include "platform/ui/host.h"
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExtension,
@@ -18,6 +19,8 @@ int CFileDialog::DoModal() {
     request.initialName = m_fileName;
     request.defaultExtension = m_defaultExtension;
     request.flags = m_flags;
+    request.folder = m_folder;
+    ModalScope modal;
     std::optional<std::string> chosen = TheHost().FileDialog(request);
     if (!chosen) return IDCANCEL;
     m_path = *chosen;

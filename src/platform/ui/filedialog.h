@@ -21,6 +21,8 @@ class CFileDialog {
     std::string GetFileExt() const;   // its extension without the dot; empty when none
 
     std::string m_title;
+    // Chooses a folder instead of a file (the folder dialog).
+    bool m_folder = false;
 
   private:
     bool m_open;

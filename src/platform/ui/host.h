@@ -16,6 +16,8 @@
 
 struct FileDialogRequest {
     bool open = true;
+    // Choose a folder instead of a file (open is then true; filter and extension unused).
+    bool folder = false;
     std::string title;
     std::string filter;       // "Description|*.ext||"
     std::string initialName;  // the name field's start text
@@ -88,6 +90,16 @@ class Host {
     }
     // Puts every format on the clipboard at once, replacing what it held.
     virtual void SetClipboard(const ClipboardFormats& formats) { (void)formats; }
+
+    // Timers of a window, as SetTimer makes them: every elapseMs the host delivers
+    // window.OnTimer(id) on the window's thread like a message, until KillTimer or the
+    // window's end. Setting an id again restarts it.
+    virtual void SetTimer(CDialog& window, UINT id, UINT elapseMs) = 0;
+    virtual void KillTimer(CDialog& window, UINT id) = 0;
+    // Watches a folder for files created, written, renamed or removed in it, delivering
+    // window.OnFolderChanged() like a message once a burst of such changes has been seen. An
+    // empty folder, or the window's end, stops the watch; false when it cannot be watched.
+    virtual bool WatchFolder(CDialog& window, const std::string& folder) = 0;
 };
 
 Host& TheHost();

@@ -1,5 +1,6 @@
 #include "platform/ui/menu.h"
 
+#include "platform/ui/app.h"
 #include "platform/ui/host.h"
 #include "res/resources.h"
 
@@ -102,7 +103,11 @@ UINT CMenu::GetMenuState(UINT id, UINT) const {
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner) {
     if (owner == nullptr) return FALSE;
-    const UINT command = TheHost().TrackPopupMenu(*this, flags, CPoint{x, y}, *owner);
+    UINT command = 0;
+    {
+        ModalScope modal;
+        command = TheHost().TrackPopupMenu(*this, flags, CPoint{x, y}, *owner);
+    }
     if (command != 0) owner->OnCommand(command, 0);
     return TRUE;
 }

@@ -1,0 +1,50 @@
+#pragma once
+// What Sync Now, Sync Settings and the automatic syncs tell the user.
+
+#include <cstddef>
+#include <string>
+
+namespace res::synctext {
+
+inline constexpr const char* kNoFolder =
+    "No sync folder is set yet. Choose one with File > Sync Settings, then sync.";
+
+inline std::string FolderDoesNotExist(const std::string& folder) {
+    return "The folder " + folder + " does not exist. Choose a folder that your sync program "
+                                    "carries.";
+}
+inline std::string FolderNotWritable(const std::string& folder) {
+    return "Vellumark cannot write in " + folder + ". Choose a folder you may write in.";
+}
+inline std::string FolderIsStoreFolder(const std::string& folder) {
+    return folder + " holds Vellumark's own store, which must never be synced. Choose the "
+                    "folder your sync program carries.";
+}
+inline std::string FolderMissing(const std::string& folder) {
+    return "The sync folder " + folder + " cannot be found, so nothing was synced. Is its "
+                                         "drive or share connected?";
+}
+inline std::string SkippedFiles(const std::string& list) {
+    return "Vellumark left out these files of the sync folder and synced the rest:\n\n" + list;
+}
+inline std::string ConfirmDeletions(const std::string& file, const std::string& machine,
+                                    std::size_t count) {
+    return "The sync file " + file + " (from " + machine + ") deletes " +
+           std::to_string(count) + " of your bookmarks" +
+           ".\n\nOK deletes them. Cancel keeps your bookmarks and takes nothing from that file "
+           "this time.";
+}
+inline std::string CannotWriteOwnFile(const std::string& path, const std::string& reason) {
+    return "Vellumark could not write " + path + ": " + reason +
+           ". Your bookmarks are safe in the store; the file is written at the next sync.";
+}
+inline std::string Synced(const std::string& summary) {
+    return "Synced: " + summary;
+}
+inline constexpr const char* kNoChanges = "Synced: no changes";
+inline constexpr const char* kTooLarge = "larger than 100 MB";
+inline std::string CannotRead(const std::string& reason) {
+    return "could not be read (" + reason + ")";
+}
+
+}  // namespace res::synctext

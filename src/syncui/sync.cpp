@@ -1,0 +1,431 @@
+// One sync against the folder, the collection, the store and the window.
+
+#include "syncui/sync.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/bookmarkdlg.h"
+#include "display/display.h"
+#include "model/collection.h"
+#include "platform/ground/strings.h"
+#include "platform/registry/profile.h"
+#include "platform/registry/registry.h"
+#include "platform/system/files.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dialog.h"
+#include "res/ids.h"
+#include "res/synctexts.h"
+#include "store/backups.h"
+#include "store/pending.h"
+#include "store/registrystore.h"
+#include "sync/machinefile.h"
+#include "sync/merge.h"
+
+namespace {
+
+constexpr const char* kSettings = "Settings";
+const std::string kSyncKeyPath = std::string(kProductKeyPath) + "\\Sync";
+
+// What the store holds of sync, as this copy knows it.
+struct SyncMemory {
+    std::string id;
+    std::string label;
+    std::optional<vmsync::MachineState> previous;
+    std::string storedState;    // the State bytes the store holds
+    std::string stateToStore;   // the State bytes to store with the pending changes
+    bool valuesPended = false;  // WriteSyncValues is among the pending changes
+    bool running = false;
+    std::string toldSkipped;  // what the last box about left-out files said
+    bool toldMissing = false;
+    // Import and Merge Set: the folder kept across the replaced tree.
+    std::string keptFolder;
+};
+
+SyncMemory g_sync;
+std::function<void(const std::string&)> g_readHook;
+
+bool IsMachineId(std::string_view id) {
+    return id.size() == 16 && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// The Sync key's values by name; empty when there is none.
+std::vector<RegistryValue> StoredSyncValues() {
+    std::vector<RegistryValue> values;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSyncKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return values;
+    RegListValues(key, values);
+    RegCloseKey(key);
+    for (RegistryValue& value : values) {
+        if (value.type == REG_SZ && !value.data.empty() && value.data.back() == '\0')
+            value.data.pop_back();
+    }
+    return values;
+}
+
+const std::string* Find(const std::vector<RegistryValue>& values, std::string_view name) {
+    for (const RegistryValue& value : values) {
+        if (value.type == REG_SZ && EqualNoCase(value.name, name)) return &value.data;
+    }
+    return nullptr;
+}
+
+bool SetText(HKEY key, std::string_view name, const std::string& text) {
+    return RegSetValueExA(key, name, 0, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1)) ==
+           ERROR_SUCCESS;
+}
+
+// Runs inside the transaction of the pending changes, so the state and the collection it
+// describes are stored together or not at all.
+bool WriteSyncValues() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSyncKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    bool stored = SetText(key, "Machine", g_sync.id) && SetText(key, "Label", g_sync.label);
+    if (stored && !g_sync.stateToStore.empty()) stored = SetText(key, "State", g_sync.stateToStore);
+    RegCloseKey(key);
+    return stored;
+}
+
+void PendSyncValues() {
+    // The pending list empties only when it was stored or given up.
+    if (!HasPendingChanges()) g_sync.valuesPended = false;
+    if (g_sync.valuesPended) return;
+    PendSettings(&WriteSyncValues);
+    g_sync.valuesPended = true;
+}
+
+// The id, label and last state from the store, or new ones for a store that has none.
+void LoadSyncValues() {
+    // A change that waits for the store is newer than what the store holds.
+    if (HasPendingChanges() && g_sync.valuesPended) return;
+    const std::vector<RegistryValue> values = StoredSyncValues();
+    const std::string* id = Find(values, "Machine");
+    const std::string* label = Find(values, "Label");
+    const std::string* state = Find(values, "State");
+    if (id == nullptr || !IsMachineId(*id)) {
+        g_sync.id = vmsync::NewMachineId();
+        g_sync.label = HostName();
+        if (g_sync.label.empty()) g_sync.label = g_sync.id;
+        g_sync.previous.reset();
+        g_sync.storedState.clear();
+        g_sync.stateToStore.clear();
+        PendSyncValues();
+        return;
+    }
+    g_sync.id = *id;
+    g_sync.label = label != nullptr && !label->empty() ? *label : *id;
+    if (state == nullptr) {
+        g_sync.previous.reset();
+        g_sync.storedState.clear();
+        return;
+    }
+    if (g_sync.previous && *state == g_sync.storedState) return;
+    g_sync.storedState = *state;
+    vmsync::ReadResult read = vmsync::ReadMachineFile(*state);
+    // A state of another machine (a store copied from one) is no state of this one.
+    if (read.ok() && read.state->machine == g_sync.id) {
+        g_sync.previous = std::move(*read.state);
+    } else {
+        g_sync.previous.reset();
+    }
+}
+
+// A group another machine holds under a name this store cannot keep is left out: taking it
+// would show it until the next start, whose sync would then delete it everywhere.
+void DropUnstorable(vmsync::MachineState& state) {
+    std::erase_if(state.groups,
+                  [](const vmsync::SyncedGroup& g) { return !IsStorableGroupName(g.name); });
+    std::erase_if(state.bookmarks,
+                  [](const vmsync::SyncedBookmark& b) { return !IsStorableGroupName(b.group); });
+}
+
+struct FolderRead {
+    std::vector<vmsync::MachineState> states;
+    std::vector<std::string> names;  // of each state's file
+    std::vector<std::string> skipped;  // "NAME: why"
+};
+
+FolderRead ReadOtherFiles(const std::string& folder, const std::string& id) {
+    FolderRead read;
+    std::vector<std::string> names = FilesInFolder(folder);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (!vmsync::ShouldReadFile(name, id)) continue;
+        const std::string path = folder + "/" + name;
+        if (g_readHook) g_readHook(path);
+        const WholeFile file = ReadWholeFile(path, vmsync::kMaxFileBytes);
+        switch (file.status) {
+            case WholeFile::Read: {
+                vmsync::ReadResult result = vmsync::ReadMachineFile(file.bytes);
+                if (result.ok()) {
+                    DropUnstorable(*result.state);
+                    read.states.push_back(std::move(*result.state));
+                    read.names.push_back(name);
+                } else {
+                    read.skipped.push_back(name + ": " + result.error);
+                }
+                break;
+            }
+            case WholeFile::TooLarge:
+                read.skipped.push_back(name + ": " + res::synctext::kTooLarge);
+                break;
+            case WholeFile::NotRegular:
+                // No longer a file: nothing to read, nothing to say.
+                break;
+            case WholeFile::Failed:
+                // Gone between the listing and the read: the sync engine replaced or removed it.
+                if (file.error == ENOENT) break;
+                read.skipped.push_back(name + ": " +
+                                       res::synctext::CannotRead(std::strerror(file.error)));
+                break;
+        }
+    }
+    return read;
+}
+
+// Tells the user, or standard error when nobody is there to answer.
+void Tell(SyncTrigger trigger, const std::string& text, UINT icon) {
+    if (trigger == SyncTrigger::sessionEnd) {
+        std::fprintf(stderr, "vellumark: %s\n", text.c_str());
+        return;
+    }
+    AfxMessageBox(text, icon);
+}
+
+// The plan's changes as pending store changes: deletions first, so that a name freed and
+// taken again in one sync ends with the new bookmark.
+void PendPlan(const vmsync::MergePlan& plan) {
+    for (const CBookmark& bookmark : plan.deleted) PendDeletedValue(bookmark.m_group, bookmark.m_name);
+    for (const vmsync::BookmarkUpdate& update : plan.updated) {
+        if (update.before.m_group != update.after.m_group ||
+            update.before.m_name != update.after.m_name)
+            PendDeletedValue(update.before.m_group, update.before.m_name);
+    }
+    for (const std::string& group : plan.groupsDeleted) PendDeletedGroup(group);
+    for (const std::string& group : plan.groupsAdded) PendStoredGroup(group);
+    for (const CBookmark& bookmark : plan.added) PendStoredBookmark(bookmark);
+    for (const vmsync::BookmarkUpdate& update : plan.updated) PendStoredBookmark(update.after);
+}
+
+bool Changes(const vmsync::MergePlan& plan) {
+    return !plan.added.empty() || !plan.updated.empty() || !plan.deleted.empty() ||
+           !plan.groupsAdded.empty() || !plan.groupsDeleted.empty();
+}
+
+// The window shows the collection again, the group on show and the selected row kept where
+// they still exist.
+void ShowCollection() {
+    if (g_listView == nullptr || g_groupCombo == nullptr) return;
+    const std::string shown = g_currentGroup;
+    std::string name, url;
+    const int row = g_listView->GetNextItem(-1, LVNI_SELECTED);
+    if (row != -1) {
+        name = g_listView->GetItemText(row, 0);
+        url = g_listView->GetItemText(row, 1);
+    }
+    g_currentGroup.clear();
+    FillGroupSelector();
+    if (g_groups.empty()) {
+        g_listView->DeleteAllItems();
+        g_rowCount = 0;
+        if (g_addressEdit != nullptr) g_addressEdit->SetWindowText("");
+        ShowCounts();
+        return;
+    }
+    const bool stillThere = std::find(g_groups.begin(), g_groups.end(), shown) != g_groups.end();
+    SelectGroup(stillThere ? shown : g_groups.front());
+    FillBookmarkList(g_currentGroup);
+    std::string address;
+    for (int i = 0; row != -1 && i < g_listView->GetItemCount(); ++i) {
+        if (g_listView->GetItemText(i, 0) == name && g_listView->GetItemText(i, 1) == url) {
+            g_listView->SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            address = url;
+            break;
+        }
+    }
+    if (g_addressEdit != nullptr) g_addressEdit->SetWindowText(address);
+}
+
+void ShowStatus(const std::string& text) {
+    CDialog* main = g_listView != nullptr ? g_listView->GetOwnerDialog() : nullptr;
+    if (main != nullptr) main->SetMessageText(text);
+}
+
+// This machine's file, written whole through a temporary file in the folder, unless it holds
+// these bytes already.
+void WriteOwnFile(SyncTrigger trigger, const std::string& folder, const std::string& bytes) {
+    const std::string name = vmsync::MachineFileName(g_sync.id);
+    const WholeFile current = ReadWholeFile(folder + "/" + name, vmsync::kMaxFileBytes);
+    if (current.status == WholeFile::Read && current.bytes == bytes) return;
+    if (WriteFileByRename(folder, vmsync::TemporaryFileName(g_sync.id), name, bytes)) return;
+    Tell(trigger, res::synctext::CannotWriteOwnFile(folder + "/" + name, std::strerror(errno)),
+         MB_ICONEXCLAMATION);
+}
+
+void Sync(SyncTrigger trigger) {
+    const std::string setting = SyncFolder();
+    if (setting.empty()) {
+        if (trigger == SyncTrigger::command) AfxMessageBox(res::synctext::kNoFolder, MB_ICONINFORMATION);
+        return;
+    }
+    const std::string folder = RealFolderPath(setting);
+    if (folder.empty()) {
+        if (trigger != SyncTrigger::automatic || !g_sync.toldMissing)
+            Tell(trigger, res::synctext::FolderMissing(setting), MB_ICONEXCLAMATION);
+        g_sync.toldMissing = true;
+        return;
+    }
+    g_sync.toldMissing = false;
+
+    LoadSyncValues();
+    if (!g_sync.previous)
+        g_sync.previous = vmsync::FirstState(g_sync.id, g_sync.label, g_groups, g_bookmarks);
+    vmsync::HybridClock clock(g_sync.id);
+    const std::int64_t now = CurrentTimeMs();
+    const vmsync::MachineState mine =
+        vmsync::Observe(*g_sync.previous, g_groups, g_bookmarks, clock, now);
+    FolderRead read = ReadOtherFiles(folder, g_sync.id);
+
+    vmsync::MergePlan plan = vmsync::Merge(mine, read.states, now);
+    if (plan.NeedsConfirmation()) {
+        std::set<std::size_t> refused;
+        for (const std::size_t k : plan.FilesOverDeletionLimit()) {
+            const vmsync::MachineState& from = read.states[k];
+            const std::string text = res::synctext::ConfirmDeletions(
+                folder + "/" + read.names[k], from.label.empty() ? from.machine : from.label,
+                plan.deletionsByFile[k].count);
+            if (trigger == SyncTrigger::sessionEnd ||
+                AfxMessageBox(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+                refused.insert(k);
+        }
+        if (!refused.empty()) {
+            std::vector<vmsync::MachineState> kept;
+            for (std::size_t k = 0; k < read.states.size(); ++k) {
+                if (!refused.contains(k)) kept.push_back(std::move(read.states[k]));
+            }
+            plan = vmsync::Merge(mine, kept, now);
+        }
+    }
+
+    if (!read.skipped.empty()) {
+        std::string list;
+        for (const std::string& line : read.skipped) list += line + "\n";
+        list.pop_back();
+        const std::string text = res::synctext::SkippedFiles(list);
+        if (trigger != SyncTrigger::automatic || text != g_sync.toldSkipped)
+            Tell(trigger, text, MB_ICONEXCLAMATION);
+        g_sync.toldSkipped = text;
+    } else {
+        g_sync.toldSkipped.clear();
+    }
+
+    const bool changed = Changes(plan);
+    if ((!plan.deleted.empty() || !plan.groupsDeleted.empty()) && !MakeSafetyBackup())
+        ReportFailedBackup();
+    if (changed) {
+        PendPlan(plan);
+        g_groups = std::move(plan.groups);
+        g_bookmarks = std::move(plan.bookmarks);
+    }
+    std::string bytes = vmsync::WriteMachineFile(plan.state);
+    g_sync.previous = std::move(plan.state);
+    if (bytes != g_sync.storedState || HasPendingChanges()) {
+        g_sync.stateToStore = bytes;
+        PendSyncValues();
+    }
+    const bool stored = StorePendingChanges();
+    if (changed) ShowCollection();
+    // Until the store holds this state the file must not claim it: the caller's end of the
+    // command says why once and keeps the change pending.
+    if (!stored) return;
+    g_sync.storedState = bytes;
+    g_sync.valuesPended = false;
+    WriteOwnFile(trigger, folder, bytes);
+    if (changed) {
+        ShowStatus(res::synctext::Synced(plan.summary));
+    } else if (trigger == SyncTrigger::command) {
+        ShowStatus(res::synctext::kNoChanges);
+    }
+}
+
+}  // namespace
+
+std::string SyncFolder() {
+    return GetProfileString(kSettings, kSyncFolderSetting);
+}
+
+void RunSync(SyncTrigger trigger) {
+    if (g_sync.running) return;
+    g_sync.running = true;
+    struct Done {
+        ~Done() { g_sync.running = false; }
+    } done;
+    Sync(trigger);
+}
+
+void SyncBeforeExit(bool interactive) {
+    if (SyncFolder().empty()) return;
+    if (interactive) TakeInChangesElsewhere();
+    RunSync(interactive ? SyncTrigger::automatic : SyncTrigger::sessionEnd);
+}
+
+void StartAutomaticSync(CDialog& main) {
+    const std::string folder = SyncFolder();
+    main.WatchFolder(folder.empty() ? std::string() : RealFolderPath(folder));
+    if (!folder.empty()) main.SetTimer(ids::kSyncTimer, 0);
+}
+
+void OnSyncTimer(CDialog& main) {
+    // Never in the middle of what the user is doing: a dialog, a box, a menu, another sync.
+    if (IsModalUiOpen() || g_sync.running) {
+        main.SetTimer(ids::kSyncTimer, kSyncRetryMs);
+        return;
+    }
+    main.KillTimer(ids::kSyncTimer);
+    TakeInChangesElsewhere();
+    RunSync(SyncTrigger::automatic);
+    StoreCommandChanges();
+}
+
+void OnSyncFolderChanged(CDialog& main) {
+    // Each change starts the wait again, so a burst of them ends in one sync.
+    if (!SyncFolder().empty()) main.SetTimer(ids::kSyncTimer, kSyncDelayMs);
+}
+
+void RememberSyncValues() {
+    g_sync.keptFolder = SyncFolder();
+    const std::vector<RegistryValue> values = StoredSyncValues();
+    const std::string* id = Find(values, "Machine");
+    if (id == nullptr || !IsMachineId(*id)) return;
+    LoadSyncValues();
+    g_sync.stateToStore = g_sync.storedState;
+}
+
+bool SaveSettingsKeepingSync() {
+    if (!SaveSettings()) return false;
+    if (!g_sync.keptFolder.empty() &&
+        !WriteProfileString(kSettings, kSyncFolderSetting, g_sync.keptFolder))
+        return false;
+    return g_sync.id.empty() || WriteSyncValues();
+}
+
+void ResetSyncState() {
+    g_sync = SyncMemory{};
+}
+
+void SetSyncReadHookForTests(std::function<void(const std::string& path)> hook) {
+    g_readHook = std::move(hook);
+}
