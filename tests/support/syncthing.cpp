@@ -176,10 +176,19 @@ std::optional<int> WaitUntil(pid_t pid, SyncthingPair::Clock::time_point deadlin
     }
 }
 
+// Ended and not yet reaped; a child that is no longer ours (reaped elsewhere) counts as ended.
 bool HasEnded(pid_t pid) {
     siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-           info.si_pid == pid;
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        return errno == ECHILD;
+    }
+    return info.si_pid == pid;
+}
+
+bool IsOurChild(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 ||
+           errno != ECHILD;
 }
 
 std::string Since(SyncthingPair::Clock::time_point start) {
@@ -567,6 +576,15 @@ std::string SyncthingPair::GiveAddress(int s) {
     return {};
 }
 
+std::string SyncthingPair::PauseFolder(int s, bool paused) const {
+    const json folder = {{"paused", paused}};
+    const Answer answer =
+        Rest(s, "PATCH", std::string("/rest/config/folders/") + kFolderId, folder.dump());
+    if (answer.status == 200) return {};
+    return "syncthing " + m_sides[s].name + " refused to " + (paused ? "pause" : "resume") +
+           " the folder: " + Describe(answer);
+}
+
 std::string SyncthingPair::Rescan(int s) const {
     const Answer answer = Rest(s, "POST", std::string("/rest/db/scan?folder=") + kFolderId);
     if (answer.status == 200) return {};
@@ -644,11 +662,27 @@ std::string SyncthingPair::Diagnosis() const {
             text += "not running\n";
             continue;
         }
-        const Answer status = Rest(s, "GET", std::string("/rest/db/status?folder=") + kFolderId);
-        text += "folder: " + Describe(status) + "\n";
+        const Answer answer = Rest(s, "GET", std::string("/rest/db/status?folder=") + kFolderId);
+        if (const auto status = Parse(answer); status && status->is_object()) {
+            auto count = [&](const char* key) { return std::to_string(status->value(key, 0LL)); };
+            text += "folder " + status->value("state", std::string("not running")) + ": " +
+                    count("localFiles") + " files here, " + count("globalFiles") +
+                    " in the cluster, " + count("needFiles") + " needed, " + count("errors") +
+                    " errors\n";
+        } else {
+            text += "folder: " + Describe(answer) + "\n";
+        }
+        const auto connections = Parse(Rest(s, "GET", "/rest/system/connections"));
+        const bool connected =
+            connections && connections->value("/connections"_json_pointer, json::object())
+                               .value(m_sides[1 - s].deviceId, json::object())
+                               .value("connected", false);
+        text += std::string(connected ? "connected to " : "not connected to ") +
+                m_sides[1 - s].name + "\n";
         if (const auto c = CompletionOf(s, 1 - s)) {
-            text += "sees " + m_sides[1 - s].name + " " + std::to_string(c->percent) +
-                    " % complete, needing " + std::to_string(c->needItems) + " items\n";
+            text += "sees " + m_sides[1 - s].name + " " +
+                    std::to_string(static_cast<int>(c->percent)) + " % complete, needing " +
+                    std::to_string(c->needItems) + " items\n";
         }
         text += LogTail(s, 12);
     }
@@ -676,7 +710,7 @@ void SyncthingPair::Stop() {
         if (side.pid <= 0) continue;
         while (!HasEnded(side.pid) && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
         // The unreaped leader keeps its group's id, so this reaches only what it started.
-        ::kill(-side.pid, SIGKILL);
+        if (IsOurChild(side.pid)) ::kill(-side.pid, SIGKILL);
         while (::waitpid(side.pid, nullptr, 0) < 0 && errno == EINTR) {
         }
         side.pid = -1;

@@ -60,6 +60,9 @@ class SyncthingPair {
     std::string WaitForNoFile(int side, const std::string& name, Clock::time_point deadline) const;
     // Waits until each side reports the other 100 % complete with nothing needed.
     std::string WaitInSync(Clock::time_point deadline) const;
+    // Stops the side's sharing of the folder (paused) or lets it go on: while it is paused,
+    // nothing moves between the two folders, so each side can change its files unseen.
+    std::string PauseFolder(int side, bool paused) const;
     // How complete one side sees the other's copy of the folder; nothing when it cannot say.
     std::optional<Completion> CompletionOf(int asking, int about) const;
     // Ends both instances: SIGTERM, then SIGKILL after a few seconds; safe to call again.
