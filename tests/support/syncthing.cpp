@@ -341,7 +341,8 @@ std::vector<std::string> SyncthingPair::LaunchEnvironment(const Side& side) cons
             if (name == proxy) return true;
         }
         return name == "HOME" || name == "STNOUPGRADE" || name == "STNORESTART" ||
-               name == "STNODEFAULTFOLDER" || name == "GOMAXPROCS" || name.rfind("STTRACE", 0) == 0;
+               name == "STNODEFAULTFOLDER" || name == "STMONITORED" || name == "GOMAXPROCS" ||
+               name.rfind("STTRACE", 0) == 0;
     };
     for (char** e = environ; *e != nullptr; ++e) {
         if (!overridden(*e)) environment.emplace_back(*e);
@@ -350,6 +351,9 @@ std::vector<std::string> SyncthingPair::LaunchEnvironment(const Side& side) cons
     environment.push_back("HOME=" + side.home);
     environment.push_back("STNOUPGRADE=1");
     environment.push_back("STNORESTART=1");
+    // Without it a monitor process runs Syncthing again as its child, in a process group of
+    // its own that outlives the monitor; this way the process started is the one that syncs.
+    environment.push_back("STMONITORED=yes");
     environment.push_back("STNODEFAULTFOLDER=1");
     // Two cores each: the machine is shared with the other tests.
     environment.push_back("GOMAXPROCS=2");

@@ -68,6 +68,8 @@ class SyncthingPair {
     // Ends both instances: SIGTERM, then SIGKILL after a few seconds; safe to call again.
     void Stop();
 
+    // The temporary folder that holds both homes, folders and logs.
+    const std::string& Root() const { return m_root.path(); }
     const std::string& Folder(int side) const { return m_sides[side].folder; }
     const std::string& DeviceId(int side) const { return m_sides[side].deviceId; }
     int GuiPort(int side) const { return m_sides[side].guiPort; }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -48,22 +49,35 @@ std::string SomeBytes(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-// Gone: no such process, or a zombie that only waits to be reaped by whoever adopted it.
-bool ProcessGone(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    if (!stat) return true;
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    return close == std::string::npos || line.substr(close + 2, 1) == "Z";
+// Live processes (not zombies) with an argument inside root: a pair's instances, and whatever
+// they started, all name their home there.
+std::vector<pid_t> ProcessesUsing(const std::string& root) {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string cmdline = ReadFileBytes(entry.path() / "cmdline");
+        if (cmdline.find(root + "/") == std::string::npos) continue;
+        std::ifstream status(entry.path() / "status");
+        std::string line;
+        bool zombie = false;
+        while (std::getline(status, line)) zombie = zombie || line.rfind("State:\tZ", 0) == 0;
+        if (!zombie) found.push_back(std::stoi(name));
+    }
+    return found;
 }
 
-bool AllGoneWithin(const std::vector<pid_t>& pids, std::chrono::milliseconds limit) {
+std::string Listed(const std::vector<pid_t>& pids) {
+    std::string text;
+    for (const pid_t pid : pids) text += " " + std::to_string(pid);
+    return text;
+}
+
+bool NoneLeftWithin(const std::string& root, std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
     for (;;) {
-        bool gone = true;
-        for (const pid_t pid : pids) gone = gone && ProcessGone(pid);
-        if (gone || Clock::now() >= deadline) return gone;
+        if (ProcessesUsing(root).empty()) return true;
+        if (Clock::now() >= deadline) return false;
         std::this_thread::sleep_for(20ms);
     }
 }
@@ -126,11 +140,11 @@ TEST(SyncthingPair, CarriesAFileItsChangeAndItsDeletionInSeconds) {
     ASSERT_EQ("", pair.WaitInSync(deadline));
     EXPECT_EQ(back, ReadFileBytes(pair.Folder(SyncthingPair::B) + "/back.txt"));
 
-    const std::vector<pid_t> pids = {pair.Pid(SyncthingPair::A), pair.Pid(SyncthingPair::B)};
+    EXPECT_EQ(2u, ProcessesUsing(pair.Root()).size()) << "one process a side";
     pair.Stop();
     EXPECT_FALSE(pair.Running(SyncthingPair::A));
     EXPECT_FALSE(pair.Running(SyncthingPair::B));
-    for (const pid_t pid : pids) EXPECT_TRUE(ProcessGone(pid)) << "syncthing " << pid;
+    EXPECT_EQ("", Listed(ProcessesUsing(pair.Root()))) << "left behind by Stop";
     const long long totalMs = MsSince(begin);
     EXPECT_LT(totalMs, std::chrono::milliseconds(kTestLimit).count());
 
@@ -191,16 +205,13 @@ TEST(SyncthingPair, StaysOnTheLoopbackAddressAndQuiet) {
     }
 }
 
-// The child's part: start a pair, say its processes' ids, and wait to be killed.
+// The child's part: start a pair, say where it lives, and wait to be killed.
 TEST(SyncthingPairChild, StartsAndHangs) {
     const char* pidFile = std::getenv(kPidFileVariable);
     if (pidFile == nullptr) GTEST_SKIP() << "runs only as a child of SyncthingPair's tests";
     SyncthingPair pair;
     const std::string why = pair.Start(Clock::now() + kTestLimit);
-    WriteFileBytes(std::string(pidFile) + ".tmp",
-                   why.empty() ? std::to_string(pair.Pid(SyncthingPair::A)) + " " +
-                                     std::to_string(pair.Pid(SyncthingPair::B))
-                               : "skip " + why);
+    WriteFileBytes(std::string(pidFile) + ".tmp", why.empty() ? pair.Root() : "skip " + why);
     std::filesystem::rename(std::string(pidFile) + ".tmp", pidFile);
     std::this_thread::sleep_for(kTestLimit);
 }
@@ -216,13 +227,13 @@ TEST(SyncthingPair, LeavesNoProcessBehindWhenTheTestProgramIsKilled) {
     ::kill(child, SIGKILL);
     WaitChild(child);
     ASSERT_TRUE(FileExists(pidFile)) << "the child never started its pair";
-    const std::string said = ReadFileBytes(pidFile);
-    if (said.rfind("skip ", 0) == 0) GTEST_SKIP() << "Syncthing cannot run here: " << said;
-    pid_t a = 0, b = 0;
-    ASSERT_EQ(2, std::sscanf(said.c_str(), "%d %d", &a, &b)) << said;
-    ASSERT_GT(a, 0);
-    ASSERT_GT(b, 0);
-    EXPECT_TRUE(AllGoneWithin({a, b}, 10s)) << "syncthing " << a << " or " << b << " outlived it";
+    const std::string root = ReadFileBytes(pidFile);
+    if (root.rfind("skip ", 0) == 0) GTEST_SKIP() << "Syncthing cannot run here: " << root;
+    ASSERT_EQ(0u, root.rfind("/", 0)) << root;
+    EXPECT_TRUE(NoneLeftWithin(root, 10s))
+        << "outlived the test program:" << Listed(ProcessesUsing(root));
+    // The killed child could not clear its folder.
+    RemoveTree(root);
 }
 
 // The skip rule: a machine without a working Syncthing gets a reason, never a silent pass.
@@ -231,6 +242,11 @@ struct BrokenSyncthing {
     const char* script;  // the syncthing found on PATH; none when null
     const char* reason;  // part of what Start says
 };
+
+// ctest lists a case by its name.
+void PrintTo(const BrokenSyncthing& broken, std::ostream* out) {
+    *out << broken.name;
+}
 
 class SyncthingPairBroken : public ::testing::TestWithParam<BrokenSyncthing> {};
 
@@ -253,6 +269,7 @@ TEST_P(SyncthingPairBroken, StartSaysWhy) {
     EXPECT_NE(std::string::npos, why.find(GetParam().reason)) << why;
     EXPECT_FALSE(pair.Running(SyncthingPair::A));
     EXPECT_FALSE(pair.Running(SyncthingPair::B));
+    EXPECT_EQ("", Listed(ProcessesUsing(pair.Root())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
