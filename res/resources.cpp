@@ -386,7 +386,8 @@ const std::map<unsigned, const char*>& Strings() {
         {ids::kFind, "Finds bookmarks by words of their name, address or group\nFind\n"},
         {ids::kFindDuplicates, "Finds bookmarks that lead to the same address\nFind duplicates\n"},
         {ids::kSyncNow, "Syncs the bookmarks with your other computers now\nSync now\n"},
-        {ids::kSyncSettings, "Chooses the folder the bookmarks are synced through\nSync settings\n"},
+        {ids::kSyncSettings,
+         "Chooses the folder the bookmarks are synced through\nSync settings\n"},
     };
     return strings;
 }

@@ -10,27 +10,30 @@ inline constexpr const char* kNoFolder =
     "No sync folder is set yet. Choose one with File > Sync Settings, then sync.";
 
 inline std::string FolderDoesNotExist(const std::string& folder) {
-    return "The folder " + folder + " does not exist. Choose a folder that your sync program "
-                                    "carries.";
+    return "The folder " + folder +
+           " does not exist. Choose a folder that your sync program "
+           "carries.";
 }
 inline std::string FolderNotWritable(const std::string& folder) {
     return "Vellumark cannot write in " + folder + ". Choose a folder you may write in.";
 }
 inline std::string FolderIsStoreFolder(const std::string& folder) {
-    return folder + " holds Vellumark's own store, which must never be synced. Choose the "
-                    "folder your sync program carries.";
+    return folder +
+           " holds Vellumark's own store, which must never be synced. Choose the "
+           "folder your sync program carries.";
 }
 inline std::string FolderMissing(const std::string& folder) {
-    return "The sync folder " + folder + " cannot be found, so nothing was synced. Is its "
-                                         "drive or share connected?";
+    return "The sync folder " + folder +
+           " cannot be found, so nothing was synced. Is its "
+           "drive or share connected?";
 }
 inline std::string SkippedFiles(const std::string& list) {
     return "Vellumark left out these files of the sync folder and synced the rest:\n\n" + list;
 }
 inline std::string ConfirmDeletions(const std::string& file, const std::string& machine,
                                     std::size_t count) {
-    return "The sync file " + file + " (from " + machine + ") deletes " +
-           std::to_string(count) + " of your bookmarks" +
+    return "The sync file " + file + " (from " + machine + ") deletes " + std::to_string(count) +
+           " of your bookmarks" +
            ".\n\nOK deletes them. Cancel keeps your bookmarks and takes nothing from that file "
            "this time.";
 }

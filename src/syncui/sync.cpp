@@ -82,8 +82,8 @@ const std::string* Find(const std::vector<RegistryValue>& values, std::string_vi
 }
 
 bool SetText(HKEY key, std::string_view name, const std::string& text) {
-    return RegSetValueExA(key, name, 0, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1)) ==
-           ERROR_SUCCESS;
+    return RegSetValueExA(key, name, 0, REG_SZ, text.c_str(),
+                          static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
 }
 
 // Runs inside the transaction of the pending changes, so the state and the collection it
@@ -154,7 +154,7 @@ void DropUnstorable(vmsync::MachineState& state) {
 
 struct FolderRead {
     std::vector<vmsync::MachineState> states;
-    std::vector<std::string> names;  // of each state's file
+    std::vector<std::string> names;    // of each state's file
     std::vector<std::string> skipped;  // "NAME: why"
 };
 
@@ -208,7 +208,8 @@ void Tell(SyncTrigger trigger, const std::string& text, UINT icon) {
 // The plan's changes as pending store changes: deletions first, so that a name freed and
 // taken again in one sync ends with the new bookmark.
 void PendPlan(const vmsync::MergePlan& plan) {
-    for (const CBookmark& bookmark : plan.deleted) PendDeletedValue(bookmark.m_group, bookmark.m_name);
+    for (const CBookmark& bookmark : plan.deleted)
+        PendDeletedValue(bookmark.m_group, bookmark.m_name);
     for (const vmsync::BookmarkUpdate& update : plan.updated) {
         if (update.before.m_group != update.after.m_group ||
             update.before.m_name != update.after.m_name)
@@ -278,7 +279,8 @@ void WriteOwnFile(SyncTrigger trigger, const std::string& folder, const std::str
 void Sync(SyncTrigger trigger) {
     const std::string setting = SyncFolder();
     if (setting.empty()) {
-        if (trigger == SyncTrigger::command) AfxMessageBox(res::synctext::kNoFolder, MB_ICONINFORMATION);
+        if (trigger == SyncTrigger::command)
+            AfxMessageBox(res::synctext::kNoFolder, MB_ICONINFORMATION);
         return;
     }
     const std::string folder = RealFolderPath(setting);
@@ -374,6 +376,14 @@ void RunSync(SyncTrigger trigger) {
         ~Done() { g_sync.running = false; }
     } done;
     Sync(trigger);
+}
+
+void PrepareSyncState() {
+    LoadSyncValues();
+    if (g_sync.previous) return;
+    g_sync.previous = vmsync::FirstState(g_sync.id, g_sync.label, g_groups, g_bookmarks);
+    g_sync.stateToStore = vmsync::WriteMachineFile(*g_sync.previous);
+    PendSyncValues();
 }
 
 void SyncBeforeExit(bool interactive) {

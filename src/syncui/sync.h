@@ -35,6 +35,10 @@ void RunSync(SyncTrigger trigger);
 // The sync before the exit save, when sync is on; interactive false at the session's end.
 void SyncBeforeExit(bool interactive);
 
+// Sync is being turned on: the id and the first state (everything there counts as older than
+// any change made from now on) are pended with the setting, when the store has none yet.
+void PrepareSyncState();
+
 // The automatic syncs of the main window: the watch on the folder and a sync soon after the
 // start (or after the settings changed).
 void StartAutomaticSync(CDialog& main);

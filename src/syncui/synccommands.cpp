@@ -47,7 +47,8 @@ bool CSyncSettingsDlg::DispatchCommand(UINT id, int code) {
     CFileDialog dialog(TRUE, nullptr, GetDlgItem(ids::kSyncFolderEdit)->GetWindowText(), 0);
     dialog.m_title = "Sync Folder";
     dialog.m_folder = true;
-    if (dialog.DoModal() == IDOK) GetDlgItem(ids::kSyncFolderEdit)->SetWindowText(dialog.GetPathName());
+    if (dialog.DoModal() == IDOK)
+        GetDlgItem(ids::kSyncFolderEdit)->SetWindowText(dialog.GetPathName());
     return true;
 }
 
@@ -81,6 +82,7 @@ void CBookmarkDlg::OnSyncSettings() {
     if (dialog.Folder() == SyncFolder()) return;
     CSyncSettingsDlg::s_chosen = dialog.Folder();
     PendSettings(&WriteFolderSetting);
+    if (!dialog.Folder().empty()) PrepareSyncState();
     StoreCommandChanges();
     // The watch and a first sync follow the new folder at once.
     StartAutomaticSync(*this);

@@ -313,6 +313,35 @@ TEST(HostTest, ALabelAboveItsFieldNamesItAndAFieldWithoutOneHasAName) {
     }
 }
 
+TEST(HostTest, AButtonBesideAFieldStaysBesideItAndTheOthersGoToTheButtonBox) {
+    PlainDialog dialog(ids::kSyncSettingsDialog);
+    bool beside = false;
+    QString name;
+    QStringList inBox;
+    WhenModal<QDialog>([&](QDialog* window) {
+        auto* field = window->findChild<QWidget*>("syncFolder");
+        auto* browse = window->findChild<QPushButton*>("syncBrowse");
+        if (field != nullptr) {
+            name = QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
+        }
+        if (field != nullptr && browse != nullptr) {
+            const QRect f(field->mapTo(window, QPoint()), field->size());
+            const QRect b(browse->mapTo(window, QPoint()), browse->size());
+            beside = b.left() > f.right() && b.top() < f.bottom() && f.top() < b.bottom();
+        }
+        if (auto* box = window->findChild<QDialogButtonBox*>("buttonBox")) {
+            for (QAbstractButton* button : box->buttons()) inBox << button->text();
+        }
+        Key(window, Qt::Key_Escape);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(beside);
+    // The label above the field names it, though the Browse button shares the field's row.
+    EXPECT_EQ(name, "Sync folder:");
+    EXPECT_EQ(inBox.size(), 2);
+    EXPECT_FALSE(inBox.contains("&Browse..."));
+}
+
 TEST(HostTest, TheAboutBoxWrapsItsTextAndMayBeResized) {
     PlainDialog dialog(ids::kAboutDialog);
     WhenModal<QDialog>([&](QDialog* window) {

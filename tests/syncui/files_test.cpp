@@ -42,18 +42,20 @@ TEST_P(Failsafe, AsksBeforeAFileDeletesMoreThanTheLimit) {
             g_bookmarks.pop_back();
         }
     });
-    const std::size_t backupsBefore = ListBackupsIn(BackupFolderOf(Store("aaaaaaaaaaaaaaaa"))).size();
-    const std::set<Entry> desk =
-        RunOn("aaaaaaaaaaaaaaaa", {}, [&](Harness& h) {
-            // The start's sync asks, and on Cancel the exit's asks again.
-            h.host.AnswerMessage(ok ? IDOK : IDCANCEL);
-            h.host.AnswerMessage(IDCANCEL);
-        });
+    const std::size_t backupsBefore =
+        ListBackupsIn(BackupFolderOf(Store("aaaaaaaaaaaaaaaa"))).size();
+    const std::set<Entry> desk = RunOn("aaaaaaaaaaaaaaaa", {}, [&](Harness& h) {
+        // The start's sync asks, and on Cancel the exit's asks again.
+        h.host.AnswerMessage(ok ? IDOK : IDCANCEL);
+        h.host.AnswerMessage(IDCANCEL);
+    });
     ASSERT_FALSE(lastMessages.empty());
-    EXPECT_NE(lastMessages[0].find(FileOf("bbbbbbbbbbbbbbbb")), std::string::npos) << lastMessages[0];
+    EXPECT_NE(lastMessages[0].find(FileOf("bbbbbbbbbbbbbbbb")), std::string::npos)
+        << lastMessages[0];
     EXPECT_NE(lastMessages[0].find("(from laptop) deletes 30 of your bookmarks"), std::string::npos)
         << lastMessages[0];
-    const std::size_t backupsAfter = ListBackupsIn(BackupFolderOf(Store("aaaaaaaaaaaaaaaa"))).size();
+    const std::size_t backupsAfter =
+        ListBackupsIn(BackupFolderOf(Store("aaaaaaaaaaaaaaaa"))).size();
     if (ok) {
         EXPECT_EQ(desk.size(), 10u);
         EXPECT_EQ(backupsAfter, backupsBefore + 1);
@@ -126,8 +128,9 @@ TEST_F(SyncFiles, ASyncEnginesConflictCopyIsMergedLikeAnyFile) {
     SyncOn("bbbbbbbbbbbbbbbb");
     // Syncthing kept the laptop's older file as a conflict copy beside a newer one.
     std::filesystem::rename(FileOf("bbbbbbbbbbbbbbbb"),
-                            shared() + "/bbbbbbbbbbbbbbbb.sync-conflict-20261222-101500-ABCDEFG"
-                                       ".vellumark.json");
+                            shared() +
+                                "/bbbbbbbbbbbbbbbb.sync-conflict-20261222-101500-ABCDEFG"
+                                ".vellumark.json");
     RunOn("bbbbbbbbbbbbbbbb", [](Harness&) {
         g_bookmarks.push_back({"https://wiki.example/", "Wiki", "Work"});
         PendStoredBookmark(g_bookmarks.back());

@@ -53,6 +53,24 @@ TEST_F(SyncSettings, EachRefusedFolderHasItsOwnBoxAndTheDialogStaysOpen) {
     });
 }
 
+TEST_F(SyncSettings, WhatIsThereWhenSyncIsTurnedOnIsOlderThanAnyChangeAfter) {
+    MakeMachine("aaaaaaaaaaaaaaaa", "desk", {{"News", "BBC", "http://bbc.co.uk/"}}, false);
+    RunOn("aaaaaaaaaaaaaaaa", [&](Harness& h) {
+        h.host.AnswerDialog(Folder(shared()));
+        h.Command(ids::kSyncSettings);
+        // A change made before the first sync ran is a change, not part of the start.
+        g_bookmarks.push_back({"https://new.example/", "New", "News"});
+        PendStoredBookmark(g_bookmarks.back());
+        h.host.AdvanceTime(0);
+    });
+    const std::string file = ReadFileBytes(FileOf("aaaaaaaaaaaaaaaa"));
+    EXPECT_NE(file.find("\"url\":\"http://bbc.co.uk/\",\"changed\":[0,0,"), std::string::npos)
+        << file;
+    EXPECT_NE(file.find("\"url\":\"https://new.example/\",\"changed\":[1766400000000,"),
+              std::string::npos)
+        << file;
+}
+
 TEST_F(SyncSettings, AFolderTheUserCannotWriteInIsRefused) {
     const std::string locked = dir.File("locked");
     std::filesystem::create_directory(locked);
@@ -162,8 +180,8 @@ TEST_F(AutomaticSync, WaitsWhileADialogIsOpen) {
             h.host.AdvanceTime(10 * kSyncDelayMs);
             inDialog = g_bookmarks.size();
         };
-        h.host.AnswerDialog({.id = static_cast<UINT>(ids::kAddGroupDialog),
-                             .fields = {{ids::kNameEdit, "Later"}}});
+        h.host.AnswerDialog(
+            {.id = static_cast<UINT>(ids::kAddGroupDialog), .fields = {{ids::kNameEdit, "Later"}}});
         h.Command(ids::kAddGroup);
         h.host.onDialogShown = {};
         EXPECT_EQ(inDialog, 1u);
@@ -172,6 +190,41 @@ TEST_F(AutomaticSync, WaitsWhileADialogIsOpen) {
         EXPECT_EQ(g_bookmarks.size(), 2u);
         EXPECT_TRUE(h.host.PendingTimers().empty());
     });
+}
+
+TEST_F(AutomaticSync, AMissingFolderIsToldAtEverySyncNowButOnceAutomatically) {
+    MakeMachine("aaaaaaaaaaaaaaaa", "desk", {{"News", "BBC", "http://bbc.co.uk/"}});
+    RemoveTree(shared());
+    RunOn("aaaaaaaaaaaaaaaa", [&](Harness& h) {
+        h.host.FolderChanged();
+        h.host.AdvanceTime(kSyncDelayMs);
+        h.Command(ids::kSyncNow);
+    });
+    // The start's sync, Sync Now; neither the later automatic one nor the exit's.
+    EXPECT_EQ(lastMessages, (std::vector<std::string>(2, res::synctext::FolderMissing(shared()))));
+}
+
+TEST_F(AutomaticSync, AnOwnFileThatCannotBeWrittenIsToldAndTheStoreStillHasTheSync) {
+    MakeMachine("aaaaaaaaaaaaaaaa", "desk", {});
+    MakeMachine("bbbbbbbbbbbbbbbb", "laptop", {{"Work", "Docs", "https://docs.example/"}});
+    SyncOn("bbbbbbbbbbbbbbbb");
+    // A folder in the own file's place: the rename of the written file fails.
+    std::filesystem::create_directory(FileOf("aaaaaaaaaaaaaaaa"));
+    RunOn("aaaaaaaaaaaaaaaa", [&](Harness& h) {
+        h.host.TakeEvents();
+        h.Command(ids::kSyncNow);
+    });
+    ASSERT_FALSE(lastMessages.empty());
+    EXPECT_EQ(
+        lastMessages[0].rfind("Vellumark could not write " + FileOf("aaaaaaaaaaaaaaaa") + ":", 0),
+        0u)
+        << lastMessages[0];
+    EXPECT_TRUE(std::filesystem::is_directory(FileOf("aaaaaaaaaaaaaaaa")));
+    EXPECT_EQ(FilesIn(shared()).size(), 2u);
+    Harness h(Store("aaaaaaaaaaaaaaaa"));
+    EXPECT_EQ(
+        h.Values(HKEY_CURRENT_USER, kUrlsKey + "\\Work"),
+        (std::vector<std::pair<std::string, std::string>>{{"Docs", "https://docs.example/"}}));
 }
 
 TEST_F(AutomaticSync, AStoreThatRefusesKeepsTheChangeAndTheFileUnclaimed) {
@@ -199,8 +252,9 @@ TEST_F(AutomaticSync, AStoreThatRefusesKeepsTheChangeAndTheFileUnclaimed) {
         EXPECT_FALSE(HasPendingChanges());
         EXPECT_TRUE(FileExists(FileOf("aaaaaaaaaaaaaaaa")));
     });
-    EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kUrlsKey + "\\Work"),
-              (std::vector<std::pair<std::string, std::string>>{{"Docs", "https://docs.example/"}}));
+    EXPECT_EQ(
+        h.Values(HKEY_CURRENT_USER, kUrlsKey + "\\Work"),
+        (std::vector<std::pair<std::string, std::string>>{{"Docs", "https://docs.example/"}}));
 }
 
 TEST_F(AutomaticSync, ImportSetKeepsTheFolderTheIdAndTheState) {

@@ -256,7 +256,9 @@ void HeadlessHost::FileErrorBox(const std::string& text) {
 
 std::optional<std::string> HeadlessHost::FileDialog(const FileDialogRequest& request) {
     Record({.kind = "file-dialog",
-            .mode = request.folder ? "folder" : request.open ? "open" : "save",
+            .mode = request.folder ? "folder"
+                    : request.open ? "open"
+                                   : "save",
             .title = request.title,
             .filter = request.filter,
             .name = request.initialName});
@@ -343,7 +345,8 @@ void HeadlessHost::AdvanceTime(long ms) {
     for (int delivered = 0; delivered < 100000; ++delivered) {
         auto next = m_timers.end();
         for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-            if (it->second.due <= until && (next == m_timers.end() || it->second.due < next->second.due))
+            if (it->second.due <= until &&
+                (next == m_timers.end() || it->second.due < next->second.due))
                 next = it;
         }
         if (next == m_timers.end()) break;

@@ -450,9 +450,8 @@ void QtHost::SetTimer(CDialog& window, UINT id, UINT elapseMs) {
     auto& timer = m_timers[{&window, id}];
     if (!timer) {
         timer = std::make_unique<QTimer>();
-        QObject::connect(timer.get(), &QTimer::timeout, m_context.get(), [&window, id] {
-            Deliver([&] { window.OnTimer(id); });
-        });
+        QObject::connect(timer.get(), &QTimer::timeout, m_context.get(),
+                         [&window, id] { Deliver([&] { window.OnTimer(id); }); });
     }
     timer->start(static_cast<int>(std::min<UINT>(elapseMs, INT_MAX)));
 }

@@ -113,10 +113,12 @@ QLayout* Arrange(const Items& items) {
         auto* box = new QVBoxLayout;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             AddPart(*box, rows[i]);
-            // A label alone on its row names the field alone on the row below it.
-            if (i + 1 < rows.size() && rows[i].size() == 1 && rows[i + 1].size() == 1 &&
-                rows[i].front()->kind == Kind::Label && IsField(rows[i + 1].front())) {
-                SetBuddy(rows[i].front(), rows[i + 1].front());
+            // A label alone on its row names the field that begins the row below it.
+            if (i + 1 < rows.size() && rows[i].size() == 1 &&
+                rows[i].front()->kind == Kind::Label) {
+                const auto below = Bands(rows[i + 1], false);
+                if (IsField(below.front().front()))
+                    SetBuddy(rows[i].front(), below.front().front());
             }
         }
         return box;
@@ -151,11 +153,24 @@ QDialogButtonBox::ButtonRole RoleOf(int id) {
 bool LayOutDialog(QDialog& window, CDialog& dialog) {
     std::vector<Item> all;
     std::vector<PushButton*> buttons;
+    // A button beside a field (Browse) works on that field and stays beside it.
+    const auto besideField = [&dialog](const CWnd& button) {
+        const CRect& b = button.WindowRectInParent();
+        return std::any_of(dialog.Children().begin(), dialog.Children().end(), [&](CWnd* other) {
+            auto* view = dynamic_cast<ControlView*>(other->m_view);
+            if (view == nullptr || other == &button || KindOf(&view->Widget()) != Kind::Field)
+                return false;
+            const CRect& f = other->WindowRectInParent();
+            return f.top < b.bottom && b.top < f.bottom;
+        });
+    };
     for (CWnd* child : dialog.Children()) {
         auto* view = dynamic_cast<ControlView*>(child->m_view);
         if (view == nullptr) continue;
         QWidget* widget = &view->Widget();
-        if (auto* button = dynamic_cast<PushButton*>(widget)) {
+        auto* button = dynamic_cast<PushButton*>(widget);
+        const int id = child->GetDlgCtrlID();
+        if (button != nullptr && (id == IDOK || id == IDCANCEL || !besideField(*child))) {
             buttons.push_back(button);
             view->EnterLayout();
             continue;

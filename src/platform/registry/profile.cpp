@@ -85,8 +85,8 @@ BOOL WriteProfileString(const std::string& section, const std::string& entry,
     if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
                         nullptr, &key, nullptr) != ERROR_SUCCESS)
         return FALSE;
-    const LONG rc = RegSetValueExA(key, entry, 0, REG_SZ, value.c_str(),
-                                   static_cast<DWORD>(value.size() + 1));
+    const LONG rc =
+        RegSetValueExA(key, entry, 0, REG_SZ, value.c_str(), static_cast<DWORD>(value.size() + 1));
     RegCloseKey(key);
     return rc == ERROR_SUCCESS ? TRUE : FALSE;
 }
