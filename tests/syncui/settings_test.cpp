@@ -21,10 +21,9 @@ namespace {
 class SyncSettings : public SyncTest {};
 
 DialogAnswer Folder(const std::string& text, bool ok = true) {
-    DialogAnswer answer{.id = static_cast<UINT>(ids::kSyncSettingsDialog)};
-    answer.fields = {{ids::kSyncFolderEdit, text}};
-    answer.ok = ok;
-    return answer;
+    return {.id = static_cast<UINT>(ids::kSyncSettingsDialog),
+            .fields = {{ids::kSyncFolderEdit, text}},
+            .ok = ok};
 }
 
 std::string StoredFolder(Harness& h) {
@@ -110,7 +109,7 @@ TEST_F(SyncSettings, BrowseAsksTheDesktopForAFolder) {
     MakeMachine("aaaaaaaaaaaaaaaa", "desk", {}, false);
     RunOn("aaaaaaaaaaaaaaaa", [&](Harness& h) {
         h.host.AnswerFile(shared());
-        h.host.AnswerDialog({.id = static_cast<UINT>(ids::kSyncSettingsDialog)});
+        h.host.AnswerDialog({.id = static_cast<UINT>(ids::kSyncSettingsDialog), .fields = {}});
         h.host.onDialogShown = [&](CDialog& dialog) {
             Deliver([&] { dialog.OnCommand(ids::kSyncBrowse, BN_CLICKED); });
         };
