@@ -17,7 +17,7 @@ void ResetCollection() {
 
 namespace {
 
-std::string SlotOf(const std::string& group, const std::string& name) {
+std::string SlotOf(std::string_view group, std::string_view name) {
     std::string slot = FoldCase(group);
     slot += '\0';
     slot += FoldCase(name);

@@ -7,10 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/text.h"
+
+// A group's name is one text shared by its bookmarks (copies of a CText share their bytes).
 struct CBookmark {
-    std::string m_url;
-    std::string m_name;
-    std::string m_group;
+    CText m_url;
+    CText m_name;
+    CText m_group;
     friend bool operator==(const CBookmark&, const CBookmark&) = default;
 };
 
