@@ -13,7 +13,7 @@
 struct CBookmark {
     CText m_url;
     CText m_name;
-    CText m_group;
+    CGroupText m_group;
     friend bool operator==(const CBookmark&, const CBookmark&) = default;
 };
 

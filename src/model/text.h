@@ -192,6 +192,60 @@ class CText {
 };
 static_assert(sizeof(CText) == 16);
 
+// The group of a bookmark: a CText that counts every change of itself (made, assigned or
+// gone), so that an index of the collection's groups notices any change of g_bookmarks that
+// could move a bookmark to another group or another place, however it was made.
+class CGroupText : public CText {
+  public:
+    CGroupText() noexcept { Count(); }
+    CGroupText(std::string_view text) : CText(text) { Count(); }
+    CGroupText(const std::string& text) : CText(text) { Count(); }
+    CGroupText(const char* text) : CText(text) { Count(); }
+    CGroupText(const CText& text) noexcept : CText(text) { Count(); }
+    CGroupText(const CGroupText& other) noexcept : CText(other) { Count(); }
+    CGroupText(CGroupText&& other) noexcept : CText(std::move(other)) { Count(); }
+    ~CGroupText() { Count(); }
+
+    CGroupText& operator=(const CGroupText& other) noexcept { return Set(other); }
+    CGroupText& operator=(CGroupText&& other) noexcept {
+        CText::operator=(std::move(other));
+        Count();
+        return *this;
+    }
+    CGroupText& operator=(const CText& text) noexcept { return Set(text); }
+    CGroupText& operator=(std::string_view text) { return Set(CText(text)); }
+    CGroupText& operator=(const std::string& text) { return Set(CText(text)); }
+    CGroupText& operator=(const char* text) { return Set(CText(text)); }
+    CGroupText& operator+=(std::string_view more) {
+        CText::operator+=(more);
+        Count();
+        return *this;
+    }
+    void Swap(CGroupText& other) noexcept {
+        CText::Swap(other);
+        Count();
+    }
+    void swap(CGroupText& other) noexcept { Swap(other); }
+    void clear() noexcept { Set(CText()); }
+
+    // How many changes of any CGroupText there have been.
+    static std::uint64_t Changes() noexcept { return Counter().load(std::memory_order_relaxed); }
+
+  private:
+    // CText's own swap would change a group unseen.
+    using CText::Swap;
+    static std::atomic<std::uint64_t>& Counter() noexcept {
+        static std::atomic<std::uint64_t> changes{0};
+        return changes;
+    }
+    static void Count() noexcept { Counter().fetch_add(1, std::memory_order_relaxed); }
+    CGroupText& Set(const CText& text) noexcept {
+        CText::operator=(text);
+        Count();
+        return *this;
+    }
+};
+
 // Makes many texts at once, packed end to end in large chunks (no allocation of their own): a
 // load of a million bookmarks. A chunk goes when the pool and the last text in it are gone.
 class CTextPool {

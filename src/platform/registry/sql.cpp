@@ -244,7 +244,7 @@ bool OpenStore(const std::string& path, bool plain) {
             return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
     }
     Exec(s->db, "PRAGMA synchronous=FULL");
-    Exec(s->db, "PRAGMA cache_size=-16384");
+    Exec(s->db, kStoreCacheSize);
     if (!Exec(s->db, "BEGIN IMMEDIATE"))
         return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
     if (!Exec(s->db, kSchema) || !Exec(s->db, "COMMIT")) {
@@ -263,6 +263,9 @@ bool OpenStore(const std::string& path, bool plain) {
         {&s->listChildren, "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded"},
         {&s->hasChildren, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1"},
         {&s->listValues, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id"},
+        {&s->listChildIds, "SELECT id, name FROM keys WHERE parent = ?1 ORDER BY folded"},
+        {&s->allValues, "SELECT key, name, type, data FROM vals ORDER BY id"},
+        {&s->countValues, "SELECT count(*) FROM vals WHERE key = ?1"},
         {&s->getValue, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2"},
         {&s->upsertValue,
          "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
