@@ -45,9 +45,11 @@ void FillBookmarkList(std::string group) {
     {
         HeldRedraw held(*g_listView);
         g_listView->DeleteAllItems();
-        for (const CBookmark& bookmark : g_bookmarks) {
-            if (EqualNoCase(bookmark.m_group, group))
-                AddBookmarkRow(bookmark.m_name, bookmark.m_url);
+        // A copy: a row's notification may change the collection and so the index.
+        const std::vector<BookmarkRun> runs = BookmarksOfGroup(group);
+        for (const BookmarkRun& run : runs) {
+            for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i)
+                AddBookmarkRow(g_bookmarks[i].m_name, g_bookmarks[i].m_url);
         }
     }
     ShowCounts();

@@ -7,6 +7,61 @@ CBookmarkArray g_bookmarks;
 std::string g_currentGroup;
 CBookmarkArray g_deletedBookmarks;
 
+namespace {
+
+struct GroupIndex {
+    std::uint64_t changes = 0;
+    const CBookmark* data = nullptr;
+    std::size_t size = 0;
+    bool made = false;
+    std::unordered_map<std::string, std::vector<BookmarkRun>, NoCaseHash, NoCaseEqual> runs;
+};
+
+GroupIndex& Index() {
+    static GroupIndex index;
+    return index;
+}
+
+void MakeIndex(GroupIndex& index) {
+    index.runs.clear();
+    std::vector<BookmarkRun>* last = nullptr;
+    std::string_view lastGroup;
+    for (std::size_t i = 0; i < g_bookmarks.size(); ++i) {
+        const std::string_view group = g_bookmarks[i].m_group;
+        // Bookmarks of a group mostly lie together and share their group's text.
+        const bool same = last != nullptr &&
+                          ((group.data() == lastGroup.data() && group.size() == lastGroup.size()) ||
+                           EqualNoCase(group, lastGroup));
+        if (!same) {
+            auto found = index.runs.find(group);
+            if (found == index.runs.end()) found = index.runs.try_emplace(std::string(group)).first;
+            last = &found->second;
+            lastGroup = group;
+        }
+        const auto place = static_cast<std::uint32_t>(i);
+        if (!last->empty() && last->back().first + last->back().count == place)
+            ++last->back().count;
+        else
+            last->push_back(BookmarkRun{place, 1});
+    }
+    index.changes = CGroupText::Changes();
+    index.data = g_bookmarks.data();
+    index.size = g_bookmarks.size();
+    index.made = true;
+}
+
+}  // namespace
+
+const std::vector<BookmarkRun>& BookmarksOfGroup(std::string_view group) {
+    static const std::vector<BookmarkRun> kNone;
+    GroupIndex& index = Index();
+    if (!index.made || index.changes != CGroupText::Changes() || index.data != g_bookmarks.data() ||
+        index.size != g_bookmarks.size())
+        MakeIndex(index);
+    const auto found = index.runs.find(group);
+    return found == index.runs.end() ? kNone : found->second;
+}
+
 void ResetCollection() {
     // Swapping with empty arrays gives their storage back too.
     CStringArray().swap(g_groups);

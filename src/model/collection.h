@@ -3,7 +3,9 @@
 // bookmark of every group in one array, the group on show and what was deleted since start-up.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +32,16 @@ template <typename Array>
 int GetUpperBound(const Array& a) {
     return static_cast<int>(a.size()) - 1;
 }
+
+// The places in g_bookmarks of the bookmarks whose group equals group ignoring case, in
+// g_bookmarks order, as runs of neighbours (first place, count). Kept with the collection and
+// made again after any change of a bookmark's group or of the array (CGroupText counts them),
+// so a list of one group costs only its own rows.
+struct BookmarkRun {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+const std::vector<BookmarkRun>& BookmarksOfGroup(std::string_view group);
 
 // Empties the collection's four objects (their process-start value).
 void ResetCollection();
