@@ -56,6 +56,8 @@ void FillBookmarkList(std::string group) {
 }
 
 void ShowCounts() {
+    // The total is told once the whole collection is read.
+    if (g_collectionPartial) return;
     CDialog* main = g_listView != nullptr ? g_listView->GetOwnerDialog() : nullptr;
     if (main == nullptr) return;
     if (g_groups.empty()) {

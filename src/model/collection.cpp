@@ -6,6 +6,7 @@ CStringArray g_groups;
 CBookmarkArray g_bookmarks;
 std::string g_currentGroup;
 CBookmarkArray g_deletedBookmarks;
+bool g_collectionPartial = false;
 
 namespace {
 
@@ -68,6 +69,7 @@ void ResetCollection() {
     CBookmarkArray().swap(g_bookmarks);
     std::string().swap(g_currentGroup);
     CBookmarkArray().swap(g_deletedBookmarks);
+    g_collectionPartial = false;
 }
 
 namespace {

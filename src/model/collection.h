@@ -27,6 +27,10 @@ extern CBookmarkArray g_bookmarks;
 extern std::string g_currentGroup;
 extern CBookmarkArray g_deletedBookmarks;
 
+// True while g_bookmarks holds only the first group's bookmarks: a window that is shown before
+// the rest of the store is read (LoadFirstGroup); every other group name is in g_groups.
+extern bool g_collectionPartial;
+
 // Upper bound in the framework's sense: size − 1, −1 when empty.
 template <typename Array>
 int GetUpperBound(const Array& a) {

@@ -248,6 +248,36 @@ void LoadAllGroups() {
     txn.Commit();
 }
 
+void LoadFirstGroup() {
+    RegistryTransaction txn;
+    HKEY groupsKey = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, &groupsKey) !=
+        ERROR_SUCCESS) {
+        g_noStoredGroups = 1;
+        return;
+    }
+    DWORD count = 0;
+    std::vector<std::string> names;
+    const bool listed = RegQueryInfoKeyA(groupsKey, &count, nullptr) == ERROR_SUCCESS &&
+                        count != 0 && RegListSubKeys(groupsKey, names) == ERROR_SUCCESS;
+    RegCloseKey(groupsKey);
+    for (std::string& name : names) g_groups.push_back(std::move(name));
+    if (!listed) {
+        g_noStoredGroups = 1;
+        return;
+    }
+    CStringArray valueNames;
+    CStringArray valueData;
+    CRegistryKey key;
+    key.EnumValues(HKEY_CURRENT_USER, GroupKeyPath(g_groups[0]), valueNames, valueData);
+    const CGroupText group(g_groups[0]);
+    for (std::size_t k = 0; k < valueNames.size(); ++k)
+        g_bookmarks.push_back(CBookmark{valueData[k], valueNames[k], group});
+    g_currentGroup = g_groups[0];
+    g_collectionPartial = g_groups.size() > 1;
+    txn.Commit();
+}
+
 bool SaveAllGroups() {
     RegistryTransaction txn;
     // A group's bookmarks are those whose m_group equals its name ignoring

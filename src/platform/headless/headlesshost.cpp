@@ -114,6 +114,7 @@ void HeadlessHost::RunModal(CDialog& dialog) {
     if (isMain) {
         m_main = &dialog;
         Deliver([&] { dialog.OnInitDialog(); });
+        if (!dialog.IsEnded()) Deliver([&] { dialog.OnShown(); });
         if (!dialog.IsEnded() && m_driver) m_driver(dialog);
         // The end of the run closes the window like the user would.
         if (!dialog.IsEnded()) Deliver([&] { dialog.OnClose(); });

@@ -80,6 +80,9 @@ class CDialog : public CWnd {
     virtual void OnActivateApp(BOOL active);
     virtual void OnPaint();
     virtual HICON OnQueryDragIcon();
+    // The main window was shown for the first time (headless: right after OnInitDialog); what
+    // need not delay the window's first picture goes here.
+    virtual void OnShown() {}
 
     // Host side: the client area was resized by the user or the window manager.
     void ClientResized(UINT type, int cx, int cy);
