@@ -185,6 +185,7 @@ void ReadRestOfCollection() {
     if (!g_collectionPartial) return;
     const CStringArray groups = std::move(g_groups);
     const CBookmarkArray first = std::move(g_bookmarks);
+    const std::string shown = g_currentGroup;
     g_groups.clear();
     g_bookmarks.clear();
     g_collectionPartial = false;
@@ -197,8 +198,10 @@ void ReadRestOfCollection() {
     // Another running copy may have changed the store since the first group was read.
     if (g_groups == groups && !g_groups.empty() && firstShown())
         ShowCounts();
-    else
+    else {
+        g_currentGroup = shown;
         ReloadFromStore();
+    }
 }
 
 void CaptureStartDirectory() {
