@@ -56,8 +56,6 @@ void FillBookmarkList(std::string group) {
 }
 
 void ShowCounts() {
-    // The total is told once the whole collection is read.
-    if (g_collectionPartial) return;
     CDialog* main = g_listView != nullptr ? g_listView->GetOwnerDialog() : nullptr;
     if (main == nullptr) return;
     if (g_groups.empty()) {
@@ -67,8 +65,11 @@ void ShowCounts() {
     const auto bookmarks = [](std::size_t count) {
         return std::to_string(count) + (count == 1 ? " bookmark" : " bookmarks");
     };
-    main->SetMessageText(bookmarks(static_cast<std::size_t>(g_listView->GetItemCount())) + " in " +
-                         g_currentGroup + ", " + bookmarks(g_bookmarks.size()) + " in all");
+    std::string text =
+        bookmarks(static_cast<std::size_t>(g_listView->GetItemCount())) + " in " + g_currentGroup;
+    // The total is told once the whole collection is read.
+    if (!g_collectionPartial) text += ", " + bookmarks(g_bookmarks.size()) + " in all";
+    main->SetMessageText(text);
 }
 
 void AddBookmarkRow(std::string name, std::string url) {
