@@ -86,33 +86,37 @@ std::string SlotOf(std::string_view group, std::string_view name) {
 NameSlots::NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip) {
     m_urls.reserve(bookmarks.size());
     for (const CBookmark& bookmark : bookmarks) {
-        if (&bookmark != skip)
-            m_urls.try_emplace(SlotOf(bookmark.m_group, bookmark.m_name), bookmark.m_url);
+        if (&bookmark != skip) Hold(bookmark);
     }
 }
 
-std::string NameSlots::Claim(const std::string& group, const std::string& name,
-                             const std::string& url) {
+void NameSlots::Hold(const CBookmark& bookmark) {
+    m_urls.try_emplace(SlotOf(bookmark.m_group, bookmark.m_name), bookmark.m_url);
+}
+
+std::string NameSlots::Claim(std::string_view group, std::string_view name, std::string_view url) {
     bool exactCopy = false;
     return Claim(group, name, url, exactCopy);
 }
 
-std::string NameSlots::Claim(const std::string& group, const std::string& name,
-                             const std::string& url, bool& exactCopy) {
+std::string NameSlots::Claim(std::string_view group, std::string_view name, std::string_view url,
+                             bool& exactCopy) {
     for (int n = 1;; ++n) {
-        std::string candidate = n == 1 ? name : name + " (" + std::to_string(n) + ")";
+        std::string candidate(name);
+        if (n > 1) candidate += " (" + std::to_string(n) + ")";
         const auto [slot, free] = m_urls.try_emplace(SlotOf(group, candidate), url);
         exactCopy = !free;
         if (free || slot->second == url) return candidate;
     }
 }
 
-std::string FreeBookmarkName(const std::string& group, const std::string& name,
-                             const std::string& url, const CBookmark* self) {
-    CBookmarkArray sameGroup;
-    for (const CBookmark& bookmark : g_bookmarks) {
-        if (&bookmark != self && EqualNoCase(bookmark.m_group, group))
-            sameGroup.push_back(bookmark);
+std::string FreeBookmarkName(std::string_view group, std::string_view name, std::string_view url,
+                             const CBookmark* self) {
+    // The group's own bookmarks, from the index: no look at the rest of the collection.
+    NameSlots slots;
+    for (const BookmarkRun& run : BookmarksOfGroup(group)) {
+        for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i)
+            if (&g_bookmarks[i] != self) slots.Hold(g_bookmarks[i]);
     }
-    return NameSlots(sameGroup).Claim(group, name, url);
+    return slots.Claim(group, name, url);
 }

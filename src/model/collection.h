@@ -61,10 +61,12 @@ class NameSlots {
     explicit NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip = nullptr);
     // Room for this many slots, for a caller about to claim many.
     void Reserve(std::size_t count) { m_urls.reserve(count); }
+    // The bookmark holds its slot (the first to hold one keeps it).
+    void Hold(const CBookmark& bookmark);
     // The name the newcomer takes; its slot is held from then on.
-    std::string Claim(const std::string& group, const std::string& name, const std::string& url);
+    std::string Claim(std::string_view group, std::string_view name, std::string_view url);
     // The same; exactCopy tells whether a bookmark of that name and address held it already.
-    std::string Claim(const std::string& group, const std::string& name, const std::string& url,
+    std::string Claim(std::string_view group, std::string_view name, std::string_view url,
                       bool& exactCopy);
 
   private:
@@ -73,5 +75,5 @@ class NameSlots {
 
 // The same for one newcomer against the whole collection (self, when it is in g_bookmarks,
 // does not count against itself).
-std::string FreeBookmarkName(const std::string& group, const std::string& name,
-                             const std::string& url, const CBookmark* self = nullptr);
+std::string FreeBookmarkName(std::string_view group, std::string_view name, std::string_view url,
+                             const CBookmark* self = nullptr);
