@@ -1,5 +1,6 @@
 #include "app/bookmarkdlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -134,7 +135,8 @@ BOOL CBookmarkDlg::OnInitDialog() {
 
     g_groups.clear();
     g_bookmarks.clear();
-    LoadAllGroups();
+    // The rest is read once the window shows the first group (OnShown).
+    LoadFirstGroup();
     if (g_groups.empty()) {
         AfxMessageBox("There are no saved groups. Trying to restore groups from the file...",
                       MB_ICONINFORMATION);
@@ -172,9 +174,36 @@ BOOL CBookmarkDlg::OnInitDialog() {
     SetWindowLongA(g_listView, GWL_EXSTYLE,
                    GetWindowLongA(g_listView, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_TRANSPARENT));
     StoreCommandChanges();
+    return TRUE;
+}
+
+void CBookmarkDlg::OnShown() {
+    ReadRestOfCollection();
     if (!MakeDailyBackupIfDue()) ReportFailedBackup();
     StartAutomaticSync(*this);
-    return TRUE;
+}
+
+void ReadRestOfCollection() {
+    if (!g_collectionPartial) return;
+    const CStringArray groups = std::move(g_groups);
+    const CBookmarkArray first = std::move(g_bookmarks);
+    const std::string shown = g_currentGroup;
+    g_groups.clear();
+    g_bookmarks.clear();
+    g_collectionPartial = false;
+    LoadAllGroups();
+    const auto firstShown = [&] {
+        const std::vector<BookmarkRun>& runs = BookmarksOfGroup(g_groups.front());
+        return runs.size() == 1 && runs[0].first == 0 && runs[0].count == first.size() &&
+               std::equal(first.begin(), first.end(), g_bookmarks.begin());
+    };
+    // Another running copy may have changed the store since the first group was read.
+    if (g_groups == groups && !g_groups.empty() && firstShown())
+        ShowCounts();
+    else {
+        g_currentGroup = shown;
+        ReloadFromStore();
+    }
 }
 
 void CaptureStartDirectory() {
@@ -245,6 +274,8 @@ bool StorePendingAtExit(bool interactive) {
 }  // namespace
 
 void SaveOnExit(bool interactive) {
+    // What the exit saves or exports is the whole collection.
+    ReadRestOfCollection();
     // Every change was stored when its command ended; only what the store refused is left.
     // A store that refused it was told about once and the bookmarks went to a set file; the
     // settings are not asked about again.
@@ -307,6 +338,7 @@ void ReloadFromStore() {
     g_groups.clear();
     g_bookmarks.clear();
     g_currentGroup.clear();
+    g_collectionPartial = false;
     LoadAllGroups();
     FillGroupSelector();
     if (g_groups.empty()) {

@@ -45,6 +45,8 @@ void TakeInChangesElsewhere();
 // The collection read again from the store and shown, the group on show and the selected row
 // kept where they still exist.
 void ReloadFromStore();
+// Reads the groups the start-up left unread (g_collectionPartial); nothing when none are.
+void ReadRestOfCollection();
 // Tells the user, once a run, that a backup could not be made.
 void ReportFailedBackup();
 // Gives every global of the program its process-start value.
@@ -88,6 +90,7 @@ class CBookmarkDlg : public CDialog {
     void OnContextMenu(CWnd* wnd, CPoint point) override;
     bool OnToolTipText(NMHDR* header, LRESULT* result);
     void OnPaint() override;
+    void OnShown() override;
     HICON OnQueryDragIcon() override;
 
     // Set files, HTML documents, shortcut files.

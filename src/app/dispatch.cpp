@@ -62,6 +62,7 @@ bool CBookmarkDlg::DispatchCommand(UINT id, int code) {
     const auto& table = CommandTable();
     auto it = table.find(id);
     if (it == table.end()) return false;
+    ReadRestOfCollection();
     TakeInChangesElsewhere();
     try {
         (this->*(it->second))();

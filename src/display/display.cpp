@@ -45,9 +45,11 @@ void FillBookmarkList(std::string group) {
     {
         HeldRedraw held(*g_listView);
         g_listView->DeleteAllItems();
-        for (const CBookmark& bookmark : g_bookmarks) {
-            if (EqualNoCase(bookmark.m_group, group))
-                AddBookmarkRow(bookmark.m_name, bookmark.m_url);
+        // A copy: a row's notification may change the collection and so the index.
+        const std::vector<BookmarkRun> runs = BookmarksOfGroup(group);
+        for (const BookmarkRun& run : runs) {
+            for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i)
+                AddBookmarkRow(g_bookmarks[i].m_name, g_bookmarks[i].m_url);
         }
     }
     ShowCounts();
@@ -63,8 +65,11 @@ void ShowCounts() {
     const auto bookmarks = [](std::size_t count) {
         return std::to_string(count) + (count == 1 ? " bookmark" : " bookmarks");
     };
-    main->SetMessageText(bookmarks(static_cast<std::size_t>(g_listView->GetItemCount())) + " in " +
-                         g_currentGroup + ", " + bookmarks(g_bookmarks.size()) + " in all");
+    std::string text =
+        bookmarks(static_cast<std::size_t>(g_listView->GetItemCount())) + " in " + g_currentGroup;
+    // The total is told once the whole collection is read.
+    if (!g_collectionPartial) text += ", " + bookmarks(g_bookmarks.size()) + " in all";
+    main->SetMessageText(text);
 }
 
 void AddBookmarkRow(std::string name, std::string url) {

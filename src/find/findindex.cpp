@@ -183,7 +183,7 @@ void FindIndex::Update(const CBookmarkArray& bookmarks, const CStringArray& grou
     std::vector<GroupText> groupTexts;
     std::unordered_map<std::string_view, std::size_t> groupTextAt;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string& group = bookmarks[i].m_group;
+        const std::string_view group = bookmarks[i].m_group;
         // Neighbours mostly share their group, which spares a lookup.
         if (i > 0 && group == bookmarks[i - 1].m_group) {
             entries[i].groupText = entries[i - 1].groupText;
@@ -194,7 +194,7 @@ void FindIndex::Update(const CBookmarkArray& bookmarks, const CStringArray& grou
             entries[i].groupText = known->second;
             continue;
         }
-        GroupText text{group, {}, FindMatch::kNoListedGroup};
+        GroupText text{std::string(group), {}, FindMatch::kNoListedGroup};
         const auto old = oldGroupTexts.find(group);
         text.folded = old != oldGroupTexts.end() ? old->second->folded : FoldForSearch(group);
         if (const auto listed = listedAt.find(LowerAscii(group)); listed != listedAt.end()) {

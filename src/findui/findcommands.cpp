@@ -23,7 +23,7 @@
 namespace {
 
 // The name of the group a match is listed under; a bookmark no group lists shows its own.
-const std::string& GroupShownFor(const vmfind::FindMatch& match) {
+std::string_view GroupShownFor(const vmfind::FindMatch& match) {
     if (match.group != vmfind::FindMatch::kNoListedGroup &&
         static_cast<std::size_t>(match.group) < g_groups.size()) {
         return g_groups[static_cast<std::size_t>(match.group)];

@@ -6,6 +6,62 @@ CStringArray g_groups;
 CBookmarkArray g_bookmarks;
 std::string g_currentGroup;
 CBookmarkArray g_deletedBookmarks;
+bool g_collectionPartial = false;
+
+namespace {
+
+struct GroupIndex {
+    std::uint64_t changes = 0;
+    const CBookmark* data = nullptr;
+    std::size_t size = 0;
+    bool made = false;
+    std::unordered_map<std::string, std::vector<BookmarkRun>, NoCaseHash, NoCaseEqual> runs;
+};
+
+GroupIndex& Index() {
+    static GroupIndex index;
+    return index;
+}
+
+void MakeIndex(GroupIndex& index) {
+    index.runs.clear();
+    std::vector<BookmarkRun>* last = nullptr;
+    std::string_view lastGroup;
+    for (std::size_t i = 0; i < g_bookmarks.size(); ++i) {
+        const std::string_view group = g_bookmarks[i].m_group;
+        // Bookmarks of a group mostly lie together and share their group's text.
+        const bool same = last != nullptr &&
+                          ((group.data() == lastGroup.data() && group.size() == lastGroup.size()) ||
+                           EqualNoCase(group, lastGroup));
+        if (!same) {
+            auto found = index.runs.find(group);
+            if (found == index.runs.end()) found = index.runs.try_emplace(std::string(group)).first;
+            last = &found->second;
+            lastGroup = group;
+        }
+        const auto place = static_cast<std::uint32_t>(i);
+        if (!last->empty() && last->back().first + last->back().count == place)
+            ++last->back().count;
+        else
+            last->push_back(BookmarkRun{place, 1});
+    }
+    index.changes = CGroupText::Changes();
+    index.data = g_bookmarks.data();
+    index.size = g_bookmarks.size();
+    index.made = true;
+}
+
+}  // namespace
+
+const std::vector<BookmarkRun>& BookmarksOfGroup(std::string_view group) {
+    static const std::vector<BookmarkRun> kNone;
+    GroupIndex& index = Index();
+    if (!index.made || index.changes != CGroupText::Changes() || index.data != g_bookmarks.data() ||
+        index.size != g_bookmarks.size())
+        MakeIndex(index);
+    const auto found = index.runs.find(group);
+    return found == index.runs.end() ? kNone : found->second;
+}
 
 void ResetCollection() {
     // Swapping with empty arrays gives their storage back too.
@@ -13,11 +69,12 @@ void ResetCollection() {
     CBookmarkArray().swap(g_bookmarks);
     std::string().swap(g_currentGroup);
     CBookmarkArray().swap(g_deletedBookmarks);
+    g_collectionPartial = false;
 }
 
 namespace {
 
-std::string SlotOf(const std::string& group, const std::string& name) {
+std::string SlotOf(std::string_view group, std::string_view name) {
     std::string slot = FoldCase(group);
     slot += '\0';
     slot += FoldCase(name);
@@ -29,33 +86,37 @@ std::string SlotOf(const std::string& group, const std::string& name) {
 NameSlots::NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip) {
     m_urls.reserve(bookmarks.size());
     for (const CBookmark& bookmark : bookmarks) {
-        if (&bookmark != skip)
-            m_urls.try_emplace(SlotOf(bookmark.m_group, bookmark.m_name), bookmark.m_url);
+        if (&bookmark != skip) Hold(bookmark);
     }
 }
 
-std::string NameSlots::Claim(const std::string& group, const std::string& name,
-                             const std::string& url) {
+void NameSlots::Hold(const CBookmark& bookmark) {
+    m_urls.try_emplace(SlotOf(bookmark.m_group, bookmark.m_name), bookmark.m_url);
+}
+
+std::string NameSlots::Claim(std::string_view group, std::string_view name, std::string_view url) {
     bool exactCopy = false;
     return Claim(group, name, url, exactCopy);
 }
 
-std::string NameSlots::Claim(const std::string& group, const std::string& name,
-                             const std::string& url, bool& exactCopy) {
+std::string NameSlots::Claim(std::string_view group, std::string_view name, std::string_view url,
+                             bool& exactCopy) {
     for (int n = 1;; ++n) {
-        std::string candidate = n == 1 ? name : name + " (" + std::to_string(n) + ")";
+        std::string candidate(name);
+        if (n > 1) candidate += " (" + std::to_string(n) + ")";
         const auto [slot, free] = m_urls.try_emplace(SlotOf(group, candidate), url);
         exactCopy = !free;
         if (free || slot->second == url) return candidate;
     }
 }
 
-std::string FreeBookmarkName(const std::string& group, const std::string& name,
-                             const std::string& url, const CBookmark* self) {
-    CBookmarkArray sameGroup;
-    for (const CBookmark& bookmark : g_bookmarks) {
-        if (&bookmark != self && EqualNoCase(bookmark.m_group, group))
-            sameGroup.push_back(bookmark);
+std::string FreeBookmarkName(std::string_view group, std::string_view name, std::string_view url,
+                             const CBookmark* self) {
+    // The group's own bookmarks, from the index: no look at the rest of the collection.
+    NameSlots slots;
+    for (const BookmarkRun& run : BookmarksOfGroup(group)) {
+        for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i)
+            if (&g_bookmarks[i] != self) slots.Hold(g_bookmarks[i]);
     }
-    return NameSlots(sameGroup).Claim(group, name, url);
+    return slots.Claim(group, name, url);
 }

@@ -3,14 +3,19 @@
 // bookmark of every group in one array, the group on show and what was deleted since start-up.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "model/text.h"
+
+// A group's name is one text shared by its bookmarks (copies of a CText share their bytes).
 struct CBookmark {
-    std::string m_url;
-    std::string m_name;
-    std::string m_group;
+    CText m_url;
+    CText m_name;
+    CGroupText m_group;
     friend bool operator==(const CBookmark&, const CBookmark&) = default;
 };
 
@@ -22,11 +27,25 @@ extern CBookmarkArray g_bookmarks;
 extern std::string g_currentGroup;
 extern CBookmarkArray g_deletedBookmarks;
 
+// True while g_bookmarks holds only the first group's bookmarks: a window that is shown before
+// the rest of the store is read (LoadFirstGroup); every other group name is in g_groups.
+extern bool g_collectionPartial;
+
 // Upper bound in the framework's sense: size − 1, −1 when empty.
 template <typename Array>
 int GetUpperBound(const Array& a) {
     return static_cast<int>(a.size()) - 1;
 }
+
+// The places in g_bookmarks of the bookmarks whose group equals group ignoring case, in
+// g_bookmarks order, as runs of neighbours (first place, count). Kept with the collection and
+// made again after any change of a bookmark's group or of the array (CGroupText counts them),
+// so a list of one group costs only its own rows.
+struct BookmarkRun {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+const std::vector<BookmarkRun>& BookmarksOfGroup(std::string_view group);
 
 // Empties the collection's four objects (their process-start value).
 void ResetCollection();
@@ -42,10 +61,12 @@ class NameSlots {
     explicit NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip = nullptr);
     // Room for this many slots, for a caller about to claim many.
     void Reserve(std::size_t count) { m_urls.reserve(count); }
+    // The bookmark holds its slot (the first to hold one keeps it).
+    void Hold(const CBookmark& bookmark);
     // The name the newcomer takes; its slot is held from then on.
-    std::string Claim(const std::string& group, const std::string& name, const std::string& url);
+    std::string Claim(std::string_view group, std::string_view name, std::string_view url);
     // The same; exactCopy tells whether a bookmark of that name and address held it already.
-    std::string Claim(const std::string& group, const std::string& name, const std::string& url,
+    std::string Claim(std::string_view group, std::string_view name, std::string_view url,
                       bool& exactCopy);
 
   private:
@@ -54,5 +75,5 @@ class NameSlots {
 
 // The same for one newcomer against the whole collection (self, when it is in g_bookmarks,
 // does not count against itself).
-std::string FreeBookmarkName(const std::string& group, const std::string& name,
-                             const std::string& url, const CBookmark* self = nullptr);
+std::string FreeBookmarkName(std::string_view group, std::string_view name, std::string_view url,
+                             const CBookmark* self = nullptr);

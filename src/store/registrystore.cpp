@@ -134,6 +134,63 @@ std::string MakeStorableGroupName(std::string_view name) {
 
 // --- Whole-store operations ---------------------------------------------------------------
 
+namespace {
+
+// Every group with its bookmarks in one pass over the store, each bookmark read straight into
+// its place in g_bookmarks: the groups in their listing order, a group's bookmarks in its key's
+// order, the group's name one text shared by its bookmarks. False, with the collection as it
+// was, when the store could not be read so.
+bool ReadAllGroupsAtOnce(HKEY groupsKey) {
+    const std::size_t groupsBefore = g_groups.size();
+    const std::size_t bookmarksBefore = g_bookmarks.size();
+    std::vector<std::string> names;
+    std::vector<std::size_t> counts;
+    std::vector<std::size_t> next;  // each group's next place in g_bookmarks
+    std::vector<std::size_t> end;   // ... and the place after its last
+    bool fits = true;
+    CTextPool texts;
+    const auto layOut = [&] {
+        std::size_t total = bookmarksBefore;
+        for (const std::size_t count : counts) total += count;
+        g_bookmarks.resize(total);
+        std::size_t place = bookmarksBefore;
+        for (std::size_t g = 0; g < names.size(); ++g) {
+            const CGroupText group(names[g]);
+            next.push_back(place);
+            for (std::size_t i = 0; i < counts[g]; ++i) g_bookmarks[place + i].m_group = group;
+            place += counts[g];
+            end.push_back(place);
+        }
+    };
+    const LONG listed = RegVisitSubKeyValues(groupsKey, names, counts, [&](const SubKeyValue& v) {
+        if (end.empty()) layOut();
+        // The data taken as a zero-terminated string.
+        std::string_view url = v.data;
+        if (const std::size_t zero = url.find('\0'); zero != std::string_view::npos)
+            url = url.substr(0, zero);
+        std::size_t& place = next[v.subKey];
+        // More values than counted: the store changed under the read.
+        if (place == end[v.subKey]) {
+            fits = false;
+            return;
+        }
+        CBookmark& bookmark = g_bookmarks[place++];
+        bookmark.m_url = texts.Make(url);
+        bookmark.m_name = texts.Make(v.name);
+    });
+    if (listed == ERROR_SUCCESS && end.size() != names.size()) layOut();
+    for (std::size_t g = 0; fits && g < next.size(); ++g) fits = next[g] == end[g];
+    if (listed != ERROR_SUCCESS || !fits) {
+        g_bookmarks.resize(bookmarksBefore);
+        g_groups.resize(groupsBefore);
+        return false;
+    }
+    for (std::string& name : names) g_groups.push_back(std::move(name));
+    return true;
+}
+
+}  // namespace
+
 void LoadAllGroups() {
     // One transaction, so that the load sees one state of the store even while another
     // running copy saves.
@@ -155,6 +212,13 @@ void LoadAllGroups() {
         RegCloseKey(groupsKey);
         return;
     }
+    if (ReadAllGroupsAtOnce(groupsKey)) {
+        RegCloseKey(groupsKey);
+        if (!g_groups.empty()) g_currentGroup = g_groups[0];
+        txn.Commit();
+        return;
+    }
+    // The key by key read, should the one pass fail.
     // Names of any length, not only those that fit 261 characters.
     std::vector<std::string> names;
     const LONG listed = RegListSubKeys(groupsKey, names);
@@ -181,6 +245,36 @@ void LoadAllGroups() {
         key.Close();
     }
     if (!g_groups.empty()) g_currentGroup = g_groups[0];
+    txn.Commit();
+}
+
+void LoadFirstGroup() {
+    RegistryTransaction txn;
+    HKEY groupsKey = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, &groupsKey) !=
+        ERROR_SUCCESS) {
+        g_noStoredGroups = 1;
+        return;
+    }
+    DWORD count = 0;
+    std::vector<std::string> names;
+    const bool listed = RegQueryInfoKeyA(groupsKey, &count, nullptr) == ERROR_SUCCESS &&
+                        count != 0 && RegListSubKeys(groupsKey, names) == ERROR_SUCCESS;
+    RegCloseKey(groupsKey);
+    for (std::string& name : names) g_groups.push_back(std::move(name));
+    if (!listed) {
+        g_noStoredGroups = 1;
+        return;
+    }
+    CStringArray valueNames;
+    CStringArray valueData;
+    CRegistryKey key;
+    key.EnumValues(HKEY_CURRENT_USER, GroupKeyPath(g_groups[0]), valueNames, valueData);
+    const CGroupText group(g_groups[0]);
+    for (std::size_t k = 0; k < valueNames.size(); ++k)
+        g_bookmarks.push_back(CBookmark{valueData[k], valueNames[k], group});
+    g_currentGroup = g_groups[0];
+    g_collectionPartial = g_groups.size() > 1;
     txn.Commit();
 }
 

@@ -39,6 +39,9 @@ class CRegistryKey {
 extern int g_noStoredGroups;
 
 void LoadAllGroups();
+// Every group name and only the first group's bookmarks, as LoadAllGroups reads them; with more
+// than one group g_collectionPartial is then set, and LoadAllGroups reads the whole collection.
+void LoadFirstGroup();
 // One store transaction: all of it or none; false when it could not be stored. A group with
 // an empty name or a backslash in it has no key of its own and is not written, nor by the
 // direct changes below.

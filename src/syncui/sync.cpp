@@ -386,6 +386,8 @@ void PendSyncFolder(const std::string& folder) {
 
 void RunSync(SyncTrigger trigger) {
     if (g_sync.running) return;
+    // A sync merges the whole collection, also when it falls due before the rest was read.
+    ReadRestOfCollection();
     g_sync.running = true;
     struct Done {
         ~Done() { g_sync.running = false; }

@@ -482,3 +482,68 @@ TEST_F(StartUp, EndSessionSavesAndKeepsTheWindowOpenAndTheNextCloseSavesAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kWork = "Software\\Tarvossen\\Vellumark\\URLs\\Work";
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+// The collection as the start-up leaves it before the window shows.
+void ReadOnlyTheFirstGroup() {
+    g_groups.clear();
+    g_bookmarks.clear();
+    LoadFirstGroup();
+}
+
+TEST_F(StartUp, TheWindowShowsTheFirstGroupAndThenReadsTheRest) {
+    h.SetString(HKEY_CURRENT_USER, kNews, "Site", "http://example.com/");
+    h.SetString(HKEY_CURRENT_USER, kNews, "Paper", "http://paper.example/");
+    h.SetString(HKEY_CURRENT_USER, kWork, "Wiki", "http://wiki.example/");
+    h.Run([&] {
+        EXPECT_FALSE(g_collectionPartial);
+        EXPECT_EQ(g_bookmarks.size(), 3u);
+        EXPECT_EQ(h.Main().MessageText(), "2 bookmarks in News, 3 bookmarks in all");
+
+        ReadOnlyTheFirstGroup();
+        EXPECT_TRUE(g_collectionPartial);
+        EXPECT_EQ(g_groups, (CStringArray{"News", "Work"}));
+        EXPECT_EQ(g_bookmarks, (CBookmarkArray{{"http://example.com/", "Site", "News"},
+                                               {"http://paper.example/", "Paper", "News"}}));
+        EXPECT_EQ(g_currentGroup, "News");
+        ReadRestOfCollection();
+        EXPECT_FALSE(g_collectionPartial);
+        EXPECT_EQ(g_bookmarks.size(), 3u);
+        EXPECT_EQ(h.Rows(),
+                  (Rows{{"Site", "http://example.com/"}, {"Paper", "http://paper.example/"}}));
+
+        // Another running copy adds a group before the rest is read: the window shows it.
+        ReadOnlyTheFirstGroup();
+        h.SetString(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\URLs\\Arts", "Gallery",
+                    "http://gallery.example/");
+        ReadRestOfCollection();
+        EXPECT_EQ(g_groups, (CStringArray{"Arts", "News", "Work"}));
+        EXPECT_EQ(g_groupCombo->Entries(), (std::vector<std::string>{"Arts", "News", "Work"}));
+        EXPECT_EQ(g_currentGroup, "News");
+        EXPECT_EQ(h.Rows(),
+                  (Rows{{"Site", "http://example.com/"}, {"Paper", "http://paper.example/"}}));
+        EXPECT_EQ(h.Main().MessageText(), "2 bookmarks in News, 4 bookmarks in all");
+    });
+}
+
+TEST_F(StartUp, ACommandOrTheExitBeforeTheRestIsReadSeesTheWholeCollection) {
+    h.SetString(HKEY_CURRENT_USER, kNews, "Site", "http://example.com/");
+    h.SetString(HKEY_CURRENT_USER, kWork, "Wiki", "http://wiki.example/");
+    h.SetDword(HKEY_CURRENT_USER, kSettingsKey, "Auto Export", 1);
+    h.Run([&] {
+        ReadOnlyTheFirstGroup();
+        h.Command(ids::kViewList);
+        EXPECT_FALSE(g_collectionPartial);
+        EXPECT_EQ(g_bookmarks.size(), 2u);
+        ReadOnlyTheFirstGroup();
+    });
+    EXPECT_EQ(ReadFileBytes(dir.File("default.VLM")),
+              "[News]\r\nSite=http://example.com/\r\n[Work]\r\nWiki=http://wiki.example/\r\n");
+    EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kWork), (Rows{{"Wiki", "http://wiki.example/"}}));
+}
+
+}  // namespace

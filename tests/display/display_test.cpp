@@ -12,6 +12,7 @@
 
 #include "app/bookmarkdlg.h"
 #include "model/collection.h"
+#include "platform/ground/strings.h"
 #include "platform/registry/registry.h"
 #include "res/ids.h"
 #include "support/harness.h"
@@ -133,6 +134,73 @@ TEST_F(Display, FillBookmarkListShowsTheGroupsBookmarksIgnoringCaseInArrayOrder)
         EXPECT_TRUE(h.Rows().empty());
         EXPECT_EQ(g_rowCount, 0);
         EXPECT_TRUE(h.MessageTexts().empty());
+    });
+}
+
+// The rows a fill shows, from a plain look at every bookmark.
+Rows ScannedRows(const std::string& group) {
+    Rows rows;
+    for (const CBookmark& bookmark : g_bookmarks)
+        if (EqualNoCase(bookmark.m_group, group))
+            rows.emplace_back(bookmark.m_name, bookmark.m_url);
+    return rows;
+}
+
+TEST_F(Display, AFillShowsWhatAPlainScanShowsAfterEveryKindOfChange) {
+    const CBookmarkArray start = {
+        {"http://a1/", "A1", "Alpha"}, {"http://a2/", "A2", "Alpha"}, {"http://b1/", "B1", "Beta"},
+        {"http://a3/", "A3", "ALPHA"}, {"http://g1/", "G1", "Gamma"}, {"http://b2/", "B2", "beta"},
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"a group renamed in place", [] { g_bookmarks[2].m_group = "Alpha"; }},
+        {"a bookmark through a held reference",
+         [] {
+             CBookmark& held = g_bookmarks[4];
+             FillBookmarkList("Gamma");
+             held.m_group = "Beta";
+         }},
+        {"one erased and one appended",
+         [] {
+             g_bookmarks.erase(g_bookmarks.begin());
+             g_bookmarks.push_back({"http://n/", "N", "Alpha"});
+         }},
+        {"two swapped", [] { std::swap(g_bookmarks[0], g_bookmarks[5]); }},
+        {"the array replaced",
+         [] {
+             g_bookmarks = {{"http://z/", "Z", "gamma"}};
+         }},
+        {"emptied and refilled to the same size",
+         [] {
+             const CBookmarkArray reversed(g_bookmarks.rbegin(), g_bookmarks.rend());
+             g_bookmarks.clear();
+             g_bookmarks.insert(g_bookmarks.end(), reversed.begin(), reversed.end());
+         }},
+        {"an address edited", [] { g_bookmarks[1].m_url = "http://edited/"; }},
+        {"the deleted brought back",
+         [] {
+             g_deletedBookmarks = {g_bookmarks[0]};
+             std::erase_if(g_bookmarks, [](const CBookmark& b) { return b.m_name == "A1"; });
+             FillBookmarkList("Alpha");
+             g_bookmarks.insert(g_bookmarks.end(), g_deletedBookmarks.begin(),
+                                g_deletedBookmarks.end());
+         }},
+    };
+    InWindow([&] {
+        g_groups = {"Alpha", "Beta", "Gamma", "Nowhere"};
+        for (const Change& change : changes) {
+            g_bookmarks = start;
+            for (const std::string& group : g_groups) FillBookmarkList(group);  // index made
+            change.make();
+            for (const char* group : {"Alpha", "beta", "GAMMA", "Nowhere"}) {
+                FillBookmarkList(group);
+                EXPECT_EQ(h.Rows(), ScannedRows(group)) << change.what << ", " << group;
+            }
+        }
     });
 }
 

@@ -148,6 +148,23 @@ TEST(RegistryFile, CreatesTheFolderAndAPrivateFileInWalMode) {
     RegistryOpenStore("", true);
 }
 
+TEST(RegistryFile, OpeningAStoreThatHoldsTheSchemaWritesNothing) {
+    TempDir tmp("vm-registry");
+    const std::string file = tmp.File("registry.sqlite3");
+    ASSERT_TRUE(RegistryOpenStore(file, false));
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\Tarvossen");
+    SetSz(k, "v", "kept");
+    RegCloseKey(k);
+    RegistryCloseStore();  // the last connection folds the journal into the file
+    const std::string before = ReadFileBytes(file);
+    ASSERT_TRUE(RegistryOpenStore(file, false));
+    const auto journal = std::filesystem::file_size(file + "-wal");
+    RegistryCloseStore();
+    EXPECT_EQ(journal, 0u);
+    EXPECT_EQ(ReadFileBytes(file), before);
+    RegistryOpenStore("", true);
+}
+
 TEST(RegistryFile, AStoreThatCannotBeOpenedIsRefused) {
     TempDir tmp("vm-registry");
     ASSERT_TRUE(WriteFileBytes(tmp.File("plain"), "not a folder"));

@@ -389,6 +389,43 @@ const std::vector<Behaviour>& Behaviours() {
              EXPECT_EQ(keys, std::vector<std::string>{std::string(3000, 'K')});
              RegCloseKey(k);
          }},
+        {"OnePassReadGivesEverySubKeysValuesInListingOrder",
+         [] {
+             HKEY top = Create(HKEY_CURRENT_USER, "Tree");
+             HKEY b = Create(top, "b");
+             HKEY a = Create(top, "A");
+             SetSz(b, "b1", "1");
+             SetSz(a, "a1", "2");
+             SetSz(b, "b2", "3");
+             SetSz(a, "a2", "4");
+             SetSz(b, "B1", "5");  // replaced: keeps its place and first spelling
+             EXPECT_EQ(RegDeleteValueA(a, "a1"), ERROR_SUCCESS);
+             SetSz(a, "a1", "6");  // made again: now after a2
+             SetSz(top, "beside", "x");
+             RegCloseKey(Create(top, "empty"));
+             HKEY below = Create(a, "below");
+             SetSz(below, "deeper", "y");
+             HKEY elsewhere = Create(HKEY_CURRENT_USER, "Elsewhere");
+             SetSz(elsewhere, "other", "z");
+             std::vector<std::string> keys;
+             std::vector<std::size_t> counts;
+             std::vector<std::vector<std::pair<std::string, std::string>>> seen;
+             EXPECT_EQ(RegVisitSubKeyValues(top, keys, counts,
+                                            [&](const SubKeyValue& v) {
+                                                if (seen.empty()) seen.resize(keys.size());
+                                                EXPECT_EQ(v.type, REG_SZ);
+                                                seen.at(v.subKey).emplace_back(v.name, v.data);
+                                            }),
+                       ERROR_SUCCESS);
+             EXPECT_EQ(keys, (std::vector<std::string>{"A", "b", "empty"}));
+             EXPECT_EQ(counts, (std::vector<std::size_t>{2, 2, 0}));
+             using Values = std::vector<std::pair<std::string, std::string>>;
+             ASSERT_EQ(seen.size(), 3u);
+             EXPECT_EQ(seen[0], (Values{{"a2", Sz("4")}, {"a1", Sz("6")}}));
+             EXPECT_EQ(seen[1], (Values{{"b1", Sz("5")}, {"b2", Sz("3")}}));
+             EXPECT_TRUE(seen[2].empty());
+             for (HKEY k : {top, a, b, below, elsewhere}) RegCloseKey(k);
+         }},
         {"DataIsKeptByteForByte",
          [] {
              HKEY k = Create(HKEY_CURRENT_USER, "Bytes");

@@ -179,6 +179,62 @@ TEST_F(Store, DataIsTakenAsAZeroTerminatedString) {
                                            B("nothing", "", "G")}));
 }
 
+// The collection a key by key read gives: each group's values through RegListValues.
+CBookmarkArray ReadKeyByKey() {
+    CBookmarkArray out;
+    for (const std::string& group : StoredGroups()) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_READ, &key) !=
+            ERROR_SUCCESS)
+            continue;
+        std::vector<RegistryValue> values;
+        RegListValues(key, values);
+        RegCloseKey(key);
+        for (const RegistryValue& v : values)
+            out.push_back(B(v.name, v.data.substr(0, v.data.find('\0')), group));
+    }
+    return out;
+}
+
+TEST_F(Store, TheOnePassLoadGivesWhatAKeyByKeyReadGives) {
+    // Groups made out of their listing order, values of several groups interleaved, a value
+    // replaced (it keeps its place), one deleted, a group emptied, a key below a group key,
+    // values beside the groups, and data of other types.
+    PutGroup("zeta", {{"z1", "http://z1/"}});
+    PutGroup("Alpha and all after", {{"a1", "http://a1/"}});
+    PutGroup("zeta", {{"z2", "http://z2/"}});
+    PutGroup("beta", {{"b1", "http://b1/"}, {"b2", "http://b2/"}});
+    PutGroup("ALPHA and all after", {{"a2", "http://a2/"}, {"A1", "http://a1-replaced/"}});
+    PutGroup("Empty", {{"gone", "http://gone/"}});
+    PutGroup("_under", {});
+    PutGroup("_under\\below", {{"hidden", "http://hidden/"}});
+    ASSERT_TRUE(DeleteStoredValue("Empty", "gone"));
+    ASSERT_TRUE(DeleteStoredValue("beta", "b1"));
+    PutGroup("beta", {{"b1", "http://b1-again/"}});
+    HKEY groups = CreateKey(std::string(kGroupsKeyPath));
+    RegSetValueExA(groups, "beside", 0, REG_SZ, "x", 2);
+    RegCloseKey(groups);
+    HKEY zeta = CreateKey(GroupKeyPath("zeta"));
+    const char binary[] = {'h', 't', '\0', 'p'};
+    RegSetValueExA(zeta, "binary", 0, REG_BINARY, binary, sizeof binary);
+    RegSetValueExA(zeta, "empty data", 0, REG_SZ, nullptr, 0);
+    RegCloseKey(zeta);
+    HKEY settings = CreateKey(std::string(kProductKeyPath) + "\\Settings");
+    const DWORD one = 1;
+    RegSetValueExA(settings, "View Mode", 0, REG_DWORD, &one, sizeof one);
+    RegCloseKey(settings);
+
+    const CBookmarkArray expected = ReadKeyByKey();
+    ASSERT_EQ(expected.size(), 8u);
+    Reload();
+    EXPECT_EQ(g_groups, StoredGroups());
+    EXPECT_EQ(g_bookmarks, expected);
+    EXPECT_EQ(g_currentGroup, "Alpha and all after");
+    EXPECT_EQ(g_noStoredGroups, 0);
+    // A group's bookmarks share its name's text.
+    EXPECT_EQ(g_bookmarks[0].m_group.data(), g_bookmarks[1].m_group.data());
+}
+
 TEST_F(Store, EnumValuesListsEveryValueAndClosesTheKey) {
     PutGroup("G", {{"a", "1"}, {std::string(1500, 'b'), std::string(1500, '2')}, {"", "3"}});
     CRegistryKey key;

@@ -114,6 +114,7 @@ void HeadlessHost::RunModal(CDialog& dialog) {
     if (isMain) {
         m_main = &dialog;
         Deliver([&] { dialog.OnInitDialog(); });
+        if (!dialog.IsEnded()) Deliver([&] { dialog.OnShown(); });
         // The event loop's start: what the window set to run at once runs now.
         if (!dialog.IsEnded()) AdvanceTime(0);
         if (!dialog.IsEnded() && m_driver) m_driver(dialog);

@@ -275,6 +275,10 @@ void QtHost::MainWindowShown(Run& run) {
         std::fflush(stdout);
         std::_Exit(0);
     }
+    // The first picture reaches the screen before the rest of the start-up runs.
+    window.repaint();
+    Deliver([&] { run.dialog.OnShown(); });
+    if (run.ended || run.dialog.IsEnded()) return;
     if (onMainWindowShown) onMainWindowShown(run.dialog, window);
 }
 

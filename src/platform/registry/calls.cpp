@@ -1,6 +1,7 @@
 // The Win32 registry calls over the key tree.
 
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/registry/internal.h"
 
@@ -267,4 +268,74 @@ LONG RegListSubKeys(HKEY key, std::vector<std::string>& out) {
     if (LONG rc = EnsureSubKeys(s, key); rc != ERROR_SUCCESS) return rc;
     out = key->subKeys;
     return ERROR_SUCCESS;
+}
+
+LONG RegVisitSubKeyValues(HKEY key, std::vector<std::string>& subKeys,
+                          std::vector<std::size_t>& valueCounts,
+                          const std::function<void(const SubKeyValue&)>& visit) {
+    subKeys.clear();
+    valueCounts.clear();
+    Store* s = nullptr;
+    if (LONG rc = Check(key, s); rc != ERROR_SUCCESS) return rc;
+    if (key->ref.view) return ERROR_INVALID_PARAMETER;
+    // A scan reads each page once: a large cache would only hold what is not read again, and
+    // that at the moment the caller's copy of everything is largest.
+    struct SmallCache {
+        explicit SmallCache(sqlite3* db) : db(db) {
+            sqlite3_exec(db, "PRAGMA cache_size=-1024", nullptr, nullptr, nullptr);
+        }
+        ~SmallCache() { sqlite3_exec(db, kStoreCacheSize, nullptr, nullptr, nullptr); }
+        sqlite3* db;
+    } smallCache(s->db);
+    // Key ids to places in the listing; sub-keys hold their values in runs, so the last one
+    // found is asked first.
+    std::unordered_map<sqlite3_int64, std::size_t> placeOf;
+    {
+        Use u(s->listChildIds);
+        u.Int(1, key->ref.id);
+        int rc;
+        while ((rc = u.Step()) == SQLITE_ROW) {
+            placeOf.emplace(u.ColInt(0), subKeys.size());
+            subKeys.push_back(u.ColBlob(1));
+        }
+        if (rc != SQLITE_DONE) return ERROR_CANTREAD;
+    }
+    valueCounts.assign(subKeys.size(), 0);
+    for (const auto& [id, place] : placeOf) {
+        Use u(s->countValues);
+        u.Int(1, id);
+        if (u.Step() != SQLITE_ROW) return ERROR_CANTREAD;
+        valueCounts[place] = static_cast<std::size_t>(u.ColInt(0));
+    }
+    if (subKeys.empty()) return ERROR_SUCCESS;
+    // One scan of every value in creation order: the order each key lists its values in.
+    Use u(s->allValues);
+    sqlite3_stmt* row = s->allValues;
+    sqlite3_int64 lastKey = 0;
+    std::size_t lastPlace = 0;
+    bool lastListed = false;
+    const auto bytes = [row](int column) {
+        const void* p = sqlite3_column_blob(row, column);
+        const int n = sqlite3_column_bytes(row, column);
+        return p ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n))
+                 : std::string_view();
+    };
+    int rc;
+    while ((rc = u.Step()) == SQLITE_ROW) {
+        const sqlite3_int64 id = u.ColInt(0);
+        if (id != lastKey || lastKey == 0) {
+            const auto it = placeOf.find(id);
+            lastKey = id;
+            lastListed = it != placeOf.end();
+            if (lastListed) lastPlace = it->second;
+        }
+        if (!lastListed) continue;
+        SubKeyValue value;
+        value.subKey = lastPlace;
+        value.name = bytes(1);
+        value.type = static_cast<DWORD>(sqlite3_column_int64(row, 2));
+        value.data = bytes(3);
+        visit(value);
+    }
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTREAD;
 }

@@ -109,6 +109,9 @@ struct Store {
     sqlite3_stmt* listChildren = nullptr;
     sqlite3_stmt* hasChildren = nullptr;
     sqlite3_stmt* listValues = nullptr;
+    sqlite3_stmt* listChildIds = nullptr;
+    sqlite3_stmt* allValues = nullptr;
+    sqlite3_stmt* countValues = nullptr;
     sqlite3_stmt* getValue = nullptr;
     sqlite3_stmt* upsertValue = nullptr;
     sqlite3_stmt* deleteValue = nullptr;
@@ -125,11 +128,12 @@ struct Store {
     sqlite3_stmt* rollbackTo = nullptr;
 
     std::vector<sqlite3_stmt**> All() {
-        return {&findChild,         &insertKey,         &keyExists,    &listChildren,
-                &hasChildren,       &listValues,        &getValue,     &upsertValue,
-                &deleteValue,       &deleteKeyValues,   &deleteKeyRow, &deleteTreeValues,
-                &deleteDescendants, &pragmaDataVersion, &begin,        &commit,
-                &rollback,          &savepoint,         &release,      &rollbackTo};
+        return {&findChild,         &insertKey,    &keyExists,        &listChildren,
+                &hasChildren,       &listValues,   &listChildIds,     &allValues,
+                &countValues,       &getValue,     &upsertValue,      &deleteValue,
+                &deleteKeyValues,   &deleteKeyRow, &deleteTreeValues, &deleteDescendants,
+                &pragmaDataVersion, &begin,        &commit,           &rollback,
+                &savepoint,         &release,      &rollbackTo};
     }
 
     ~Store() {
@@ -158,6 +162,8 @@ extern std::unique_ptr<Store> g_store;
 extern int g_lastFailure;
 // Why the last OpenStore failed.
 extern StoreProblem g_openProblem;
+// The page cache of the open store.
+inline constexpr const char* kStoreCacheSize = "PRAGMA cache_size=-16384";
 // PRAGMA quick_check answers "ok".
 bool FileIntact(sqlite3* db);
 

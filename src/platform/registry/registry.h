@@ -8,6 +8,7 @@
 // Sub-keys are listed in name order ignoring case, values in the order they were first created.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -171,3 +172,18 @@ struct RegistryValue {
 LONG RegListValues(HKEY key, std::vector<RegistryValue>& out);
 // Every sub-key name in listing order.
 LONG RegListSubKeys(HKEY key, std::vector<std::string>& out);
+
+// One value handed over by RegVisitSubKeyValues; the views last until the visit returns.
+struct SubKeyValue {
+    std::size_t subKey = 0;  // its key's place in the listing of sub-keys
+    std::string_view name;
+    DWORD type = REG_NONE;
+    std::string_view data;  // raw bytes; a REG_SZ keeps its terminating zero
+};
+// Every value of every direct sub-key of key in one pass over the store, for a caller that reads
+// a whole tree. Before the first visit, subKeys holds the sub-key names in listing order and
+// valueCounts how many values each has. Each sub-key's values come in their listing order; the
+// values of different sub-keys may come interleaved. On a failure the visits made so far stand.
+LONG RegVisitSubKeyValues(HKEY key, std::vector<std::string>& subKeys,
+                          std::vector<std::size_t>& valueCounts,
+                          const std::function<void(const SubKeyValue&)>& visit);

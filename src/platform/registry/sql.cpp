@@ -186,8 +186,10 @@ std::optional<sqlite3_int64> QueryInt(sqlite3* db, const char* sql, int& result)
     return value;
 }
 
-// An empty file, or one of our stores that is not newer than this program and is intact.
-StoreProblem CheckStoreFile(sqlite3* db) {
+// An empty file, or one of our stores that is not newer than this program and is intact;
+// current tells whether it already holds this program's schema and the three roots.
+StoreProblem CheckStoreFile(sqlite3* db, bool& current) {
+    current = false;
     int result = SQLITE_OK;
     const auto tables =
         QueryInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", result);
@@ -200,7 +202,10 @@ StoreProblem CheckStoreFile(sqlite3* db) {
     if (!ours || !version) return ProblemOfResult(sqlite3_extended_errcode(db));
     if (*ours != 2 || *version < 1) return StoreProblem::NotAStore;
     if (*version > kStoreFormat) return StoreProblem::NewerFormat;
-    return FileIntact(db) ? StoreProblem::None : StoreProblem::Damaged;
+    if (!FileIntact(db)) return StoreProblem::Damaged;
+    const auto roots = QueryInt(db, "SELECT count(*) FROM keys WHERE id IN (1, 2, 3)", result);
+    current = *version == kStoreFormat && roots && *roots == 3;
+    return StoreProblem::None;
 }
 
 bool Exec(sqlite3* db, const char* sql) {
@@ -236,18 +241,22 @@ bool OpenStore(const std::string& path, bool plain) {
         return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
     sqlite3_extended_result_codes(s->db, 1);
     sqlite3_busy_timeout(s->db, g_busyTimeoutMs);
+    bool current = false;
     if (!path.empty()) {
         // What is not ours is never written; what is damaged is left as it is for recovery.
-        if (const StoreProblem problem = CheckStoreFile(s->db); problem != StoreProblem::None)
+        if (const StoreProblem problem = CheckStoreFile(s->db, current);
+            problem != StoreProblem::None)
             return refuse(problem);
         if (!Exec(s->db, "PRAGMA journal_mode=WAL"))
             return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
     }
     Exec(s->db, "PRAGMA synchronous=FULL");
-    Exec(s->db, "PRAGMA cache_size=-16384");
+    Exec(s->db, kStoreCacheSize);
+    // The write lock is taken to see that the store can be written; a store that holds the
+    // schema already is not written to by opening it.
     if (!Exec(s->db, "BEGIN IMMEDIATE"))
         return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
-    if (!Exec(s->db, kSchema) || !Exec(s->db, "COMMIT")) {
+    if ((!current && !Exec(s->db, kSchema)) || !Exec(s->db, "COMMIT")) {
         const StoreProblem problem = ProblemOfResult(sqlite3_extended_errcode(s->db));
         Exec(s->db, "ROLLBACK");
         return refuse(problem);
@@ -263,6 +272,9 @@ bool OpenStore(const std::string& path, bool plain) {
         {&s->listChildren, "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded"},
         {&s->hasChildren, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1"},
         {&s->listValues, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id"},
+        {&s->listChildIds, "SELECT id, name FROM keys WHERE parent = ?1 ORDER BY folded"},
+        {&s->allValues, "SELECT key, name, type, data FROM vals ORDER BY id"},
+        {&s->countValues, "SELECT count(*) FROM vals WHERE key = ?1"},
         {&s->getValue, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2"},
         {&s->upsertValue,
          "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"

@@ -90,6 +90,10 @@ class CDialog : public CWnd {
     void KillTimer(UINT id);
     bool WatchFolder(const std::string& folder);
 
+    // The main window was shown for the first time (headless: right after OnInitDialog); what
+    // need not delay the window's first picture goes here.
+    virtual void OnShown() {}
+
     // Host side: the client area was resized by the user or the window manager.
     void ClientResized(UINT type, int cx, int cy);
     void SetIconic(bool iconic) { m_iconic = iconic; }
