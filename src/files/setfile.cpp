@@ -1,6 +1,7 @@
 #include "files/setfile.h"
 
 #include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <new>
 #include <numeric>
@@ -18,14 +19,16 @@
 #include "store/registrystore.h"
 
 int g_setReadFailed = 0;
+int g_setReadChanged = 0;
 
 namespace {
 
 constexpr const char* kWrongFormat = "Wrong file format.";
 
-// Reads the whole file into the local lists; the collection is not looked at.
-SetReadResult ParseSetFile(const std::string& path, CStringArray& groups,
-                           CBookmarkArray& bookmarks) {
+// Reads the whole file: its group lines into groups, each bookmark line handed to take with
+// the index in groups of the group it follows. The collection is not looked at.
+template <typename Take>
+SetReadResult ParseSetFile(const std::string& path, CStringArray& groups, Take&& take) {
     try {
         CStdioFile file(path, CStdioFile::modeRead | CStdioFile::typeText);
         std::string line;
@@ -38,8 +41,8 @@ SetReadResult ParseSetFile(const std::string& path, CStringArray& groups,
             const std::size_t equals = line.find('=');
             if (equals == std::string::npos || equals == 0) continue;
             if (groups.empty()) return SetReadResult::wrongFormat;
-            bookmarks.push_back(
-                CBookmark{line.substr(equals + 1), line.substr(0, equals), groups.back()});
+            const std::string_view text(line);
+            take(text.substr(0, equals), text.substr(equals + 1), groups.size() - 1);
         }
         file.Close();
     } catch (const CFileException&) {
@@ -48,6 +51,15 @@ SetReadResult ParseSetFile(const std::string& path, CStringArray& groups,
         return SetReadResult::wrongFormat;
     }
     return groups.empty() ? SetReadResult::noGroup : SetReadResult::read;
+}
+
+// Every bookmark of the file, each carrying its group's name.
+SetReadResult ParseSetFile(const std::string& path, CStringArray& groups,
+                           CBookmarkArray& bookmarks) {
+    return ParseSetFile(
+        path, groups, [&](std::string_view name, std::string_view url, std::size_t group) {
+            bookmarks.push_back(CBookmark{std::string(url), std::string(name), groups[group]});
+        });
 }
 
 void ReportBadFile() {
@@ -60,13 +72,16 @@ using NameSet = std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual>;
 // The file's groups with storable names. A group whose name had to change, and any group equal
 // to such a name ignoring case, joins the first group of that name (known groups first): it is
 // listed once, and its bookmarks carry that group's name. Other repeats stay as they are read.
-void MakeGroupsStorable(CStringArray& groups, CBookmarkArray& bookmarks,
-                        const CStringArray& known) {
+// groupOf tells, for each group as read, the name its bookmarks carry; it is empty when no name
+// changed (each keeps its own).
+void MakeGroupsStorable(CStringArray& groups, CStringArray& groupOf, const CStringArray& known) {
     std::unordered_set<std::string, NoCaseHash, NoCaseEqual> changed;
-    for (std::string& group : groups) {
-        if (IsStorableGroupName(group)) continue;
-        group = MakeStorableGroupName(group);
-        changed.insert(group);
+    std::vector<bool> wasStorable(groups.size(), true);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (IsStorableGroupName(groups[i])) continue;
+        wasStorable[i] = false;
+        groups[i] = MakeStorableGroupName(groups[i]);
+        changed.insert(groups[i]);
     }
     if (changed.empty()) return;
 
@@ -76,19 +91,35 @@ void MakeGroupsStorable(CStringArray& groups, CBookmarkArray& bookmarks,
     }
     CStringArray listed;
     listed.reserve(groups.size());
-    for (std::string& group : groups) {
+    for (const std::string& group : groups) {
         if (!changed.contains(group)) {
-            listed.push_back(std::move(group));
+            listed.push_back(group);
         } else if (first.find(group) == first.end()) {
             first.try_emplace(*changed.find(group), group);
-            listed.push_back(std::move(group));
+            listed.push_back(group);
+        }
+    }
+    groupOf.resize(groups.size());
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (wasStorable[i] && !changed.contains(groups[i])) {
+            groupOf[i] = groups[i];
+        } else {
+            groupOf[i] = first.find(groups[i])->second;
         }
     }
     groups = std::move(listed);
-    for (CBookmark& bookmark : bookmarks) {
-        if (IsStorableGroupName(bookmark.m_group) && !changed.contains(bookmark.m_group)) continue;
-        bookmark.m_group = first.find(MakeStorableGroupName(bookmark.m_group))->second;
-    }
+}
+
+void MakeGroupsStorable(CStringArray& groups, CBookmarkArray& bookmarks,
+                        const CStringArray& known) {
+    CStringArray groupOf;
+    const CStringArray read = groups;
+    MakeGroupsStorable(groups, groupOf, known);
+    if (groupOf.empty()) return;
+    std::unordered_map<std::string_view, const std::string*> carried;
+    for (std::size_t i = 0; i < read.size(); ++i) carried.try_emplace(read[i], &groupOf[i]);
+    for (CBookmark& bookmark : bookmarks)
+        bookmark.m_group = *carried.find(bookmark.m_group)->second;
 }
 
 // The part the readers share: anything but read, with a wrong file reported already, when the
@@ -169,6 +200,7 @@ void WriteSetFile(const std::string& path) {
 namespace {
 
 SetReadResult ReadWholeSet(const std::string& path, bool storable) {
+    g_setReadChanged = 0;
     CStringArray groups;
     CBookmarkArray bookmarks;
     const CStringArray none;
@@ -179,6 +211,7 @@ SetReadResult ReadWholeSet(const std::string& path, bool storable) {
     NameSlots slots;
     for (CBookmark& bookmark : bookmarks)
         bookmark.m_name = slots.Claim(bookmark.m_group, bookmark.m_name, bookmark.m_url);
+    g_setReadChanged = groups != g_groups || bookmarks != g_bookmarks ? 1 : 0;
     g_groups = std::move(groups);
     g_bookmarks = std::move(bookmarks);
     g_noStoredGroups = 0;
@@ -206,44 +239,83 @@ SetReadResult ImportSetFile(const std::string& path) {
 }
 
 SetReadResult MergeSetFile(const std::string& path) {
+    g_setReadFailed = 0;
+    g_setReadChanged = 0;
+    // The file is taken line by line: only what is new is kept, the file's groups and the
+    // bookmarks whose address the collection (or the file before them) does not hold yet,
+    // each with the index of the group it follows.
+    struct Newcomer {
+        CBookmark bookmark;
+        std::size_t group;
+    };
     CStringArray groups;
-    CBookmarkArray bookmarks;
-    if (const SetReadResult result = LoadSetFile(path, groups, bookmarks, &g_groups);
-        result != SetReadResult::read)
-        return result;
+    CStringArray groupOf;
+    std::deque<Newcomer> newcomers;  // the address set looks into them: they must not move
+    std::vector<std::size_t> newGroups;
+    NameSlots slots;
+    SetReadResult parsed = SetReadResult::read;
+    {
+        NameSet knownUrls;
+        try {
+            knownUrls.reserve(g_bookmarks.size());
+            for (const CBookmark& bookmark : g_bookmarks) knownUrls.insert(bookmark.m_url);
+        } catch (const std::bad_alloc&) {
+            parsed = SetReadResult::wrongFormat;
+        }
+        if (parsed == SetReadResult::read) {
+            parsed = ParseSetFile(
+                path, groups, [&](std::string_view name, std::string_view url, std::size_t group) {
+                    if (knownUrls.contains(url)) return;
+                    newcomers.push_back(
+                        Newcomer{CBookmark{std::string(url), std::string(name), {}}, group});
+                    knownUrls.insert(newcomers.back().bookmark.m_url);
+                });
+        }
+    }
+    const auto giveUp = [&] {
+        // Whatever was read goes before the box, which may wait a long time for the user.
+        CStringArray().swap(groups);
+        std::deque<Newcomer>().swap(newcomers);
+        ReportBadFile();
+        return SetReadResult::wrongFormat;
+    };
+    if (parsed == SetReadResult::noGroup) {
+        g_setReadFailed = 1;
+        return parsed;
+    }
+    if (parsed != SetReadResult::read) return giveUp();
 
     // Decide everything first and make room, so the appends below cannot fail halfway.
-    std::vector<std::size_t> newGroups;
-    std::vector<std::size_t> newBookmarks;
     try {
+        MakeGroupsStorable(groups, groupOf, g_groups);
+        for (Newcomer& newcomer : newcomers)
+            newcomer.bookmark.m_group =
+                groupOf.empty() ? groups[newcomer.group] : groupOf[newcomer.group];
         {
             NameSet knownGroups(g_groups.begin(), g_groups.end());
             for (std::size_t i = 0; i < groups.size(); ++i) {
                 if (knownGroups.insert(groups[i]).second) newGroups.push_back(i);
             }
         }
-        {
-            NameSet knownUrls;
-            knownUrls.reserve(g_bookmarks.size() + bookmarks.size());
-            for (const CBookmark& bookmark : g_bookmarks) knownUrls.insert(bookmark.m_url);
-            for (std::size_t i = 0; i < bookmarks.size(); ++i) {
-                if (knownUrls.insert(bookmarks[i].m_url).second) newBookmarks.push_back(i);
-            }
+        // Only the groups that take a newcomer need their names held.
+        if (!newcomers.empty()) {
+            NameSet taking;
+            for (const Newcomer& newcomer : newcomers) taking.insert(newcomer.bookmark.m_group);
+            for (const CBookmark& bookmark : g_bookmarks)
+                if (taking.contains(bookmark.m_group)) slots.Hold(bookmark);
         }
-        // The sets looked into the arrays, so they are gone before the arrays may move.
         g_groups.reserve(g_groups.size() + newGroups.size());
-        g_bookmarks.reserve(g_bookmarks.size() + newBookmarks.size());
+        g_bookmarks.reserve(g_bookmarks.size() + newcomers.size());
     } catch (const std::bad_alloc&) {
-        ReportBadFile();
-        return SetReadResult::wrongFormat;
+        return giveUp();
     }
     for (std::size_t i : newGroups) g_groups.push_back(std::move(groups[i]));
-    NameSlots slots(g_bookmarks);
-    for (std::size_t i : newBookmarks) {
-        CBookmark& bookmark = bookmarks[i];
+    for (Newcomer& newcomer : newcomers) {
+        CBookmark& bookmark = newcomer.bookmark;
         bookmark.m_name = slots.Claim(bookmark.m_group, bookmark.m_name, bookmark.m_url);
         g_bookmarks.push_back(std::move(bookmark));
     }
+    g_setReadChanged = !newGroups.empty() || !newcomers.empty() ? 1 : 0;
     g_noStoredGroups = 0;
     return SetReadResult::read;
 }

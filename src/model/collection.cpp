@@ -29,9 +29,12 @@ std::string SlotOf(const std::string& group, const std::string& name) {
 NameSlots::NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip) {
     m_urls.reserve(bookmarks.size());
     for (const CBookmark& bookmark : bookmarks) {
-        if (&bookmark != skip)
-            m_urls.try_emplace(SlotOf(bookmark.m_group, bookmark.m_name), bookmark.m_url);
+        if (&bookmark != skip) Hold(bookmark);
     }
+}
+
+void NameSlots::Hold(const CBookmark& bookmark) {
+    m_urls.try_emplace(SlotOf(bookmark.m_group, bookmark.m_name), bookmark.m_url);
 }
 
 std::string NameSlots::Claim(const std::string& group, const std::string& name,

@@ -40,6 +40,8 @@ class NameSlots {
     NameSlots() = default;
     // Every bookmark of the array but skip holds its slot.
     explicit NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip = nullptr);
+    // The bookmark holds its slot (unless one of that name held it first).
+    void Hold(const CBookmark& bookmark);
     // Room for this many slots, for a caller about to claim many.
     void Reserve(std::size_t count) { m_urls.reserve(count); }
     // The name the newcomer takes; its slot is held from then on.

@@ -116,6 +116,10 @@ struct Store {
     sqlite3_stmt* deleteKeyRow = nullptr;
     sqlite3_stmt* deleteTreeValues = nullptr;
     sqlite3_stmt* deleteDescendants = nullptr;
+    sqlite3_stmt* listValueRows = nullptr;
+    sqlite3_stmt* insertValue = nullptr;
+    sqlite3_stmt* updateValueRow = nullptr;
+    sqlite3_stmt* deleteValueRow = nullptr;
     sqlite3_stmt* pragmaDataVersion = nullptr;
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
@@ -128,7 +132,8 @@ struct Store {
         return {&findChild,         &insertKey,         &keyExists,    &listChildren,
                 &hasChildren,       &listValues,        &getValue,     &upsertValue,
                 &deleteValue,       &deleteKeyValues,   &deleteKeyRow, &deleteTreeValues,
-                &deleteDescendants, &pragmaDataVersion, &begin,        &commit,
+                &deleteDescendants, &listValueRows,     &insertValue,  &updateValueRow,
+                &deleteValueRow,    &pragmaDataVersion, &begin,        &commit,
                 &rollback,          &savepoint,         &release,      &rollbackTo};
     }
 

@@ -171,3 +171,17 @@ struct RegistryValue {
 LONG RegListValues(HKEY key, std::vector<RegistryValue>& out);
 // Every sub-key name in listing order.
 LONG RegListSubKeys(HKEY key, std::vector<std::string>& out);
+
+// --- Replacing what a key holds -----------------------------------------------------------
+
+// One REG_SZ value: its name and its text (stored with a terminating zero).
+struct RegistryText {
+    std::string_view name;
+    std::string_view text;
+};
+// Leaves the key holding exactly these values, as deleting all its values and then setting
+// these one by one would (a name repeated ignoring case keeps its first place and spelling and
+// its last text), but writes only what differs: values already in that order stay where they
+// are, a changed text is updated in place, the rest is deleted or appended. Sub-keys are not
+// touched. One level of transaction: all of it or none.
+LONG RegReplaceStringValues(HKEY key, const std::vector<RegistryText>& values);
