@@ -199,6 +199,32 @@ void WriteSetFile(const std::string& path) {
 
 namespace {
 
+// Each bookmark takes a free name of its group, in file order. Names of different groups never
+// meet, so each group is done with slots of its own: a small map instead of one of the file.
+void ClaimNamesByGroup(CBookmarkArray& bookmarks) {
+    std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual> bucketOf;
+    std::vector<std::size_t> bucket(bookmarks.size());
+    std::vector<std::size_t> start(1, 0);
+    for (std::size_t b = 0; b < bookmarks.size(); ++b) {
+        const auto [it, fresh] = bucketOf.try_emplace(bookmarks[b].m_group, start.size() - 1);
+        if (fresh) start.push_back(0);
+        bucket[b] = it->second;
+        ++start[it->second + 1];
+    }
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<std::size_t> members(bookmarks.size());
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (std::size_t b = 0; b < bookmarks.size(); ++b) members[next[bucket[b]]++] = b;
+    for (std::size_t g = 0; g + 1 < start.size(); ++g) {
+        NameSlots slots;
+        slots.Reserve(start[g + 1] - start[g]);
+        for (std::size_t k = start[g]; k < start[g + 1]; ++k) {
+            CBookmark& bookmark = bookmarks[members[k]];
+            bookmark.m_name = slots.Claim(bookmark.m_group, bookmark.m_name, bookmark.m_url);
+        }
+    }
+}
+
 SetReadResult ReadWholeSet(const std::string& path, bool storable) {
     g_setReadChanged = 0;
     CStringArray groups;
@@ -208,9 +234,7 @@ SetReadResult ReadWholeSet(const std::string& path, bool storable) {
             LoadSetFile(path, groups, bookmarks, storable ? &none : nullptr);
         result != SetReadResult::read)
         return result;
-    NameSlots slots;
-    for (CBookmark& bookmark : bookmarks)
-        bookmark.m_name = slots.Claim(bookmark.m_group, bookmark.m_name, bookmark.m_url);
+    ClaimNamesByGroup(bookmarks);
     g_setReadChanged = groups != g_groups || bookmarks != g_bookmarks ? 1 : 0;
     g_groups = std::move(groups);
     g_bookmarks = std::move(bookmarks);

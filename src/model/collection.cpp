@@ -15,16 +15,11 @@ void ResetCollection() {
     CBookmarkArray().swap(g_deletedBookmarks);
 }
 
-namespace {
-
-std::string SlotOf(const std::string& group, const std::string& name) {
-    std::string slot = FoldCase(group);
-    slot += '\0';
-    slot += FoldCase(name);
-    return slot;
+std::string& NameSlots::SlotOf(std::string_view group, std::string_view name) {
+    m_slot.assign(group).push_back('\0');
+    m_slot.append(name);
+    return m_slot;
 }
-
-}  // namespace
 
 NameSlots::NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip) {
     m_urls.reserve(bookmarks.size());
@@ -47,9 +42,13 @@ std::string NameSlots::Claim(const std::string& group, const std::string& name,
                              const std::string& url, bool& exactCopy) {
     for (int n = 1;; ++n) {
         std::string candidate = n == 1 ? name : name + " (" + std::to_string(n) + ")";
-        const auto [slot, free] = m_urls.try_emplace(SlotOf(group, candidate), url);
-        exactCopy = !free;
-        if (free || slot->second == url) return candidate;
+        const auto slot = m_urls.find(std::string_view(SlotOf(group, candidate)));
+        exactCopy = slot != m_urls.end();
+        if (!exactCopy) {
+            m_urls.emplace(m_slot, url);
+            return candidate;
+        }
+        if (slot->second == url) return candidate;
     }
 }
 

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/ground/strings.h"
 
 struct CBookmark {
     std::string m_url;
@@ -51,7 +54,11 @@ class NameSlots {
                       bool& exactCopy);
 
   private:
-    std::unordered_map<std::string, std::string> m_urls;  // folded "group\0name" -> address
+    std::string& SlotOf(std::string_view group, std::string_view name);
+
+    // "group\0name" -> address, compared ignoring case.
+    std::unordered_map<std::string, std::string, NoCaseHash, NoCaseEqual> m_urls;
+    std::string m_slot;  // the slot looked up last
 };
 
 // The same for one newcomer against the whole collection (self, when it is in g_bookmarks,

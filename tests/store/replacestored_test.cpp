@@ -166,6 +166,11 @@ std::vector<ReplaceCase> Cases() {
         }));
     add("no group the store can hold", SeedStore,
         std::make_pair(CStringArray{"a\\b"}, CBookmarkArray{B("a\\b", "X", "http://x/")}));
+    add("many appended, some names repeated", SeedStore, with([](CStringArray&, CBookmarkArray& b) {
+            for (int i = 0; i < 75; ++i)
+                b.push_back(B("News", "Item " + std::to_string(i % 60),
+                              "http://item.example/" + std::to_string(i)));
+        }));
     add("a bookmark without a name", SeedStore, with([](CStringArray&, CBookmarkArray& b) {
             b.push_back(B("Work", "", "http://default.example/"));
         }));

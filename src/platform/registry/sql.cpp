@@ -257,6 +257,13 @@ bool OpenStore(const std::string& path, bool plain) {
         sqlite3_stmt** stmt;
         const char* text;
     };
+    std::string insertRows = "INSERT INTO vals(key, name, folded, type, data) VALUES ";
+    for (std::size_t r = 0; r < kInsertRows; ++r) {
+        const int p = static_cast<int>(r) * 5;
+        insertRows += (r ? ", (?" : "(?") + std::to_string(p + 1) + ", ?" + std::to_string(p + 2) +
+                      ", ?" + std::to_string(p + 3) + ", ?" + std::to_string(p + 4) + ", ?" +
+                      std::to_string(p + 5) + ")";
+    }
     const Sql statements[] = {
         {&s->findChild, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2"},
         {&s->insertKey, "INSERT INTO keys(parent, name, folded) VALUES (?1, ?2, ?3)"},
@@ -284,6 +291,7 @@ bool OpenStore(const std::string& path, bool plain) {
          "SELECT id, name, folded, type, data FROM vals WHERE key = ?1 ORDER BY id"},
         {&s->insertValue,
          "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"},
+        {&s->insertValues, insertRows.c_str()},
         {&s->updateValueRow, "UPDATE vals SET type = ?2, data = ?3 WHERE id = ?1"},
         {&s->deleteValueRow, "DELETE FROM vals WHERE id = ?1"},
         {&s->pragmaDataVersion, "PRAGMA data_version"},
