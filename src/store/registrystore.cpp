@@ -326,33 +326,19 @@ bool ReplaceStoredCollection() {
     if (!groupsKey.get() || RegReplaceStringValues(groupsKey.get(), {}) != ERROR_SUCCESS)
         return false;
 
-    std::vector<std::string> stored;
-    if (RegListSubKeys(groupsKey.get(), stored) != ERROR_SUCCESS) return false;
-    std::unordered_map<std::string_view, std::string_view, NoCaseHash, NoCaseEqual> wanted;
-    wanted.reserve(byGroup.groups.size());
-    for (const std::string* group : byGroup.groups) wanted.emplace(*group, *group);
-    // A group that is gone, or whose name changed in case only, loses its key.
-    for (const std::string& name : stored) {
-        const auto it = wanted.find(name);
-        if ((it == wanted.end() || it->second != name) &&
-            !Gone(RegDeleteTreeA(groupsKey.get(), name)))
-            return false;
-    }
+    std::vector<RegistrySubKey> keys;
+    keys.reserve(byGroup.groups.size());
     std::vector<RegistryText> values;
+    values.reserve(byGroup.members.size());
     for (std::size_t g = 0; g < byGroup.groups.size(); ++g) {
-        OpenedKey key(groupsKey.get(), *byGroup.groups[g]);
-        if (!key.get()) return false;
-        DWORD subKeys = 0;
-        if (RegQueryInfoKeyA(key.get(), &subKeys, nullptr) != ERROR_SUCCESS) return false;
-        // Keys below a group key (stored by an older copy) go, as the rewrite takes them.
-        if (subKeys > 0 && RegDeleteTreeA(key.get(), "") != ERROR_SUCCESS) return false;
-        values.clear();
+        keys.push_back(RegistrySubKey{*byGroup.groups[g], values.size(),
+                                      byGroup.start[g + 1] - byGroup.start[g]});
         for (std::uint32_t k = byGroup.start[g]; k < byGroup.start[g + 1]; ++k) {
             const CBookmark& bookmark = g_bookmarks[byGroup.members[k]];
             values.push_back(RegistryText{bookmark.m_name, bookmark.m_url});
         }
-        if (RegReplaceStringValues(key.get(), values) != ERROR_SUCCESS) return false;
     }
+    if (RegReplaceSubKeys(groupsKey.get(), keys, values) != ERROR_SUCCESS) return false;
     return txn.Commit();
 }
 

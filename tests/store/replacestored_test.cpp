@@ -171,6 +171,36 @@ std::vector<ReplaceCase> Cases() {
                 b.push_back(B("News", "Item " + std::to_string(i % 60),
                               "http://item.example/" + std::to_string(i)));
         }));
+    // Enough groups that the store's rows are read in one pass over all of them.
+    const auto hundred = [] {
+        SeedStore();
+        for (int g = 0; g < 100; ++g)
+            for (int v = 0; v < 3; ++v)
+                Put(kUrls + "G" + std::to_string(g), "V" + std::to_string(v),
+                    "http://g" + std::to_string(g) + "/" + std::to_string(v));
+    };
+    CStringArray hundredGroups = groups;
+    CBookmarkArray hundredBookmarks = bookmarks;
+    for (int g = 0; g < 100; ++g) {
+        hundredGroups.push_back("G" + std::to_string(g));
+        for (int v = 0; v < 3; ++v)
+            hundredBookmarks.push_back(B("G" + std::to_string(g), "V" + std::to_string(v),
+                                         "http://g" + std::to_string(g) + "/" + std::to_string(v)));
+    }
+    add("a hundred groups again", hundred, std::make_pair(hundredGroups, hundredBookmarks));
+    add("a hundred groups, some changed", hundred, [&] {
+        CStringArray g = hundredGroups;
+        CBookmarkArray b = hundredBookmarks;
+        g.erase(g.begin() + 10);          // G7 goes
+        g[20] = "g18";                    // G18 renamed in case
+        std::swap(b[28], b[29]);          // two of G8 change places
+        b[40].m_url = "http://changed/";  // one address of G12
+        b.erase(b.begin() + 50);          // one bookmark of G15 goes
+        b.push_back(B("G99", "V9", "http://appended/"));
+        for (CBookmark& bookmark : b)
+            if (bookmark.m_group == "G18") bookmark.m_group = "g18";
+        return std::make_pair(g, b);
+    }());
     add("a bookmark without a name", SeedStore, with([](CStringArray&, CBookmarkArray& b) {
             b.push_back(B("Work", "", "http://default.example/"));
         }));
@@ -245,12 +275,15 @@ TEST_F(ReplaceStored, LeavesTheStoreExactlyAsTheWholeRewrite) {
 }
 
 TEST_F(ReplaceStored, TheSameCollectionAgainWritesNothing) {
-    for (int size : {0, 1, 3, 1000}) {
-        SCOPED_TRACE(size);
+    // Two groups compare key by key, two hundred in one pass over the store's rows.
+    for (const auto& [groups, size] : {std::pair{2, 0}, {2, 1}, {2, 3}, {2, 1000}, {200, 1000}}) {
+        SCOPED_TRACE(std::to_string(groups) + " groups, " + std::to_string(size) + " bookmarks");
         Fresh();
-        g_groups = {"One", "Two"};
+        for (int g = 0; g < groups; ++g) g_groups.push_back("Group " + std::to_string(g));
+        // Bookmarks name their groups in another case, as the list matches them.
         for (int i = 0; i < size; ++i)
-            g_bookmarks.push_back(B(i % 2 ? "One" : "two", "Name " + std::to_string(i),
+            g_bookmarks.push_back(B("GROUP " + std::to_string(i % groups),
+                                    "Name " + std::to_string(i),
                                     "http://example.com/" + std::to_string(i)));
         ASSERT_TRUE(ReplaceStoredCollection());
         const std::vector<std::string> before = StoreDump();

@@ -119,7 +119,9 @@ struct Store {
     sqlite3_stmt* deleteKeyRow = nullptr;
     sqlite3_stmt* deleteTreeValues = nullptr;
     sqlite3_stmt* deleteDescendants = nullptr;
+    sqlite3_stmt* listChildIds = nullptr;
     sqlite3_stmt* listValueRows = nullptr;
+    sqlite3_stmt* scanValueRows = nullptr;
     sqlite3_stmt* insertValue = nullptr;
     sqlite3_stmt* insertValues = nullptr;  // kInsertRows rows at once
     sqlite3_stmt* updateValueRow = nullptr;
@@ -133,15 +135,13 @@ struct Store {
     sqlite3_stmt* rollbackTo = nullptr;
 
     std::vector<sqlite3_stmt**> All() {
-        return {&findChild,         &insertKey,      &keyExists,
-                &listChildren,      &hasChildren,    &listValues,
-                &getValue,          &upsertValue,    &deleteValue,
-                &deleteKeyValues,   &deleteKeyRow,   &deleteTreeValues,
-                &deleteDescendants, &listValueRows,  &insertValue,
-                &insertValues,      &updateValueRow, &deleteValueRow,
-                &pragmaDataVersion, &begin,          &commit,
-                &rollback,          &savepoint,      &release,
-                &rollbackTo};
+        return {&findChild,         &insertKey,       &keyExists,      &listChildren,
+                &hasChildren,       &listValues,      &getValue,       &upsertValue,
+                &deleteValue,       &deleteKeyValues, &deleteKeyRow,   &deleteTreeValues,
+                &deleteDescendants, &listChildIds,    &listValueRows,  &scanValueRows,
+                &insertValue,       &insertValues,    &updateValueRow, &deleteValueRow,
+                &pragmaDataVersion, &begin,           &commit,         &rollback,
+                &savepoint,         &release,         &rollbackTo};
     }
 
     ~Store() {

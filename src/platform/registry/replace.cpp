@@ -1,149 +1,183 @@
-// Replacing the values of a key by writing only the difference: a whole collection stored
-// again after an import finds most of its values in place and leaves them untouched. Names and
-// texts are gathered in one buffer per call, not one string each, and appended values go in
-// with one statement for many rows: a million bookmarks pass through here at once.
+// Replacing what keys hold by writing only the difference: a whole collection stored again
+// after an import finds most of its values in place and leaves them untouched.
+//
+// Every key keeps the longest head of its wanted values that it holds in the same order,
+// spelled alike (a changed text is updated in place); its other values are deleted and the
+// rest of the wanted ones appended, as new rows list last. The stored rows are read once, in id
+// order, so each key's rows pass in its listing order and the head is found as they pass: by
+// one scan of the whole table when many keys are compared (a million bookmarks read in a
+// fraction of the time one query a key takes), by one query a key when few are.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/ground/strings.h"
 #include "platform/registry/internal.h"
 
 using namespace registry_detail;
 
 namespace {
 
-// A piece of a call's buffer.
-struct Span {
-    std::size_t at = 0;
-    std::size_t size = 0;
-};
-
-class Buffer {
-  public:
-    Span Add(std::string_view text) {
-        const Span span{m_bytes.size(), text.size()};
-        m_bytes.append(text);
-        return span;
-    }
-    Span AddFolded(std::string_view text) {
-        const Span span = Add(text);
-        for (std::size_t i = span.at; i < span.at + span.size; ++i)
-            if (m_bytes[i] >= 'a' && m_bytes[i] <= 'z')
-                m_bytes[i] = static_cast<char>(m_bytes[i] - 32);
-        return span;
-    }
-    std::string_view View(Span span) const {
-        return std::string_view(m_bytes).substr(span.at, span.size);
-    }
-    void Reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
-
-  private:
-    std::string m_bytes;
-};
+// Above this many keys to compare, one scan of every value beats a query a key.
+constexpr std::size_t kKeysForScan = 64;
 
 struct Wanted {
     std::string_view name;
-    Span folded;
     std::string_view text;
 };
 
-struct Stored {
-    sqlite3_int64 id = 0;
-    Span name;
-    Span folded;
-    DWORD type = REG_NONE;
-    Span data;
-    bool kept = false;
+// One key to be left holding `wanted`, and how far its stored rows matched them.
+struct Plan {
+    std::string_view name;
+    std::vector<Wanted> wanted;
+    sqlite3_int64 id = 0;  // 0: to be made
+    bool stored = false;   // the key was there before: its rows are compared
+    std::size_t head = 0;  // wanted values found in place so far
+    bool broken = false;   // the head ended: every later row goes
+    // Names of rows passed before the head reached them; one of them wanted next ends it.
+    std::unique_ptr<std::unordered_set<std::string, NoCaseHash, NoCaseEqual>> passed;
 };
 
-// Indexes of items in the order of their folded names, equal names in their own order.
-template <typename Item>
-std::vector<std::size_t> ByFoldedName(const std::vector<Item>& items, const Buffer& buffer) {
-    std::vector<std::size_t> order(items.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return buffer.View(items[a].folded) < buffer.View(items[b].folded);
-    });
-    return order;
-}
+struct Update {
+    sqlite3_int64 id;
+    std::string_view text;
+};
+
+// The changes the rows call for, made once the reading is done.
+struct Changes {
+    std::vector<sqlite3_int64> deleted;
+    std::vector<Update> updated;
+};
 
 // The values as setting them one by one leaves them: a repeated name keeps its first place and
 // spelling and takes its last text.
-std::vector<Wanted> Dedupe(const std::vector<RegistryText>& values, Buffer& buffer) {
-    std::vector<Wanted> wanted;
-    wanted.reserve(values.size());
-    for (const RegistryText& v : values)
-        wanted.push_back(Wanted{v.name, buffer.AddFolded(v.name), v.text});
-    const std::vector<std::size_t> order = ByFoldedName(wanted, buffer);
+void Dedupe(std::vector<Wanted>& wanted) {
+    if (wanted.size() < 2) return;
+    std::vector<std::size_t> order(wanted.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return CompareNoCase(wanted[a].name, wanted[b].name) < 0;
+    });
     std::vector<bool> repeated(wanted.size(), false);
     bool any = false;
-    for (std::size_t k = 1; k < order.size(); ++k) {
-        const std::size_t first = order[k - 1];
-        const std::size_t again = order[k];
-        if (buffer.View(wanted[first].folded) != buffer.View(wanted[again].folded)) continue;
-        // Equal names are next to each other in their own order; the last text travels back.
-        std::size_t head = k - 1;
-        while (head > 0 && repeated[order[head]]) --head;
-        wanted[order[head]].text = wanted[again].text;
-        repeated[again] = any = true;
+    for (std::size_t k = 1, first = order[0]; k < order.size(); ++k) {
+        // Equal names lie side by side in their own order, the first of them leading.
+        if (!EqualNoCase(wanted[first].name, wanted[order[k]].name)) {
+            first = order[k];
+            continue;
+        }
+        wanted[first].text = wanted[order[k]].text;
+        repeated[order[k]] = any = true;
     }
-    if (!any) return wanted;
-    std::vector<Wanted> once;
-    once.reserve(wanted.size());
+    if (!any) return;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < wanted.size(); ++i)
-        if (!repeated[i]) once.push_back(wanted[i]);
-    return once;
+        if (!repeated[i]) wanted[kept++] = wanted[i];
+    wanted.resize(kept);
 }
 
-bool HoldsText(const Stored& stored, const Buffer& buffer, std::string_view text) {
-    const std::string_view data = buffer.View(stored.data);
-    return stored.type == REG_SZ && data.size() == text.size() + 1 && data.back() == '\0' &&
+bool HoldsText(DWORD type, std::string_view data, std::string_view text) {
+    return type == REG_SZ && data.size() == text.size() + 1 && data.back() == '\0' &&
            data.substr(0, text.size()) == text;
 }
 
-LONG ReadRows(Store* s, sqlite3_int64 key, std::vector<Stored>& rows, Buffer& buffer) {
-    Use u(s->listValueRows);
-    u.Int(1, key);
-    int rc;
-    const auto column = [&](int c) {
-        const void* p = sqlite3_column_blob(s->listValueRows, c);
-        const int n = sqlite3_column_bytes(s->listValueRows, c);
-        return buffer.Add(
-            p ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n))
-              : std::string_view());
-    };
-    while ((rc = u.Step()) == SQLITE_ROW) {
-        Stored row;
-        row.id = u.ColInt(0);
-        row.name = column(1);
-        row.folded = column(2);
-        row.type = static_cast<DWORD>(u.ColInt(3));
-        row.data = column(4);
-        rows.push_back(row);
-    }
-    return rc == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTREAD;
+std::string_view Column(sqlite3_stmt* s, int c) {
+    const void* p = sqlite3_column_blob(s, c);
+    const int n = sqlite3_column_bytes(s, c);
+    return p ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n))
+             : std::string_view();
 }
 
-// Appends the values from first on, kInsertRows a statement while that many are left.
-LONG Append(Store* s, sqlite3_int64 key, const std::vector<Wanted>& wanted, std::size_t first,
-            const Buffer& folded) {
+// One stored row of the plan's key, in listing order.
+void Pass(Plan& plan, sqlite3_int64 id, std::string_view name, DWORD type, std::string_view data,
+          Changes& changes) {
+    if (!plan.broken && plan.head < plan.wanted.size()) {
+        const Wanted& next = plan.wanted[plan.head];
+        if (name == next.name) {
+            if (!HoldsText(type, data, next.text)) changes.updated.push_back({id, next.text});
+            ++plan.head;
+            return;
+        }
+        if (EqualNoCase(name, next.name) || (plan.passed && plan.passed->contains(next.name))) {
+            plan.broken = true;
+        } else {
+            if (!plan.passed) plan.passed = std::make_unique<decltype(plan.passed)::element_type>();
+            plan.passed->emplace(name);
+        }
+    }
+    changes.deleted.push_back(id);
+}
+
+// Each row of a plan's key through Pass: one query a key, or one scan of every value.
+LONG ReadRows(Store* s, std::vector<Plan>& plans, Changes& changes) {
+    std::unordered_map<sqlite3_int64, Plan*> planOf;
+    for (Plan& plan : plans)
+        if (plan.stored) planOf.emplace(plan.id, &plan);
+    if (planOf.empty()) return ERROR_SUCCESS;
+    int rc = SQLITE_DONE;
+    if (planOf.size() > kKeysForScan) {
+        Use u(s->scanValueRows);
+        while ((rc = u.Step()) == SQLITE_ROW) {
+            const auto it = planOf.find(u.ColInt(0));
+            if (it == planOf.end()) continue;
+            Pass(*it->second, u.ColInt(1), Column(s->scanValueRows, 2),
+                 static_cast<DWORD>(u.ColInt(3)), Column(s->scanValueRows, 4), changes);
+        }
+        return rc == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTREAD;
+    }
+    for (const auto& [id, plan] : planOf) {
+        Use u(s->listValueRows);
+        u.Int(1, id);
+        while ((rc = u.Step()) == SQLITE_ROW)
+            Pass(*plan, u.ColInt(1), Column(s->listValueRows, 2), static_cast<DWORD>(u.ColInt(3)),
+                 Column(s->listValueRows, 4), changes);
+        if (rc != SQLITE_DONE) return ERROR_CANTREAD;
+    }
+    return ERROR_SUCCESS;
+}
+
+bool Step(sqlite3_stmt* statement, sqlite3_int64 id) {
+    Use u(statement);
+    u.Int(1, id);
+    return u.Step() == SQLITE_DONE;
+}
+
+bool DeleteTree(Store* s, sqlite3_int64 id) {
+    return Step(s->deleteTreeValues, id) && Step(s->deleteDescendants, id) &&
+           Step(s->deleteKeyRow, id);
+}
+
+// Appends a plan's values from its head on, kInsertRows a statement while that many are left.
+LONG Append(Store* s, const Plan& plan) {
+    std::string folded;
     std::string texts;
-    for (std::size_t i = first; i < wanted.size();) {
-        const std::size_t rows = wanted.size() - i >= kInsertRows ? kInsertRows : 1;
-        sqlite3_stmt* statement = rows == 1 ? s->insertValue : s->insertValues;
-        // Each text with its terminating zero; the buffer does not move once filled.
+    for (std::size_t i = plan.head; i < plan.wanted.size();) {
+        const std::size_t rows = plan.wanted.size() - i >= kInsertRows ? kInsertRows : 1;
+        // The batch's folded names and texts (each with its terminating zero) side by side; the
+        // buffers do not move once filled.
+        folded.clear();
         texts.clear();
-        for (std::size_t r = 0; r < rows; ++r) texts.append(wanted[i + r].text).push_back('\0');
-        Use u(statement);
-        std::size_t at = 0;
         for (std::size_t r = 0; r < rows; ++r) {
-            const Wanted& w = wanted[i + r];
+            folded.append(UpperFold(plan.wanted[i + r].name));
+            texts.append(plan.wanted[i + r].text).push_back('\0');
+        }
+        Use u(rows == 1 ? s->insertValue : s->insertValues);
+        std::size_t atName = 0;
+        std::size_t atText = 0;
+        for (std::size_t r = 0; r < rows; ++r) {
+            const Wanted& w = plan.wanted[i + r];
             const int p = static_cast<int>(r) * 5;
-            u.Int(p + 1, key).Blob(p + 2, w.name).Blob(p + 3, folded.View(w.folded));
-            u.Int(p + 4, REG_SZ).Blob(p + 5, std::string_view(texts).substr(at, w.text.size() + 1));
-            at += w.text.size() + 1;
+            u.Int(p + 1, plan.id).Blob(p + 2, w.name);
+            u.Blob(p + 3, std::string_view(folded).substr(atName, w.name.size()))
+                .Int(p + 4, REG_SZ);
+            u.Blob(p + 5, std::string_view(texts).substr(atText, w.text.size() + 1));
+            atName += w.name.size();
+            atText += w.text.size() + 1;
         }
         if (u.Step() != SQLITE_DONE) return ERROR_CANTWRITE;
         i += rows;
@@ -151,70 +185,122 @@ LONG Append(Store* s, sqlite3_int64 key, const std::vector<Wanted>& wanted, std:
     return ERROR_SUCCESS;
 }
 
+// Compares the plans' keys with what they are to hold and writes the difference.
+LONG Apply(Store* s, std::vector<Plan>& plans) {
+    for (Plan& plan : plans) Dedupe(plan.wanted);
+    Changes changes;
+    if (LONG rc = ReadRows(s, plans, changes); rc != ERROR_SUCCESS) return rc;
+    for (const sqlite3_int64 id : changes.deleted)
+        if (!Step(s->deleteValueRow, id)) return ERROR_CANTWRITE;
+    std::string text;
+    for (const Update& update : changes.updated) {
+        text.assign(update.text).push_back('\0');
+        Use u(s->updateValueRow);
+        u.Int(1, update.id).Int(2, REG_SZ).Blob(3, text);
+        if (u.Step() != SQLITE_DONE) return ERROR_CANTWRITE;
+    }
+    for (const Plan& plan : plans)
+        if (LONG rc = Append(s, plan); rc != ERROR_SUCCESS) return rc;
+    // Every key that may have changed drops its listings.
+    if (!changes.deleted.empty() || !changes.updated.empty()) ++g_epoch;
+    for (const Plan& plan : plans)
+        if (plan.head < plan.wanted.size()) s->Bump(plan.id);
+    return ERROR_SUCCESS;
+}
+
+LONG Writable(HKEY key, Store*& s) {
+    if (LONG rc = Check(key, s); rc != ERROR_SUCCESS) return rc;
+    if (key->ref.view) return ERROR_ACCESS_DENIED;
+    if (s->doomed) return ERROR_CANTWRITE;
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 LONG RegReplaceStringValues(HKEY key, const std::vector<RegistryText>& values) {
     Store* s = nullptr;
-    if (LONG rc = Check(key, s); rc != ERROR_SUCCESS) return rc;
-    if (key->ref.view) return ERROR_ACCESS_DENIED;
-    if (s->doomed) return ERROR_CANTWRITE;
-    Buffer buffer;
-    std::size_t names = 0;
-    for (const RegistryText& v : values) names += v.name.size();
-    buffer.Reserve(names);
-    const std::vector<Wanted> wanted = Dedupe(values, buffer);
+    if (LONG rc = Writable(key, s); rc != ERROR_SUCCESS) return rc;
+    std::vector<Plan> plans(1);
+    plans[0].id = key->ref.id;
+    plans[0].stored = true;
+    plans[0].wanted.reserve(values.size());
+    for (const RegistryText& v : values) plans[0].wanted.push_back({v.name, v.text});
     AutoTxn txn(s);
     if (!txn.Ok()) return ERROR_CANTWRITE;
-    std::vector<Stored> rows;
-    if (LONG rc = ReadRows(s, key->ref.id, rows, buffer); rc != ERROR_SUCCESS) return rc;
-    // Stored names are unique ignoring case: a wanted name finds its row by a binary search.
-    const std::vector<std::size_t> rowOrder = ByFoldedName(rows, buffer);
-    const auto rowOf = [&](const Wanted& w) -> Stored* {
-        const std::string_view folded = buffer.View(w.folded);
-        const auto it = std::lower_bound(rowOrder.begin(), rowOrder.end(), folded,
-                                         [&](std::size_t r, std::string_view name) {
-                                             return buffer.View(rows[r].folded) < name;
-                                         });
-        return it != rowOrder.end() && buffer.View(rows[*it].folded) == folded ? &rows[*it]
-                                                                               : nullptr;
-    };
+    if (LONG rc = Apply(s, plans); rc != ERROR_SUCCESS) return rc;
+    return txn.Commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+}
 
-    // The longest head of the wanted values that lies in the stored ones in the same order,
-    // spelled alike, stays; the values after it are appended, as new rows list last.
-    std::vector<Stored*> kept;
-    kept.reserve(wanted.size());
-    for (const Stored* previous = nullptr; kept.size() < wanted.size();) {
-        Stored* row = rowOf(wanted[kept.size()]);
-        if (!row || (previous && row < previous) ||
-            buffer.View(row->name) != wanted[kept.size()].name)
-            break;
-        row->kept = true;
-        kept.push_back(row);
-        previous = row;
+LONG RegReplaceSubKeys(HKEY key, const std::vector<RegistrySubKey>& subKeys,
+                       const std::vector<RegistryText>& values) {
+    Store* s = nullptr;
+    if (LONG rc = Writable(key, s); rc != ERROR_SUCCESS) return rc;
+    for (const RegistrySubKey& sub : subKeys) {
+        if (sub.name.empty() || sub.name.find('\\') != std::string_view::npos ||
+            sub.first > values.size() || sub.count > values.size() - sub.first)
+            return ERROR_INVALID_PARAMETER;
     }
-    bool changed = false;
-    for (const Stored& row : rows) {
-        if (row.kept) continue;
-        Use u(s->deleteValueRow);
-        u.Int(1, row.id);
+    // One plan a name ignoring case, spelled as first given, holding each list in turn.
+    std::vector<Plan> plans;
+    plans.reserve(subKeys.size());
+    std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual> planOf;
+    planOf.reserve(subKeys.size());
+    for (const RegistrySubKey& sub : subKeys) {
+        const auto [it, fresh] = planOf.try_emplace(sub.name, plans.size());
+        if (fresh) {
+            plans.emplace_back();
+            plans.back().name = sub.name;
+        }
+        std::vector<Wanted>& wanted = plans[it->second].wanted;
+        for (std::size_t v = sub.first; v < sub.first + sub.count; ++v)
+            wanted.push_back({values[v].name, values[v].text});
+    }
+
+    AutoTxn txn(s);
+    if (!txn.Ok()) return ERROR_CANTWRITE;
+    bool deletedKeys = false;
+    {
+        // A key that is not wanted, spelled otherwise or holding keys of its own goes whole.
+        std::vector<std::pair<sqlite3_int64, std::string>> children;
+        {
+            Use u(s->listChildIds);
+            u.Int(1, key->ref.id);
+            int rc;
+            while ((rc = u.Step()) == SQLITE_ROW) children.emplace_back(u.ColInt(0), u.ColBlob(1));
+            if (rc != SQLITE_DONE) return ERROR_CANTREAD;
+        }
+        for (const auto& [id, name] : children) {
+            const auto it = planOf.find(name);
+            bool keep = it != planOf.end() && plans[it->second].name == name;
+            if (keep) {
+                Use u(s->hasChildren);
+                u.Int(1, id);
+                const int rc = u.Step();
+                if (rc != SQLITE_ROW && rc != SQLITE_DONE) return ERROR_CANTREAD;
+                keep = rc == SQLITE_DONE;
+            }
+            if (keep) {
+                plans[it->second].id = id;
+                plans[it->second].stored = true;
+            } else {
+                if (!DeleteTree(s, id)) return ERROR_CANTWRITE;
+                deletedKeys = true;
+            }
+        }
+    }
+    bool madeKeys = false;
+    for (Plan& plan : plans) {
+        if (plan.id != 0) continue;
+        const std::string folded = UpperFold(plan.name);
+        Use u(s->insertKey);
+        u.Int(1, key->ref.id).Blob(2, plan.name).Blob(3, folded);
         if (u.Step() != SQLITE_DONE) return ERROR_CANTWRITE;
-        changed = true;
+        plan.id = sqlite3_last_insert_rowid(s->db);
+        madeKeys = true;
     }
-    std::string text;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (HoldsText(*kept[i], buffer, wanted[i].text)) continue;
-        text.assign(wanted[i].text).push_back('\0');
-        Use u(s->updateValueRow);
-        u.Int(1, kept[i]->id).Int(2, REG_SZ).Blob(3, text);
-        if (u.Step() != SQLITE_DONE) return ERROR_CANTWRITE;
-        changed = true;
-    }
-    if (kept.size() < wanted.size()) {
-        if (LONG rc = Append(s, key->ref.id, wanted, kept.size(), buffer); rc != ERROR_SUCCESS)
-            return rc;
-        changed = true;
-    }
-    if (changed) s->Bump(key->ref.id);
+    if (LONG rc = Apply(s, plans); rc != ERROR_SUCCESS) return rc;
     if (!txn.Commit()) return ERROR_CANTWRITE;
+    if (deletedKeys) ++g_epoch;
+    if (madeKeys || deletedKeys) s->Bump(key->ref.id);
     return ERROR_SUCCESS;
 }

@@ -287,8 +287,10 @@ bool OpenStore(const std::string& path, bool plain) {
          "WITH RECURSIVE t(id) AS (SELECT id FROM keys WHERE parent = ?1 UNION ALL"
          " SELECT k.id FROM keys k JOIN t ON k.parent = t.id)"
          " DELETE FROM keys WHERE id IN (SELECT id FROM t)"},
+        {&s->listChildIds, "SELECT id, name FROM keys WHERE parent = ?1"},
         {&s->listValueRows,
-         "SELECT id, name, folded, type, data FROM vals WHERE key = ?1 ORDER BY id"},
+         "SELECT key, id, name, type, data FROM vals WHERE key = ?1 ORDER BY id"},
+        {&s->scanValueRows, "SELECT key, id, name, type, data FROM vals ORDER BY id"},
         {&s->insertValue,
          "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"},
         {&s->insertValues, insertRows.c_str()},
