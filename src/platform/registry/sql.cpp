@@ -248,7 +248,14 @@ bool OpenStore(const std::string& path, bool plain) {
     Exec(s->db, "PRAGMA cache_size=-16384");
     if (!Exec(s->db, "BEGIN IMMEDIATE"))
         return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
-    if (!Exec(s->db, kSchema) || !Exec(s->db, "COMMIT")) {
+    // A store of ours that holds its roots is left as it is, so that a start that changes
+    // nothing writes nothing.
+    int result = SQLITE_OK;
+    const auto roots =
+        QueryInt(s->db, "SELECT count(*) FROM keys WHERE parent = 0 AND id IN (1, 2, 3)", result);
+    const auto version = QueryInt(s->db, "PRAGMA user_version", result);
+    const bool complete = roots && *roots == 3 && version && *version == kStoreFormat;
+    if ((!complete && !Exec(s->db, kSchema)) || !Exec(s->db, "COMMIT")) {
         const StoreProblem problem = ProblemOfResult(sqlite3_extended_errcode(s->db));
         Exec(s->db, "ROLLBACK");
         return refuse(problem);
