@@ -65,11 +65,16 @@ void OpenEmptyStore() {
     SetRegistryKey("Tarvossen");
 }
 
-// What Import Set does after the file was chosen, but the window: read, then store.
-bool ImportAndStore(const std::string& path) {
-    if (ImportSetFile(path) != SetReadResult::read) return false;
-    PendWholeCollection(&WriteBenchSettings);
+// What Import and Merge Set do after the file was chosen, but the window and the backup: read,
+// then store what changed.
+bool ReadAndStore(SetReadResult (*read)(const std::string&), const std::string& path) {
+    if (read(path) != SetReadResult::read) return false;
+    if (g_setReadChanged != 0) PendWholeCollection(&WriteBenchSettings);
     return StorePendingChanges();
+}
+
+bool ImportAndStore(const std::string& path) {
+    return ReadAndStore(&ImportSetFile, path);
 }
 
 // A store that holds the set, and the collection loaded from it as a start finds it.
@@ -120,9 +125,7 @@ void BM_MergeSameSet(benchmark::State& state) {
         StoreHoldingSet(path);
         const std::size_t before = g_bookmarks.size();
         state.ResumeTiming();
-        if (MergeSetFile(path) != SetReadResult::read) state.SkipWithError("the merge failed");
-        PendWholeCollection(&WriteBenchSettings);
-        if (!StorePendingChanges()) state.SkipWithError("the merge was not stored");
+        if (!ReadAndStore(&MergeSetFile, path)) state.SkipWithError("the merge was not stored");
         if (g_bookmarks.size() != before) state.SkipWithError("merging the same set added");
     }
     Finish(state);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <new>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -68,6 +69,55 @@ void ReportBadFile() {
 }
 
 using NameSet = std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual>;
+
+// Addresses compared ignoring case, in one flat table with the hash beside each: a merge looks
+// up a million of them, which a node apiece would scatter over the heap. It holds views only.
+class AddressSet {
+  public:
+    explicit AddressSet(std::size_t expected) {
+        std::size_t size = 16;
+        while (size < expected * 2) size *= 2;
+        m_slots.resize(size);
+    }
+    bool Contains(std::string_view address) const {
+        return m_slots[Find(address, HashOf(address))].hash != 0;
+    }
+    void Insert(std::string_view address) {
+        const std::size_t hash = HashOf(address);
+        Slot& slot = m_slots[Find(address, hash)];
+        if (slot.hash != 0) return;
+        slot = Slot{hash, address};
+        if (++m_count * 2 > m_slots.size()) Grow();
+    }
+
+  private:
+    struct Slot {
+        std::size_t hash = 0;  // 0: free
+        std::string_view address;
+    };
+    static std::size_t HashOf(std::string_view address) {
+        const std::size_t hash = NoCaseHash()(address);
+        return hash != 0 ? hash : 1;
+    }
+    // The slot that holds the address, or the free one where it would go.
+    std::size_t Find(std::string_view address, std::size_t hash) const {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.hash == 0 || (slot.hash == hash && EqualNoCase(slot.address, address)))
+                return i;
+        }
+    }
+    void Grow() {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot& slot : old)
+            if (slot.hash != 0) m_slots[Find(slot.address, slot.hash)] = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
+};
 
 // The file's groups with storable names. A group whose name had to change, and any group equal
 // to such a name ignoring case, joins the first group of that name (known groups first): it is
@@ -183,17 +233,23 @@ void WriteSetFile(const std::string& path) {
     }
 
     CStdioFile file(path, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText);
-    std::string line;
+    // Lines go to the file some thousands at a time rather than one by one.
+    constexpr std::size_t kChunk = 1 << 16;
+    std::string chunk;
+    chunk.reserve(kChunk + 1024);
     for (std::size_t i = 0; i < g_groups.size(); ++i) {
-        line.assign("[").append(g_groups[i]).append("]\n");
-        file.WriteString(line);
+        chunk.append("[").append(g_groups[i]).append("]\n");
         const std::size_t bucket = groupBucket[i];
         for (std::size_t k = bucketStart[bucket]; k < bucketStart[bucket + 1]; ++k) {
             const CBookmark& bookmark = g_bookmarks[members[k]];
-            line.assign(bookmark.m_name).append("=").append(bookmark.m_url).append("\n");
-            file.WriteString(line);
+            chunk.append(bookmark.m_name).append("=").append(bookmark.m_url).append("\n");
+            if (chunk.size() >= kChunk) {
+                file.WriteString(chunk);
+                chunk.clear();
+            }
         }
     }
+    file.WriteString(chunk);
     file.Close();
 }
 
@@ -279,20 +335,20 @@ SetReadResult MergeSetFile(const std::string& path) {
     NameSlots slots;
     SetReadResult parsed = SetReadResult::read;
     {
-        NameSet knownUrls;
+        std::optional<AddressSet> knownUrls;
         try {
-            knownUrls.reserve(g_bookmarks.size());
-            for (const CBookmark& bookmark : g_bookmarks) knownUrls.insert(bookmark.m_url);
+            knownUrls.emplace(g_bookmarks.size());
+            for (const CBookmark& bookmark : g_bookmarks) knownUrls->Insert(bookmark.m_url);
         } catch (const std::bad_alloc&) {
             parsed = SetReadResult::wrongFormat;
         }
         if (parsed == SetReadResult::read) {
             parsed = ParseSetFile(
                 path, groups, [&](std::string_view name, std::string_view url, std::size_t group) {
-                    if (knownUrls.contains(url)) return;
+                    if (knownUrls->Contains(url)) return;
                     newcomers.push_back(
                         Newcomer{CBookmark{std::string(url), std::string(name), {}}, group});
-                    knownUrls.insert(newcomers.back().bookmark.m_url);
+                    knownUrls->Insert(newcomers.back().bookmark.m_url);
                 });
         }
     }

@@ -58,21 +58,25 @@ struct Changes {
 // spelling and takes its last text.
 void Dedupe(std::vector<Wanted>& wanted) {
     if (wanted.size() < 2) return;
-    std::vector<std::size_t> order(wanted.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return CompareNoCase(wanted[a].name, wanted[b].name) < 0;
-    });
+    // By hash, then place: names equal ignoring case hash alike and lie in one run in order.
+    std::vector<std::pair<std::size_t, std::size_t>> order(wanted.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = {NoCaseHash()(wanted[i].name), i};
+    std::sort(order.begin(), order.end());
     std::vector<bool> repeated(wanted.size(), false);
     bool any = false;
-    for (std::size_t k = 1, first = order[0]; k < order.size(); ++k) {
-        // Equal names lie side by side in their own order, the first of them leading.
-        if (!EqualNoCase(wanted[first].name, wanted[order[k]].name)) {
-            first = order[k];
-            continue;
+    for (std::size_t run = 0, end = 0; run < order.size(); run = end) {
+        for (end = run + 1; end < order.size() && order[end].first == order[run].first;) ++end;
+        for (std::size_t k = run + 1; k < end; ++k) {
+            const std::size_t again = order[k].second;
+            for (std::size_t j = run; j < k; ++j) {
+                const std::size_t first = order[j].second;
+                if (repeated[first] || !EqualNoCase(wanted[first].name, wanted[again].name))
+                    continue;
+                wanted[first].text = wanted[again].text;
+                repeated[again] = any = true;
+                break;
+            }
         }
-        wanted[first].text = wanted[order[k]].text;
-        repeated[order[k]] = any = true;
     }
     if (!any) return;
     std::size_t kept = 0;
