@@ -401,6 +401,19 @@ TEST_F(SetFileTest, ImportNamesEveryBookmarkAsOneClaimAfterAnother) {
     }
 }
 
+TEST_F(SetFileTest, NamesOfTwoGroupsNeverMeetEvenWithAZeroByteInThem) {
+    using namespace std::string_literals;
+    // "b\0c" in group "a" and "c" in group "a\0b" once took the same slot.
+    const std::string text = "[a]\r\nb\0c=http://one/\r\n[a\0b]\r\nc=http://two/\r\n"s;
+    ImportSetFile(FileWith(text));
+    EXPECT_EQ(g_bookmarks,
+              (CBookmarkArray{{"http://one/", "b\0c"s, "a"}, {"http://two/", "c", "a\0b"s}}));
+    g_groups = {"a"};
+    g_bookmarks = {{"http://one/", "b\0c"s, "a"}};
+    MergeSetFile(FileWith(text));
+    EXPECT_EQ(g_bookmarks.back(), (CBookmark{"http://two/", "c", "a\0b"s}));
+}
+
 TEST_F(SetFileTest, EmptyCollectionWritesNoFile) {
     g_bookmarks = {{"http://a/", "A", "Gone"}};  // a bookmark without any group
     WriteSetFile(Path("new.VLM"));
