@@ -1,5 +1,6 @@
 #include "files/setfile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <filesystem>
@@ -256,7 +257,8 @@ void WriteSetFile(const std::string& path) {
 namespace {
 
 // Each bookmark takes a free name of its group, in file order. Names of different groups never
-// meet, so each group is done with slots of its own: a small map instead of one of the file.
+// meet, so each group is done with slots of its own: a small map instead of one of the file,
+// and none for a group whose names are all different already.
 void ClaimNamesByGroup(CBookmarkArray& bookmarks) {
     std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual> bucketOf;
     std::vector<std::size_t> bucket(bookmarks.size());
@@ -271,7 +273,22 @@ void ClaimNamesByGroup(CBookmarkArray& bookmarks) {
     std::vector<std::size_t> members(bookmarks.size());
     std::vector<std::size_t> next(start.begin(), start.end() - 1);
     for (std::size_t b = 0; b < bookmarks.size(); ++b) members[next[bucket[b]]++] = b;
+    std::vector<std::pair<std::size_t, std::size_t>> byHash;
     for (std::size_t g = 0; g + 1 < start.size(); ++g) {
+        // A group whose names are all different ignoring case keeps them all: most groups.
+        byHash.clear();
+        for (std::size_t k = start[g]; k < start[g + 1]; ++k)
+            byHash.emplace_back(NoCaseHash()(bookmarks[members[k]].m_name), members[k]);
+        std::sort(byHash.begin(), byHash.end());
+        bool repeated = false;
+        for (std::size_t i = 1; i < byHash.size() && !repeated; ++i) {
+            for (std::size_t j = i; j-- > 0 && byHash[j].first == byHash[i].first;) {
+                if (EqualNoCase(bookmarks[byHash[j].second].m_name,
+                                bookmarks[byHash[i].second].m_name))
+                    repeated = true;
+            }
+        }
+        if (!repeated) continue;
         NameSlots slots;
         slots.Reserve(start[g + 1] - start[g]);
         for (std::size_t k = start[g]; k < start[g + 1]; ++k) {
