@@ -10,7 +10,8 @@
 // never reused (AUTOINCREMENT), so a handle on a deleted key stays deleted even when a key of the
 // same name is created again.
 //
-// Every SQL text below is a constant; names and data always travel as bound parameters.
+// Every SQL text below is a constant (the many-row insert repeats a constant row of parameters);
+// names and data always travel as bound parameters.
 //
 // Listing by index (RegEnumKeyExA, RegEnumValueA) reads from a listing cached in the handle.
 // The cache is stamped with the key's change counter (kept per key id in this process) and a
