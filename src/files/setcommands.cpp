@@ -18,13 +18,16 @@ constexpr const char* kSetFilter = "Vellumark Data Files|*.VLM||";
 constexpr const char* kSetExtension = ".VLM";
 
 // After a read that replaced or enlarged the collection: the store holds exactly the new
-// collection and the settings at once, so a crash before exit loses nothing.
+// collection and the settings at once, so a crash before exit loses nothing. A read that left
+// the collection as it was has nothing to store.
 void StoreAndShowReadCollection() {
-    // The collection that is replaced can be brought back with Restore From Backup.
-    if (!MakeSafetyBackup()) ReportFailedBackup();
-    // The whole tree is replaced: the sync folder, machine id and state go back with it.
-    RememberSyncValues();
-    PendWholeCollection(&SaveSettingsKeepingSync);
+    if (g_setReadChanged != 0) {
+        // The collection that is replaced can be brought back with Restore From Backup.
+        if (!MakeSafetyBackup()) ReportFailedBackup();
+        // The whole tree is replaced: the sync folder, machine id and state go back with it.
+        RememberSyncValues();
+        PendWholeCollection(&SaveSettingsKeepingSync);
+    }
     FillGroupSelector();
     SelectGroup(g_groups[0]);
     FillBookmarkList(g_currentGroup);

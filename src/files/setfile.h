@@ -6,6 +6,9 @@
 
 // 1 when the last set file read failed or found no group line.
 extern int g_setReadFailed;
+// 1 when the last set file read changed the collection (a merge that found nothing new, or a
+// read of what the collection holds already, leaves it 0).
+extern int g_setReadChanged;
 
 // Writes every group with its bookmarks; nothing when there is no group. Throws
 // CFileException when the file cannot be written; an existing file is then left as it was.

@@ -72,16 +72,11 @@ void ResetCollection() {
     g_collectionPartial = false;
 }
 
-namespace {
-
-std::string SlotOf(std::string_view group, std::string_view name) {
-    std::string slot = FoldCase(group);
-    slot += '\0';
-    slot += FoldCase(name);
-    return slot;
+std::string& NameSlots::SlotOf(std::string_view group, std::string_view name) {
+    m_slot.assign(group).push_back('\0');
+    m_slot.append(name);
+    return m_slot;
 }
-
-}  // namespace
 
 NameSlots::NameSlots(const CBookmarkArray& bookmarks, const CBookmark* skip) {
     m_urls.reserve(bookmarks.size());
@@ -104,9 +99,13 @@ std::string NameSlots::Claim(std::string_view group, std::string_view name, std:
     for (int n = 1;; ++n) {
         std::string candidate(name);
         if (n > 1) candidate += " (" + std::to_string(n) + ")";
-        const auto [slot, free] = m_urls.try_emplace(SlotOf(group, candidate), url);
-        exactCopy = !free;
-        if (free || slot->second == url) return candidate;
+        const auto slot = m_urls.find(std::string_view(SlotOf(group, candidate)));
+        exactCopy = slot != m_urls.end();
+        if (!exactCopy) {
+            m_urls.emplace(m_slot, url);
+            return candidate;
+        }
+        if (slot->second == url) return candidate;
     }
 }
 

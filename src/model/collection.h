@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/text.h"
+#include "platform/ground/strings.h"
 
 // A group's name is one text shared by its bookmarks (copies of a CText share their bytes).
 struct CBookmark {
@@ -70,7 +71,11 @@ class NameSlots {
                       bool& exactCopy);
 
   private:
-    std::unordered_map<std::string, std::string> m_urls;  // folded "group\0name" -> address
+    std::string& SlotOf(std::string_view group, std::string_view name);
+
+    // "group\0name" -> address, compared ignoring case.
+    std::unordered_map<std::string, std::string, NoCaseHash, NoCaseEqual> m_urls;
+    std::string m_slot;  // the slot looked up last
 };
 
 // The same for one newcomer against the whole collection (self, when it is in g_bookmarks,

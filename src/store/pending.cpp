@@ -30,7 +30,7 @@ bool Apply(const PendingChange& change) {
         case PendingChange::DeletedGroup:
             return DeleteStoredGroup(change.group);
         case PendingChange::WholeCollection:
-            return DeleteStoredTree() && SaveAllGroups() && change.writeSettings();
+            return ReplaceStoredCollection() && change.writeSettings();
         case PendingChange::Settings:
             return change.writeSettings();
     }

@@ -15,7 +15,8 @@ void PendDeletedValue(const std::string& group, const std::string& name);
 void PendStoredGroup(const std::string& group);
 void PendDeletedGroup(const std::string& group);
 // The stored tree replaced by the collection as it is when stored, then the settings through
-// writeSettings; earlier pending changes are part of it and are dropped.
+// writeSettings; earlier pending changes are part of it and are dropped. Only what differs
+// from the store is written (ReplaceStoredCollection).
 void PendWholeCollection(bool (*writeSettings)());
 void PendSettings(bool (*writeSettings)());
 

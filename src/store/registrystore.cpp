@@ -4,6 +4,9 @@
 
 #include "store/registrystore.h"
 
+#include <cstdint>
+#include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +21,11 @@ namespace {
 // that was never made; such a group is kept out of the store rather than written elsewhere.
 bool HasOwnKey(const std::string& group) {
     return !group.empty() && group.find('\\') == std::string::npos;
+}
+
+// A value or key that is not there is already as the change wants it.
+bool Gone(LONG rc) {
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace
@@ -313,16 +321,122 @@ bool DeleteStoredTree() {
     return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }
 
-// --- Direct changes -----------------------------------------------------------------------
-
 namespace {
 
-// A value or key that is not there is already as the change wants it.
-bool Gone(LONG rc) {
-    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
+// A key below root, created when missing, closed when the guard goes.
+class OpenedKey {
+  public:
+    OpenedKey(HKEY root, std::string_view path) {
+        if (RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                            nullptr, &m_key, nullptr) != ERROR_SUCCESS)
+            m_key = nullptr;
+    }
+    ~OpenedKey() {
+        if (m_key) RegCloseKey(m_key);
+    }
+    OpenedKey(const OpenedKey&) = delete;
+    OpenedKey& operator=(const OpenedKey&) = delete;
+    HKEY get() const { return m_key; }
+
+  private:
+    HKEY m_key = nullptr;
+};
+
+// The stored spelling of root's sub-key that equals name ignoring case, or nothing.
+std::optional<std::string> StoredSpelling(HKEY root, std::string_view name) {
+    std::vector<std::string> names;
+    if (RegListSubKeys(root, names) != ERROR_SUCCESS) return std::nullopt;
+    for (std::string& stored : names)
+        if (EqualNoCase(stored, name)) return std::move(stored);
+    return std::nullopt;
+}
+
+// Every sub-key of key but keep (ignoring case) deleted with all it holds, and its own values.
+bool ClearKeyBut(HKEY key, std::string_view keep) {
+    std::vector<std::string> names;
+    if (RegListSubKeys(key, names) != ERROR_SUCCESS) return false;
+    for (const std::string& name : names) {
+        if (!EqualNoCase(name, keep) && !Gone(RegDeleteTreeA(key, name))) return false;
+    }
+    return RegReplaceStringValues(key, {}) == ERROR_SUCCESS;
+}
+
+// The storable groups in selector order, one for each name ignoring case (its first
+// spelling), each with the indexes of its bookmarks in g_bookmarks order.
+struct GroupBookmarks {
+    std::vector<const std::string*> groups;
+    std::vector<std::uint32_t> start;  // groups.size() + 1 offsets into members
+    std::vector<std::uint32_t> members;
+};
+
+GroupBookmarks BookmarksByStoredGroup() {
+    GroupBookmarks out;
+    std::unordered_map<std::string_view, std::uint32_t, NoCaseHash, NoCaseEqual> index;
+    index.reserve(g_groups.size());
+    for (const std::string& group : g_groups) {
+        if (!HasOwnKey(group)) continue;
+        if (index.try_emplace(group, static_cast<std::uint32_t>(out.groups.size())).second)
+            out.groups.push_back(&group);
+    }
+    constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
+    std::vector<std::uint32_t> groupOf(g_bookmarks.size(), kNone);
+    out.start.assign(out.groups.size() + 1, 0);
+    for (std::size_t b = 0; b < g_bookmarks.size(); ++b) {
+        const auto it = index.find(std::string_view(g_bookmarks[b].m_group));
+        if (it == index.end()) continue;
+        groupOf[b] = it->second;
+        ++out.start[it->second + 1];
+    }
+    std::partial_sum(out.start.begin(), out.start.end(), out.start.begin());
+    out.members.resize(out.start.back());
+    std::vector<std::uint32_t> next(out.start.begin(), out.start.end() - 1);
+    for (std::size_t b = 0; b < g_bookmarks.size(); ++b)
+        if (groupOf[b] != kNone) out.members[next[groupOf[b]]++] = static_cast<std::uint32_t>(b);
+    return out;
 }
 
 }  // namespace
+
+bool ReplaceStoredCollection() {
+    RegistryTransaction txn;
+    const GroupBookmarks byGroup = BookmarksByStoredGroup();
+    const std::string_view product = kProductKeyPath.substr(kCompanyKeyPath.size() + 1);
+    const std::string_view urls = kGroupsKeyPath.substr(kProductKeyPath.size() + 1);
+    // The rewrite leaves no groups key without groups, and spells the two keys as the program
+    // does: such rare stores are simply written whole.
+    OpenedKey company(HKEY_CURRENT_USER, kCompanyKeyPath);
+    if (!company.get()) return false;
+    const std::optional<std::string> productSpelling = StoredSpelling(company.get(), product);
+    if (byGroup.groups.empty() || (productSpelling && *productSpelling != product))
+        return DeleteStoredTree() && SaveAllGroups() && txn.Commit();
+    OpenedKey productKey(company.get(), product);
+    if (!productKey.get()) return false;
+    const std::optional<std::string> urlsSpelling = StoredSpelling(productKey.get(), urls);
+    if (urlsSpelling && *urlsSpelling != urls)
+        return DeleteStoredTree() && SaveAllGroups() && txn.Commit();
+    // What the tree delete would take: everything of the program's key but the groups.
+    if (!ClearKeyBut(productKey.get(), urls)) return false;
+    OpenedKey groupsKey(productKey.get(), urls);
+    if (!groupsKey.get() || RegReplaceStringValues(groupsKey.get(), {}) != ERROR_SUCCESS)
+        return false;
+
+    std::vector<RegistrySubKey> keys;
+    keys.reserve(byGroup.groups.size());
+    std::vector<RegistryText> values;
+    values.reserve(byGroup.members.size());
+    for (std::size_t g = 0; g < byGroup.groups.size(); ++g) {
+        keys.push_back(RegistrySubKey{*byGroup.groups[g], values.size(),
+                                      byGroup.start[g + 1] - byGroup.start[g]});
+        for (std::uint32_t k = byGroup.start[g]; k < byGroup.start[g + 1]; ++k) {
+            const CBookmark& bookmark = g_bookmarks[byGroup.members[k]];
+            values.push_back(RegistryText{bookmark.m_name, bookmark.m_url});
+        }
+    }
+    if (RegReplaceSubKeys(groupsKey.get(), keys, values) != ERROR_SUCCESS) return false;
+    return txn.Commit();
+}
+
+// --- Direct changes -----------------------------------------------------------------------
 
 bool DeleteStoredValue(const std::string& group, const std::string& name) {
     if (!HasOwnKey(group)) return true;

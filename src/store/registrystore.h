@@ -47,6 +47,9 @@ void LoadFirstGroup();
 // direct changes below.
 bool SaveAllGroups();
 bool DeleteStoredTree();
+// Leaves the store as DeleteStoredTree then SaveAllGroups would, the same keys, values, names
+// and order, but writes only what differs from what it holds. One store transaction.
+bool ReplaceStoredCollection();
 
 // "Software\Tarvossen\Vellumark\URLs\" + group.
 std::string GroupKeyPath(const std::string& group);

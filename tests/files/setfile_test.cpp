@@ -376,6 +376,44 @@ TEST_F(SetFileTest, WriterAndMergerKeepTheOneByOneRules) {
     }
 }
 
+TEST_F(SetFileTest, ImportNamesEveryBookmarkAsOneClaimAfterAnother) {
+    std::mt19937 random(4711);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Groups repeated in the file and in other cases, names taken twice with other
+        // addresses, and exact copies; read back by one set of slots for the whole file.
+        std::string text;
+        CBookmarkArray expected;
+        NameSlots slots;
+        std::string group;
+        for (int line = 0; line < 200; ++line) {
+            if (line % 15 == 0) {
+                group = Scramble(random, "group", 4);
+                text += "[" + group + "]\r\n";
+            }
+            const std::string name = Scramble(random, "n", 6);
+            const std::string url = "http://site/" + std::to_string(random() % 30);
+            text += name + "=" + url + "\r\n";
+            expected.push_back({url, slots.Claim(group, name, url), group});
+        }
+        ImportSetFile(FileWith(text));
+        EXPECT_EQ(g_bookmarks, expected);
+    }
+}
+
+TEST_F(SetFileTest, NamesOfTwoGroupsNeverMeetEvenWithAZeroByteInThem) {
+    using namespace std::string_literals;
+    // "b\0c" in group "a" and "c" in group "a\0b" once took the same slot.
+    const std::string text = "[a]\r\nb\0c=http://one/\r\n[a\0b]\r\nc=http://two/\r\n"s;
+    ImportSetFile(FileWith(text));
+    EXPECT_EQ(g_bookmarks,
+              (CBookmarkArray{{"http://one/", "b\0c"s, "a"}, {"http://two/", "c", "a\0b"s}}));
+    g_groups = {"a"};
+    g_bookmarks = {{"http://one/", "b\0c"s, "a"}};
+    MergeSetFile(FileWith(text));
+    EXPECT_EQ(g_bookmarks.back(), (CBookmark{"http://two/", "c", "a\0b"s}));
+}
+
 TEST_F(SetFileTest, EmptyCollectionWritesNoFile) {
     g_bookmarks = {{"http://a/", "A", "Gone"}};  // a bookmark without any group
     WriteSetFile(Path("new.VLM"));

@@ -165,6 +165,43 @@ TEST(RegistryFile, OpeningAStoreThatHoldsTheSchemaWritesNothing) {
     RegistryOpenStore("", true);
 }
 
+TEST(RegistryFile, OpeningAStoreAndSettingWhatItHoldsWritesNothing) {
+    TempDir tmp("vm-registry");
+    const std::string file = tmp.File("registry.sqlite3");
+    const std::string data = "persisted";
+    const auto setTo = [&](const std::string& text) {
+        RegistryTransaction txn;
+        HKEY k = Create(HKEY_CURRENT_USER, "Software\\Tarvossen");
+        SetSz(k, "v", text);
+        const DWORD dword = 7;
+        EXPECT_EQ(RegSetValueExA(k, "d", 0, REG_DWORD, &dword, sizeof dword), ERROR_SUCCESS);
+        RegCloseKey(k);
+        EXPECT_TRUE(txn.Commit());
+    };
+    const auto journal = [&] { return std::filesystem::file_size(file + "-wal"); };
+    ASSERT_TRUE(RegistryOpenStore(file, false));
+    setTo(data);
+    RegistryCloseStore();
+    const std::string closed = ReadFileBytes(file);
+
+    ASSERT_TRUE(RegistryOpenStore(file, false));
+    setTo(data);
+    EXPECT_EQ(journal(), 0u);  // not one page went to the journal
+    setTo(data + " again");
+    EXPECT_GT(journal(), 0u);
+    setTo(data);
+    RegistryCloseStore();
+    EXPECT_NE(ReadFileBytes(file), closed);  // the change counter moved
+
+    const std::string changed = ReadFileBytes(file);
+    ASSERT_TRUE(RegistryOpenStore(file, false));
+    setTo(data);
+    EXPECT_EQ(journal(), 0u);
+    RegistryCloseStore();
+    EXPECT_EQ(ReadFileBytes(file), changed);
+    RegistryOpenStore("", true);
+}
+
 TEST(RegistryFile, AStoreThatCannotBeOpenedIsRefused) {
     TempDir tmp("vm-registry");
     ASSERT_TRUE(WriteFileBytes(tmp.File("plain"), "not a folder"));

@@ -550,6 +550,42 @@ const std::vector<Behaviour>& Behaviours() {
              EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
              EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Old"));  // a new store in memory
          }},
+        {"ReplaceSubKeysRefusesNamesNoKeyCanHave",
+         [] {
+             HKEY k = Create(HKEY_CURRENT_USER, "Groups");
+             RegCloseKey(Create(k, "Kept"));
+             const std::vector<RegistryText> values{{"a", "1"}};
+             for (const RegistrySubKey& bad :
+                  {RegistrySubKey{"", 0, 1}, RegistrySubKey{"a\\b", 0, 1},
+                   RegistrySubKey{"Fine", 1, 1}, RegistrySubKey{"Fine", 0, 2}}) {
+                 EXPECT_EQ(RegReplaceSubKeys(k, {RegistrySubKey{"Other", 0, 1}, bad}, values),
+                           ERROR_INVALID_PARAMETER);
+             }
+             std::vector<std::string> keys;
+             EXPECT_EQ(RegListSubKeys(k, keys), ERROR_SUCCESS);
+             EXPECT_EQ(keys, std::vector<std::string>{"Kept"});
+             RegCloseKey(k);
+         }},
+        {"AnOpenHandleListsWhatAReplaceWrote",
+         [] {
+             HKEY k = Create(HKEY_CURRENT_USER, "Groups");
+             HKEY one = Create(k, "One");
+             SetSz(one, "old", "o");
+             SetSz(one, "same", "s");
+             EXPECT_EQ(EnumValues(one),
+                       (std::vector<Val>{{"old", REG_SZ, Sz("o")}, {"same", REG_SZ, Sz("s")}}));
+             const std::vector<RegistryText> values{{"same", "changed"}, {"new", "n"}, {"x", "y"}};
+             EXPECT_EQ(RegReplaceSubKeys(k, {{"One", 0, 2}, {"Two", 2, 1}}, values), ERROR_SUCCESS);
+             EXPECT_EQ(EnumValues(one), (std::vector<Val>{{"same", REG_SZ, Sz("changed")},
+                                                          {"new", REG_SZ, Sz("n")}}));
+             std::vector<std::string> keys;
+             EXPECT_EQ(RegListSubKeys(k, keys), ERROR_SUCCESS);
+             EXPECT_EQ(keys, (std::vector<std::string>{"One", "Two"}));
+             EXPECT_EQ(RegReplaceStringValues(one, {}), ERROR_SUCCESS);
+             EXPECT_EQ(EnumValues(one), std::vector<Val>{});
+             RegCloseKey(one);
+             RegCloseKey(k);
+         }},
     };
     return table;
 }

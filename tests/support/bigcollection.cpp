@@ -32,22 +32,29 @@ std::string Address(std::mt19937& random) {
 
 }  // namespace
 
+BigCollection MakeBigCollection(std::size_t bookmarks, std::size_t groups) {
+    if (groups == 0) groups = 1;
+    std::mt19937 random(4711);
+    BigCollection c;
+    c.groups.reserve(groups);
+    for (std::size_t g = 0; g < groups; ++g) {
+        std::string name = kWords[g % kWords.size()] + " " + std::to_string(g);
+        if (g % 97 == 50) name += " Caf\xE9";  // a set file from Windows
+        c.groups.push_back(std::move(name));
+    }
+    c.bookmarks.reserve(bookmarks);
+    for (std::size_t i = 0; i < bookmarks; ++i) {
+        std::string name = kWords[random() % kWords.size()] + " " +
+                           kWords[random() % kWords.size()] + " " + std::to_string(i);
+        if (i % 200 == 0) name += " Caf\xE9";
+        c.bookmarks.push_back(
+            CBookmark{Address(random), std::move(name), c.groups[(i * groups) / bookmarks]});
+    }
+    return c;
+}
+
 const BigCollection& RealisticCollection() {
-    static const BigCollection collection = [] {
-        std::mt19937 random(4711);
-        BigCollection c;
-        for (int g = 0; g < 60; ++g)
-            c.groups.push_back(kWords[g % kWords.size()] + " " + std::to_string(g));
-        c.bookmarks.reserve(kBigCollectionSize);
-        for (std::size_t i = 0; i < kBigCollectionSize; ++i) {
-            std::string name = kWords[random() % kWords.size()] + " " +
-                               kWords[random() % kWords.size()] + " " + std::to_string(i);
-            if (i % 200 == 0) name += " Caf\xE9";  // a set file from Windows
-            c.bookmarks.push_back(CBookmark{Address(random), std::move(name),
-                                            c.groups[(i * 60) / kBigCollectionSize]});
-        }
-        return c;
-    }();
+    static const BigCollection collection = MakeBigCollection(kBigCollectionSize, 60);
     return collection;
 }
 

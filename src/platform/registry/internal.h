@@ -88,6 +88,9 @@ class Use {
     sqlite3_stmt* m_s;
 };
 
+// Values appended by one statement of many rows: it halves the cost of a row.
+inline constexpr std::size_t kInsertRows = 32;
+
 struct Store {
     sqlite3* db = nullptr;
     bool plain = false;
@@ -119,6 +122,13 @@ struct Store {
     sqlite3_stmt* deleteKeyRow = nullptr;
     sqlite3_stmt* deleteTreeValues = nullptr;
     sqlite3_stmt* deleteDescendants = nullptr;
+    sqlite3_stmt* listChildIds = nullptr;
+    sqlite3_stmt* listValueRows = nullptr;
+    sqlite3_stmt* scanValueRows = nullptr;
+    sqlite3_stmt* insertValue = nullptr;
+    sqlite3_stmt* insertValues = nullptr;  // kInsertRows rows at once
+    sqlite3_stmt* updateValueRow = nullptr;
+    sqlite3_stmt* deleteValueRow = nullptr;
     sqlite3_stmt* pragmaDataVersion = nullptr;
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
@@ -128,12 +138,14 @@ struct Store {
     sqlite3_stmt* rollbackTo = nullptr;
 
     std::vector<sqlite3_stmt**> All() {
-        return {&findChild,         &insertKey,    &keyExists,        &listChildren,
-                &hasChildren,       &listValues,   &listChildIds,     &allValues,
-                &countValues,       &getValue,     &upsertValue,      &deleteValue,
-                &deleteKeyValues,   &deleteKeyRow, &deleteTreeValues, &deleteDescendants,
-                &pragmaDataVersion, &begin,        &commit,           &rollback,
-                &savepoint,         &release,      &rollbackTo};
+        return {&findChild,       &insertKey,      &keyExists,         &listChildren,
+                &hasChildren,     &listValues,     &listChildIds,      &allValues,
+                &countValues,     &getValue,       &upsertValue,       &deleteValue,
+                &deleteKeyValues, &deleteKeyRow,   &deleteTreeValues,  &deleteDescendants,
+                &listValueRows,   &scanValueRows,  &insertValue,       &insertValues,
+                &updateValueRow,  &deleteValueRow, &pragmaDataVersion, &begin,
+                &commit,          &rollback,       &savepoint,         &release,
+                &rollbackTo};
     }
 
     ~Store() {

@@ -187,3 +187,31 @@ struct SubKeyValue {
 LONG RegVisitSubKeyValues(HKEY key, std::vector<std::string>& subKeys,
                           std::vector<std::size_t>& valueCounts,
                           const std::function<void(const SubKeyValue&)>& visit);
+
+// --- Replacing what a key holds -----------------------------------------------------------
+
+// One REG_SZ value: its name and its text (stored with a terminating zero).
+struct RegistryText {
+    std::string_view name;
+    std::string_view text;
+};
+// Leaves the key holding exactly these values, as deleting all its values and then setting
+// these one by one would (a name repeated ignoring case keeps its first place and spelling and
+// its last text), but writes only what differs: values already in that order stay where they
+// are, a changed text is updated in place, the rest is deleted or appended. Sub-keys are not
+// touched. One level of transaction: all of it or none.
+LONG RegReplaceStringValues(HKEY key, const std::vector<RegistryText>& values);
+// A sub-key and its values: values[first, first + count) of the list handed over with it.
+struct RegistrySubKey {
+    std::string_view name;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+// Leaves key with exactly these sub-keys, spelled so, each holding exactly its values and no
+// keys of its own, as deleting every sub-key and then creating these and setting their values
+// one by one would (a name repeated ignoring case is one key, spelled as first given, that
+// takes each list in turn); but writes only what differs, key by key as above. The key's own
+// values are not touched. A name that is empty or holds a backslash is refused
+// (ERROR_INVALID_PARAMETER). One level of transaction: all of it or none.
+LONG RegReplaceSubKeys(HKEY key, const std::vector<RegistrySubKey>& subKeys,
+                       const std::vector<RegistryText>& values);

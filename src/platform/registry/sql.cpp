@@ -6,10 +6,12 @@
 // `folded` is the name with ASCII letters in upper case, so names compare ignoring case, keep
 // their spelling in `name`, and sub-keys list in the order Windows lists them (ORDER BY folded).
 // A value that is replaced is updated in place (upsert), so it keeps its id, its place in the
-// listing and its first spelling. Key ids are never reused (AUTOINCREMENT), so a handle on a
-// deleted key stays deleted even when a key of the same name is created again.
+// listing and its first spelling; one set to the bytes it holds is not written at all. Key ids are
+// never reused (AUTOINCREMENT), so a handle on a deleted key stays deleted even when a key of the
+// same name is created again.
 //
-// Every SQL text below is a constant; names and data always travel as bound parameters.
+// Every SQL text below is a constant (the many-row insert repeats a constant row of parameters);
+// names and data always travel as bound parameters.
 //
 // Listing by index (RegEnumKeyExA, RegEnumValueA) reads from a listing cached in the handle.
 // The cache is stamped with the key's change counter (kept per key id in this process) and a
@@ -265,6 +267,13 @@ bool OpenStore(const std::string& path, bool plain) {
         sqlite3_stmt** stmt;
         const char* text;
     };
+    std::string insertRows = "INSERT INTO vals(key, name, folded, type, data) VALUES ";
+    for (std::size_t r = 0; r < kInsertRows; ++r) {
+        const int p = static_cast<int>(r) * 5;
+        insertRows += (r ? ", (?" : "(?") + std::to_string(p + 1) + ", ?" + std::to_string(p + 2) +
+                      ", ?" + std::to_string(p + 3) + ", ?" + std::to_string(p + 4) + ", ?" +
+                      std::to_string(p + 5) + ")";
+    }
     const Sql statements[] = {
         {&s->findChild, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2"},
         {&s->insertKey, "INSERT INTO keys(parent, name, folded) VALUES (?1, ?2, ?3)"},
@@ -278,7 +287,8 @@ bool OpenStore(const std::string& path, bool plain) {
         {&s->getValue, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2"},
         {&s->upsertValue,
          "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
-         " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"},
+         " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"
+         " WHERE type IS NOT excluded.type OR data IS NOT excluded.data"},
         {&s->deleteValue, "DELETE FROM vals WHERE key = ?1 AND folded = ?2"},
         {&s->deleteKeyValues, "DELETE FROM vals WHERE key = ?1"},
         {&s->deleteKeyRow, "DELETE FROM keys WHERE id = ?1"},
@@ -290,6 +300,15 @@ bool OpenStore(const std::string& path, bool plain) {
          "WITH RECURSIVE t(id) AS (SELECT id FROM keys WHERE parent = ?1 UNION ALL"
          " SELECT k.id FROM keys k JOIN t ON k.parent = t.id)"
          " DELETE FROM keys WHERE id IN (SELECT id FROM t)"},
+        {&s->listChildIds, "SELECT id, name FROM keys WHERE parent = ?1"},
+        {&s->listValueRows,
+         "SELECT key, id, name, type, data FROM vals WHERE key = ?1 ORDER BY id"},
+        {&s->scanValueRows, "SELECT key, id, name, type, data FROM vals ORDER BY id"},
+        {&s->insertValue,
+         "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"},
+        {&s->insertValues, insertRows.c_str()},
+        {&s->updateValueRow, "UPDATE vals SET type = ?2, data = ?3 WHERE id = ?1"},
+        {&s->deleteValueRow, "DELETE FROM vals WHERE id = ?1"},
         {&s->pragmaDataVersion, "PRAGMA data_version"},
         {&s->begin, "BEGIN IMMEDIATE"},
         {&s->commit, "COMMIT"},
