@@ -122,7 +122,6 @@ struct Store {
     sqlite3_stmt* deleteKeyRow = nullptr;
     sqlite3_stmt* deleteTreeValues = nullptr;
     sqlite3_stmt* deleteDescendants = nullptr;
-    sqlite3_stmt* listChildIds = nullptr;
     sqlite3_stmt* listValueRows = nullptr;
     sqlite3_stmt* scanValueRows = nullptr;
     sqlite3_stmt* insertValue = nullptr;

@@ -300,7 +300,6 @@ bool OpenStore(const std::string& path, bool plain) {
          "WITH RECURSIVE t(id) AS (SELECT id FROM keys WHERE parent = ?1 UNION ALL"
          " SELECT k.id FROM keys k JOIN t ON k.parent = t.id)"
          " DELETE FROM keys WHERE id IN (SELECT id FROM t)"},
-        {&s->listChildIds, "SELECT id, name FROM keys WHERE parent = ?1"},
         {&s->listValueRows,
          "SELECT key, id, name, type, data FROM vals WHERE key = ?1 ORDER BY id"},
         {&s->scanValueRows, "SELECT key, id, name, type, data FROM vals ORDER BY id"},
