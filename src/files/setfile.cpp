@@ -58,9 +58,18 @@ SetReadResult ParseSetFile(const std::string& path, CStringArray& groups, Take&&
 // Every bookmark of the file, each carrying its group's name.
 SetReadResult ParseSetFile(const std::string& path, CStringArray& groups,
                            CBookmarkArray& bookmarks) {
+    // The texts are packed into the pool's chunks and the group's name is one text its
+    // bookmarks share: a million bookmarks allocate (and free at exit) a few hundred blocks.
+    CTextPool texts;
+    CGroupText groupText;
+    std::size_t textGroup = static_cast<std::size_t>(-1);
     return ParseSetFile(
         path, groups, [&](std::string_view name, std::string_view url, std::size_t group) {
-            bookmarks.push_back(CBookmark{std::string(url), std::string(name), groups[group]});
+            if (group != textGroup) {
+                groupText = texts.Make(groups[group]);
+                textGroup = group;
+            }
+            bookmarks.push_back(CBookmark{texts.Make(url), texts.Make(name), groupText});
         });
 }
 

@@ -179,6 +179,8 @@ inline constexpr const char* kStoreCacheSize = "PRAGMA cache_size=-16384";
 bool FileIntact(sqlite3* db);
 
 std::string UpperFold(std::string_view text);
+// The same, appended to out: a million names folded into one buffer allocate nothing each.
+void AppendUpperFold(std::string& out, std::string_view text);
 bool ComponentIs(const std::string& a, std::string_view upper);
 // Steps a statement without results once and resets it.
 int Run(sqlite3_stmt* s);

@@ -167,7 +167,7 @@ LONG Append(Store* s, const Plan& plan) {
         folded.clear();
         texts.clear();
         for (std::size_t r = 0; r < rows; ++r) {
-            folded.append(UpperFold(plan.wanted[i + r].name));
+            AppendUpperFold(folded, plan.wanted[i + r].name);
             texts.append(plan.wanted[i + r].text).push_back('\0');
         }
         Use u(rows == 1 ? s->insertValue : s->insertValues);

@@ -74,10 +74,16 @@ int StepStatement(sqlite3_stmt* s) {
 }
 
 std::string UpperFold(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    std::string out;
+    AppendUpperFold(out, text);
     return out;
+}
+
+void AppendUpperFold(std::string& out, std::string_view text) {
+    const std::size_t at = out.size();
+    out.append(text);
+    for (std::size_t i = at; i < out.size(); ++i)
+        if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 32);
 }
 
 bool ComponentIs(const std::string& a, std::string_view upper) {
@@ -267,7 +273,9 @@ bool OpenStore(const std::string& path, bool plain) {
         sqlite3_stmt** stmt;
         const char* text;
     };
-    std::string insertRows = "INSERT INTO vals(key, name, folded, type, data) VALUES ";
+    // OR FAIL: a failing row leaves the rows before it to the enclosing level's rollback, where
+    // ABORT would copy every page each statement touches into a statement journal first.
+    std::string insertRows = "INSERT OR FAIL INTO vals(key, name, folded, type, data) VALUES ";
     for (std::size_t r = 0; r < kInsertRows; ++r) {
         const int p = static_cast<int>(r) * 5;
         insertRows += (r ? ", (?" : "(?") + std::to_string(p + 1) + ", ?" + std::to_string(p + 2) +
