@@ -340,4 +340,31 @@ TEST_F(ReplaceStored, AWriteThatFailsAnywhereLeavesTheOldStoreAndTheChangePendin
     EXPECT_GT(refusals, 3);
 }
 
+TEST_F(ReplaceStored, AStoreThatFillsUpHalfwayKeepsTheOldCollectionAndSaysTheDiskIsFull) {
+    // Enough values that the many-row statements fill the store in the middle of one.
+    CStringArray groups{"News", "Fresh"};
+    CBookmarkArray bookmarks;
+    for (int i = 0; i < 3000; ++i)
+        bookmarks.push_back(B(i % 2 ? "News" : "Fresh", "Name " + std::to_string(i),
+                              "http://example.com/a-long-enough-address/" + std::to_string(i)));
+    const std::vector<std::string> expected = After({"full", SeedStore, groups, bookmarks}, [] {
+        PendWholeCollection(&WriteSettings);
+        return StorePendingChanges();
+    });
+    Fresh();
+    SeedStore();
+    const std::vector<std::string> before = StoreDump();
+    g_groups = groups;
+    g_bookmarks = bookmarks;
+    PendWholeCollection(&WriteSettings);
+    RegistryLimitGrowth(true);
+    EXPECT_FALSE(StorePendingChanges());
+    RegistryLimitGrowth(false);
+    EXPECT_EQ(StoreFailureText(), "The disk is full.");
+    EXPECT_EQ(StoreDump(), before);
+    EXPECT_TRUE(HasPendingChanges());
+    EXPECT_TRUE(StorePendingChanges());
+    EXPECT_EQ(StoreDump(), expected);
+}
+
 }  // namespace

@@ -127,6 +127,9 @@ std::string RegistryFailureText(int failure);
 // For tests: after `writes` more data writes, every data write fails with sqliteResult (as a
 // full disk would) until called again with writes = -1.
 void RegistryFailWritesAfter(int writes, int sqliteResult);
+// For tests: while limited, the store cannot grow past its present size, so that a write fails
+// as on a full disk, halfway through a statement.
+void RegistryLimitGrowth(bool limited);
 
 // --- The Win32 calls ----------------------------------------------------------------------
 

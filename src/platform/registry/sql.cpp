@@ -428,3 +428,9 @@ void RegistryFailWritesAfter(int writes, int sqliteResult) {
     g_writesBeforeFailure = writes;
     g_injectedFailure = sqliteResult;
 }
+
+void RegistryLimitGrowth(bool limited) {
+    // A limit below the present size stays at the present size.
+    if (Store* s = EnsureStore())
+        Exec(s->db, limited ? "PRAGMA max_page_count=1" : "PRAGMA max_page_count=4294967294");
+}

@@ -29,6 +29,12 @@ bool EndLevel(Store* s, bool commit) {
         if (s->depth == 0) s->doomed = false;
         return false;
     }
+    // A full disk in a statement without a journal makes SQLite roll the whole transaction back
+    // itself: nothing is left to end, and the failure noted stays the cause.
+    if (sqlite3_get_autocommit(s->db)) {
+        ++g_epoch;
+        return false;
+    }
     const bool nested = s->depth > 0;
     if (commit && Run(nested ? s->release : s->commit) == SQLITE_DONE) return true;
     if (nested) {
