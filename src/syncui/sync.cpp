@@ -300,7 +300,8 @@ void Sync(SyncTrigger trigger) {
     vmsync::HybridClock clock(g_sync.id);
     const std::int64_t now = CurrentTimeMs();
     const vmsync::MachineState mine =
-        vmsync::Observe(*g_sync.previous, g_groups, g_bookmarks, clock, now);
+        vmsync::Observe(std::move(*g_sync.previous), g_groups, g_bookmarks, clock, now);
+    g_sync.previous.reset();
     FolderRead read = ReadOtherFiles(folder, g_sync.id);
 
     vmsync::MergePlan plan = vmsync::Merge(mine, read.states, now);
