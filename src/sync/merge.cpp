@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace vmsync {
 
@@ -40,7 +41,11 @@ struct NameKeyHash {
         hash = (hash ^ 0x100) * 1099511628211ull;
         for (const char c : key.name)
             hash = (hash ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
-        return static_cast<std::size_t>(hash ^ (hash >> 32));
+        // Mixed, so that the low bits an index takes depend on every byte.
+        hash ^= hash >> 33;
+        hash *= 0xff51afd7ed558ccdull;
+        hash ^= hash >> 33;
+        return static_cast<std::size_t>(hash);
     }
 };
 
@@ -58,8 +63,59 @@ struct NameKeyEqual {
     }
 };
 
-template <typename Value>
-using NameMap = std::unordered_map<NameKey, Value, NameKeyHash, NameKeyEqual>;
+// Positions by name for the large lookups of a sync: open addressing in one array, as a node
+// per entry makes every lookup of a 100,000-entry map a chase through memory.
+class NameIndex {
+  public:
+    static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+
+    explicit NameIndex(std::size_t expected = 0) { Grow(expected); }
+
+    // The position held under the key, or position newly held there (then true).
+    std::pair<std::size_t, bool> TryEmplace(const NameKey& key, std::size_t position) {
+        if ((m_used + 1) * 2 > m_cells.size()) Grow(m_used + 1);
+        const std::size_t hash = NameKeyHash()(key);
+        Cell* cell = Probe(key, hash);
+        if (cell->value != npos) return {cell->value, false};
+        *cell = Cell{hash, key, position};
+        ++m_used;
+        return {position, true};
+    }
+
+    std::size_t Find(const NameKey& key) const {
+        return const_cast<NameIndex*>(this)->Probe(key, NameKeyHash()(key))->value;
+    }
+
+  private:
+    struct Cell {
+        std::size_t hash = 0;
+        NameKey key;
+        std::size_t value = npos;
+    };
+
+    // The key's cell, or the empty one where it belongs.
+    Cell* Probe(const NameKey& key, std::size_t hash) {
+        const std::size_t mask = m_cells.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            Cell& cell = m_cells[at];
+            if (cell.value == npos) return &cell;
+            if (cell.hash == hash && NameKeyEqual()(cell.key, key)) return &cell;
+        }
+    }
+
+    void Grow(std::size_t entries) {
+        std::size_t size = 16;
+        while (size < entries * 2) size *= 2;
+        if (size <= m_cells.size()) return;
+        std::vector<Cell> old = std::exchange(m_cells, std::vector<Cell>(size));
+        for (const Cell& cell : old) {
+            if (cell.value != npos) *Probe(cell.key, cell.hash) = cell;
+        }
+    }
+
+    std::vector<Cell> m_cells;
+    std::size_t m_used = 0;
+};
 
 std::string StampText(const Stamp& stamp) {
     return std::to_string(stamp.wallMs) + '.' + std::to_string(stamp.counter) + '.' + stamp.machine;
@@ -235,23 +291,22 @@ MachineState ObserveFrom(Previous&& previous, const CStringArray& groups,
     std::vector<bool> firstOfName(oldCount, false), stillThere(oldCount, false);
     std::vector<std::size_t> continues(bookmarks.size(), kNone);
     {
-        NameMap<std::size_t> oldIndex;
-        oldIndex.reserve(oldCount);
+        NameIndex oldIndex(oldCount);
         for (std::size_t i = 0; i < oldCount; ++i) {
             const SyncedBookmark& old = previous.bookmarks[i];
-            firstOfName[i] = oldIndex.try_emplace(NameKey{old.group, old.name}, i).second;
+            firstOfName[i] = oldIndex.TryEmplace(NameKey{old.group, old.name}, i).second;
         }
-        NameMap<bool> fresh;  // names no previous entry has
+        NameIndex fresh;  // names no previous entry has
         for (std::size_t k = 0; k < bookmarks.size(); ++k) {
             const NameKey key{bookmarks[k].m_group, bookmarks[k].m_name};
-            const auto old = oldIndex.find(key);
-            if (old == oldIndex.end()) {
-                if (!fresh.try_emplace(key, true).second) continues[k] = kRepeated;
-            } else if (stillThere[old->second]) {
+            const std::size_t old = oldIndex.Find(key);
+            if (old == NameIndex::npos) {
+                if (!fresh.TryEmplace(key, k).second) continues[k] = kRepeated;
+            } else if (stillThere[old]) {
                 continues[k] = kRepeated;
             } else {
-                stillThere[old->second] = true;
-                continues[k] = old->second;
+                stillThere[old] = true;
+                continues[k] = old;
             }
         }
     }
@@ -317,20 +372,20 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
 
     // Every bookmark's candidates, slots in the order of first sight: mine's first.
     std::vector<Slot> slots;
-    NameMap<std::size_t> slotOf;
+    NameIndex slotOf;
     std::deque<std::string> madeNames;  // the names of kept copies, which slot keys look into
     std::size_t total = 0;
     for (std::size_t s = 0; s < sources; ++s) total += stateOf(s).bookmarks.size();
-    slotOf.reserve(total);
+    slotOf = NameIndex(total);
     slots.reserve(total / std::max<std::size_t>(sources, 1) + 16);
     bool anyCopies = false;
     for (std::size_t s = 0; s < sources; ++s) {
         for (const SyncedBookmark& record : stateOf(s).bookmarks) {
             if (Expired(record.deleted, record.changed, cutoff)) continue;
             const NameKey key{record.group, record.name};
-            auto [it, fresh] = slotOf.try_emplace(key, slots.size());
+            const auto [slot, fresh] = slotOf.TryEmplace(key, slots.size());
             if (fresh) slots.push_back(Slot{key, {}, std::nullopt, 0, false});
-            slots[it->second].candidates.push_back({&record, s});
+            slots[slot].candidates.push_back({&record, s});
             if (!record.from.empty()) anyCopies = true;
         }
     }
@@ -433,13 +488,13 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
                     std::string name = home + " (" + std::to_string(n) + ")";
                     const NameKey probe{slotKey.group, name};
                     if (NameKeyEqual()(probe, slotKey)) continue;
-                    auto it = slotOf.find(probe);
-                    if (it == slotOf.end()) {
+                    std::size_t at = slotOf.Find(probe);
+                    if (at == NameIndex::npos) {
                         const NameKey key{slotKey.group, madeNames.emplace_back(name)};
-                        it = slotOf.try_emplace(key, slots.size()).first;
+                        at = slotOf.TryEmplace(key, slots.size()).first;
                         slots.push_back(Slot{key, {}, std::nullopt, 0, false});
                     }
-                    Slot& target = slots[it->second];
+                    Slot& target = slots[at];
                     const std::optional<SyncedBookmark>& there = target.winner;
                     if (there && !there->deleted && there->url == loser->url) break;
                     if (there && Covers(there->seen, loser->changed))
