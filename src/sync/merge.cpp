@@ -377,7 +377,7 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
     std::size_t total = 0;
     for (std::size_t s = 0; s < sources; ++s) total += stateOf(s).bookmarks.size();
     slotOf = NameIndex(total);
-    slots.reserve(total / std::max<std::size_t>(sources, 1) + 16);
+    slots.reserve(total + 16);
     bool anyCopies = false;
     for (std::size_t s = 0; s < sources; ++s) {
         for (const SyncedBookmark& record : stateOf(s).bookmarks) {

@@ -193,15 +193,16 @@ bool IsOwnWriting(const std::string& bytes) {
 // its id, and each would replace the other's file. The store that finds its file holding what
 // it did not write takes a new id from now on; the file under the old id is then read like any
 // other machine's, so both copies keep their changes and meet again through the folder.
-void TakeNewIdWhenCopied(const std::string& folder) {
-    const WholeFile own =
+// Returns the own file as read, when it stays the own file.
+WholeFile TakeNewIdWhenCopied(const std::string& folder) {
+    WholeFile own =
         ReadWholeFile(folder + "/" + vmsync::MachineFileName(g_sync.id), vmsync::kMaxFileBytes);
-    if (own.status != WholeFile::Read || IsOwnWriting(own.bytes)) return;
+    if (own.status != WholeFile::Read || IsOwnWriting(own.bytes)) return own;
     if (g_sync.valuesCurrent) {
         // What this copy remembers may be behind the store: decide on what the store holds.
         g_sync.valuesCurrent = false;
         LoadSyncValues();
-        if (IsOwnWriting(own.bytes)) return;
+        if (IsOwnWriting(own.bytes)) return own;
     }
     g_sync.id = vmsync::NewMachineId();
     g_sync.label = HostName();
@@ -213,6 +214,7 @@ void TakeNewIdWhenCopied(const std::string& folder) {
         g_sync.previous->label = g_sync.label;
     }
     PendSyncValues();
+    return WholeFile{};
 }
 
 // A group another machine holds under a name this store cannot keep is left out: taking it
@@ -338,10 +340,10 @@ void ShowStatus(const std::string& text) {
 }
 
 // This machine's file, written whole through a temporary file in the folder, unless it holds
-// these bytes already.
-void WriteOwnFile(SyncTrigger trigger, const std::string& folder, const std::string& bytes) {
+// these bytes already (current: the file as the sync's start read it).
+void WriteOwnFile(SyncTrigger trigger, const std::string& folder, const std::string& bytes,
+                  const WholeFile& current) {
     const std::string name = vmsync::MachineFileName(g_sync.id);
-    const WholeFile current = ReadWholeFile(folder + "/" + name, vmsync::kMaxFileBytes);
     if (current.status != WholeFile::Read || current.bytes != bytes) {
         if (!WriteFileByRename(folder, vmsync::TemporaryFileName(g_sync.id), name, bytes)) {
             Tell(trigger,
@@ -370,7 +372,8 @@ void Sync(SyncTrigger trigger) {
     g_sync.toldMissing = false;
 
     LoadSyncValues(trigger != SyncTrigger::sessionEnd);
-    TakeNewIdWhenCopied(folder);
+    // The own file as the sync found it; a copy of this store may have written it.
+    const WholeFile own = TakeNewIdWhenCopied(folder);
     if (!g_sync.previous)
         g_sync.previous = vmsync::FirstState(g_sync.id, g_sync.label, g_groups, g_bookmarks);
     vmsync::HybridClock clock(g_sync.id);
@@ -435,7 +438,7 @@ void Sync(SyncTrigger trigger) {
     g_sync.storedState = bytes;
     g_sync.valuesPended = false;
     g_sync.valuesCurrent = true;
-    WriteOwnFile(trigger, folder, bytes);
+    WriteOwnFile(trigger, folder, bytes, own);
     if (changed) {
         ShowStatus(res::synctext::Synced(plan.summary));
     } else if (trigger == SyncTrigger::command) {
