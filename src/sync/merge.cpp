@@ -63,43 +63,48 @@ struct NameKeyEqual {
     }
 };
 
-// Positions by name for the large lookups of a sync: open addressing in one array, as a node
-// per entry makes every lookup of a 100,000-entry map a chase through memory.
+// Positions by name for the large lookups of a sync: open addressing in one array of small
+// cells, as a node per entry makes every lookup of a 100,000-entry map a chase through memory.
+// KeyOf(position) gives the name held at a position.
+template <typename KeyOf>
 class NameIndex {
   public:
     static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
 
-    explicit NameIndex(std::size_t expected = 0) { Grow(expected); }
+    explicit NameIndex(KeyOf keyOf, std::size_t expected = 0) : m_keyOf(std::move(keyOf)) {
+        Grow(expected);
+    }
 
-    // The position held under the key, or position newly held there (then true).
+    void Reserve(std::size_t entries) { Grow(entries); }
+
+    // The position holding the key, or position, which holds it from now on (then true).
     std::pair<std::size_t, bool> TryEmplace(const NameKey& key, std::size_t position) {
         if ((m_used + 1) * 2 > m_cells.size()) Grow(m_used + 1);
         const std::size_t hash = NameKeyHash()(key);
-        Cell* cell = Probe(key, hash);
-        if (cell->value != npos) return {cell->value, false};
-        *cell = Cell{hash, key, position};
+        Cell& cell = Probe(key, hash);
+        if (cell.position != npos) return {cell.position, false};
+        cell = Cell{hash, position};
         ++m_used;
         return {position, true};
     }
 
     std::size_t Find(const NameKey& key) const {
-        return const_cast<NameIndex*>(this)->Probe(key, NameKeyHash()(key))->value;
+        return const_cast<NameIndex*>(this)->Probe(key, NameKeyHash()(key)).position;
     }
 
   private:
     struct Cell {
         std::size_t hash = 0;
-        NameKey key;
-        std::size_t value = npos;
+        std::size_t position = npos;
     };
 
     // The key's cell, or the empty one where it belongs.
-    Cell* Probe(const NameKey& key, std::size_t hash) {
+    Cell& Probe(const NameKey& key, std::size_t hash) {
         const std::size_t mask = m_cells.size() - 1;
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
             Cell& cell = m_cells[at];
-            if (cell.value == npos) return &cell;
-            if (cell.hash == hash && NameKeyEqual()(cell.key, key)) return &cell;
+            if (cell.position == npos) return cell;
+            if (cell.hash == hash && NameKeyEqual()(m_keyOf(cell.position), key)) return cell;
         }
     }
 
@@ -108,11 +113,16 @@ class NameIndex {
         while (size < entries * 2) size *= 2;
         if (size <= m_cells.size()) return;
         std::vector<Cell> old = std::exchange(m_cells, std::vector<Cell>(size));
+        const std::size_t mask = size - 1;
         for (const Cell& cell : old) {
-            if (cell.value != npos) *Probe(cell.key, cell.hash) = cell;
+            if (cell.position == npos) continue;
+            std::size_t at = cell.hash & mask;
+            while (m_cells[at].position != npos) at = (at + 1) & mask;
+            m_cells[at] = cell;
         }
     }
 
+    KeyOf m_keyOf;
     std::vector<Cell> m_cells;
     std::size_t m_used = 0;
 };
@@ -291,16 +301,23 @@ MachineState ObserveFrom(Previous&& previous, const CStringArray& groups,
     std::vector<bool> firstOfName(oldCount, false), stillThere(oldCount, false);
     std::vector<std::size_t> continues(bookmarks.size(), kNone);
     {
-        NameIndex oldIndex(oldCount);
+        NameIndex oldIndex(
+            [&](std::size_t i) {
+                return NameKey{previous.bookmarks[i].group, previous.bookmarks[i].name};
+            },
+            oldCount);
         for (std::size_t i = 0; i < oldCount; ++i) {
             const SyncedBookmark& old = previous.bookmarks[i];
             firstOfName[i] = oldIndex.TryEmplace(NameKey{old.group, old.name}, i).second;
         }
-        NameIndex fresh;  // names no previous entry has
+        // Names no previous entry has.
+        NameIndex fresh([&](std::size_t k) {
+            return NameKey{bookmarks[k].m_group, bookmarks[k].m_name};
+        });
         for (std::size_t k = 0; k < bookmarks.size(); ++k) {
             const NameKey key{bookmarks[k].m_group, bookmarks[k].m_name};
             const std::size_t old = oldIndex.Find(key);
-            if (old == NameIndex::npos) {
+            if (old == oldIndex.npos) {
                 if (!fresh.TryEmplace(key, k).second) continues[k] = kRepeated;
             } else if (stillThere[old]) {
                 continues[k] = kRepeated;
@@ -372,11 +389,11 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
 
     // Every bookmark's candidates, slots in the order of first sight: mine's first.
     std::vector<Slot> slots;
-    NameIndex slotOf;
+    NameIndex slotOf([&](std::size_t slot) { return slots[slot].key; });
     std::deque<std::string> madeNames;  // the names of kept copies, which slot keys look into
     std::size_t total = 0;
     for (std::size_t s = 0; s < sources; ++s) total += stateOf(s).bookmarks.size();
-    slotOf = NameIndex(total);
+    slotOf.Reserve(total);
     slots.reserve(total + 16);
     bool anyCopies = false;
     for (std::size_t s = 0; s < sources; ++s) {
@@ -489,7 +506,7 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
                     const NameKey probe{slotKey.group, name};
                     if (NameKeyEqual()(probe, slotKey)) continue;
                     std::size_t at = slotOf.Find(probe);
-                    if (at == NameIndex::npos) {
+                    if (at == slotOf.npos) {
                         const NameKey key{slotKey.group, madeNames.emplace_back(name)};
                         at = slotOf.TryEmplace(key, slots.size()).first;
                         slots.push_back(Slot{key, {}, std::nullopt, 0, false});
