@@ -241,7 +241,9 @@ TEST_P(ReadersAgree, OnTheSameResult) {
     EXPECT_EQ(quick.ok(), GetParam().reads) << quick.error;
     EXPECT_EQ(quick.ok(), general.ok());
     EXPECT_EQ(quick.error, general.error);
-    if (quick.ok() && general.ok()) EXPECT_EQ(*quick.state, *general.state);
+    if (quick.ok() && general.ok()) {
+        EXPECT_EQ(*quick.state, *general.state);
+    }
 }
 
 const std::string kDocs = "\"name\":\"Docs\"";
