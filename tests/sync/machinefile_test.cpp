@@ -275,8 +275,16 @@ INSTANTIATE_TEST_SUITE_P(
                 Replaced(Valid(), kDocs, kDocs + ",\"n\":99999999999999999999"), true},
         Variant{"deleted false", Replaced(Valid(), kDocs, kDocs + ",\"deleted\":false"), true},
         Variant{"bytes after the end", Valid() + "x", false},
-        Variant{"a raw control byte", Replaced(Valid(), kDocs, "\"name\":\"Do\x01cs\""), false},
-        Variant{"not UTF-8", Replaced(Valid(), kDocs, "\"name\":\"Do\xffcs\""), false},
+        Variant{"a raw control byte",
+                Replaced(Valid(), kDocs,
+                         "\"name\":\"Do\x01"
+                         "cs\""),
+                false},
+        Variant{"not UTF-8",
+                Replaced(Valid(), kDocs,
+                         "\"name\":\"Do\xff"
+                         "cs\""),
+                false},
         Variant{"version 1.0", Replaced(Valid(), "\"version\": 1", "\"version\": 1.0"), false}),
     [](const testing::TestParamInfo<Variant>& info) {
         std::string name;
