@@ -30,6 +30,7 @@
 #include "store/registrystore.h"
 #include "sync/machinefile.h"
 #include "sync/merge.h"
+#include "sync/packed.h"
 
 namespace {
 
@@ -78,6 +79,12 @@ std::vector<RegistryValue> StoredSyncValues() {
     for (RegistryValue& value : values) {
         if (value.type == REG_SZ && !value.data.empty() && value.data.back() == '\0')
             value.data.pop_back();
+        // A large state is kept packed; one that does not unpack is no state.
+        if (value.type == REG_BINARY && EqualNoCase(value.name, "State")) {
+            std::optional<std::string> bytes = vmsync::UnpackState(value.data);
+            value.data = bytes ? std::move(*bytes) : std::string();
+            value.type = bytes ? REG_SZ : REG_NONE;
+        }
     }
     return values;
 }
@@ -94,6 +101,16 @@ bool SetText(HKEY key, std::string_view name, const std::string& text) {
                           static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
 }
 
+// The state as it is while small, packed when large (written with every sync, it would
+// otherwise be most of what the sync writes into the store).
+bool SetState(HKEY key, const std::string& state) {
+    if (state.size() < vmsync::kPackFromBytes) return SetText(key, "State", state);
+    const std::string packed = vmsync::PackState(state);
+    if (packed.empty()) return false;
+    return RegSetValueExA(key, "State", 0, REG_BINARY, packed.data(),
+                          static_cast<DWORD>(packed.size())) == ERROR_SUCCESS;
+}
+
 // Runs inside the transaction of the pending changes, so the state and the collection it
 // describes are stored together or not at all.
 bool WriteSyncValues() {
@@ -102,7 +119,7 @@ bool WriteSyncValues() {
                         KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return false;
     bool stored = SetText(key, "Machine", g_sync.id) && SetText(key, "Label", g_sync.label);
-    if (stored && !g_sync.stateToStore.empty()) stored = SetText(key, "State", g_sync.stateToStore);
+    if (stored && !g_sync.stateToStore.empty()) stored = SetState(key, g_sync.stateToStore);
     RegCloseKey(key);
     return stored;
 }

@@ -6,8 +6,8 @@
 //
 // The store keeps, beside the groups' keys, "Software\Tarvossen\Vellumark\Sync" with the
 // machine id ("Machine"), the name other machines see ("Label") and the state this machine
-// last wrote ("State", the bytes of its file), stored in the same transaction as the changes
-// a sync makes. The folder is the "Sync Folder" string of the settings.
+// last wrote ("State", the bytes of its file, packed when large), stored in the same transaction as
+// the changes a sync makes. The folder is the "Sync Folder" string of the settings.
 
 #include <functional>
 #include <string>
