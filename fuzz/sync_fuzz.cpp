@@ -1,6 +1,7 @@
-// The sync machine file reader on any bytes, then the merge of what it read. A file that reads
-// must write and read back the same; merged into a small collection, its only deletions are
-// bookmarks it holds a tombstone for, and the result has each name of a group once.
+// The sync machine file reader on any bytes, then the merge of what it read. Its one-pass reader
+// and its document reader must agree; a file that reads must write and read back the same; merged
+// into a small collection, its only deletions are bookmarks it holds a tombstone for, and the
+// result has each name of a group once.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const vmsync::ReadResult read = vmsync::ReadMachineFile(bytes);
     Expect(read.ok() != !read.error.empty(), "a file is read or skipped with a reason");
+    const vmsync::ReadResult general = vmsync::ReadMachineFileGenerally(bytes);
+    Expect(general.ok() == read.ok() && general.error == read.error &&
+               (!read.ok() || *general.state == *read.state),
+           "the one-pass reader and the document reader agree");
     if (!read.ok()) return 0;
     const vmsync::ReadResult again = vmsync::ReadMachineFile(vmsync::WriteMachineFile(*read.state));
     Expect(again.ok() && *again.state == *read.state, "a read file writes and reads back the same");

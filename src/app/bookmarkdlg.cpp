@@ -328,6 +328,7 @@ void ReportFailedBackup() {
 }
 
 void ReloadFromStore() {
+    ForgetStoredSyncValues();
     const std::string shown = g_currentGroup;
     std::string name, url;
     const int row = g_listView->GetNextItem(-1, LVNI_SELECTED);

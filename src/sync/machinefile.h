@@ -39,6 +39,10 @@ struct ReadResult {
 // Reads a machine file; a file that is not one of ours in a version we know is skipped whole.
 ReadResult ReadMachineFile(std::string_view bytes);
 
+// The same with the document reader alone, which ReadMachineFile's one-pass reader leaves every
+// unusual file to: the two must agree on every input (the fuzzer checks that).
+ReadResult ReadMachineFileGenerally(std::string_view bytes);
+
 // Helpers of the format, public for tests.
 bool IsValidUtf8(std::string_view bytes);
 std::string EncodeBase64(std::string_view bytes);

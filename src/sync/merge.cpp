@@ -1,21 +1,131 @@
 #include "sync/merge.h"
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace vmsync {
 
 namespace {
 
-std::string BookmarkKey(const std::string& group, const std::string& name) {
-    std::string key = FoldName(group);
+char Folded(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string BookmarkKey(std::string_view group, std::string_view name) {
+    std::string key;
+    key.reserve(group.size() + 1 + name.size());
+    for (const char c : group) key += Folded(c);
     key += '\0';
-    key += FoldName(name);
+    for (const char c : name) key += Folded(c);
     return key;
 }
+
+// A bookmark's group and name, compared and hashed ignoring ASCII case without building a key.
+struct NameKey {
+    std::string_view group;
+    std::string_view name;
+};
+
+struct NameKeyHash {
+    std::size_t operator()(const NameKey& key) const {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char c : key.group)
+            hash = (hash ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
+        hash = (hash ^ 0x100) * 1099511628211ull;
+        for (const char c : key.name)
+            hash = (hash ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
+        // Mixed, so that the low bits an index takes depend on every byte.
+        hash ^= hash >> 33;
+        hash *= 0xff51afd7ed558ccdull;
+        hash ^= hash >> 33;
+        return static_cast<std::size_t>(hash);
+    }
+};
+
+bool EqualFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && Folded(a[i]) != Folded(b[i])) return false;
+    }
+    return true;
+}
+
+struct NameKeyEqual {
+    bool operator()(const NameKey& a, const NameKey& b) const {
+        return EqualFolded(a.group, b.group) && EqualFolded(a.name, b.name);
+    }
+};
+
+// Positions by name for the large lookups of a sync: open addressing in one array of small
+// cells, as a node per entry makes every lookup of a 100,000-entry map a chase through memory.
+// KeyOf(position) gives the name held at a position.
+template <typename KeyOf>
+class NameIndex {
+  public:
+    static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+
+    explicit NameIndex(KeyOf keyOf, std::size_t expected = 0) : m_keyOf(std::move(keyOf)) {
+        Grow(expected);
+    }
+
+    void Reserve(std::size_t entries) { Grow(entries); }
+
+    // The position holding the key, or position, which holds it from now on (then true).
+    std::pair<std::size_t, bool> TryEmplace(const NameKey& key, std::size_t position) {
+        if ((m_used + 1) * 2 > m_cells.size()) Grow(m_used + 1);
+        const std::size_t hash = NameKeyHash()(key);
+        Cell& cell = Probe(key, hash);
+        if (cell.position != npos) return {cell.position, false};
+        cell = Cell{hash, position};
+        ++m_used;
+        return {position, true};
+    }
+
+    std::size_t Find(const NameKey& key) const {
+        return const_cast<NameIndex*>(this)->Probe(key, NameKeyHash()(key)).position;
+    }
+
+  private:
+    struct Cell {
+        std::size_t hash = 0;
+        std::size_t position = npos;
+    };
+
+    // The key's cell, or the empty one where it belongs.
+    Cell& Probe(const NameKey& key, std::size_t hash) {
+        const std::size_t mask = m_cells.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            Cell& cell = m_cells[at];
+            if (cell.position == npos) return cell;
+            if (cell.hash == hash && NameKeyEqual()(m_keyOf(cell.position), key)) return cell;
+        }
+    }
+
+    void Grow(std::size_t entries) {
+        std::size_t size = 16;
+        while (size < entries * 2) size *= 2;
+        if (size <= m_cells.size()) return;
+        std::vector<Cell> old = std::exchange(m_cells, std::vector<Cell>(size));
+        const std::size_t mask = size - 1;
+        for (const Cell& cell : old) {
+            if (cell.position == npos) continue;
+            std::size_t at = cell.hash & mask;
+            while (m_cells[at].position != npos) at = (at + 1) & mask;
+            m_cells[at] = cell;
+        }
+    }
+
+    KeyOf m_keyOf;
+    std::vector<Cell> m_cells;
+    std::size_t m_used = 0;
+};
 
 std::string StampText(const Stamp& stamp) {
     return std::to_string(stamp.wallMs) + '.' + std::to_string(stamp.counter) + '.' + stamp.machine;
@@ -80,7 +190,7 @@ struct Candidate {
 };
 
 struct Slot {
-    std::string key;
+    NameKey key;  // into a record of the states, or into the merge's own names
     std::vector<Candidate> candidates;
     std::optional<SyncedBookmark> winner;  // after the merge; empty when nothing is left
     std::size_t winnerSource = 0;
@@ -135,8 +245,20 @@ MachineState FirstState(const std::string& machine, const std::string& label,
     return state;
 }
 
-MachineState Observe(const MachineState& previous, const CStringArray& groups,
-                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs) {
+namespace {
+
+// Observe over a previous state it may take entries from (an rvalue) or must copy (a const one).
+template <typename Previous>
+MachineState ObserveFrom(Previous&& previous, const CStringArray& groups,
+                         const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs) {
+    constexpr bool kTake = !std::is_const_v<std::remove_reference_t<Previous>>;
+    const auto take = [](auto& entry) -> decltype(auto) {
+        if constexpr (kTake) {
+            return std::move(entry);
+        } else {
+            return static_cast<const std::remove_reference_t<decltype(entry)>&>(entry);
+        }
+    };
     for (const SyncedGroup& group : previous.groups) clock.Observe(group.changed);
     for (const SyncedBookmark& bookmark : previous.bookmarks) {
         clock.Observe(bookmark.changed);
@@ -161,7 +283,6 @@ MachineState Observe(const MachineState& previous, const CStringArray& groups,
             state.groups.push_back({name, clock.Now(nowMs), false});
         }
     }
-    std::vector<SyncedGroup> groupTombstones;
     for (const SyncedGroup& group : previous.groups) {
         const std::string key = FoldName(group.name);
         if (present.contains(key) || oldGroups.at(key) != &group) continue;
@@ -172,44 +293,82 @@ MachineState Observe(const MachineState& previous, const CStringArray& groups,
         }
     }
 
-    std::unordered_map<std::string, const SyncedBookmark*> oldBookmarks;
-    oldBookmarks.reserve(previous.bookmarks.size());
-    for (const SyncedBookmark& bookmark : previous.bookmarks) {
-        oldBookmarks.try_emplace(BookmarkKey(bookmark.group, bookmark.name), &bookmark);
+    // Which previous entry each bookmark continues (the first of its name), found before any
+    // entry is taken, as the keys look into previous.
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    constexpr std::size_t kRepeated = kNone - 1;
+    const std::size_t oldCount = previous.bookmarks.size();
+    std::vector<bool> firstOfName(oldCount, false), stillThere(oldCount, false);
+    std::vector<std::size_t> continues(bookmarks.size(), kNone);
+    {
+        NameIndex oldIndex(
+            [&](std::size_t i) {
+                return NameKey{previous.bookmarks[i].group, previous.bookmarks[i].name};
+            },
+            oldCount);
+        for (std::size_t i = 0; i < oldCount; ++i) {
+            const SyncedBookmark& old = previous.bookmarks[i];
+            firstOfName[i] = oldIndex.TryEmplace(NameKey{old.group, old.name}, i).second;
+        }
+        // Names no previous entry has.
+        NameIndex fresh([&](std::size_t k) {
+            return NameKey{bookmarks[k].m_group, bookmarks[k].m_name};
+        });
+        for (std::size_t k = 0; k < bookmarks.size(); ++k) {
+            const NameKey key{bookmarks[k].m_group, bookmarks[k].m_name};
+            const std::size_t old = oldIndex.Find(key);
+            if (old == oldIndex.npos) {
+                if (!fresh.TryEmplace(key, k).second) continues[k] = kRepeated;
+            } else if (stillThere[old]) {
+                continues[k] = kRepeated;
+            } else {
+                stillThere[old] = true;
+                continues[k] = old;
+            }
+        }
     }
-    present.clear();
-    present.reserve(bookmarks.size());
     state.bookmarks.reserve(bookmarks.size());
-    for (const CBookmark& bookmark : bookmarks) {
-        std::string key = BookmarkKey(bookmark.m_group, bookmark.m_name);
-        const auto old = oldBookmarks.find(key);
-        if (!present.insert(std::move(key)).second) continue;
-        if (old != oldBookmarks.end() && !old->second->deleted &&
-            SameBookmark(*old->second, bookmark)) {
-            state.bookmarks.push_back(*old->second);
+    for (std::size_t k = 0; k < bookmarks.size(); ++k) {
+        const CBookmark& bookmark = bookmarks[k];
+        if (continues[k] == kRepeated) continue;
+        auto* old = continues[k] == kNone ? nullptr : &previous.bookmarks[continues[k]];
+        if (old != nullptr && !old->deleted && SameBookmark(*old, bookmark)) {
+            state.bookmarks.push_back(take(*old));
             continue;
         }
         SyncedBookmark changed{
             bookmark.m_group, bookmark.m_name, bookmark.m_url, clock.Now(nowMs), {}, {}, false};
-        if (old != oldBookmarks.end()) {
-            changed.seen = old->second->seen;
-            Know(changed.seen, old->second->changed);
+        if (old != nullptr) {
+            changed.seen = take(old->seen);
+            Know(changed.seen, old->changed);
         }
         state.bookmarks.push_back(std::move(changed));
     }
-    for (const SyncedBookmark& bookmark : previous.bookmarks) {
-        const std::string key = BookmarkKey(bookmark.group, bookmark.name);
-        if (present.contains(key) || oldBookmarks.at(key) != &bookmark) continue;
+    for (std::size_t i = 0; i < oldCount; ++i) {
+        if (!firstOfName[i] || stillThere[i]) continue;
+        auto& bookmark = previous.bookmarks[i];
         if (!bookmark.deleted) {
             SyncedBookmark tombstone{
-                bookmark.group, bookmark.name, {}, clock.Now(nowMs), bookmark.seen, {}, true};
+                bookmark.group, bookmark.name, {}, clock.Now(nowMs), take(bookmark.seen), {}, true};
             Know(tombstone.seen, bookmark.changed);
             state.bookmarks.push_back(std::move(tombstone));
         } else if (!Expired(true, bookmark.changed, cutoff)) {
-            state.bookmarks.push_back(bookmark);
+            state.bookmarks.push_back(take(bookmark));
         }
     }
     return state;
+}
+
+}  // namespace
+
+MachineState Observe(const MachineState& previous, const CStringArray& groups,
+                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs) {
+    return ObserveFrom(previous, groups, bookmarks, clock, nowMs);
+}
+
+MachineState Observe(MachineState&& previous, const CStringArray& groups,
+                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs) {
+    return ObserveFrom(std::move(previous), groups, bookmarks, clock, nowMs);
 }
 
 std::vector<std::size_t> MergePlan::FilesOverDeletionLimit() const {
@@ -230,19 +389,20 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
 
     // Every bookmark's candidates, slots in the order of first sight: mine's first.
     std::vector<Slot> slots;
-    std::unordered_map<std::string, std::size_t> slotOf;
+    NameIndex slotOf([&](std::size_t slot) { return slots[slot].key; });
+    std::deque<std::string> madeNames;  // the names of kept copies, which slot keys look into
     std::size_t total = 0;
     for (std::size_t s = 0; s < sources; ++s) total += stateOf(s).bookmarks.size();
-    slotOf.reserve(total);
-    slots.reserve(total / std::max<std::size_t>(sources, 1) + 16);
+    slotOf.Reserve(total);
+    slots.reserve(total + 16);
     bool anyCopies = false;
     for (std::size_t s = 0; s < sources; ++s) {
         for (const SyncedBookmark& record : stateOf(s).bookmarks) {
             if (Expired(record.deleted, record.changed, cutoff)) continue;
-            std::string key = BookmarkKey(record.group, record.name);
-            auto [it, fresh] = slotOf.try_emplace(key, slots.size());
-            if (fresh) slots.push_back(Slot{std::move(key), {}, std::nullopt, 0, false});
-            slots[it->second].candidates.push_back({&record, s});
+            const NameKey key{record.group, record.name};
+            const auto [slot, fresh] = slotOf.TryEmplace(key, slots.size());
+            if (fresh) slots.push_back(Slot{key, {}, std::nullopt, 0, false});
+            slots[slot].candidates.push_back({&record, s});
             if (!record.from.empty()) anyCopies = true;
         }
     }
@@ -259,25 +419,28 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
     // Slots in key order, so that every machine settles copies the same way.
     std::vector<std::size_t> sorted;
     std::unordered_set<std::string> liveIdentities;
-    auto sortSlots = [&] {
-        sorted.resize(slots.size());
-        for (std::size_t i = 0; i < slots.size(); ++i) sorted[i] = i;
-        std::sort(sorted.begin(), sorted.end(),
-                  [&](std::size_t a, std::size_t b) { return slots[a].key < slots[b].key; });
+    // A slot where a live version has another address than the winner: only there can a copy
+    // be kept.
+    auto mayConflict = [](const Slot& slot) {
+        if (!slot.winner || slot.winner->deleted) return false;
+        return std::any_of(slot.candidates.begin(), slot.candidates.end(), [&](const Candidate& c) {
+            return !c.record->deleted && c.record->url != slot.winner->url;
+        });
     };
-    bool anyConflicts = anyCopies;
-    for (const Slot& slot : slots) {
-        if (anyConflicts) break;
-        for (const Candidate& c : slot.candidates) {
-            if (!c.record->deleted && slot.winner && !slot.winner->deleted &&
-                c.record->url != slot.winner->url) {
-                anyConflicts = true;
-                break;
-            }
+    auto sortSlots = [&](bool all) {
+        sorted.clear();
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (all || mayConflict(slots[i])) sorted.push_back(i);
         }
-    }
+        std::vector<std::string> keys(slots.size());
+        for (const std::size_t i : sorted)
+            keys[i] = BookmarkKey(slots[i].key.group, slots[i].key.name);
+        std::sort(sorted.begin(), sorted.end(),
+                  [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    };
+    const bool anyConflicts = anyCopies || std::any_of(slots.begin(), slots.end(), mayConflict);
     if (anyConflicts) {
-        sortSlots();
+        sortSlots(anyCopies);
         // A copy a merge kept lives under one name only: never over the bookmark it copies,
         // else the first in key order keeps it.
         if (anyCopies) {
@@ -302,13 +465,16 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
                 }
             }
         }
+        // Only slots that may conflict keep copies: after the copies' winners changed above,
+        // leave the others out as well.
+        if (anyCopies) sortSlots(false);
         // Concurrent changes to other addresses: the older ones are kept under free names.
         const std::size_t original = slots.size();
         for (std::size_t index : sorted) {
             if (index >= original || slots[index].copy) continue;
             if (!slots[index].winner || slots[index].winner->deleted) continue;
             // Slots are added below: keep what is needed of this one by value.
-            const std::string slotKey = slots[index].key;
+            const NameKey slotKey = slots[index].key;
             const SyncedBookmark winner = *slots[index].winner;
             std::vector<Stamp> seen;  // every version some file here had settled
             for (const Candidate& c : slots[index].candidates) {
@@ -337,11 +503,15 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
                 const std::string& home = loser->from.empty() ? loser->name : loser->from;
                 for (int n = 2;; ++n) {
                     std::string name = home + " (" + std::to_string(n) + ")";
-                    std::string key = BookmarkKey(winner.group, name);
-                    if (key == slotKey) continue;
-                    auto [it, fresh] = slotOf.try_emplace(key, slots.size());
-                    if (fresh) slots.push_back(Slot{std::move(key), {}, std::nullopt, 0, false});
-                    Slot& target = slots[it->second];
+                    const NameKey probe{slotKey.group, name};
+                    if (NameKeyEqual()(probe, slotKey)) continue;
+                    std::size_t at = slotOf.Find(probe);
+                    if (at == slotOf.npos) {
+                        const NameKey key{slotKey.group, madeNames.emplace_back(name)};
+                        at = slotOf.TryEmplace(key, slots.size()).first;
+                        slots.push_back(Slot{key, {}, std::nullopt, 0, false});
+                    }
+                    Slot& target = slots[at];
                     const std::optional<SyncedBookmark>& there = target.winner;
                     if (there && !there->deleted && there->url == loser->url) break;
                     if (there && Covers(there->seen, loser->changed))
@@ -401,16 +571,6 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
         if (slot.winner->deleted && liveBookmarkGroups.contains(FoldName(slot.winner->name))) {
             slot.winner->deleted = false;
             slot.winnerSource = sources;
-        }
-    }
-    for (const bool deleted : {false, true}) {
-        for (const GroupSlot& slot : groupSlots) {
-            if (slot.winner->deleted == deleted) plan.state.groups.push_back(*slot.winner);
-        }
-        for (const Slot& slot : slots) {
-            if (slot.winner && slot.winner->deleted == deleted) {
-                plan.state.bookmarks.push_back(*slot.winner);
-            }
         }
     }
 
@@ -488,6 +648,21 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
         plan.groupsDeleted.push_back(group.name);
         const std::size_t source = groupSlots[groupSlotOf.at(FoldName(group.name))].winnerSource;
         if (source < sources) ++counts[source].groupsDeleted;
+    }
+
+    // The state last, as it takes the winners.
+    std::size_t kept = 0;
+    for (const Slot& slot : slots) kept += slot.winner.has_value();
+    plan.state.bookmarks.reserve(kept);
+    for (const bool deleted : {false, true}) {
+        for (const GroupSlot& slot : groupSlots) {
+            if (slot.winner->deleted == deleted) plan.state.groups.push_back(*slot.winner);
+        }
+        for (Slot& slot : slots) {
+            if (slot.winner && slot.winner->deleted == deleted) {
+                plan.state.bookmarks.push_back(std::move(*slot.winner));
+            }
+        }
     }
 
     // "3 added, 1 deleted from laptop; 1 group added from desk; 1 kept as a copy"

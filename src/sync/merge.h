@@ -24,6 +24,9 @@ MachineState FirstState(const std::string& machine, const std::string& label,
 // taken in its group (ignoring ASCII case) is left out, as the store keeps only one.
 MachineState Observe(const MachineState& previous, const CStringArray& groups,
                      const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs);
+// The same, taking the unchanged entries out of previous instead of copying them.
+MachineState Observe(MachineState&& previous, const CStringArray& groups,
+                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs);
 
 // A merge deleting more bookmarks than both of these because of one file must be confirmed.
 inline constexpr std::size_t kFailsafeMinDeletions = 25;  // more than 25 bookmarks

@@ -3,6 +3,7 @@
 #include "syncui/sync.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "store/registrystore.h"
 #include "sync/machinefile.h"
 #include "sync/merge.h"
+#include "sync/packed.h"
 
 namespace {
 
@@ -40,7 +42,12 @@ struct SyncMemory {
     std::string id;
     std::string label;
     std::optional<vmsync::MachineState> previous;
-    std::string storedState;    // the State bytes the store holds
+    std::string storedState;  // the State bytes the store holds
+    // The digest of what this copy last wrote into the own file (or found there as its own).
+    std::string ownFileDigest;
+    // The values above are the store's: read or stored by this copy, no other copy's commit
+    // and no restored backup since.
+    bool valuesCurrent = false;
     std::string stateToStore;   // the State bytes to store with the pending changes
     bool valuesPended = false;  // WriteSyncValues is among the pending changes
     bool running = false;
@@ -72,6 +79,12 @@ std::vector<RegistryValue> StoredSyncValues() {
     for (RegistryValue& value : values) {
         if (value.type == REG_SZ && !value.data.empty() && value.data.back() == '\0')
             value.data.pop_back();
+        // A large state is kept packed; one that does not unpack is no state.
+        if (value.type == REG_BINARY && EqualNoCase(value.name, "State")) {
+            std::optional<std::string> bytes = vmsync::UnpackState(value.data);
+            value.data = bytes ? std::move(*bytes) : std::string();
+            value.type = bytes ? REG_SZ : REG_NONE;
+        }
     }
     return values;
 }
@@ -88,6 +101,16 @@ bool SetText(HKEY key, std::string_view name, const std::string& text) {
                           static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
 }
 
+// The state as it is while small, packed when large (written with every sync, it would
+// otherwise be most of what the sync writes into the store).
+bool SetState(HKEY key, const std::string& state) {
+    if (state.size() < vmsync::kPackFromBytes) return SetText(key, "State", state);
+    const std::string packed = vmsync::PackState(state);
+    if (packed.empty()) return false;
+    return RegSetValueExA(key, "State", 0, REG_BINARY, packed.data(),
+                          static_cast<DWORD>(packed.size())) == ERROR_SUCCESS;
+}
+
 // Runs inside the transaction of the pending changes, so the state and the collection it
 // describes are stored together or not at all.
 bool WriteSyncValues() {
@@ -96,9 +119,26 @@ bool WriteSyncValues() {
                         KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return false;
     bool stored = SetText(key, "Machine", g_sync.id) && SetText(key, "Label", g_sync.label);
-    if (stored && !g_sync.stateToStore.empty()) stored = SetText(key, "State", g_sync.stateToStore);
+    if (stored && !g_sync.stateToStore.empty()) stored = SetState(key, g_sync.stateToStore);
     RegCloseKey(key);
     return stored;
+}
+
+// The size and a 64-bit digest of a file's bytes, to know them again without keeping them.
+std::string FileDigest(std::string_view bytes) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        hash = (std::rotl(hash ^ word, 29) + 0x632BE59BD9B4E019ull) * 0xFF51AFD7ED558CCDull;
+    }
+    for (; i < bytes.size(); ++i)
+        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    hash ^= hash >> 33;
+    return std::to_string(bytes.size()) + ":" + std::to_string(hash);
 }
 
 void PendSyncValues() {
@@ -109,14 +149,22 @@ void PendSyncValues() {
     g_sync.valuesPended = true;
 }
 
-// The id, label and last state from the store, or new ones for a store that has none.
-void LoadSyncValues() {
+// The id, label and last state from the store, or new ones for a store that has none. With
+// mayTrustMemory the values this copy holds are kept while they are the store's (the caller
+// took in any other copy's commit just before).
+void LoadSyncValues(bool mayTrustMemory = false) {
+    // The pending list empties only when it was stored or given up; the sync's own changes
+    // are pended after this, so the flag is right from here on.
+    if (!HasPendingChanges()) g_sync.valuesPended = false;
     // A change that waits for the store is newer than what the store holds.
     if (HasPendingChanges() && g_sync.valuesPended) return;
+    // The state is the size of the collection's file: read again only when it may differ.
+    if (mayTrustMemory && g_sync.valuesCurrent && g_sync.previous && !HasPendingChanges()) return;
     const std::vector<RegistryValue> values = StoredSyncValues();
     const std::string* id = Find(values, "Machine");
     const std::string* label = Find(values, "Label");
     const std::string* state = Find(values, "State");
+    g_sync.valuesCurrent = false;
     if (id == nullptr || !IsMachineId(*id)) {
         g_sync.id = vmsync::NewMachineId();
         g_sync.label = HostName();
@@ -134,15 +182,56 @@ void LoadSyncValues() {
         g_sync.storedState.clear();
         return;
     }
-    if (g_sync.previous && *state == g_sync.storedState) return;
+    if (g_sync.previous && *state == g_sync.storedState && g_sync.previous->machine == g_sync.id) {
+        g_sync.valuesCurrent = !HasPendingChanges();
+        return;
+    }
     g_sync.storedState = *state;
     vmsync::ReadResult read = vmsync::ReadMachineFile(*state);
     // A state of another machine (a store copied from one) is no state of this one.
     if (read.ok() && read.state->machine == g_sync.id) {
         g_sync.previous = std::move(*read.state);
+        g_sync.valuesCurrent = !HasPendingChanges();
     } else {
         g_sync.previous.reset();
     }
+}
+
+// Whether the own file in the folder is what this store wrote: the state it keeps, or the
+// bytes this copy last wrote there (a refusing store may have taken a newer state later,
+// without it reaching the file). Anything else there was written by another store under this
+// id.
+bool IsOwnWriting(const std::string& bytes) {
+    return bytes == g_sync.storedState ||
+           (!g_sync.ownFileDigest.empty() && FileDigest(bytes) == g_sync.ownFileDigest);
+}
+
+// A store copied from another machine's (a data folder taken along to a second computer) has
+// its id, and each would replace the other's file. The store that finds its file holding what
+// it did not write takes a new id from now on; the file under the old id is then read like any
+// other machine's, so both copies keep their changes and meet again through the folder.
+// Returns the own file as read, when it stays the own file.
+WholeFile TakeNewIdWhenCopied(const std::string& folder) {
+    WholeFile own =
+        ReadWholeFile(folder + "/" + vmsync::MachineFileName(g_sync.id), vmsync::kMaxFileBytes);
+    if (own.status != WholeFile::Read || IsOwnWriting(own.bytes)) return own;
+    if (g_sync.valuesCurrent) {
+        // What this copy remembers may be behind the store: decide on what the store holds.
+        g_sync.valuesCurrent = false;
+        LoadSyncValues();
+        if (IsOwnWriting(own.bytes)) return own;
+    }
+    g_sync.id = vmsync::NewMachineId();
+    g_sync.label = HostName();
+    if (g_sync.label.empty()) g_sync.label = g_sync.id;
+    g_sync.ownFileDigest.clear();
+    g_sync.valuesCurrent = false;
+    if (g_sync.previous) {
+        g_sync.previous->machine = g_sync.id;
+        g_sync.previous->label = g_sync.label;
+    }
+    PendSyncValues();
+    return WholeFile{};
 }
 
 // A group another machine holds under a name this store cannot keep is left out: taking it
@@ -268,14 +357,19 @@ void ShowStatus(const std::string& text) {
 }
 
 // This machine's file, written whole through a temporary file in the folder, unless it holds
-// these bytes already.
-void WriteOwnFile(SyncTrigger trigger, const std::string& folder, const std::string& bytes) {
+// these bytes already (current: the file as the sync's start read it).
+void WriteOwnFile(SyncTrigger trigger, const std::string& folder, const std::string& bytes,
+                  const WholeFile& current) {
     const std::string name = vmsync::MachineFileName(g_sync.id);
-    const WholeFile current = ReadWholeFile(folder + "/" + name, vmsync::kMaxFileBytes);
-    if (current.status == WholeFile::Read && current.bytes == bytes) return;
-    if (WriteFileByRename(folder, vmsync::TemporaryFileName(g_sync.id), name, bytes)) return;
-    Tell(trigger, res::synctext::CannotWriteOwnFile(folder + "/" + name, std::strerror(errno)),
-         MB_ICONEXCLAMATION);
+    if (current.status != WholeFile::Read || current.bytes != bytes) {
+        if (!WriteFileByRename(folder, vmsync::TemporaryFileName(g_sync.id), name, bytes)) {
+            Tell(trigger,
+                 res::synctext::CannotWriteOwnFile(folder + "/" + name, std::strerror(errno)),
+                 MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    g_sync.ownFileDigest = FileDigest(bytes);
 }
 
 void Sync(SyncTrigger trigger) {
@@ -294,13 +388,16 @@ void Sync(SyncTrigger trigger) {
     }
     g_sync.toldMissing = false;
 
-    LoadSyncValues();
+    LoadSyncValues(trigger != SyncTrigger::sessionEnd);
+    // The own file as the sync found it; a copy of this store may have written it.
+    const WholeFile own = TakeNewIdWhenCopied(folder);
     if (!g_sync.previous)
         g_sync.previous = vmsync::FirstState(g_sync.id, g_sync.label, g_groups, g_bookmarks);
     vmsync::HybridClock clock(g_sync.id);
     const std::int64_t now = CurrentTimeMs();
     const vmsync::MachineState mine =
-        vmsync::Observe(*g_sync.previous, g_groups, g_bookmarks, clock, now);
+        vmsync::Observe(std::move(*g_sync.previous), g_groups, g_bookmarks, clock, now);
+    g_sync.previous.reset();
     FolderRead read = ReadOtherFiles(folder, g_sync.id);
 
     vmsync::MergePlan plan = vmsync::Merge(mine, read.states, now);
@@ -357,7 +454,8 @@ void Sync(SyncTrigger trigger) {
     if (!stored) return;
     g_sync.storedState = bytes;
     g_sync.valuesPended = false;
-    WriteOwnFile(trigger, folder, bytes);
+    g_sync.valuesCurrent = true;
+    WriteOwnFile(trigger, folder, bytes, own);
     if (changed) {
         ShowStatus(res::synctext::Synced(plan.summary));
     } else if (trigger == SyncTrigger::command) {
@@ -447,6 +545,10 @@ bool SaveSettingsKeepingSync() {
         !WriteProfileString(kSettings, kSyncFolderSetting, g_sync.keptFolder))
         return false;
     return g_sync.id.empty() || WriteSyncValues();
+}
+
+void ForgetStoredSyncValues() {
+    g_sync.valuesCurrent = false;
 }
 
 void ResetSyncState() {

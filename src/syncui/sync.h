@@ -6,8 +6,8 @@
 //
 // The store keeps, beside the groups' keys, "Software\Tarvossen\Vellumark\Sync" with the
 // machine id ("Machine"), the name other machines see ("Label") and the state this machine
-// last wrote ("State", the bytes of its file), stored in the same transaction as the changes
-// a sync makes. The folder is the "Sync Folder" string of the settings.
+// last wrote ("State", the bytes of its file, packed when large), stored in the same transaction as
+// the changes a sync makes. The folder is the "Sync Folder" string of the settings.
 
 #include <functional>
 #include <string>
@@ -51,6 +51,10 @@ void OnSyncFolderChanged(CDialog& main);
 // Import and Merge Set replace the whole stored tree: the sync values go back with it.
 void RememberSyncValues();
 bool SaveSettingsKeepingSync();
+
+// The store was read anew (another copy's commit, a restored backup): the next sync reads what
+// it holds of sync again.
+void ForgetStoredSyncValues();
 
 // Process-start values.
 void ResetSyncState();

@@ -177,6 +177,121 @@ TEST(MachineFile, UnknownFieldsOfTheSameVersionAreIgnored) {
     EXPECT_EQ(*read.state, SampleState());
 }
 
+// The bytes of a file are fixed: files written before read the same, and an unchanged state
+// writes the same file on every machine.
+TEST(MachineFile, WritesTheBytesItAlwaysHas) {
+    MachineState state;
+    state.machine = "0123456789abcdef";
+    state.label = "caf\xe9";
+    state.groups = {{"Work", {1000, 0, "0123456789abcdef"}, false},
+                    {"Old \"x\"", {2000, 3, "m\xff"}, true}};
+    state.bookmarks = {
+        {"Work",
+         "Tab\there",
+         "https://example.org/a\\b\x01\x7f",
+         {1500, 1, "0123456789abcdef"},
+         {Stamp{0, 0, "=5e4df30f122b6871"}, Stamp{1200, 2, "fedcba9876543210"}},
+         {},
+         false},
+        {"Work",
+         "Docs (2)",
+         "https://example.org/\xc3\xa9t\xc3\xa9",
+         {1400, 0, "fedcba9876543210"},
+         {},
+         "Docs",
+         false},
+        {"Gr\xfcn", "Gone", "", {1600, 0, "0123456789abcdef"}, {}, {}, true},
+    };
+    const std::string expected =
+        "{\n\"format\": \"vellumark-sync\",\n\"version\": 1,\n\"machine\": \"0123456789abcdef\",\n"
+        "\"label64\": \"Y2Fm6Q==\",\n\"groups\": [\n"
+        "  {\"name\":\"Work\",\"changed\":[1000,0,\"0123456789abcdef\"]},\n"
+        "  {\"name\":\"Old \\\"x\\\"\",\"changed\":[2000,3,null,\"bf8=\"],\"deleted\":true}\n"
+        "],\n\"bookmarks\": [\n"
+        "  "
+        "{\"group\":\"Work\",\"name\":\"Tab\\there\",\"url\":\"https://example.org/"
+        "a\\\\b\\u0001\x7f\","
+        "\"changed\":[1500,1,\"0123456789abcdef\"],"
+        "\"seen\":[[0,0,\"=5e4df30f122b6871\"],[1200,2,\"fedcba9876543210\"]]},\n"
+        "  {\"group\":\"Work\",\"name\":\"Docs "
+        "(2)\",\"url\":\"https://example.org/\xc3\xa9t\xc3\xa9\","
+        "\"from\":\"Docs\",\"changed\":[1400,0,\"fedcba9876543210\"]},\n"
+        "  {\"group64\":\"R3L8bg==\",\"name\":\"Gone\",\"changed\":[1600,0,\"0123456789abcdef\"],"
+        "\"deleted\":true}\n"
+        "]\n}\n";
+    EXPECT_EQ(WriteMachineFile(state), expected);
+    EXPECT_EQ(WriteMachineFile(MachineState{}),
+              "{\n\"format\": \"vellumark-sync\",\n\"version\": 1,\n\"machine\": \"\",\n"
+              "\"groups\": [],\n\"bookmarks\": []\n}\n");
+}
+
+struct Variant {
+    const char* what;
+    std::string bytes;
+    bool reads;
+};
+
+class ReadersAgree : public testing::TestWithParam<Variant> {};
+
+// The one-pass reader takes what it can and leaves the rest to the document reader: either way
+// the result is the document reader's.
+TEST_P(ReadersAgree, OnTheSameResult) {
+    const ReadResult quick = ReadMachineFile(GetParam().bytes);
+    const ReadResult general = ReadMachineFileGenerally(GetParam().bytes);
+    EXPECT_EQ(quick.ok(), GetParam().reads) << quick.error;
+    EXPECT_EQ(quick.ok(), general.ok());
+    EXPECT_EQ(quick.error, general.error);
+    if (quick.ok() && general.ok()) {
+        EXPECT_EQ(*quick.state, *general.state);
+    }
+}
+
+const std::string kDocs = "\"name\":\"Docs\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    MachineFile, ReadersAgree,
+    testing::Values(
+        Variant{"as written", Valid(), true},
+        Variant{"spaced out", Replaced(Valid(), kDocs, " \"name\" :\t\"Docs\"\r\n "), true},
+        Variant{"escapes", Replaced(Valid(), kDocs, "\"name\":\"D\\u00f6c\\/s\\\"\\u0000\""), true},
+        Variant{"a surrogate pair", Replaced(Valid(), kDocs, "\"name\":\"\\ud83d\\ude00\""), true},
+        Variant{"a lone surrogate", Replaced(Valid(), kDocs, "\"name\":\"\\ud83d\""), false},
+        Variant{"a field twice", Replaced(Valid(), kDocs, kDocs + ",\"name\":\"Other\""), true},
+        Variant{"both spellings", Replaced(Valid(), kDocs, kDocs + ",\"name64\":7"), true},
+        Variant{"an escaped key", Replaced(Valid(), kDocs, "\"n\\u0061me\":\"Docs\""), true},
+        Variant{"a byte order mark", "\xef\xbb\xbf" + Valid(), true},
+        Variant{"an exponent", Replaced(Valid(), "[1500,1,", "[1500,1e0,"), false},
+        Variant{"minus zero", Replaced(Valid(), "[1500,1,", "[1500,-0,"), true},
+        Variant{"a leading zero", Replaced(Valid(), "[1500,1,", "[01500,1,"), false},
+        Variant{"fields in another order",
+                Replaced(Valid(), "\"group\":\"Work\",\"name\":\"Docs\"",
+                         "\"name\":\"Docs\",\"group\":\"Work\""),
+                true},
+        Variant{"an unknown nested field",
+                Replaced(Valid(), kDocs,
+                         kDocs + ",\"x\":{\"k\\u00e9y\":[1,-2.5e3,true,null,{}],\"y\":[]}"),
+                true},
+        Variant{"a huge unknown number",
+                Replaced(Valid(), kDocs, kDocs + ",\"n\":99999999999999999999"), true},
+        Variant{"deleted false", Replaced(Valid(), kDocs, kDocs + ",\"deleted\":false"), true},
+        Variant{"bytes after the end", Valid() + "x", false},
+        Variant{"a raw control byte",
+                Replaced(Valid(), kDocs,
+                         "\"name\":\"Do\x01"
+                         "cs\""),
+                false},
+        Variant{"not UTF-8",
+                Replaced(Valid(), kDocs,
+                         "\"name\":\"Do\xff"
+                         "cs\""),
+                false},
+        Variant{"version 1.0", Replaced(Valid(), "\"version\": 1", "\"version\": 1.0"), false}),
+    [](const testing::TestParamInfo<Variant>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+        return name;
+    });
+
 struct Entry {
     const char* name;
     bool read;
