@@ -329,38 +329,13 @@ void ReportFailedBackup() {
 
 void ReloadFromStore() {
     ForgetStoredSyncValues();
-    const std::string shown = g_currentGroup;
-    std::string name, url;
-    const int row = g_listView->GetNextItem(-1, LVNI_SELECTED);
-    if (row != -1) {
-        name = g_listView->GetItemText(row, 0);
-        url = g_listView->GetItemText(row, 1);
-    }
+    const ShownPlace before = PlaceOnShow();
     g_groups.clear();
     g_bookmarks.clear();
     g_currentGroup.clear();
     g_collectionPartial = false;
     LoadAllGroups();
-    FillGroupSelector();
-    if (g_groups.empty()) {
-        g_listView->DeleteAllItems();
-        g_rowCount = 0;
-        g_addressEdit->SetWindowText("");
-        return;
-    }
-    bool stillThere = false;
-    for (const std::string& group : g_groups) stillThere = stillThere || group == shown;
-    SelectGroup(stillThere ? shown : g_groups.front());
-    FillBookmarkList(g_currentGroup);
-    std::string address;
-    for (int i = 0; row != -1 && i < g_listView->GetItemCount(); ++i) {
-        if (g_listView->GetItemText(i, 0) == name && g_listView->GetItemText(i, 1) == url) {
-            g_listView->SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            address = url;
-            break;
-        }
-    }
-    g_addressEdit->SetWindowText(address);
+    ShowCollectionAgain(before);
 }
 
 void CBookmarkDlg::OnClose() {

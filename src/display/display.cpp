@@ -1,5 +1,6 @@
 #include "display/display.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -70,6 +71,45 @@ void ShowCounts() {
     // The total is told once the whole collection is read.
     if (!g_collectionPartial) text += ", " + bookmarks(g_bookmarks.size()) + " in all";
     main->SetMessageText(text);
+}
+
+ShownPlace PlaceOnShow() {
+    ShownPlace place;
+    place.group = g_currentGroup;
+    const int row = g_listView != nullptr ? g_listView->GetNextItem(-1, LVNI_SELECTED) : -1;
+    if (row != -1) {
+        place.selected = true;
+        place.name = g_listView->GetItemText(row, 0);
+        place.url = g_listView->GetItemText(row, 1);
+    }
+    return place;
+}
+
+void ShowCollectionAgain(const ShownPlace& before) {
+    if (g_listView == nullptr || g_groupCombo == nullptr) return;
+    g_currentGroup.clear();
+    FillGroupSelector();
+    if (g_groups.empty()) {
+        g_listView->DeleteAllItems();
+        g_rowCount = 0;
+        if (g_addressEdit != nullptr) g_addressEdit->SetWindowText("");
+        ShowCounts();
+        return;
+    }
+    const bool stillThere =
+        std::find(g_groups.begin(), g_groups.end(), before.group) != g_groups.end();
+    SelectGroup(stillThere ? before.group : g_groups.front());
+    FillBookmarkList(g_currentGroup);
+    std::string address;
+    for (int i = 0; before.selected && i < g_listView->GetItemCount(); ++i) {
+        if (g_listView->GetItemText(i, 0) == before.name &&
+            g_listView->GetItemText(i, 1) == before.url) {
+            g_listView->SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            address = before.url;
+            break;
+        }
+    }
+    if (g_addressEdit != nullptr) g_addressEdit->SetWindowText(address);
 }
 
 void AddBookmarkRow(std::string name, std::string url) {

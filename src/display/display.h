@@ -19,6 +19,18 @@ void FillBookmarkList(std::string group);
 void AddBookmarkRow(std::string name, std::string url);
 // The main window's status line: the bookmarks of the group on show and of the collection.
 void ShowCounts();
+// What the window shows, taken before the collection is replaced under it (read again from
+// the store, or changed by a sync).
+struct ShownPlace {
+    std::string group;
+    bool selected = false;  // a row was selected: its name and address follow
+    std::string name;
+    std::string url;
+};
+ShownPlace PlaceOnShow();
+// The collection shown again: the group of before and its selected row where they still
+// exist, else the first group.
+void ShowCollectionAgain(const ShownPlace& before);
 // mode: the list view's mode bits (0 large icons, 1 details, 2 small icons, 3 list).
 void SetViewMode(int mode, UINT command);
 // Back to the process-start state (no controls, no rows counted).

@@ -317,40 +317,6 @@ bool Changes(const vmsync::MergePlan& plan) {
            !plan.groupsAdded.empty() || !plan.groupsDeleted.empty();
 }
 
-// The window shows the collection again, the group on show and the selected row kept where
-// they still exist.
-void ShowCollection() {
-    if (g_listView == nullptr || g_groupCombo == nullptr) return;
-    const std::string shown = g_currentGroup;
-    std::string name, url;
-    const int row = g_listView->GetNextItem(-1, LVNI_SELECTED);
-    if (row != -1) {
-        name = g_listView->GetItemText(row, 0);
-        url = g_listView->GetItemText(row, 1);
-    }
-    g_currentGroup.clear();
-    FillGroupSelector();
-    if (g_groups.empty()) {
-        g_listView->DeleteAllItems();
-        g_rowCount = 0;
-        if (g_addressEdit != nullptr) g_addressEdit->SetWindowText("");
-        ShowCounts();
-        return;
-    }
-    const bool stillThere = std::find(g_groups.begin(), g_groups.end(), shown) != g_groups.end();
-    SelectGroup(stillThere ? shown : g_groups.front());
-    FillBookmarkList(g_currentGroup);
-    std::string address;
-    for (int i = 0; row != -1 && i < g_listView->GetItemCount(); ++i) {
-        if (g_listView->GetItemText(i, 0) == name && g_listView->GetItemText(i, 1) == url) {
-            g_listView->SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            address = url;
-            break;
-        }
-    }
-    if (g_addressEdit != nullptr) g_addressEdit->SetWindowText(address);
-}
-
 void ShowStatus(const std::string& text) {
     CDialog* main = g_listView != nullptr ? g_listView->GetOwnerDialog() : nullptr;
     if (main != nullptr) main->SetMessageText(text);
@@ -434,6 +400,7 @@ void Sync(SyncTrigger trigger) {
     }
 
     const bool changed = Changes(plan);
+    const ShownPlace shownBefore = PlaceOnShow();
     if ((!plan.deleted.empty() || !plan.groupsDeleted.empty()) && !MakeSafetyBackup())
         ReportFailedBackup();
     if (changed) {
@@ -448,7 +415,7 @@ void Sync(SyncTrigger trigger) {
         PendSyncValues();
     }
     const bool stored = StorePendingChanges();
-    if (changed) ShowCollection();
+    if (changed) ShowCollectionAgain(shownBefore);
     // Until the store holds this state the file must not claim it: the caller's end of the
     // command says why once and keeps the change pending.
     if (!stored) return;
