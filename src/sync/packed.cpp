@@ -38,8 +38,7 @@ std::optional<std::string> UnpackState(std::string_view packed) {
     if (ZSTD_findFrameCompressedSize(packed.data(), packed.size()) != packed.size())
         return std::nullopt;
     const unsigned long long size = ZSTD_getFrameContentSize(packed.data(), packed.size());
-    if (size == ZSTD_CONTENTSIZE_UNKNOWN || size == ZSTD_CONTENTSIZE_ERROR ||
-        size > kMaxStateBytes)
+    if (size == ZSTD_CONTENTSIZE_UNKNOWN || size == ZSTD_CONTENTSIZE_ERROR || size > kMaxStateBytes)
         return std::nullopt;
     std::string bytes(static_cast<std::size_t>(size), '\0');
     const std::size_t got =

@@ -60,8 +60,7 @@ TEST_F(LargeState, IsKeptPackedAndReadBackByTheNextRun) {
     {
         Harness h(Store(kDesk));
         HKEY key = nullptr;
-        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUrlsKey + "\\Group 0", 0, KEY_ALL_ACCESS,
-                                &key),
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUrlsKey + "\\Group 0", 0, KEY_ALL_ACCESS, &key),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegDeleteValueA(key, "Site 0"), ERROR_SUCCESS);
         RegCloseKey(key);
