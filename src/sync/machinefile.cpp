@@ -72,30 +72,30 @@ void PutNumber(std::string& out, Integer value) {
     out.append(digits, end);
 }
 
-// "field":"text", or "field64":"base64" for bytes that are not UTF-8.
-void PutField(std::string& out, std::string_view field, std::string_view bytes) {
+// "field"COLON"text", or "field64"COLON"base64" for bytes that are not UTF-8.
+void PutNamedText(std::string& out, std::string_view field, std::string_view bytes,
+                  std::string_view colon) {
+    const bool utf8 = IsValidUtf8(bytes);
     out += '"';
     out += field;
-    if (IsValidUtf8(bytes)) {
-        out += "\":";
+    if (!utf8) out += "64";
+    out += '"';
+    out += colon;
+    if (utf8) {
         PutString(out, bytes);
     } else {
-        out += "64\":";
         PutString(out, EncodeBase64(bytes));
     }
 }
 
-// A field of the top object, on a line of its own.
+// A field of a group or bookmark: "field":"text".
+void PutField(std::string& out, std::string_view field, std::string_view bytes) {
+    PutNamedText(out, field, bytes, ":");
+}
+
+// A field of the top object, on a line of its own: "field": "text",
 void PutTopText(std::string& out, std::string_view field, std::string_view bytes) {
-    out += '"';
-    out += field;
-    if (IsValidUtf8(bytes)) {
-        out += "\": ";
-        PutString(out, bytes);
-    } else {
-        out += "64\": ";
-        PutString(out, EncodeBase64(bytes));
-    }
+    PutNamedText(out, field, bytes, ": ");
     out += ",\n";
 }
 
