@@ -1,7 +1,8 @@
 // The sync machine file reader on any bytes, then the merge of what it read. Its one-pass reader
 // and its document reader must agree; a file that reads must write and read back the same; merged
 // into a small collection, its only deletions are bookmarks it holds a tombstone for, and the
-// result has each name of a group once.
+// result has each name of a group once. The same bytes as a store's packed state come back
+// whole.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "sync/machinefile.h"
 #include "sync/merge.h"
+#include "sync/packed.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ std::string Key(const std::string& group, const std::string& name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    Expect(vmsync::UnpackState(vmsync::PackState(bytes)) == bytes, "a packed state unpacks whole");
     const vmsync::ReadResult read = vmsync::ReadMachineFile(bytes);
     Expect(read.ok() != !read.error.empty(), "a file is read or skipped with a reason");
     const vmsync::ReadResult general = vmsync::ReadMachineFileGenerally(bytes);
