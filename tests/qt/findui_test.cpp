@@ -18,19 +18,15 @@
 #include "model/collection.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"
+#include "qt/mainwindow_fixture.h"
 #include "qt/qttesting.h"
 #include "res/ids.h"
 
 namespace {
 
-void StoreBookmark(const std::string& group, const std::string& name, const std::string& url) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\URLs\\" + group,
-                              0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, name, 0, REG_SZ, url.c_str(), static_cast<DWORD>(url.size() + 1));
-    RegCloseKey(key);
-}
+using mainwindow_test::Command;
+using mainwindow_test::RunMainWindow;
+using mainwindow_test::StoreBookmark;
 
 void Key(QWidget* widget, int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -64,24 +60,6 @@ class FindWindowTest : public ::testing::Test {
     void TearDown() override {
         TestHost().onMainWindowShown = nullptr;
         RegistryCloseStore();
-    }
-
-    void RunMainWindow(const std::function<void(QWidget&)>& body) {
-        bool ran = false;
-        TestHost().onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
-            ran = true;
-            Settle();
-            body(window);
-            window.close();
-            if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
-        };
-        CBookmarkApp app;
-        app.InitInstance();
-        EXPECT_TRUE(ran);
-    }
-
-    static QAction* Command(QWidget& window, UINT id) {
-        return window.findChild<QAction*>(QStringLiteral("command-%1").arg(id));
     }
 
     BoxAnswerer m_boxes;

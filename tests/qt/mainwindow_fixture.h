@@ -32,6 +32,27 @@ inline void StoreBookmark(const std::string& group, const std::string& name,
     RegCloseKey(key);
 }
 
+// Starts the program on the open store, runs body on the shown window, then closes it as the
+// user would.
+inline void RunMainWindow(const std::function<void(QWidget&)>& body) {
+    bool ran = false;
+    TestHost().onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
+        ran = true;
+        Settle();
+        body(window);
+        window.close();
+        if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+    };
+    CBookmarkApp app;
+    app.InitInstance();
+    EXPECT_TRUE(ran);
+}
+
+// The window's action of a menu command.
+inline QAction* Command(QWidget& window, UINT id) {
+    return window.findChild<QAction*>(QStringLiteral("command-%1").arg(id));
+}
+
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -51,23 +72,11 @@ class MainWindowTest : public ::testing::Test {
         RegistryCloseStore();
     }
 
-    // Starts the program, runs body on the shown window, then closes it as the user would.
     void RunMainWindow(const std::function<void(QWidget&)>& body) {
-        bool ran = false;
-        TestHost().onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
-            ran = true;
-            Settle();
-            body(window);
-            window.close();
-            if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
-        };
-        CBookmarkApp app;
-        app.InitInstance();
-        EXPECT_TRUE(ran);
+        mainwindow_test::RunMainWindow(body);
     }
-
     static QAction* Command(QWidget& window, UINT id) {
-        return window.findChild<QAction*>(QStringLiteral("command-%1").arg(id));
+        return mainwindow_test::Command(window, id);
     }
 
     static QAbstractItemView* ShownList(QWidget& window) {
