@@ -32,65 +32,57 @@ CBookmarkDlg& Harness::Main() {
     return *main;
 }
 
+MainWindowInput Harness::Input() {
+    return MainWindowInput(Main(), g_groupCombo, g_listView);
+}
+
 void Harness::Command(UINT id) {
-    Deliver([&] { Main().OnCommand(id, 0); });
+    Input().Command(id);
 }
 
 void Harness::SelectGroupInSelector(const std::string& text) {
-    Deliver([&] {
-        const auto& entries = g_groupCombo->Entries();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i] == text) {
-                g_groupCombo->Choose(static_cast<int>(i));
-                return;
-            }
-        }
-        throw std::logic_error("no selector entry " + text);
-    });
+    if (!Input().SelectGroup(text)) throw std::logic_error("no selector entry " + text);
 }
 
 void Harness::SelectRow(int row) {
-    g_listView->Select(row);
+    Input().SelectRow(row);
 }
 void Harness::ClickRow(int row) {
-    Deliver([&] { g_listView->Click(row); });
+    Input().ClickRow(row);
 }
 void Harness::DoubleClickRow(int row) {
-    Deliver([&] { g_listView->DoubleClick(row); });
+    Input().DoubleClickRow(row);
 }
 void Harness::ColumnClick(int column) {
-    Deliver([&] { g_listView->ColumnClick(column); });
+    Input().ColumnClick(column);
 }
 
 void Harness::Drop(const std::vector<std::string>& paths) {
-    DropFiles drop{paths};
-    Deliver([&] { Main().OnDropFiles(&drop); });
+    Input().Drop(paths);
 }
 
 void Harness::DropData(const std::vector<std::pair<std::string, std::string>>& formats) {
-    std::vector<DropFormat> offered;
-    for (const auto& [type, bytes] : formats) offered.push_back({type, bytes});
-    Deliver([&] { Main().OnDropData(offered); });
+    Input().DropData(formats);
 }
 
 void Harness::ContextMenu(int x, int y) {
-    Deliver([&] { Main().OnContextMenu(&Main(), CPoint{x, y}); });
+    Input().ContextMenu(x, y);
 }
 
 void Harness::Size(int width, int height) {
-    Deliver([&] { Main().ClientResized(SIZE_RESTORED, width, height); });
+    Input().Size(width, height);
 }
 
 void Harness::SysCommand(UINT id) {
-    Deliver([&] { Main().OnSysCommand(id, 0); });
+    Input().SysCommand(id);
 }
 
 void Harness::Close() {
-    Deliver([&] { Main().OnClose(); });
+    Input().Close();
 }
 
 void Harness::EndSession() {
-    Deliver([&] { Main().OnEndSession(TRUE); });
+    Input().EndSession();
 }
 
 void Harness::SetString(HKEY root, const std::string& path, const std::string& name,

@@ -10,6 +10,7 @@
 
 #include "app/bookmarkdlg.h"
 #include "platform/headless/headlesshost.h"
+#include "platform/headless/input.h"
 #include "platform/registry/registry.h"
 #include "support/files.h"
 #include "support/folders.h"
@@ -25,11 +26,13 @@ class Harness {
     // One process run: start values, InitInstance, the steps inside the window's run.
     void Run(const std::function<void()>& steps = {});
 
-    // Inside a run: the main window and the user's input, each delivered like the host does.
+    // Inside a run: the main window and the user's input, each delivered like the host does
+    // (through the scenario tool's own driver, so tests and scripts give the same input).
     CBookmarkDlg& Main();
+    MainWindowInput Input();
     void Command(UINT id);
-    void SelectGroupInSelector(const std::string& text);  // chooses the entry, CBN_SELENDOK
-    void SelectRow(int row);                              // no notification
+    void SelectGroupInSelector(const std::string& text);  // the entry, CBN_SELENDOK; throws
+    void SelectRow(int row);
     void ClickRow(int row);
     void DoubleClickRow(int row);
     void ColumnClick(int column);

@@ -15,6 +15,7 @@
 #include "files/setfile.h"
 #include "model/collection.h"
 #include "platform/ground/strings.h"
+#include "platform/headless/input.h"
 #include "platform/registry/registry.h"
 #include "platform/system/files.h"
 #include "platform/ui/controls.h"
@@ -203,24 +204,9 @@ void Runner::Execute(const Statement& s) {
         case Op::AnswerMessage:
             m_host.AnswerMessage(s.yes ? IDOK : IDCANCEL);
             break;
-        case Op::AnswerDialog: {
-            DialogAnswer answer;
-            answer.id = static_cast<UINT>(s.first);
-            answer.fields = s.fields;
-            answer.ok = s.yes;
-            for (const AnswerStep& step : s.steps) {
-                static constexpr DialogStep::Kind kKinds[] = {DialogStep::Field, DialogStep::Select,
-                                                              DialogStep::Check, DialogStep::Show,
-                                                              DialogStep::DoubleClick};
-                answer.steps.push_back({.kind = kKinds[step.kind],
-                                        .id = step.id,
-                                        .text = step.text,
-                                        .row = step.row,
-                                        .checked = step.checked});
-            }
-            m_host.AnswerDialog(std::move(answer));
+        case Op::AnswerDialog:
+            QueueDialogAnswer(s);
             break;
-        }
         case Op::AnswerFile:
             m_host.AnswerFile(s.hasText ? std::optional<std::string>(s.texts[0]) : std::nullopt);
             break;
@@ -228,42 +214,12 @@ void Runner::Execute(const Statement& s) {
             m_host.AnswerMenu(static_cast<UINT>(s.first));
             break;
         case Op::RegSet:
-        case Op::RegSetDword: {
-            HKEY key = nullptr;
-            const LONG rc =
-                RegCreateKeyExA(RootKey(s.root), s.texts[0], 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_ALL_ACCESS, nullptr, &key, nullptr);
-            if (rc != ERROR_SUCCESS) {
-                throw ToolFailure("the store refused the key " + QuoteText(s.texts[0]) +
-                                  " (error " + std::to_string(rc) + ")");
-            }
-            LONG set = ERROR_SUCCESS;
-            if (s.op == Op::RegSet) {
-                const std::string& data = s.texts[2];
-                set = RegSetValueExA(key, s.texts[1], 0, REG_SZ, data.c_str(),
-                                     static_cast<DWORD>(data.size() + 1));
-            } else {
-                const auto bits = static_cast<DWORD>(static_cast<std::uint32_t>(s.first));
-                const unsigned char bytes[4] = {
-                    static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-                    static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-                set = RegSetValueExA(key, s.texts[1], 0, REG_DWORD, bytes, sizeof bytes);
-            }
-            RegCloseKey(key);
-            if (set != ERROR_SUCCESS) {
-                throw ToolFailure("the store refused the value " + QuoteText(s.texts[1]) +
-                                  " (error " + std::to_string(set) + ")");
-            }
+        case Op::RegSetDword:
+            SetStoreValue(s);
             break;
-        }
-        case Op::RegDelete: {
-            const LONG rc = RegDeleteTreeA(RootKey(s.root), s.texts[0]);
-            if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) {
-                throw ToolFailure("the store refused to delete " + QuoteText(s.texts[0]) +
-                                  " (error " + std::to_string(rc) + ")");
-            }
+        case Op::RegDelete:
+            DeleteStoreKey(s);
             break;
-        }
         case Op::ShellResult:
             if (s.yes) {
                 m_host.SetShellResult(static_cast<UINT>(s.first));
@@ -298,93 +254,117 @@ void Runner::Execute(const Statement& s) {
     m_host.TakeEvents();
 }
 
+void Runner::QueueDialogAnswer(const Statement& s) {
+    DialogAnswer answer;
+    answer.id = static_cast<UINT>(s.first);
+    answer.fields = s.fields;
+    answer.ok = s.yes;
+    for (const AnswerStep& step : s.steps) {
+        static constexpr DialogStep::Kind kKinds[] = {DialogStep::Field, DialogStep::Select,
+                                                      DialogStep::Check, DialogStep::Show,
+                                                      DialogStep::DoubleClick};
+        answer.steps.push_back({.kind = kKinds[step.kind],
+                                .id = step.id,
+                                .text = step.text,
+                                .row = step.row,
+                                .checked = step.checked});
+    }
+    m_host.AnswerDialog(std::move(answer));
+}
+
+void Runner::SetStoreValue(const Statement& s) {
+    HKEY key = nullptr;
+    const LONG rc =
+        RegCreateKeyExA(RootKey(s.root), s.texts[0], 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    if (rc != ERROR_SUCCESS) {
+        throw ToolFailure("the store refused the key " + QuoteText(s.texts[0]) + " (error " +
+                          std::to_string(rc) + ")");
+    }
+    LONG set = ERROR_SUCCESS;
+    if (s.op == Op::RegSet) {
+        const std::string& data = s.texts[2];
+        set = RegSetValueExA(key, s.texts[1], 0, REG_SZ, data.c_str(),
+                             static_cast<DWORD>(data.size() + 1));
+    } else {
+        const auto bits = static_cast<DWORD>(static_cast<std::uint32_t>(s.first));
+        const unsigned char bytes[4] = {
+            static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+            static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+        set = RegSetValueExA(key, s.texts[1], 0, REG_DWORD, bytes, sizeof bytes);
+    }
+    RegCloseKey(key);
+    if (set != ERROR_SUCCESS) {
+        throw ToolFailure("the store refused the value " + QuoteText(s.texts[1]) + " (error " +
+                          std::to_string(set) + ")");
+    }
+}
+
+void Runner::DeleteStoreKey(const Statement& s) {
+    const LONG rc = RegDeleteTreeA(RootKey(s.root), s.texts[0]);
+    if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) {
+        throw ToolFailure("the store refused to delete " + QuoteText(s.texts[0]) + " (error " +
+                          std::to_string(rc) + ")");
+    }
+}
+
 void Runner::Send(const Statement& s, CDialog& main) {
     const auto id = static_cast<UINT>(s.first);
     const auto n = static_cast<int>(s.first);
+    MainWindowInput input(main, g_groupCombo, g_listView);
     switch (s.op) {
         case Op::Command:
-            ::Deliver([&] { main.OnCommand(id, 0); });
+            input.Command(id);
             break;
-        case Op::SelectGroup: {
-            if (g_groupCombo == nullptr) break;
-            const std::string& text = s.texts[0];
-            const auto& entries = g_groupCombo->Entries();
-            int index = -1;
-            for (std::size_t i = 0; i < entries.size() && index < 0; ++i) {
-                if (entries[i] == text) index = static_cast<int>(i);
-            }
-            for (std::size_t i = 0; i < entries.size() && index < 0; ++i) {
-                if (EqualNoCase(entries[i], text)) index = static_cast<int>(i);
-            }
-            if (index >= 0) ::Deliver([&] { g_groupCombo->Choose(index); });
+        case Op::SelectGroup:
+            input.SelectGroup(s.texts[0]);
             break;
-        }
         case Op::SelectRow:
-            if (g_listView != nullptr) ::Deliver([&] { g_listView->Select(n); });
+            input.SelectRow(n);
             break;
         case Op::ClickRow:
-            if (g_listView != nullptr) ::Deliver([&] { g_listView->Click(n); });
+            input.ClickRow(n);
             break;
         case Op::DoubleClickRow:
-            if (g_listView != nullptr) ::Deliver([&] { g_listView->DoubleClick(n); });
+            input.DoubleClickRow(n);
             break;
         case Op::ColumnClick:
-            if (g_listView != nullptr) ::Deliver([&] { g_listView->ColumnClick(n); });
+            input.ColumnClick(n);
             break;
-        case Op::Drop: {
-            DropFiles drop{s.texts};
-            ::Deliver([&] { main.OnDropFiles(&drop); });
+        case Op::Drop:
+            input.Drop(s.texts);
             break;
-        }
         case Op::DropData: {
-            std::vector<DropFormat> formats;
+            std::vector<std::pair<std::string, std::string>> formats;
             for (std::size_t i = 0; i + 1 < s.texts.size(); i += 2)
-                formats.push_back({s.texts[i], s.texts[i + 1]});
-            ::Deliver([&] { main.OnDropData(formats); });
+                formats.emplace_back(s.texts[i], s.texts[i + 1]);
+            input.DropData(formats);
             break;
         }
-        case Op::ContextMenu: {
-            const CPoint point{n, static_cast<int>(s.second)};
-            ::Deliver([&] { main.OnContextMenu(&main, point); });
+        case Op::ContextMenu:
+            input.ContextMenu(n, static_cast<int>(s.second));
             break;
-        }
-        case Op::Size: {
-            const int height = static_cast<int>(s.second);
-            ::Deliver([&] { main.ClientResized(SIZE_RESTORED, n, height); });
+        case Op::Size:
+            input.Size(n, static_cast<int>(s.second));
             break;
-        }
         case Op::SysCommand:
-            ::Deliver([&] { main.OnSysCommand(id, 0); });
+            input.SysCommand(id);
             break;
-        case Op::Tooltip: {
-            NMTTDISPINFO info;
-            info.hdr.idFrom = id;
-            info.hdr.code = TTN_NEEDTEXTA;
-            // The selector is a window of its own, so its tool is named by the window.
-            if (id == static_cast<UINT>(ids::kGroupSelector)) {
-                info.uFlags = TTF_IDISHWND;
-                info.hwndTool = g_groupCombo;
-            }
-            LRESULT result = 0;
-            ::Deliver([&] { main.OnNotify(&info.hdr, &result); });
-            const std::size_t length = strnlen(info.szText, sizeof info.szText);
+        case Op::Tooltip:
             Print(JsonObject()
                       .String("event", "tooltip")
                       .Number("id", id)
-                      .String("text", std::string_view(info.szText, length))
+                      .String("text", input.Tooltip(id))
                       .Text());
             break;
-        }
-        case Op::Key: {
-            const UINT button = s.yes ? IDOK : IDCANCEL;
-            ::Deliver([&] { main.OnCommand(button, BN_CLICKED); });
+        case Op::Key:
+            input.Key(s.yes);
             break;
-        }
         case Op::Close:
-            ::Deliver([&] { main.OnClose(); });
+            input.Close();
             break;
         case Op::EndSession:
-            ::Deliver([&] { main.OnEndSession(TRUE); });
+            input.EndSession();
             break;
         case Op::Wait:
             m_host.AdvanceTime(static_cast<long>(s.first));

@@ -42,6 +42,9 @@ class Runner {
     // The main window's run: statements up to the window's end, the script's end or a start.
     void Drive(CDialog& main);
     void Execute(const Statement& s);
+    void QueueDialogAnswer(const Statement& s);
+    void SetStoreValue(const Statement& s);
+    void DeleteStoreKey(const Statement& s);
     // Delivers a statement of program input to the open run's main window.
     void Send(const Statement& s, CDialog& main);
 

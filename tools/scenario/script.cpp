@@ -255,6 +255,94 @@ std::string UsageOf(const std::vector<Token>& tokens) {
     return {};
 }
 
+// answer message|file|menu|dialog ...: the next answer of that kind.
+void ParseAnswer(const Reader& r, Statement& s) {
+    r.AtLeast(3);
+    const std::string& kind = r.Word(1);
+    if (kind == "message") {
+        r.Expect(3);
+        s.op = Op::AnswerMessage;
+        s.yes = r.Choice(2, "ok", "cancel");
+    } else if (kind == "file") {
+        r.Expect(3);
+        s.op = Op::AnswerFile;
+        s.hasText = !r.IsWord(2, "cancel");
+        if (s.hasText) s.texts.push_back(r.Text(2));
+    } else if (kind == "menu") {
+        r.Expect(3);
+        s.op = Op::AnswerMenu;
+        s.first = r.IsWord(2, "cancel") ? 0 : r.Id(2, kUintMax);
+    } else if (kind == "dialog") {
+        r.AtLeast(4);
+        s.op = Op::AnswerDialog;
+        s.first = r.Id(2, kUintMax);
+        const std::size_t last = r.Count() - 1;
+        for (std::size_t i = 3; i < last; ++i) {
+            const Token& field = r.At(i);
+            AnswerStep step;
+            if (field.kind == Token::Field) {
+                const auto id = ParseId(field.word, kIntMax);
+                if (!id) throw ScriptError("bad control id " + QuoteText(field.word));
+                if (s.steps.empty()) {
+                    s.fields.emplace_back(static_cast<int>(*id), field.text);
+                    continue;
+                }
+                step.id = static_cast<int>(*id);
+                step.text = field.text;
+            } else if (r.IsWord(i, "select") && i + 1 < last) {
+                step.kind = AnswerStep::Select;
+                ++i;
+                step.row = r.IsWord(i, "none") ? -1 : static_cast<int>(r.Number(i, 0, kIntMax));
+            } else if (r.IsWord(i, "check") && i + 2 < last) {
+                step.kind = AnswerStep::Check;
+                step.row = static_cast<int>(r.Number(i + 1, 0, kIntMax));
+                step.checked = r.Choice(i + 2, "1", "0");
+                i += 2;
+            } else if (r.IsWord(i, "double-click") && i + 1 < last) {
+                step.kind = AnswerStep::DoubleClick;
+                step.row = static_cast<int>(r.Number(++i, 0, kIntMax));
+            } else if (r.IsWord(i, "dump")) {
+                step.kind = AnswerStep::Show;
+            } else {
+                r.Wrong();
+            }
+            s.steps.push_back(std::move(step));
+        }
+        s.yes = r.Choice(r.Count() - 1, "ok", "cancel");
+    } else {
+        r.Wrong();
+    }
+}
+
+// reg set|set-dword|delete ROOT ...: a change of the store before or between runs.
+void ParseRegistry(const Reader& r, Statement& s) {
+    r.AtLeast(2);
+    const std::string& kind = r.Word(1);
+    if (kind == "set") {
+        r.Expect(6);
+        s.op = Op::RegSet;
+        s.root = ParseRoot(r, 2);
+        s.texts = {r.Text(3), r.Text(4), r.Text(5)};
+    } else if (kind == "set-dword") {
+        r.Expect(6);
+        s.op = Op::RegSetDword;
+        s.root = ParseRoot(r, 2);
+        s.texts = {r.Text(3), r.Text(4)};
+        s.first = r.Number(5, kIntMin, kUintMax);
+    } else if (kind == "delete") {
+        r.Expect(4);
+        s.op = Op::RegDelete;
+        s.root = ParseRoot(r, 2);
+        s.texts = {r.Text(3)};
+    } else {
+        r.Wrong();
+    }
+    // A value of a root itself would never show: dump-store lists the keys below it.
+    if (s.op != Op::RegDelete && s.texts[0].empty()) {
+        throw ScriptError("a value needs a key below the root; use: " + r.Usage());
+    }
+}
+
 void ParseTokens(const Reader& r, Statement& s) {
     const std::string& name = r.Word(0);
     auto simple = [&](Op op) {
@@ -331,92 +419,8 @@ void ParseTokens(const Reader& r, Statement& s) {
         s.yes = r.Choice(1, "enter", "escape");
         return;
     }
-    if (name == "answer") {
-        r.AtLeast(3);
-        const std::string& kind = r.Word(1);
-        if (kind == "message") {
-            r.Expect(3);
-            s.op = Op::AnswerMessage;
-            s.yes = r.Choice(2, "ok", "cancel");
-        } else if (kind == "file") {
-            r.Expect(3);
-            s.op = Op::AnswerFile;
-            s.hasText = !r.IsWord(2, "cancel");
-            if (s.hasText) s.texts.push_back(r.Text(2));
-        } else if (kind == "menu") {
-            r.Expect(3);
-            s.op = Op::AnswerMenu;
-            s.first = r.IsWord(2, "cancel") ? 0 : r.Id(2, kUintMax);
-        } else if (kind == "dialog") {
-            r.AtLeast(4);
-            s.op = Op::AnswerDialog;
-            s.first = r.Id(2, kUintMax);
-            const std::size_t last = r.Count() - 1;
-            for (std::size_t i = 3; i < last; ++i) {
-                const Token& field = r.At(i);
-                AnswerStep step;
-                if (field.kind == Token::Field) {
-                    const auto id = ParseId(field.word, kIntMax);
-                    if (!id) throw ScriptError("bad control id " + QuoteText(field.word));
-                    if (s.steps.empty()) {
-                        s.fields.emplace_back(static_cast<int>(*id), field.text);
-                        continue;
-                    }
-                    step.id = static_cast<int>(*id);
-                    step.text = field.text;
-                } else if (r.IsWord(i, "select") && i + 1 < last) {
-                    step.kind = AnswerStep::Select;
-                    ++i;
-                    step.row = r.IsWord(i, "none") ? -1 : static_cast<int>(r.Number(i, 0, kIntMax));
-                } else if (r.IsWord(i, "check") && i + 2 < last) {
-                    step.kind = AnswerStep::Check;
-                    step.row = static_cast<int>(r.Number(i + 1, 0, kIntMax));
-                    step.checked = r.Choice(i + 2, "1", "0");
-                    i += 2;
-                } else if (r.IsWord(i, "double-click") && i + 1 < last) {
-                    step.kind = AnswerStep::DoubleClick;
-                    step.row = static_cast<int>(r.Number(++i, 0, kIntMax));
-                } else if (r.IsWord(i, "dump")) {
-                    step.kind = AnswerStep::Show;
-                } else {
-                    r.Wrong();
-                }
-                s.steps.push_back(std::move(step));
-            }
-            s.yes = r.Choice(r.Count() - 1, "ok", "cancel");
-        } else {
-            r.Wrong();
-        }
-        return;
-    }
-    if (name == "reg") {
-        r.AtLeast(2);
-        const std::string& kind = r.Word(1);
-        if (kind == "set") {
-            r.Expect(6);
-            s.op = Op::RegSet;
-            s.root = ParseRoot(r, 2);
-            s.texts = {r.Text(3), r.Text(4), r.Text(5)};
-        } else if (kind == "set-dword") {
-            r.Expect(6);
-            s.op = Op::RegSetDword;
-            s.root = ParseRoot(r, 2);
-            s.texts = {r.Text(3), r.Text(4)};
-            s.first = r.Number(5, kIntMin, kUintMax);
-        } else if (kind == "delete") {
-            r.Expect(4);
-            s.op = Op::RegDelete;
-            s.root = ParseRoot(r, 2);
-            s.texts = {r.Text(3)};
-        } else {
-            r.Wrong();
-        }
-        // A value of a root itself would never show: dump-store lists the keys below it.
-        if (s.op != Op::RegDelete && s.texts[0].empty()) {
-            throw ScriptError("a value needs a key below the root; use: " + r.Usage());
-        }
-        return;
-    }
+    if (name == "answer") return ParseAnswer(r, s);
+    if (name == "reg") return ParseRegistry(r, s);
     if (name == "shell-result") {
         r.Expect(3);
         s.op = Op::ShellResult;
