@@ -7,15 +7,17 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake ninja-build pkg-config git python3 qt6-base-dev libgl-dev
-          libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev xdg-utils xvfb xauth
-          clang libclang-rt-14-dev clang-format desktop-file-utils appstream
-          libutf8proc-dev libcurl4-openssl-dev ca-certificates libxml2-dev nlohmann-json3-dev libzstd-dev buku
-          qt6-svg-dev librsvg2-bin dpkg-dev file syncthing)
+# What building and running the program needs; the tests need the second list as well.
+run_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl-dev
+              libsqlite3-dev libutf8proc-dev libcurl4-openssl-dev ca-certificates libxml2-dev
+              nlohmann-json3-dev libzstd-dev xdg-utils)
+test_packages=(git python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+               clang libclang-rt-14-dev clang-format desktop-file-utils appstream buku
+               librsvg2-bin dpkg-dev file syncthing lintian)
 
-install_missing() {
+install_missing() {  # install_missing PACKAGE...
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -90,6 +92,13 @@ step_install() {
         echo "appstreamcli validate --no-net ${f#"$prefix"/}"
         appstreamcli validate --no-net "$f"
     done
+    # The Debian package: lintian accepts it without an error or a warning.
+    rm -f build-test/vellumark_*.deb
+    (cd build-test && cpack -G DEB >/dev/null)
+    local deb
+    deb=$(ls build-test/vellumark_*.deb)
+    echo "lintian ${deb#build-test/}"
+    lintian --fail-on error,warning "$deb"
 }
 
 scratch=()
@@ -129,15 +138,16 @@ run_steps() {
 
 case "${1:-}" in
     run)
-        install_missing
-        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARK_BENCH=OFF
+        install_missing "${run_packages[@]}"
+        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARK_BENCH=OFF \
+            -DVELLUMARK_TESTS=OFF
         cmake --build build -j "$jobs" --target vellumark
         exec build/vellumark
         ;;
     test)
         shift
         start=$SECONDS
-        install_missing
+        install_missing "${run_packages[@]}" "${test_packages[@]}"
         echo "set-up took $((SECONDS - start))s"
         run_steps "$@"
         ;;

@@ -6,7 +6,9 @@
 
 #include <QImage>
 #include <QSvgRenderer>
+#include <ctime>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "support/files.h"
@@ -53,6 +55,32 @@ TEST(Install, TheMetainfoIsValid) {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
+// The first match of pattern's group 1 in text, empty when there is none.
+std::string FirstMatch(const std::string& text, const std::string& pattern) {
+    std::smatch match;
+    return std::regex_search(text, match, std::regex(pattern)) ? match[1].str() : std::string();
+}
+
+TEST(Install, EveryPlaceStatesTheOneVersionAndItsDay) {
+    const std::string metainfo = ReadFileBytes(kRes + "/org.tarvossen.Vellumark.metainfo.xml");
+    const std::string manual = ReadFileBytes(VM_BINARY_DIR "/vellumark.1");
+    const std::string changelog = ReadFileBytes(kRes + "/debian/changelog");
+    // The newest release comes first in the metainfo and in the changelog.
+    EXPECT_EQ(FirstMatch(metainfo, R"re(<release version="([^"]+)")re"), VM_VERSION);
+    const std::string day = FirstMatch(metainfo, R"re(<release version="[^"]+" date="([^"]+)")re");
+    EXPECT_EQ(FirstMatch(manual, R"re(^\.TH VELLUMARK 1 "([^"]+)")re"), day);
+    EXPECT_EQ(FirstMatch(manual, R"re(^\.TH VELLUMARK 1 "[^"]+" "Vellumark ([^"]+)")re"),
+              VM_VERSION);
+    EXPECT_EQ(FirstMatch(changelog, R"re(^vellumark \(([^-)]+)-\d+\))re"), VM_VERSION);
+    // "Tue, 22 Dec 2026": the changelog's sign-off names the same day.
+    const std::string signedOff = FirstMatch(changelog, R"re(\n -- [^\n]*>  \w+, (\d+ \w+ \d+))re");
+    std::tm tm{};
+    ASSERT_NE(strptime(signedOff.c_str(), "%d %b %Y", &tm), nullptr) << signedOff;
+    char iso[16];
+    std::strftime(iso, sizeof iso, "%Y-%m-%d", &tm);
+    EXPECT_EQ(iso, day);
+}
+
 TEST(Install, TheInstallPutsEveryFileWhereTheDesktopLooks) {
     const std::string cmake = Found("cmake");
     if (cmake.empty()) GTEST_SKIP() << "cmake is missing";
@@ -66,7 +94,9 @@ TEST(Install, TheInstallPutsEveryFileWhereTheDesktopLooks) {
     EXPECT_FALSE(fs::exists(root / "bin/vellumark-scenario"));
     EXPECT_TRUE(fs::exists(root / "share/applications/org.tarvossen.Vellumark.desktop"));
     EXPECT_TRUE(fs::exists(root / "share/metainfo/org.tarvossen.Vellumark.metainfo.xml"));
-    EXPECT_TRUE(fs::exists(root / "share/man/man1/vellumark.1"));
+    EXPECT_TRUE(fs::exists(root / "share/man/man1/vellumark.1.gz"));
+    EXPECT_TRUE(fs::exists(root / "share/doc/vellumark/copyright"));
+    EXPECT_TRUE(fs::exists(root / "share/doc/vellumark/changelog.Debian.gz"));
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const fs::path icon = root / ("share/icons/hicolor/" + std::to_string(size) + "x" +
                                       std::to_string(size) + "/apps/org.tarvossen.Vellumark.png");
