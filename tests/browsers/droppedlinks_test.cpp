@@ -10,19 +10,11 @@
 #include "browsers/browsers_test.h"
 #include "browsers/linkimport.h"
 #include "support/events.h"
+#include "support/utf16.h"
 
 namespace {
 
 using Formats = std::vector<std::pair<std::string, std::string>>;
-
-std::string Utf16Le(const std::u16string& text) {
-    std::string bytes;
-    for (const char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
 
 struct DropCase {
     const char* what;

@@ -97,20 +97,6 @@ class CheckLinksTest : public CommandsTest {
     std::vector<std::string> summaries;  // the results dialog's text, each time it opened
 };
 
-Pairs Sorted(Pairs pairs) {
-    std::sort(pairs.begin(), pairs.end());
-    return pairs;
-}
-
-// The bookmarks of a group in collection order.
-Pairs InGroup(const std::string& group) {
-    Pairs out;
-    for (const CBookmark& b : g_bookmarks) {
-        if (b.m_group == group) out.emplace_back(b.m_name, b.m_url);
-    }
-    return out;
-}
-
 // --- What each answer comes to ----------------------------------------------------------
 
 TEST_F(CheckLinksTest, EveryKindOfAnswerGetsItsVerdictAndProposedAction) {
@@ -211,7 +197,7 @@ TEST_F(CheckLinksTest, WithNothingToCheckABoxSaysSoAndNoDialogOpens) {
     });
     h.host.TakeEvents();
     // A collection without any web address at all.
-    h.Run([&] {
+    h.RunThenParkFocus([&] {
         std::erase_if(g_bookmarks, [](const CBookmark& b) { return b.m_group == "Web"; });
         TakeShown();
         h.Command(ids::kCheckLinks);
@@ -219,8 +205,6 @@ TEST_F(CheckLinksTest, WithNothingToCheckABoxSaysSoAndNoDialogOpens) {
         EXPECT_TRUE(shown.dialogs.empty());
         EXPECT_EQ(shown.boxes, (std::vector<Box>{{"There is no http or https address to check.",
                                                   "information", "ok"}}));
-        static CWnd parking;
-        parking.SetFocus();
     });
     EXPECT_EQ(server.Requests().size(), 0u);
 }

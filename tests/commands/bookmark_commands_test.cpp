@@ -20,20 +20,6 @@ const std::string kDaily = "http://daily.example/";
 const std::string kWeekly = "http://weekly.example/";
 const std::string kWiki = "http://wiki.example/";
 
-Pairs Sorted(Pairs pairs) {
-    std::sort(pairs.begin(), pairs.end());
-    return pairs;
-}
-
-// The bookmarks of a group in collection order, compared exactly.
-Pairs InGroup(const std::string& group) {
-    Pairs out;
-    for (const CBookmark& b : g_bookmarks) {
-        if (b.m_group == group) out.emplace_back(b.m_name, b.m_url);
-    }
-    return out;
-}
-
 class BookmarkCommandsTest : public CommandsTest {
   protected:
     void SetUp() override {
@@ -391,7 +377,7 @@ TEST_F(BookmarkCommandsTest, MoveToMovesEveryMatchingBookmarkAndShowsTheTarget) 
                             Bookmark(kDaily, "Daily2", "Misc"), Bookmark(kDaily, "Daily", "Work"),
                             Bookmark(kWeekly, "Weekly", "News"), Bookmark(kWiki, "Wiki", "Work")}));
         EXPECT_EQ(g_currentGroup, "Work");
-        EXPECT_EQ(SelectorText(), "Work");
+        EXPECT_EQ(h.SelectorText(), "Work");
         EXPECT_EQ(
             Rows(),
             (Pairs{{"DAILY (2)", "HTTP://DAILY.EXAMPLE/"}, {"Daily", kDaily}, {"Wiki", kWiki}}));

@@ -8,21 +8,12 @@
 #include <string>
 
 #include "commands/commands_fixture.h"
+#include "support/utf16.h"
 
 namespace commands_test {
 namespace {
 
 using Text = std::optional<std::string>;
-
-// "URL\nTitle" the way browsers put it: UTF-16 in little-endian order.
-std::string Utf16(const std::u16string& text) {
-    std::string bytes;
-    for (const char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
 
 TEST(LinkFromClipboard, TakesTheRichestFormatThatHoldsAnAddress) {
     struct Case {
@@ -32,11 +23,11 @@ TEST(LinkFromClipboard, TakesTheRichestFormatThatHoldsAnAddress) {
     };
     const Case cases[] = {
         {"a browser's UTF-16 link with its title",
-         Utf16(u"https://a.example/\nCaf\u00E9 \U0001F600"), std::nullopt,
+         Utf16Le(u"https://a.example/\nCaf\u00E9 \U0001F600"), std::nullopt,
          Text("https://a.example/"),
          PastedLink{"https://a.example/", "Caf\xC3\xA9 \xF0\x9F\x98\x80"}},
         {"a byte-order mark and a trailing zero",
-         Utf16(u"\uFEFFhttp://b.example/\nB") + '\0' + '\0', std::nullopt, std::nullopt,
+         Utf16Le(u"\uFEFFhttp://b.example/\nB") + '\0' + '\0', std::nullopt, std::nullopt,
          PastedLink{"http://b.example/", "B"}},
         {"a UTF-8 link without a title", Text("http://c.example/\r\n"), std::nullopt, std::nullopt,
          PastedLink{"http://c.example/", ""}},
@@ -68,7 +59,7 @@ TEST_F(ClipboardTest, PasteAddsABookmarkOfTheGroupOnShowAndStoresIt) {
     Store("News", "Daily", "http://daily.example/");
     Store("News", "Example", "http://example.com/");
     RunProgram([&] {
-        h.host.SetClipboardFormat("text/x-moz-url", Utf16(u"http://paper.example/\nThe Paper"));
+        h.host.SetClipboardFormat("text/x-moz-url", Utf16Le(u"http://paper.example/\nThe Paper"));
         h.host.SetClipboardFormat("text/plain", "http://paper.example/");
         h.Command(ids::kPasteAddress);
         // A title already used with another address takes the next free name.
@@ -76,7 +67,7 @@ TEST_F(ClipboardTest, PasteAddsABookmarkOfTheGroupOnShowAndStoresIt) {
         h.host.SetClipboardFormat("text/uri-list", "http://other.example/\r\n");
         h.Command(ids::kPasteAddress);
         h.host.ClearClipboard();
-        h.host.SetClipboardFormat("text/x-moz-url", Utf16(u"http://example.net/\nExample"));
+        h.host.SetClipboardFormat("text/x-moz-url", Utf16Le(u"http://example.net/\nExample"));
         h.Command(ids::kPasteAddress);
         EXPECT_EQ(Rows(), (Pairs{{"Daily", "http://daily.example/"},
                                  {"Example", "http://example.com/"},

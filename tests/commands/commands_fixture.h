@@ -14,6 +14,7 @@
 #include "model/collection.h"
 #include "platform/registry/registry.h"
 #include "res/ids.h"
+#include "support/bookmarks.h"
 #include "support/harness.h"
 
 inline void PrintTo(const CBookmark& b, std::ostream* out) {
@@ -22,7 +23,6 @@ inline void PrintTo(const CBookmark& b, std::ostream* out) {
 
 namespace commands_test {
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
 using Groups = std::vector<std::string>;
 
 inline const std::string kUrls = "Software\\Tarvossen\\Vellumark\\URLs";
@@ -43,16 +43,8 @@ struct Box {
 
 class CommandsTest : public ::testing::Test {
   protected:
-    // One run of the program. The framework keeps a plain pointer to the window with the
-    // keyboard focus, and the next focus change reaches that window; once the run's windows
-    // are gone the focus is parked on a window that outlives every test.
-    void RunProgram(const std::function<void()>& steps) {
-        h.Run([&] {
-            steps();
-            static CWnd parking;
-            parking.SetFocus();
-        });
-    }
+    // One run of the program, the focus parked at its end.
+    void RunProgram(const std::function<void()>& steps) { h.RunThenParkFocus(steps); }
 
     // Writes a bookmark into the store, as a run before this one would have saved it.
     void Store(const std::string& group, const std::string& name, const std::string& url) {
@@ -79,17 +71,9 @@ class CommandsTest : public ::testing::Test {
     }
     std::vector<Box> TakeBoxes() { return TakeSeen().boxes; }
 
-    bool RestoreItemGrayed() {
-        const UINT state = h.Main().GetMenu()->GetMenuState(ids::kRestoreDeleted, MF_BYCOMMAND);
-        return state != 0xFFFFFFFF && (state & MF_GRAYED) != 0;
-    }
+    bool RestoreItemGrayed() { return h.MenuItemGrayed(ids::kRestoreDeleted); }
 
     static Groups SelectorEntries() { return g_groupCombo->Entries(); }
-    static std::string SelectorText() {
-        std::string text;
-        g_groupCombo->GetLBText(g_groupCombo->GetCurSel(), text);
-        return text;
-    }
     // The list's rows as (name, url).
     Pairs Rows() const { return h.Rows(); }
 

@@ -157,7 +157,7 @@ TEST_F(GroupCommandsTest, DeleteGroupRemovesTheGroupItsBookmarksAndItsKey) {
         // The first remaining group is shown.
         EXPECT_EQ(g_currentGroup, "Work");
         EXPECT_EQ(SelectorEntries(), Groups{"Work"});
-        EXPECT_EQ(SelectorText(), "Work");
+        EXPECT_EQ(h.SelectorText(), "Work");
         EXPECT_EQ(Rows(), (Pairs{{"Wiki", "http://wiki.example/"}}));
         // The key goes at once.
         EXPECT_FALSE(GroupStored("News"));
@@ -241,7 +241,7 @@ TEST_F(GroupCommandsTest, DeletingTheLastGroupLeavesAnEmptyWindowAndTheName) {
         h.Command(ids::kAddGroup);
         EXPECT_TRUE(TakeBoxes().empty());
         EXPECT_EQ(SelectorEntries(), Groups{"Fresh"});
-        EXPECT_EQ(SelectorText(), "Fresh");
+        EXPECT_EQ(h.SelectorText(), "Fresh");
         EXPECT_EQ(g_currentGroup, "Fresh");
     });
 }
@@ -274,7 +274,7 @@ TEST_F(GroupCommandsTest, RenameGroupRenamesEverySpellingAndMovesTheKeyAtOnce) {
         EXPECT_EQ(g_oldGroupName, "News");
         EXPECT_EQ(g_currentGroup, "Press");
         EXPECT_EQ(SelectorEntries(), (Groups{"Press", "Work"}));
-        EXPECT_EQ(SelectorText(), "Press");
+        EXPECT_EQ(h.SelectorText(), "Press");
         for (const CBookmark& b : g_bookmarks) {
             EXPECT_EQ(b.m_group, b.m_name == "Wiki" ? "Work" : "Press") << b.m_name;
         }

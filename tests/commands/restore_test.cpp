@@ -62,7 +62,7 @@ TEST_F(RestoreTest, ADeletedGroupComesBackAtTheEndWithItsBookmarksReversed) {
         EXPECT_EQ(g_groups, (Groups{"Work", "News"}));
         EXPECT_EQ(SelectorEntries(), (Groups{"Work", "News"}));
         EXPECT_EQ(g_currentGroup, "Work");
-        EXPECT_EQ(SelectorText(), "Work");
+        EXPECT_EQ(h.SelectorText(), "Work");
         EXPECT_EQ(Rows(),
                   (Pairs{{"Wiki", "http://wiki.example/"}, {"Tools", "http://tools.example/"}}));
         EXPECT_TRUE(g_deletedBookmarks.empty());
@@ -89,7 +89,7 @@ TEST_F(RestoreTest, ABookmarkOfAnExistingGroupReturnsAtTheEndAndTheFirstGroupIsS
         EXPECT_EQ(TakeBoxes(), std::vector<Box>{kRestoring});
         EXPECT_EQ(g_groups, (Groups{"News", "Work"}));
         EXPECT_EQ(g_currentGroup, "News");
-        EXPECT_EQ(SelectorText(), "News");
+        EXPECT_EQ(h.SelectorText(), "News");
         h.SelectGroupInSelector("Work");
         EXPECT_EQ(Rows(),
                   (Pairs{{"Tools", "http://tools.example/"}, {"Wiki", "http://wiki.example/"}}));

@@ -130,7 +130,7 @@ TEST_P(FindGoes, ToTheMatchItsGroupRowAndAddress) {
         Answer(ids::kFindDialog, c.steps, true);
         h.Command(ids::kFind);
         EXPECT_EQ(g_currentGroup, c.group);
-        EXPECT_EQ(SelectorText(), c.group);
+        EXPECT_EQ(h.SelectorText(), c.group);
         EXPECT_EQ(SelectedRow(), c.row);
         EXPECT_EQ(g_listView->EnsuredVisible(), c.row);
         EXPECT_EQ(g_listView->GetItemText(c.row, 1), c.address);
@@ -168,7 +168,7 @@ TEST_F(FindTest, CancelLeavesTheWindowAsItWas) {
         Answer(ids::kFindDialog, {TypeStep(ids::kFindQuery, "cafe"), SelectStep(0)}, false);
         h.Command(ids::kFind);
         EXPECT_EQ(g_currentGroup, "Reference");
-        EXPECT_EQ(SelectorText(), "Reference");
+        EXPECT_EQ(h.SelectorText(), "Reference");
         EXPECT_EQ(SelectedRow(), 1);
         EXPECT_EQ(g_addressEdit->GetWindowText(), kPythonUrl);
     });

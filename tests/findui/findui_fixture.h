@@ -13,27 +13,19 @@
 #include "model/collection.h"
 #include "platform/registry/registry.h"
 #include "res/ids.h"
+#include "support/bookmarks.h"
 #include "support/dialogs.h"
 #include "support/events.h"
 #include "support/harness.h"
 
 namespace findui_test {
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
 inline const std::string kUrls = "Software\\Tarvossen\\Vellumark\\URLs";
 
 class FindUiTest : public ::testing::Test {
   protected:
-    // One run of the program. The framework keeps a plain pointer to the window with the
-    // keyboard focus; once the run's windows are gone it is parked on one that outlives them.
-    void RunProgram(const std::function<void()>& steps) {
-        h.Run([&] {
-            steps();
-            static CWnd parking;
-            parking.SetFocus();
-        });
-    }
+    // One run of the program, the focus parked at its end.
+    void RunProgram(const std::function<void()>& steps) { h.RunThenParkFocus(steps); }
 
     void Store(const std::string& group, const std::string& name, const std::string& url) {
         h.SetString(HKEY_CURRENT_USER, kUrls + "\\" + group, name, url);
@@ -56,16 +48,8 @@ class FindUiTest : public ::testing::Test {
         return ids;
     }
 
-    static std::string SelectorText() {
-        std::string text;
-        g_groupCombo->GetLBText(g_groupCombo->GetCurSel(), text);
-        return text;
-    }
     static int SelectedRow() { return g_listView->GetNextItem(-1, LVNI_SELECTED); }
-    bool RestoreItemGrayed() {
-        const UINT state = h.Main().GetMenu()->GetMenuState(ids::kRestoreDeleted, MF_BYCOMMAND);
-        return state != 0xFFFFFFFF && (state & MF_GRAYED) != 0;
-    }
+    bool RestoreItemGrayed() { return h.MenuItemGrayed(ids::kRestoreDeleted); }
 
     static Pairs Collection(const CBookmarkArray& bookmarks) {
         Pairs out;

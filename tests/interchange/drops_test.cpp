@@ -8,18 +8,10 @@
 #include <vector>
 
 #include "interchange_test.h"
+#include "support/utf16.h"
 
 namespace interchange {
 namespace {
-
-std::string Utf16Le(const std::u16string& text) {
-    std::string bytes;
-    for (const char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
 
 TEST(DroppedLinks, EachFormat) {
     struct Case {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/registry/registry.h"
+#include "support/keys.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ class Profile : public ::testing::Test {
         RegistryOpenStore("", true);
     }
 };
-
-bool KeyExists(const std::string& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
-}
 
 TEST_F(Profile, IntsRoundTrip) {
     SetRegistryKey("Tarvossen");
@@ -59,7 +53,7 @@ TEST_F(Profile, MissingEntriesReadAsTheirDefault) {
     EXPECT_EQ(GetProfileInt("Settings", "Icon Style", 0), 0u);
     EXPECT_EQ(static_cast<int>(GetProfileInt("Settings", "Icon Style", -3)), -3);
     // Reading creates nothing.
-    EXPECT_FALSE(KeyExists("Software\\Tarvossen"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\Tarvossen"));
     WriteProfileInt("Settings", "Auto Export", 1);
     EXPECT_EQ(GetProfileInt("Settings", "Delete Source", 9), 9u);
     EXPECT_EQ(GetProfileInt("Other", "Auto Export", 9), 9u);

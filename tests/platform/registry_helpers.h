@@ -25,6 +25,7 @@
 #include "support/env.h"
 #include "support/files.h"
 #include "support/folders.h"
+#include "support/keys.h"
 
 namespace registry_test {
 
@@ -105,13 +106,6 @@ inline std::string QueryDefault(HKEY root, const char* path) {
     const LONG rc = RegQueryValueA(root, path, buffer, &size);
     if (rc != ERROR_SUCCESS) return "<" + std::to_string(rc) + ">";
     return std::string(buffer);
-}
-
-inline bool KeyExists(HKEY root, std::string_view path) {
-    HKEY key = nullptr;
-    if (Open(root, path, key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
 }
 
 // A fake view of the desktop's associations.

@@ -12,10 +12,6 @@
 
 namespace {
 
-bool Has(const std::string& line, const std::string& part) {
-    return line.find(part) != std::string::npos;
-}
-
 const std::string kAddNews = "answer dialog 131 1007=\"News\" ok\ncommand 32774\n";
 
 TEST(ScenarioRuns, TheStoreFilePersistsBetweenToolRuns) {

@@ -19,10 +19,6 @@ const std::string kTwoGroups =
     "reg set HKCU \"Software\\\\Tarvossen\\\\Vellumark\\\\URLs\\\\Sport\" \"Kicker\" "
     "\"http://kicker.de/\"\n";
 
-bool Has(const std::string& line, const std::string& part) {
-    return line.find(part) != std::string::npos;
-}
-
 // The lines that are state dumps, in order.
 std::vector<std::string> States(const ToolResult& r) {
     std::vector<std::string> states;

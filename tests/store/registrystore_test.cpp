@@ -20,6 +20,7 @@
 #include "platform/registry/registry.h"
 #include "support/children.h"
 #include "support/folders.h"
+#include "support/keys.h"
 
 namespace {
 
@@ -41,13 +42,6 @@ void PutGroup(const std::string& group, const Pairs& values = {}) {
     for (const auto& [name, url] : values)
         RegSetValueExA(key, name, 0, REG_SZ, url.c_str(), static_cast<DWORD>(url.size() + 1));
     RegCloseKey(key);
-}
-
-bool KeyExists(const std::string& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
 }
 
 // The stored groups, in listing order.
@@ -111,7 +105,8 @@ TEST_F(Store, FirstRunFindsNoGroups) {
     EXPECT_TRUE(g_groups.empty());
     EXPECT_TRUE(g_bookmarks.empty());
     EXPECT_EQ(g_currentGroup, "");
-    EXPECT_FALSE(KeyExists(std::string(kGroupsKeyPath)));  // the load creates nothing
+    EXPECT_FALSE(
+        KeyExists(HKEY_CURRENT_USER, std::string(kGroupsKeyPath)));  // the load creates nothing
 }
 
 TEST_F(Store, AnEmptyGroupsKeyIsLikeTheFirstRun) {
@@ -256,7 +251,8 @@ TEST_F(Store, SaveThenLoadRoundTrips) {
     EXPECT_EQ(StoredGroups(), (std::vector<std::string>{"Empty", "home", "Work"}));
     EXPECT_EQ(StoredValues("Work"), (Pairs{{"Mail", "http://mail"}, {"Wiki", "http://wiki"}}));
     EXPECT_TRUE(StoredValues("Empty").empty());
-    EXPECT_TRUE(KeyExists(GroupKeyPath("Empty")));  // an empty group is an empty key
+    EXPECT_TRUE(
+        KeyExists(HKEY_CURRENT_USER, GroupKeyPath("Empty")));  // an empty group is an empty key
 
     Reload();
     EXPECT_EQ(g_groups, (CStringArray{"Empty", "home", "Work"}));
@@ -358,7 +354,7 @@ TEST_F(Store, TheSaveIsOneTransaction) {
         outer.Rollback();
     }
     EXPECT_TRUE(StoredGroups().empty());
-    EXPECT_FALSE(KeyExists(std::string(kCompanyKeyPath)));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, std::string(kCompanyKeyPath)));
 }
 
 TEST_F(Store, DeleteStoredTreeThenSaveLeavesExactlyTheCollection) {
@@ -375,14 +371,15 @@ TEST_F(Store, DeleteStoredTreeThenSaveLeavesExactlyTheCollection) {
     g_bookmarks = {B("dup", "http://2", "Keep"), B("dup", "http://3", "Keep"),
                    B("n", "http://n", "New")};
     DeleteStoredTree();
-    EXPECT_FALSE(KeyExists(std::string(kProductKeyPath)));
-    EXPECT_TRUE(KeyExists(std::string(kCompanyKeyPath) + "\\Other"));  // only the product key
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, std::string(kProductKeyPath)));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER,
+                          std::string(kCompanyKeyPath) + "\\Other"));  // only the product key
     DeleteStoredTree();                                                // a missing key is no error
     SaveAllGroups();
     EXPECT_EQ(StoredGroups(), (std::vector<std::string>{"Keep", "New"}));
     EXPECT_EQ(StoredValues("Keep"), (Pairs{{"dup", "http://3"}}));
     EXPECT_EQ(StoredValues("New"), (Pairs{{"n", "http://n"}}));
-    EXPECT_FALSE(KeyExists(std::string(kProductKeyPath) + "\\Settings"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, std::string(kProductKeyPath) + "\\Settings"));
 }
 
 TEST_F(Store, ALargeCollectionRoundTrips) {
@@ -425,7 +422,7 @@ TEST_F(Store, DeleteStoredValueDeletesOneValueAndCreatesNothing) {
     EXPECT_EQ(StoredValues("G"), (Pairs{{"B", "2"}}));
     EXPECT_EQ(StoredValues("H"), (Pairs{{"a", "3"}}));
     DeleteStoredValue("Missing", "a");
-    EXPECT_FALSE(KeyExists(GroupKeyPath("Missing")));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, GroupKeyPath("Missing")));
     DeleteStoredValue("G", "not there");
     EXPECT_EQ(StoredValues("G"), (Pairs{{"B", "2"}}));
 }
@@ -445,7 +442,7 @@ TEST_F(Store, DeleteStoredGroupDeletesTheKeyWithItsValues) {
     // Without a groups key nothing is created.
     DeleteStoredTree();
     DeleteStoredGroup("H");
-    EXPECT_FALSE(KeyExists(std::string(kGroupsKeyPath)));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, std::string(kGroupsKeyPath)));
 }
 
 TEST_F(Store, WriteStoredGroupWritesEveryBookmarkOfTheGroupIgnoringCase) {
@@ -457,7 +454,7 @@ TEST_F(Store, WriteStoredGroupWritesEveryBookmarkOfTheGroupIgnoringCase) {
     EXPECT_EQ(StoredValues("Renamed"), (Pairs{{"a", "http://a2"}, {"b", "http://b"}}));
     // A group without bookmarks is written as an empty key.
     WriteStoredGroup("Empty");
-    EXPECT_TRUE(KeyExists(GroupKeyPath("Empty")));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, GroupKeyPath("Empty")));
     EXPECT_TRUE(StoredValues("Empty").empty());
 }
 

@@ -26,6 +26,14 @@ void Harness::Run(const std::function<void()>& steps) {
     host.SetDriver({});
 }
 
+void Harness::RunThenParkFocus(const std::function<void()>& steps) {
+    Run([&] {
+        if (steps) steps();
+        static CWnd parking;
+        parking.SetFocus();
+    });
+}
+
 CBookmarkDlg& Harness::Main() {
     auto* main = dynamic_cast<CBookmarkDlg*>(host.MainWindow());
     if (main == nullptr) throw std::logic_error("no main window: call this inside Run");
@@ -138,6 +146,17 @@ std::vector<std::string> Harness::MessageTexts() const {
         if (e.kind == "message") texts.push_back(e.text);
     }
     return texts;
+}
+
+std::string Harness::SelectorText() {
+    std::string text;
+    g_groupCombo->GetLBText(g_groupCombo->GetCurSel(), text);
+    return text;
+}
+
+bool Harness::MenuItemGrayed(UINT id) {
+    const UINT state = Main().GetMenu()->GetMenuState(id, MF_BYCOMMAND);
+    return state != 0xFFFFFFFF && (state & MF_GRAYED) != 0;
 }
 
 std::vector<std::pair<std::string, std::string>> Harness::Rows() const {

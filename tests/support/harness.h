@@ -25,6 +25,10 @@ class Harness {
 
     // One process run: start values, InitInstance, the steps inside the window's run.
     void Run(const std::function<void()>& steps = {});
+    // Run, with the keyboard focus parked at the end on a window that outlives every test: the
+    // framework keeps a plain pointer to the window with the focus, and the next focus change
+    // reaches that window, which must not be one of this run's.
+    void RunThenParkFocus(const std::function<void()>& steps);
 
     // Inside a run: the main window and the user's input, each delivered like the host does
     // (through the scenario tool's own driver, so tests and scripts give the same input).
@@ -58,6 +62,9 @@ class Harness {
     std::vector<std::string> MessageTexts() const;
     // Row texts of the list: name, url.
     std::vector<std::pair<std::string, std::string>> Rows() const;
+    // Inside a run: the group selector's chosen text, and whether a menu bar item is greyed.
+    static std::string SelectorText();
+    bool MenuItemGrayed(UINT id);
 
     HeadlessHost host;
 

@@ -94,3 +94,7 @@ ToolResult RunCaptured(std::vector<std::string> words, const std::string& cwd,
     result.lines = SplitOutput(result.out);
     return result;
 }
+
+bool Has(const std::string& line, const std::string& part) {
+    return line.find(part) != std::string::npos;
+}

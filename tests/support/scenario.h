@@ -24,6 +24,9 @@ ToolResult RunCaptured(std::vector<std::string> words, const std::string& cwd,
 // The tool as this build made it.
 const char* ScenarioTool();
 
+// Whether an output line holds part anywhere.
+bool Has(const std::string& line, const std::string& part);
+
 // A temporary folder: "cwd" inside it is the tool's current directory (its start directory);
 // the script, the captured output and any store file lie beside it.
 class Sandbox {
