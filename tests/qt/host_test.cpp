@@ -387,6 +387,29 @@ TEST(TextTest, BytesShowAsUtf8OrElseAsWindows1252) {
     EXPECT_EQ(vmqt::CharIndexOfByte("abc", 99), 3);
 }
 
+TEST(TextTest, ALongTextIsShownShortenedAtALetterBoundary) {
+    const QString more(QChar(0x2026));
+    const struct {
+        const char* bytes;
+        std::size_t limit;
+        QString shown;
+    } cases[] = {
+        {"abcd", 4, "abcd"},
+        {"abcde", 4, "abcd" + more},
+        // A two-byte and a four-byte letter that the limit would split are left out whole.
+        {"abc\xC3\xA9z", 4, "abc" + more},
+        {"a\xF0\x9F\x93\x9A"
+         "bc",
+         3, "a" + more},
+        // Windows-1252 text is cut at the limit or at most three bytes before it.
+        {"\x93quoted\x94 text", 8, QString::fromUtf8("\u201Cquoted\u201D") + more},
+        {"\xA9\xA9\xA9\xA9\xA9\xA9", 5, QString::fromUtf8("\u00A9\u00A9") + more},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vmqt::ToQtShown(c.bytes, c.limit), c.shown) << c.bytes;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -244,7 +244,7 @@ EditBox::EditBox(CEdit& edit, QWidget* parent)
 void EditBox::Apply(Aspect aspect, int index) {
     switch (aspect) {
         case Text:
-            if (!m_typing) setText(ToQt(m_edit.GetWindowText()));
+            if (!m_typing) ApplyText();
             break;
         case Selection: {
             int start = 0;
@@ -270,9 +270,24 @@ void EditBox::Apply(Aspect aspect, int index) {
     }
 }
 
+void EditBox::ApplyText() {
+    const std::string& bytes = m_edit.GetWindowText();
+    // A box the user may type in holds the whole text, so an edit keeps what is not on show; a
+    // read-only one shows what fits in a line Qt lays out at once.
+    if (isReadOnly()) {
+        setText(ToQtShown(bytes, kShownBox));
+    } else {
+        const QString text = ToQt(bytes);
+        if (text.size() > maxLength()) setMaxLength(static_cast<int>(text.size()));
+        setText(text);
+    }
+}
+
 void EditBox::ApplyReadOnly() {
     const bool readOnly = (m_edit.GetStyle() & ES_READONLY) != 0;
+    const bool changed = readOnly != isReadOnly();
     setReadOnly(readOnly);
+    if (changed && !m_typing) ApplyText();
     // A read-only box looks like the window behind it, as users know it from other programs.
     if (readOnly) {
         QPalette pal = palette();
@@ -333,7 +348,7 @@ void StaticText::Apply(Aspect aspect, int index) {
             if (IsIcon()) {
                 setPixmap(ResourcePixmap(m_label.m_icon, 32));
             } else {
-                setText(ToQt(m_label.GetWindowText()));
+                setText(ToQtShown(m_label.GetWindowText(), kShownBox));
                 ApplyGeometry();
             }
             break;
@@ -511,7 +526,7 @@ void ComboBox::ApplyItems() {
     clear();
     QStringList entries;
     entries.reserve(static_cast<qsizetype>(m_combo.Entries().size()));
-    for (const std::string& entry : m_combo.Entries()) entries.append(ToQt(entry));
+    for (const std::string& entry : m_combo.Entries()) entries.append(ToQtShown(entry, kShownLine));
     addItems(entries);
     setCurrentIndex(m_combo.GetCurSel());
 }

@@ -66,6 +66,7 @@ class EditBox : public QLineEdit, public ControlView {
     void focusInEvent(QFocusEvent* event) override;
 
   private:
+    void ApplyText();
     void ApplyReadOnly();
     CEdit& m_edit;
     bool m_typing = false;

@@ -51,7 +51,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     const auto column = static_cast<std::size_t>(index.column());
     switch (role) {
         case Qt::DisplayRole:
-            return column < row.texts.size() ? ToQt(row.texts[column]) : QString();
+            return column < row.texts.size() ? ToQtShown(row.texts[column], kShownLine) : QString();
         case Qt::DecorationRole:
             if (index.column() == 0) return IconFor(row.image);
             return {};
@@ -59,10 +59,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             if (index.column() != 0 || !HasCheckBoxes()) return {};
             return m_list.GetCheck(index.row()) ? Qt::Checked : Qt::Unchecked;
         case Qt::ToolTipRole: {
-            // The whole name and address, which the cells may cut short.
-            QString tip = row.texts.empty() ? QString() : ToQt(row.texts[0]);
+            // The name and address, which the cells may cut short.
+            QString tip = row.texts.empty() ? QString() : ToQtShown(row.texts[0], kShownLine);
             if (row.texts.size() > 1 && !row.texts[1].empty())
-                tip += QLatin1Char('\n') + ToQt(row.texts[1]);
+                tip += QLatin1Char('\n') + ToQtShown(row.texts[1], kShownLine);
             return tip;
         }
         case Qt::TextAlignmentRole: {
@@ -405,7 +405,7 @@ int ListViewWidget::LabelWidth(const std::string& label) {
         m_measuredFont = m_icons->font();
         m_advances.assign(256, -1);
     }
-    const QString text = ToQt(label);
+    const QString text = ToQtShown(label, kShownLine);
     const QFontMetrics metrics(m_measuredFont);
     int width = 0;
     for (const QChar c : text) {
