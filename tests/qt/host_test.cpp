@@ -295,14 +295,29 @@ TEST(HostTest, ALabelAboveItsFieldNamesItAndAFieldWithoutOneHasAName) {
         int field;
         const char* name;
     };
-    const Case cases[] = {{ids::kRenameGroupDialog, ids::kNameEdit, "New name:"},
-                          {ids::kAddGroupDialog, ids::kNameEdit, "Group name"},
-                          {ids::kMoveToDialog, ids::kGroupChoice, "Target group"}};
+    const Case cases[] = {
+        {ids::kRenameGroupDialog, ids::kNameEdit, "New name:"},
+        {ids::kAddGroupDialog, ids::kNameEdit, "Group name"},
+        {ids::kMoveToDialog, ids::kGroupChoice, "Target group"},
+        // A choice is named by its label, not by the entry it shows.
+        {ids::kRestoreBackupDialog, ids::kBackupChoice, "Bring back the bookmarks of:"},
+        {ids::kImportBrowserDialog, ids::kProfileChoice, "Browser profile:"},
+        {ids::kFindDialog, ids::kMatchList, "Found bookmarks"},
+        {ids::kDuplicatesDialog, ids::kDuplicateList, "Duplicate bookmarks"},
+        {ids::kCheckResultsDialog, ids::kCheckResultsList, "Checked links"}};
     for (const Case& c : cases) {
         PlainDialog dialog(c.dialog);
         QString name;
         WhenModal<QDialog>([&](QDialog* window) {
-            auto* field = window->findChild<QWidget*>(ControlName(c.field));
+            // The widget that shows the control, whatever object name it has.
+            QWidget* field = nullptr;
+            for (QWidget* widget : window->findChildren<QWidget*>()) {
+                const CWnd* control = vmqt::ControlOf(widget);
+                if (control != nullptr && control->GetDlgCtrlID() == c.field &&
+                    widget->property("vellumarkControl").isValid()) {
+                    field = widget;
+                }
+            }
             if (field != nullptr) {
                 name = QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
             }

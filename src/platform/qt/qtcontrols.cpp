@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QVariant>
 #include <algorithm>
@@ -51,25 +52,57 @@ Qt::FocusPolicy PolicyFor(const CWnd& wnd) {
     return (wnd.GetStyle() & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
 }
 
+// The text of the label whose buddy a widget is, without its mnemonic mark; empty when none.
+QString BuddyText(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    if (parent == nullptr) return {};
+    for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == widget) {
+            QString text = label->text();
+            text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            return text;
+        }
+    }
+    return {};
+}
+
 // Qt's own interface for a combo box on Linux names it by its entry and leaves the label to a
-// relation; a selector with no label beside it is named by its accessible name instead.
+// relation; ours is named by its accessible name, else by its label, and says its entry as its
+// value.
 class NamedComboAccessible : public QAccessibleWidget {
   public:
     explicit NamedComboAccessible(QComboBox* combo)
         : QAccessibleWidget(combo, QAccessible::ComboBox) {}
     QString text(QAccessible::Text t) const override {
         auto* combo = static_cast<QComboBox*>(widget());
-        if (t == QAccessible::Name && !combo->accessibleName().isEmpty())
-            return combo->accessibleName();
+        if (t == QAccessible::Name) {
+            if (!combo->accessibleName().isEmpty()) return combo->accessibleName();
+            if (const QString label = BuddyText(combo); !label.isEmpty()) return label;
+        }
         if (t == QAccessible::Name || t == QAccessible::Value) return combo->currentText();
         return QAccessibleWidget::text(t);
     }
 };
 
-QAccessibleInterface* NamedComboFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QComboBox") || !object->isWidgetType()) return nullptr;
-    auto* combo = dynamic_cast<ComboBox*>(static_cast<QWidget*>(object));
-    return combo != nullptr ? new NamedComboAccessible(combo) : nullptr;
+// The toolbar is a plain widget to Qt; assistive tools should meet it as a tool bar.
+QAccessibleInterface* ControlFactory(const QString& className, QObject* object) {
+    if (!object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("QComboBox")) {
+        auto* combo = dynamic_cast<ComboBox*>(widget);
+        return combo != nullptr ? new NamedComboAccessible(combo) : nullptr;
+    }
+    if (dynamic_cast<ToolbarWidget*>(widget) != nullptr)
+        return new QAccessibleWidget(widget, QAccessible::ToolBar);
+    return nullptr;
+}
+
+void InstallAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&ControlFactory);
+        return true;
+    }();
+    (void)installed;
 }
 
 }  // namespace
@@ -108,6 +141,7 @@ void SetCurrentCursor(HCURSOR cursor) {
 
 QWidget* CreateControl(CWnd& wnd, QWidget* parent) {
     if (wnd.m_view != nullptr) return nullptr;
+    InstallAccessibleFactory();
     QWidget* widget = nullptr;
     if (auto* bar = dynamic_cast<CToolBar*>(&wnd)) {
         widget = new ToolbarWidget(*bar, parent);
@@ -485,11 +519,7 @@ void StaticText::mouseReleaseEvent(QMouseEvent* event) {
 
 ComboBox::ComboBox(CComboBox& combo, QWidget* parent)
     : QComboBox(parent), ControlView(combo, *this), m_combo(combo) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(&NamedComboFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    InstallAccessibleFactory();
     setFocusPolicy(PolicyFor(combo));
     // A selector on a toolbar is a control of the window, and the keyboard reaches it too.
     if (dynamic_cast<ToolbarWidget*>(parent) != nullptr) setFocusPolicy(Qt::StrongFocus);

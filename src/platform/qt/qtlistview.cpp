@@ -220,6 +220,11 @@ void ClickingView<Base>::keyPressEvent(QKeyEvent* event) {
 template <class Base>
 void ClickingView<Base>::focusInEvent(QFocusEvent* event) {
     Base::focusInEvent(event);
+    // Qt puts the focus frame on the first row when none is current; with no row selected that
+    // frame would promise a row that Enter does not open. The arrow keys still start at the top.
+    QItemSelectionModel* selection = this->selectionModel();
+    if (selection != nullptr && !selection->hasSelection() && selection->currentIndex().isValid())
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     if (onFocus) onFocus();
 }
 
@@ -346,12 +351,13 @@ bool ListViewWidget::SelectionDiffers(int row) const {
 void ListViewWidget::ApplyMode() {
     const DWORD mode = m_list.GetStyle() & LVS_TYPEMASK;
     m_shownMode = mode;
+    // Only large icons centre their labels; every other mode starts them at the left.
+    m_model.SetLabelsUnderIcons(mode == LVS_ICON);
     if (mode == LVS_REPORT) {
         SwitchTo(m_details);
         return;
     }
     const QFontMetrics metrics(m_icons->font());
-    m_model.SetLabelsUnderIcons(mode == LVS_ICON);
     m_cells->SetCell(QSize());
     if (mode == LVS_ICON) {
         m_icons->setViewMode(QListView::IconMode);
@@ -555,7 +561,8 @@ void ListViewWidget::ApplySelection() {
     QItemSelectionModel* selection = m_active->selectionModel();
     const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
     if (row < 0 || row >= m_model.rowCount()) {
-        selection->clearSelection();
+        // No focus frame where no row is selected.
+        selection->clear();
     } else {
         const QModelIndex index = m_model.index(row, 0);
         selection->setCurrentIndex(index,
