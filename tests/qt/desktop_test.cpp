@@ -523,3 +523,40 @@ TEST_F(MainWindowTest, TheToolbarIsAToolBarToAssistiveTools) {
 }
 
 }  // namespace
+
+namespace {
+
+class AboutKeysTest : public mainwindow_test::MainWindowTest {};
+
+TEST_F(AboutKeysTest, TabReachesTheAboutBoxLinksAndEnterOrSpaceOpensThem) {
+    TempDir bin;
+    const std::string opened = bin.File("opened");
+    WriteFileBytes(bin.File("xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n");
+    ::chmod(bin.File("xdg-open").c_str(), 0755);
+    ScopedEnv path("PATH", bin.path() + ":" + std::getenv("PATH"));
+    RunMainWindow([&](QWidget& window) {
+        QStringList reached;
+        WhenModal<QDialog>([&](QDialog* about) {
+            QWidget* web = about->findChild<QWidget*>(ControlName(ids::kWebLink));
+            QWidget* author = about->findChild<QWidget*>(ControlName(ids::kAuthorLink));
+            for (int i = 0; i < 4; ++i) {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus == web || focus == author) reached.append(focus->objectName());
+                if (focus == web) QTest::keyClick(focus, Qt::Key_Return);
+                if (focus == author) QTest::keyClick(focus, Qt::Key_Space);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            about->reject();
+        });
+        Command(window, ids::kAbout)->trigger();
+        std::sort(reached.begin(), reached.end());
+        reached.removeDuplicates();
+        EXPECT_EQ(reached, QStringList({ControlName(ids::kWebLink), ControlName(ids::kAuthorLink)}));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return FileExists(opened) && ReadFileBytes(opened).find("mailto:") != std::string::npos &&
+                         ReadFileBytes(opened).find("example.org") != std::string::npos; },
+            5000));
+    });
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QVariant>
 #include <algorithm>
 
@@ -365,7 +366,6 @@ void PushButton::focusInEvent(QFocusEvent* event) {
 
 StaticText::StaticText(CStatic& label, QWidget* parent)
     : QLabel(parent), ControlView(label, *this), m_label(label) {
-    setFocusPolicy(Qt::NoFocus);
     ApplyAll();
 }
 
@@ -402,6 +402,8 @@ void StaticText::Apply(Aspect aspect, int index) {
 
 void StaticText::ApplyStyle() {
     setMouseTracking(Notifies());
+    // A label that notifies is a link: Tab reaches it, and Enter or Space opens it.
+    setFocusPolicy(Notifies() && !IsIcon() ? Qt::StrongFocus : Qt::NoFocus);
     // A label that does not notify is no target: clicks reach whatever lies beneath it.
     setAttribute(Qt::WA_TransparentForMouseEvents, !Notifies());
     const DWORD kind = m_label.GetStyle() & SS_TYPEMASK;
@@ -471,6 +473,36 @@ void StaticText::paintEvent(QPaintEvent* event) {
         if (!m_laidOut) painter.setFont(FittedFont());
     }
     style()->drawItemText(&painter, rect(), flags, pal, isEnabled(), text(), QPalette::WindowText);
+    if (hasFocus()) {
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.rect = style()->itemTextRect(fontMetrics(), rect(), flags, isEnabled(), text());
+        frame.rect = frame.rect.adjusted(-1, 0, 1, 0).intersected(rect());
+        frame.backgroundColor = pal.color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    }
+}
+
+void StaticText::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (Notifies() && modifiers == Qt::NoModifier &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        Deliver([this] { m_label.OnClicked(); });
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void StaticText::focusInEvent(QFocusEvent* event) {
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void StaticText::focusOutEvent(QFocusEvent* event) {
+    QLabel::focusOutEvent(event);
+    update();
 }
 
 void StaticText::AskCursor() {
