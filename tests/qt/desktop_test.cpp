@@ -551,10 +551,14 @@ TEST_F(AboutKeysTest, TabReachesTheAboutBoxLinksAndEnterOrSpaceOpensThem) {
         Command(window, ids::kAbout)->trigger();
         std::sort(reached.begin(), reached.end());
         reached.removeDuplicates();
-        EXPECT_EQ(reached, QStringList({ControlName(ids::kWebLink), ControlName(ids::kAuthorLink)}));
+        EXPECT_EQ(reached,
+                  QStringList({ControlName(ids::kWebLink), ControlName(ids::kAuthorLink)}));
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return FileExists(opened) && ReadFileBytes(opened).find("mailto:") != std::string::npos &&
-                         ReadFileBytes(opened).find("example.org") != std::string::npos; },
+            [&] {
+                return FileExists(opened) &&
+                       ReadFileBytes(opened).find("mailto:") != std::string::npos &&
+                       ReadFileBytes(opened).find("example.org") != std::string::npos;
+            },
             5000));
     });
 }

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
@@ -359,6 +360,42 @@ TEST_F(MainWindowTest, AGroupOfTenThousandBookmarksFillsTheListAtOnce) {
                         static_cast<long long>(elapsed));
             emit selector->activated(0);
         }
+    });
+}
+
+}  // namespace
+
+namespace {
+
+using mainwindow_test::MainWindowTest;
+
+TEST_F(MainWindowTest, LargeIconsShowThreeWholeLinesOfALongLabel) {
+    mainwindow_test::StoreBookmark(
+        "News", "A rather long name that wraps onto three lines and more in its cell",
+        "https://x/");
+    RunMainWindow([](QWidget& window) {
+        Command(window, ids::kViewLargeIcons)->trigger();
+        Settle();
+        auto* view = qobject_cast<QListView*>(ShownList(window));
+        ASSERT_NE(view, nullptr);
+        const QRect cell = view->visualRect(view->model()->index(3, 0));
+        // What the style needs for the icon above one line of text, and two lines more.
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        option.fontMetrics = view->fontMetrics();
+        option.decorationSize = QSize(32, 32);
+        option.decorationPosition = QStyleOptionViewItem::Top;
+        option.displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
+        option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+        option.text = QStringLiteral("x");
+        QPixmap picture(32, 32);
+        picture.fill(Qt::transparent);
+        option.icon = QIcon(picture);
+        const int oneLine = view->style()
+                                ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view)
+                                .height();
+        EXPECT_GE(cell.height(), oneLine + 2 * view->fontMetrics().lineSpacing());
     });
 }
 

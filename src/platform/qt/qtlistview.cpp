@@ -367,9 +367,10 @@ void ListViewWidget::ApplyMode() {
         m_icons->setIconSize(QSize(32, 32));
         m_icons->setWordWrap(true);
         m_icons->setUniformItemSizes(true);
-        // Cells as wide as the desktop's icon spacing: two short words fit on their lines.
+        // Cells as wide as the desktop's icon spacing: two short words fit on their lines, and
+        // a long label shows three whole lines before it is cut short.
         const QSize grid(std::max(76, 13 * metrics.averageCharWidth()),
-                         32 + 2 * metrics.lineSpacing() + 10);
+                         32 + 3 * metrics.lineSpacing() + 14);
         m_icons->setGridSize(grid);
         // Every cell takes the whole grid cell, so a label wraps at the cell's width instead of
         // the width Qt measures for the first label alone.
