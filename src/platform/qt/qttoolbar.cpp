@@ -80,7 +80,7 @@ void ToolbarWidget::Rebuild() {
         button->setObjectName(QStringLiteral("button-%1").arg(slot.id));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setIcon(ToolbarIcon(m_bar.ResourceId(), slot.image, slot.id));
+        button->setIcon(ToolbarIcon(m_bar.ResourceId(), slot.image, ToolbarOutline(palette())));
         button->setIconSize(QSize(16, 16));
         button->setFixedSize(CToolBar::kButtonWidth, CToolBar::kButtonHeight);
         const UINT id = slot.id;
@@ -97,6 +97,18 @@ void ToolbarWidget::Rebuild() {
     }
     PlaceButtons();
     update();
+}
+
+void ToolbarWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The desktop switched between a light and a dark palette.
+    if (event->type() != QEvent::PaletteChange) return;
+    const auto& items = m_bar.Buttons();
+    const QColor outline = ToolbarOutline(palette());
+    for (std::size_t i = 0; i < m_buttons.size() && i < items.size(); ++i) {
+        if (m_buttons[i] != nullptr)
+            m_buttons[i]->setIcon(ToolbarIcon(m_bar.ResourceId(), items[i].image, outline));
+    }
 }
 
 void ToolbarWidget::PlaceButtons() {

@@ -23,6 +23,7 @@ class ToolbarWidget : public QWidget, public ControlView {
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void childEvent(QChildEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void Rebuild();
