@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyleOptionViewItem>
 #include <QToolButton>
@@ -81,7 +83,8 @@ TEST_F(MainWindowTest, ToolbarHasItsImageButtonsAndTheSelector) {
             ids::kEditUrl,        ids::kMoveTo,      ids::kAddUrl,      ids::kDeleteUrl,
             ids::kRestoreDeleted, ids::kSaveAsFile,  ids::kExportSet,   ids::kImportSet,
             ids::kMergeSet};
-        const auto buttons = toolbar->findChildren<QToolButton*>();
+        const auto buttons =
+            toolbar->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^button-")));
         EXPECT_EQ(buttons.size(), static_cast<qsizetype>(ids.size()));
         int lastX = -1;
         for (UINT id : ids) {
@@ -396,6 +399,59 @@ TEST_F(MainWindowTest, LargeIconsShowThreeWholeLinesOfALongLabel) {
                                 ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view)
                                 .height();
         EXPECT_GE(cell.height(), oneLine + 2 * view->fontMetrics().lineSpacing());
+    });
+}
+
+}  // namespace
+
+namespace {
+
+using mainwindow_test::MainWindowTest;
+
+TEST_F(MainWindowTest, ANarrowWindowKeepsTheButtonsItHasNoRoomForBehindTheExtensionButton) {
+    RunMainWindow([](QWidget& window) {
+        auto* toolbar = window.findChild<QWidget*>(QStringLiteral("toolbar"));
+        auto* more = toolbar->findChild<QToolButton*>(QStringLiteral("toolbarMore"));
+        ASSERT_NE(more, nullptr);
+        EXPECT_FALSE(more->isVisible());
+        window.resize(380, window.height());
+        Settle();
+        ASSERT_LE(toolbar->width(), 380);
+        EXPECT_TRUE(more->isVisible());
+        EXPECT_LE(more->geometry().right(), toolbar->width());
+        // Every button is either whole on the bar or in the extension's menu.
+        QStringList hidden;
+        for (QToolButton* button :
+             toolbar->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^button-")))) {
+            if (button->isVisible()) {
+                EXPECT_LT(button->geometry().right(), more->x())
+                    << button->objectName().toStdString();
+            } else {
+                hidden.append(button->accessibleName());
+            }
+        }
+        EXPECT_TRUE(hidden.contains("Merge set"));
+        QStringList listed;
+        QAction* merge = nullptr;
+        emit more->menu()->aboutToShow();
+        for (QAction* action : more->menu()->actions()) {
+            listed.append(action->text());
+            if (action->data().toUInt() == ids::kMergeSet) merge = action;
+        }
+        EXPECT_EQ(listed, hidden);
+        // Its items send their commands: Merge Set asks for a file.
+        ASSERT_NE(merge, nullptr);
+        QString title;
+        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        });
+        merge->trigger();
+        EXPECT_FALSE(title.isEmpty());
+
+        window.resize(900, window.height());
+        Settle();
+        EXPECT_FALSE(more->isVisible());
     });
 }
 
