@@ -398,7 +398,10 @@ TEST_F(MainWindowTest, LargeIconsShowThreeWholeLinesOfALongLabel) {
         const int oneLine = view->style()
                                 ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view)
                                 .height();
-        EXPECT_GE(cell.height(), oneLine + 2 * view->fontMetrics().lineSpacing());
+        // Three whole lines, and less than half of a fourth, which the style would show.
+        const int line = view->fontMetrics().lineSpacing();
+        EXPECT_GE(cell.height(), oneLine + 2 * line);
+        EXPECT_LT(cell.height(), oneLine + 2 * line + line / 2);
     });
 }
 

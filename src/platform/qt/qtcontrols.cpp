@@ -311,6 +311,8 @@ void EditBox::ApplyText() {
     // read-only one shows what fits in a line Qt lays out at once.
     if (isReadOnly()) {
         setText(ToQtShown(bytes, kShownBox));
+        // An address longer than the box shows its start, as it reads.
+        setCursorPosition(0);
     } else {
         const QString text = ToQt(bytes);
         if (text.size() > maxLength()) setMaxLength(static_cast<int>(text.size()));

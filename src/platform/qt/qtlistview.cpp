@@ -368,13 +368,15 @@ void ListViewWidget::ApplyMode() {
         m_icons->setWordWrap(true);
         m_icons->setUniformItemSizes(true);
         // Cells as wide as the desktop's icon spacing: two short words fit on their lines, and
-        // a long label shows three whole lines before it is cut short.
-        const QSize grid(std::max(76, 13 * metrics.averageCharWidth()),
-                         32 + 3 * metrics.lineSpacing() + 14);
+        // a long label shows three whole lines, the last cut short with an ellipsis. The style
+        // shows a further line once half of it fits, so the cell leaves less than half a line.
+        const QSize cell(std::max(72, 13 * metrics.averageCharWidth() - 4),
+                         OneLineIconHeight() + 2 * metrics.lineSpacing() + 1);
+        const QSize grid(cell.width() + 4, cell.height() + 2);
         m_icons->setGridSize(grid);
         // Every cell takes the whole grid cell, so a label wraps at the cell's width instead of
         // the width Qt measures for the first label alone.
-        m_cells->SetCell(QSize(grid.width() - 4, grid.height() - 2));
+        m_cells->SetCell(cell);
     } else {
         m_icons->setViewMode(QListView::ListMode);
         m_icons->setMovement(QListView::Static);
@@ -399,6 +401,24 @@ void ListViewWidget::ApplyMode() {
     m_icons->setResizeMode(QListView::Adjust);
     m_icons->Relayout();
     SwitchTo(m_icons);
+}
+
+int ListViewWidget::OneLineIconHeight() const {
+    QStyleOptionViewItem option;
+    option.initFrom(m_icons);
+    option.font = m_icons->font();
+    option.fontMetrics = m_icons->fontMetrics();
+    option.decorationSize = QSize(32, 32);
+    option.decorationPosition = QStyleOptionViewItem::Top;
+    option.displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.text = QStringLiteral("x");
+    QPixmap sample(32, 32);
+    sample.fill(Qt::transparent);
+    option.icon = QIcon(sample);
+    return m_icons->style()
+        ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_icons)
+        .height();
 }
 
 bool ListViewWidget::InListMode() const {
