@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QUrl>
 #include <algorithm>
 
@@ -367,8 +368,10 @@ void MainFrame::FitToScreen(bool centre) {
     QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     const QRect available = screen->availableGeometry();
-    // The frame's own margins, as far as they are known before the window is shown.
-    const QSize margins = frameGeometry().size() - geometry().size();
+    // The frame's own margins; before the window manager has framed the window, room for a
+    // title bar and thin borders.
+    QSize margins = frameGeometry().size() - geometry().size();
+    if (margins.isNull()) margins = QSize(8, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8);
     const QSize fitted = size().boundedTo(available.size() - margins).expandedTo(minimumSize());
     if (fitted != size()) resize(fitted);
     QRect area = frameGeometry();
