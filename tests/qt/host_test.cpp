@@ -211,6 +211,20 @@ TEST(HostTest, AnEditBoxKeepsTheOriginalBytesUntilTheUserTypes) {
     });
     typed.DoModal();
     EXPECT_EQ(typed.ended, "Caf\xC3\xA9s");
+
+    // A text longer than Qt's usual limit for a line is held whole, so typing keeps its end.
+    const std::string longText(40000, 'a');
+    EditDialog appended(longText + "z");
+    WhenModal<QDialog>([&](QDialog* window) {
+        auto* edit = window->findChild<QLineEdit*>(ControlName(ids::kNameEdit));
+        ASSERT_NE(edit, nullptr);
+        edit->setCursorPosition(edit->text().size());
+        Key(edit, Qt::Key_S, QStringLiteral("s"));
+        Key(window, Qt::Key_Escape);
+    });
+    appended.DoModal();
+    EXPECT_EQ(appended.ended.size(), longText.size() + 2);
+    EXPECT_TRUE(appended.ended == longText + "zs");
 }
 
 // Any dialog of the program's templates, shown as it comes.

@@ -13,6 +13,7 @@
 #include <QStyleOptionFocusRect>
 #include <QVariant>
 #include <algorithm>
+#include <limits>
 
 #include "platform/qt/qtart.h"
 #include "platform/qt/qtlistview.h"
@@ -315,7 +316,8 @@ void EditBox::ApplyText() {
         setCursorPosition(0);
     } else {
         const QString text = ToQt(bytes);
-        if (text.size() > maxLength()) setMaxLength(static_cast<int>(text.size()));
+        // Qt's usual limit for a line would cut a longer text, and what is typed after it.
+        if (text.size() >= maxLength()) setMaxLength(std::numeric_limits<int>::max());
         setText(text);
     }
 }
