@@ -16,6 +16,9 @@ constexpr Named kAccessibleNames[] = {
     {ids::kMainDialog, ids::kGroupSelector, "Group"},
     {ids::kAddGroupDialog, ids::kNameEdit, "Group name"},
     {ids::kMoveToDialog, ids::kGroupChoice, "Target group"},
+    {ids::kFindDialog, ids::kMatchList, "Found bookmarks"},
+    {ids::kDuplicatesDialog, ids::kDuplicateList, "Duplicate bookmarks"},
+    {ids::kCheckResultsDialog, ids::kCheckResultsList, "Checked links"},
 };
 
 }  // namespace

@@ -9,5 +9,7 @@ const char* ObjectName(int dialogId, int controlId);
 // The name assistive tools read for a control that shows no text of its own that says what it
 // is; null when its text or its label says it already.
 const char* AccessibleName(int dialogId, int controlId);
+// The name of the toolbar's button that holds the buttons a narrow window has no room for.
+inline constexpr char kToolbarMoreName[] = "More buttons";
 
 }  // namespace res

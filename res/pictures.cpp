@@ -65,25 +65,6 @@ const char* ToolbarVector(UINT toolbarId, int index) {
     return svg_toolbar_156[index];
 }
 
-const char* CommandThemeIcon(UINT command) {
-    // Names of the freedesktop icon naming rules, and a few that KDE's and GNOME's themes share.
-    struct Named {
-        UINT command;
-        const char* icon;
-    };
-    static constexpr Named kThemeIcons[] = {
-        {ids::kAddGroup, "folder-new"},         {ids::kRenameGroup, "edit-rename"},
-        {ids::kEditUrl, "document-edit"},       {ids::kAddUrl, "bookmark-new"},
-        {ids::kDeleteUrl, "edit-delete"},       {ids::kRestoreDeleted, "edit-undo"},
-        {ids::kSaveAsFile, "document-save-as"}, {ids::kExportSet, "document-export"},
-        {ids::kImportSet, "document-import"},
-    };
-    for (const Named& named : kThemeIcons) {
-        if (named.command == command) return named.icon;
-    }
-    return nullptr;
-}
-
 const char* IconThemeName(int iconId) {
     // The old-fashioned picture is a choice of its own; the new one is a web page.
     return iconId == ids::kBookmarkIcon ? "text-html" : nullptr;

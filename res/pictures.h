@@ -15,9 +15,8 @@ const char* const* ToolbarPicture(UINT toolbarId);
 const char* IconVector(int iconId);
 const char* ToolbarVector(UINT toolbarId, int index);
 
-// The name of the desktop theme's icon that fits a command or an icon resource, shown instead
-// of our own picture when the theme has it; null when none fits.
-const char* CommandThemeIcon(UINT command);
+// The name of the desktop theme's icon that fits an icon resource, shown instead of our own
+// picture when the theme has it; null when none fits.
 const char* IconThemeName(int iconId);
 
 }  // namespace res

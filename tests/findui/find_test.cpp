@@ -264,7 +264,7 @@ TEST(FindMenu, EditMenuHoldsFindFindDuplicatesAndCheckLinksAfterASeparatorAndCtr
     EXPECT_EQ(edit.items[2].id, ids::kFind);
     EXPECT_EQ(edit.items[2].text, "&Find...");
     EXPECT_EQ(edit.items[3].id, ids::kFindDuplicates);
-    EXPECT_EQ(edit.items[3].text, "Find &Duplicates...");
+    EXPECT_EQ(edit.items[3].text, "Find D&uplicates...");
     EXPECT_EQ(edit.items[4].id, ids::kCheckLinks);
     EXPECT_EQ(res::ShortcutKeys(ids::kFind), std::vector<std::string>{"Ctrl+F"});
     EXPECT_TRUE(res::ShortcutKeys(ids::kFindDuplicates).empty());

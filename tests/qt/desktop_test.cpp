@@ -7,6 +7,7 @@
 #include <QAccessibleInterface>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,8 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -363,7 +366,7 @@ TEST_F(DesktopTest, TheWindowsSizeAndColumnWidthsComeBackNextTime) {
     int addressWidth = 0;
     RunMainWindow([&](QWidget& window) {
         Command(window, ids::kViewDetails)->trigger();
-        window.resize(820, 540);
+        window.resize(700, 500);
         Settle();
         auto* details = qobject_cast<QTreeView*>(ShownList(window));
         details->header()->resizeSection(1, 180);
@@ -380,6 +383,183 @@ TEST_F(DesktopTest, TheWindowsSizeAndColumnWidthsComeBackNextTime) {
         auto* details = qobject_cast<QTreeView*>(ShownList(window));
         ASSERT_NE(details, nullptr);
         EXPECT_EQ(details->columnWidth(1), addressWidth);
+    });
+}
+
+}  // namespace
+
+namespace {
+
+using mainwindow_test::MainWindowTest;
+
+// The letters marked with "&" in a menu's item texts ("&&" is a plain ampersand).
+std::vector<QChar> Mnemonics(const QList<QAction*>& actions) {
+    std::vector<QChar> letters;
+    for (QAction* action : actions) {
+        const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&')) continue;
+            if (text[i + 1] != QLatin1Char('&')) letters.push_back(text[i + 1].toLower());
+            ++i;
+        }
+    }
+    return letters;
+}
+
+void ExpectDistinct(const std::vector<QChar>& letters, const QString& where) {
+    std::set<QChar> seen;
+    for (const QChar letter : letters) {
+        EXPECT_TRUE(seen.insert(letter).second)
+            << where.toStdString() << ": two items use " << QString(letter).toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, NoMenuHasTwoItemsWithOneMnemonic) {
+    RunMainWindow([](QWidget& window) {
+        auto* bar = window.findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        ExpectDistinct(Mnemonics(bar->actions()), "menu bar");
+        for (QAction* popup : bar->actions()) {
+            ASSERT_NE(popup->menu(), nullptr);
+            ExpectDistinct(Mnemonics(popup->menu()->actions()), popup->text());
+        }
+        // The context menu of a row.
+        QAbstractItemView* view = ShownList(window);
+        const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
+        Click(view->viewport(), at);
+        Settle();
+        bool shown = false;
+        WhenModal<QMenu>([&](QMenu* menu) {
+            shown = true;
+            ExpectDistinct(Mnemonics(menu->actions()), "item menu");
+            menu->close();
+        });
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at,
+                                    view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &menuEvent);
+        EXPECT_TRUE(shown);
+    });
+}
+
+TEST_F(MainWindowTest, OnlyLargeIconsCentreTheirLabels) {
+    RunMainWindow([](QWidget& window) {
+        const auto centred = [&] {
+            const QVariant align =
+                ShownList(window)->model()->index(0, 0).data(Qt::TextAlignmentRole);
+            return align.isValid() && (align.toInt() & Qt::AlignHCenter) != 0;
+        };
+        for (const auto& [mode, wanted] :
+             std::vector<std::pair<UINT, bool>>{{ids::kViewLargeIcons, true},
+                                                {ids::kViewDetails, false},
+                                                {ids::kViewLargeIcons, true},
+                                                {ids::kViewList, false},
+                                                {ids::kViewLargeIcons, true},
+                                                {ids::kViewSmallIcons, false}}) {
+            Command(window, mode)->trigger();
+            Settle();
+            EXPECT_EQ(centred(), wanted) << mode;
+        }
+    });
+}
+
+TEST_F(MainWindowTest, TheFocusFrameIsOnlyWhereARowIsSelected) {
+    RunMainWindow([](QWidget& window) {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        const auto agree = [&](const char* when) {
+            QAbstractItemView* view = ShownList(window);
+            const QModelIndex current = view->currentIndex();
+            EXPECT_TRUE(!current.isValid() ||
+                        view->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+                << when;
+        };
+        for (UINT mode : {ids::kViewLargeIcons, ids::kViewDetails}) {
+            Command(window, mode)->trigger();
+            Settle();
+            QAbstractItemView* view = ShownList(window);
+            view->setFocus(Qt::TabFocusReason);
+            Settle();
+            agree("at the start");
+            auto* selector = window.findChild<QComboBox*>(QStringLiteral("groupSelector"));
+            emit selector->activated(1);
+            Settle();
+            view->setFocus(Qt::TabFocusReason);
+            Settle();
+            agree("after a group switch");
+            // The arrow keys start at the first row and select it.
+            QTest::keyClick(view, Qt::Key_Down);
+            Settle();
+            EXPECT_EQ(g_listView->GetNextItem(-1, LVNI_SELECTED), 0) << mode;
+            EXPECT_EQ(view->currentIndex().row(), 0) << mode;
+            agree("after Down");
+            emit selector->activated(0);
+            Settle();
+        }
+    });
+}
+
+TEST_F(MainWindowTest, AWindowKeptFromALargerScreenFitsTheScreen) {
+    RunMainWindow([](QWidget& window) {
+        window.resize(6000, 5000);
+        window.move(3000, 2000);
+        Settle();
+    });
+    ResetProgramState();
+    RunMainWindow([](QWidget& window) {
+        const QRect available = window.screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(window.frameGeometry()))
+            << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " in "
+            << available.width() << "x" << available.height();
+    });
+}
+
+TEST_F(MainWindowTest, TheToolbarIsAToolBarToAssistiveTools) {
+    RunMainWindow([](QWidget& window) {
+        QAccessibleInterface* bar =
+            QAccessible::queryAccessibleInterface(window.findChild<QWidget*>("toolbar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->role(), QAccessible::ToolBar);
+    });
+}
+
+}  // namespace
+
+namespace {
+
+class AboutKeysTest : public mainwindow_test::MainWindowTest {};
+
+TEST_F(AboutKeysTest, TabReachesTheAboutBoxLinksAndEnterOrSpaceOpensThem) {
+    TempDir bin;
+    const std::string opened = bin.File("opened");
+    WriteFileBytes(bin.File("xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n");
+    ::chmod(bin.File("xdg-open").c_str(), 0755);
+    ScopedEnv path("PATH", bin.path() + ":" + std::getenv("PATH"));
+    RunMainWindow([&](QWidget& window) {
+        QStringList reached;
+        WhenModal<QDialog>([&](QDialog* about) {
+            QWidget* web = about->findChild<QWidget*>(ControlName(ids::kWebLink));
+            QWidget* author = about->findChild<QWidget*>(ControlName(ids::kAuthorLink));
+            for (int i = 0; i < 4; ++i) {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus == web || focus == author) reached.append(focus->objectName());
+                if (focus == web) QTest::keyClick(focus, Qt::Key_Return);
+                if (focus == author) QTest::keyClick(focus, Qt::Key_Space);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            about->reject();
+        });
+        Command(window, ids::kAbout)->trigger();
+        std::sort(reached.begin(), reached.end());
+        reached.removeDuplicates();
+        EXPECT_EQ(reached,
+                  QStringList({ControlName(ids::kWebLink), ControlName(ids::kAuthorLink)}));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return FileExists(opened) &&
+                       ReadFileBytes(opened).find("mailto:") != std::string::npos &&
+                       ReadFileBytes(opened).find("example.org") != std::string::npos;
+            },
+            5000));
     });
 }
 

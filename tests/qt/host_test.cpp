@@ -211,6 +211,20 @@ TEST(HostTest, AnEditBoxKeepsTheOriginalBytesUntilTheUserTypes) {
     });
     typed.DoModal();
     EXPECT_EQ(typed.ended, "Caf\xC3\xA9s");
+
+    // A text longer than Qt's usual limit for a line is held whole, so typing keeps its end.
+    const std::string longText(40000, 'a');
+    EditDialog appended(longText + "z");
+    WhenModal<QDialog>([&](QDialog* window) {
+        auto* edit = window->findChild<QLineEdit*>(ControlName(ids::kNameEdit));
+        ASSERT_NE(edit, nullptr);
+        edit->setCursorPosition(edit->text().size());
+        Key(edit, Qt::Key_S, QStringLiteral("s"));
+        Key(window, Qt::Key_Escape);
+    });
+    appended.DoModal();
+    EXPECT_EQ(appended.ended.size(), longText.size() + 2);
+    EXPECT_TRUE(appended.ended == longText + "zs");
 }
 
 // Any dialog of the program's templates, shown as it comes.
@@ -295,14 +309,29 @@ TEST(HostTest, ALabelAboveItsFieldNamesItAndAFieldWithoutOneHasAName) {
         int field;
         const char* name;
     };
-    const Case cases[] = {{ids::kRenameGroupDialog, ids::kNameEdit, "New name:"},
-                          {ids::kAddGroupDialog, ids::kNameEdit, "Group name"},
-                          {ids::kMoveToDialog, ids::kGroupChoice, "Target group"}};
+    const Case cases[] = {
+        {ids::kRenameGroupDialog, ids::kNameEdit, "New name:"},
+        {ids::kAddGroupDialog, ids::kNameEdit, "Group name"},
+        {ids::kMoveToDialog, ids::kGroupChoice, "Target group"},
+        // A choice is named by its label, not by the entry it shows.
+        {ids::kRestoreBackupDialog, ids::kBackupChoice, "Bring back the bookmarks of:"},
+        {ids::kImportBrowserDialog, ids::kProfileChoice, "Browser profile:"},
+        {ids::kFindDialog, ids::kMatchList, "Found bookmarks"},
+        {ids::kDuplicatesDialog, ids::kDuplicateList, "Duplicate bookmarks"},
+        {ids::kCheckResultsDialog, ids::kCheckResultsList, "Checked links"}};
     for (const Case& c : cases) {
         PlainDialog dialog(c.dialog);
         QString name;
         WhenModal<QDialog>([&](QDialog* window) {
-            auto* field = window->findChild<QWidget*>(ControlName(c.field));
+            // The widget that shows the control, whatever object name it has.
+            QWidget* field = nullptr;
+            for (QWidget* widget : window->findChildren<QWidget*>()) {
+                const CWnd* control = vmqt::ControlOf(widget);
+                if (control != nullptr && control->GetDlgCtrlID() == c.field &&
+                    widget->property("vellumarkControl").isValid()) {
+                    field = widget;
+                }
+            }
             if (field != nullptr) {
                 name = QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
             }
@@ -385,6 +414,29 @@ TEST(TextTest, BytesShowAsUtf8OrElseAsWindows1252) {
     EXPECT_EQ(vmqt::CharIndexOfByte("a\xE9z", 2), 2);
     EXPECT_EQ(vmqt::CharIndexOfByte("a\xF0\x9F\x93\x9Az", 5), 3);
     EXPECT_EQ(vmqt::CharIndexOfByte("abc", 99), 3);
+}
+
+TEST(TextTest, ALongTextIsShownShortenedAtALetterBoundary) {
+    const QString more(QChar(0x2026));
+    const struct {
+        const char* bytes;
+        std::size_t limit;
+        QString shown;
+    } cases[] = {
+        {"abcd", 4, "abcd"},
+        {"abcde", 4, "abcd" + more},
+        // A two-byte and a four-byte letter that the limit would split are left out whole.
+        {"abc\xC3\xA9z", 4, "abc" + more},
+        {"a\xF0\x9F\x93\x9A"
+         "bc",
+         3, "a" + more},
+        // Windows-1252 text is cut at the limit or at most three bytes before it.
+        {"\x93quoted\x94 text", 8, QString::fromUtf8("\u201Cquoted\u201D") + more},
+        {"\xA9\xA9\xA9\xA9\xA9\xA9", 5, QString::fromUtf8("\u00A9\u00A9") + more},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vmqt::ToQtShown(c.bytes, c.limit), c.shown) << c.bytes;
+    }
 }
 
 }  // namespace

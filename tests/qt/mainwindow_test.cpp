@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -18,7 +19,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
@@ -45,7 +48,7 @@ TEST_F(MainWindowTest, MenuBarHasTheSevenPopupsWithTheirMarks) {
                                        "&Help"}));
 
         ASSERT_NE(Command(window, ids::kExportSet), nullptr);
-        EXPECT_EQ(Command(window, ids::kExportSet)->text(), "E&xport Set...");
+        EXPECT_EQ(Command(window, ids::kExportSet)->text(), "Ex&port Set...");
         EXPECT_EQ(Command(window, ids::kConnect)->text(), "&Connect");
         EXPECT_EQ(Command(window, ids::kAbout)->text(), "&About Vellumark...");
 
@@ -80,7 +83,8 @@ TEST_F(MainWindowTest, ToolbarHasItsImageButtonsAndTheSelector) {
             ids::kEditUrl,        ids::kMoveTo,      ids::kAddUrl,      ids::kDeleteUrl,
             ids::kRestoreDeleted, ids::kSaveAsFile,  ids::kExportSet,   ids::kImportSet,
             ids::kMergeSet};
-        const auto buttons = toolbar->findChildren<QToolButton*>();
+        const auto buttons =
+            toolbar->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^button-")));
         EXPECT_EQ(buttons.size(), static_cast<qsizetype>(ids.size()));
         int lastX = -1;
         for (UINT id : ids) {
@@ -264,7 +268,7 @@ TEST_F(MainWindowTest, ARightClickWithARowSelectedShowsTheItemMenu) {
                                     view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(view->viewport(), &menuEvent);
         // The popup shows the keys of its commands in its shortcut column.
-        EXPECT_EQ(texts, QStringList({"&Edit...\tF2", "&Move To...", "D&elete\tDel",
+        EXPECT_EQ(texts, QStringList({"&Edit...\tF2", "&Move To...", "&Delete\tDel",
                                       "Save As &File...", "&Connect"}));
     });
 }
@@ -359,6 +363,98 @@ TEST_F(MainWindowTest, AGroupOfTenThousandBookmarksFillsTheListAtOnce) {
                         static_cast<long long>(elapsed));
             emit selector->activated(0);
         }
+    });
+}
+
+}  // namespace
+
+namespace {
+
+using mainwindow_test::MainWindowTest;
+
+TEST_F(MainWindowTest, LargeIconsShowThreeWholeLinesOfALongLabel) {
+    mainwindow_test::StoreBookmark(
+        "News", "A rather long name that wraps onto three lines and more in its cell",
+        "https://x/");
+    RunMainWindow([](QWidget& window) {
+        Command(window, ids::kViewLargeIcons)->trigger();
+        Settle();
+        auto* view = qobject_cast<QListView*>(ShownList(window));
+        ASSERT_NE(view, nullptr);
+        const QRect cell = view->visualRect(view->model()->index(3, 0));
+        // What the style needs for the icon above one line of text, and two lines more.
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        option.fontMetrics = view->fontMetrics();
+        option.decorationSize = QSize(32, 32);
+        option.decorationPosition = QStyleOptionViewItem::Top;
+        option.displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
+        option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+        option.text = QStringLiteral("x");
+        QPixmap picture(32, 32);
+        picture.fill(Qt::transparent);
+        option.icon = QIcon(picture);
+        const int oneLine = view->style()
+                                ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view)
+                                .height();
+        // Three whole lines, and less than half of a fourth, which the style would show.
+        const int line = view->fontMetrics().lineSpacing();
+        EXPECT_GE(cell.height(), oneLine + 2 * line);
+        EXPECT_LT(cell.height(), oneLine + 2 * line + line / 2);
+    });
+}
+
+}  // namespace
+
+namespace {
+
+using mainwindow_test::MainWindowTest;
+
+TEST_F(MainWindowTest, ANarrowWindowKeepsTheButtonsItHasNoRoomForBehindTheExtensionButton) {
+    RunMainWindow([](QWidget& window) {
+        auto* toolbar = window.findChild<QWidget*>(QStringLiteral("toolbar"));
+        auto* more = toolbar->findChild<QToolButton*>(QStringLiteral("toolbarMore"));
+        ASSERT_NE(more, nullptr);
+        EXPECT_FALSE(more->isVisible());
+        window.resize(380, window.height());
+        Settle();
+        ASSERT_LE(toolbar->width(), 380);
+        EXPECT_TRUE(more->isVisible());
+        EXPECT_LE(more->geometry().right(), toolbar->width());
+        // Every button is either whole on the bar or in the extension's menu.
+        QStringList hidden;
+        for (QToolButton* button :
+             toolbar->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^button-")))) {
+            if (button->isVisible()) {
+                EXPECT_LT(button->geometry().right(), more->x())
+                    << button->objectName().toStdString();
+            } else {
+                hidden.append(button->accessibleName());
+            }
+        }
+        EXPECT_TRUE(hidden.contains("Merge set"));
+        QStringList listed;
+        QAction* merge = nullptr;
+        emit more->menu()->aboutToShow();
+        for (QAction* action : more->menu()->actions()) {
+            listed.append(action->text());
+            if (action->data().toUInt() == ids::kMergeSet) merge = action;
+        }
+        EXPECT_EQ(listed, hidden);
+        // Its items send their commands: Merge Set asks for a file.
+        ASSERT_NE(merge, nullptr);
+        QString title;
+        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        });
+        merge->trigger();
+        EXPECT_FALSE(title.isEmpty());
+
+        window.resize(900, window.height());
+        Settle();
+        EXPECT_FALSE(more->isVisible());
     });
 }
 

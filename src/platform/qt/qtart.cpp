@@ -90,17 +90,41 @@ QPixmap ToolbarImage(UINT toolbarId, int index) {
     return strip.copy(index * kImage, 0, kImage, kImage);
 }
 
-QIcon ToolbarIcon(UINT toolbarId, int index, UINT command) {
+QIcon ToolbarIcon(UINT toolbarId, int index, const QColor& outline) {
+    // Our pictures are outlined in black; on a dark bar the outlines take the bar's text colour,
+    // so every button keeps its shape.
+    const bool black = outline == QColor(Qt::black);
     QIcon ours;
-    const QPixmap pixels = ToolbarImage(toolbarId, index);
+    QPixmap pixels = ToolbarImage(toolbarId, index);
+    if (!pixels.isNull() && !black) {
+        QImage image = pixels.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRgb ink = outline.rgb();
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (line[x] == qRgba(0, 0, 0, 255)) line[x] = ink;
+            }
+        }
+        pixels = QPixmap::fromImage(image);
+    }
     if (!pixels.isNull()) ours.addPixmap(pixels);
+    const char* vector = res::ToolbarVector(toolbarId, index);
+    QByteArray drawing = vector != nullptr ? QByteArray(vector) : QByteArray();
+    if (!black) {
+        const QByteArray ink = "\"" + outline.name().toLatin1() + "\"";
+        drawing.replace("\"#000\"", ink).replace("\"#000000\"", ink);
+    }
     for (const int size : kVectorSizes) {
-        if (size == 16) continue;
-        const QPixmap drawn = Rendered(res::ToolbarVector(toolbarId, index), size);
+        if (size == 16 || drawing.isEmpty()) continue;
+        const QPixmap drawn = Rendered(drawing.constData(), size);
         if (!drawn.isNull()) ours.addPixmap(drawn);
     }
-    const char* themed = res::CommandThemeIcon(command);
-    return themed != nullptr ? QIcon::fromTheme(QString::fromLatin1(themed), ours) : ours;
+    return ours;
+}
+
+QColor ToolbarOutline(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() < 128 ? palette.color(QPalette::WindowText)
+                                                             : QColor(Qt::black);
 }
 
 }  // namespace vmqt

@@ -1,7 +1,9 @@
 #pragma once
 // The program's pictures, as the resources in res/ hold them, for windows, lists and toolbars.
 
+#include <QColor>
 #include <QIcon>
+#include <QPalette>
 #include <QPixmap>
 
 #include "platform/ui/wnd.h"
@@ -18,8 +20,10 @@ QIcon ResourceIcon(HICON icon);
 QIcon ListIcon(HICON icon);
 // Image index of a toolbar resource's strip at 16 pixels; null when there is none.
 QPixmap ToolbarImage(UINT toolbarId, int index);
-// A toolbar button's picture at every size: the theme's icon for its command where one fits,
-// else ours.
-QIcon ToolbarIcon(UINT toolbarId, int index, UINT command);
+// A toolbar button's picture at every size, always our own so the bar looks of one piece; its
+// black outlines drawn in outline instead.
+QIcon ToolbarIcon(UINT toolbarId, int index, const QColor& outline = QColor(Qt::black));
+// The outline colour that suits a palette: black, or on a dark window its text colour.
+QColor ToolbarOutline(const QPalette& palette);
 
 }  // namespace vmqt

@@ -8,9 +8,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QVariant>
 #include <algorithm>
+#include <limits>
 
 #include "platform/qt/qtart.h"
 #include "platform/qt/qtlistview.h"
@@ -51,25 +54,57 @@ Qt::FocusPolicy PolicyFor(const CWnd& wnd) {
     return (wnd.GetStyle() & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
 }
 
+// The text of the label whose buddy a widget is, without its mnemonic mark; empty when none.
+QString BuddyText(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    if (parent == nullptr) return {};
+    for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == widget) {
+            QString text = label->text();
+            text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            return text;
+        }
+    }
+    return {};
+}
+
 // Qt's own interface for a combo box on Linux names it by its entry and leaves the label to a
-// relation; a selector with no label beside it is named by its accessible name instead.
+// relation; ours is named by its accessible name, else by its label, and says its entry as its
+// value.
 class NamedComboAccessible : public QAccessibleWidget {
   public:
     explicit NamedComboAccessible(QComboBox* combo)
         : QAccessibleWidget(combo, QAccessible::ComboBox) {}
     QString text(QAccessible::Text t) const override {
         auto* combo = static_cast<QComboBox*>(widget());
-        if (t == QAccessible::Name && !combo->accessibleName().isEmpty())
-            return combo->accessibleName();
+        if (t == QAccessible::Name) {
+            if (!combo->accessibleName().isEmpty()) return combo->accessibleName();
+            if (const QString label = BuddyText(combo); !label.isEmpty()) return label;
+        }
         if (t == QAccessible::Name || t == QAccessible::Value) return combo->currentText();
         return QAccessibleWidget::text(t);
     }
 };
 
-QAccessibleInterface* NamedComboFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QComboBox") || !object->isWidgetType()) return nullptr;
-    auto* combo = dynamic_cast<ComboBox*>(static_cast<QWidget*>(object));
-    return combo != nullptr ? new NamedComboAccessible(combo) : nullptr;
+// The toolbar is a plain widget to Qt; assistive tools should meet it as a tool bar.
+QAccessibleInterface* ControlFactory(const QString& className, QObject* object) {
+    if (!object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("QComboBox")) {
+        auto* combo = dynamic_cast<ComboBox*>(widget);
+        return combo != nullptr ? new NamedComboAccessible(combo) : nullptr;
+    }
+    if (dynamic_cast<ToolbarWidget*>(widget) != nullptr)
+        return new QAccessibleWidget(widget, QAccessible::ToolBar);
+    return nullptr;
+}
+
+void InstallAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&ControlFactory);
+        return true;
+    }();
+    (void)installed;
 }
 
 }  // namespace
@@ -108,6 +143,7 @@ void SetCurrentCursor(HCURSOR cursor) {
 
 QWidget* CreateControl(CWnd& wnd, QWidget* parent) {
     if (wnd.m_view != nullptr) return nullptr;
+    InstallAccessibleFactory();
     QWidget* widget = nullptr;
     if (auto* bar = dynamic_cast<CToolBar*>(&wnd)) {
         widget = new ToolbarWidget(*bar, parent);
@@ -244,7 +280,7 @@ EditBox::EditBox(CEdit& edit, QWidget* parent)
 void EditBox::Apply(Aspect aspect, int index) {
     switch (aspect) {
         case Text:
-            if (!m_typing) setText(ToQt(m_edit.GetWindowText()));
+            if (!m_typing) ApplyText();
             break;
         case Selection: {
             int start = 0;
@@ -270,9 +306,27 @@ void EditBox::Apply(Aspect aspect, int index) {
     }
 }
 
+void EditBox::ApplyText() {
+    const std::string& bytes = m_edit.GetWindowText();
+    // A box the user may type in holds the whole text, so an edit keeps what is not on show; a
+    // read-only one shows what fits in a line Qt lays out at once.
+    if (isReadOnly()) {
+        setText(ToQtShown(bytes, kShownBox));
+        // An address longer than the box shows its start, as it reads.
+        setCursorPosition(0);
+    } else {
+        const QString text = ToQt(bytes);
+        // Qt's usual limit for a line would cut a longer text, and what is typed after it.
+        if (text.size() >= maxLength()) setMaxLength(std::numeric_limits<int>::max());
+        setText(text);
+    }
+}
+
 void EditBox::ApplyReadOnly() {
     const bool readOnly = (m_edit.GetStyle() & ES_READONLY) != 0;
+    const bool changed = readOnly != isReadOnly();
     setReadOnly(readOnly);
+    if (changed && !m_typing) ApplyText();
     // A read-only box looks like the window behind it, as users know it from other programs.
     if (readOnly) {
         QPalette pal = palette();
@@ -316,7 +370,6 @@ void PushButton::focusInEvent(QFocusEvent* event) {
 
 StaticText::StaticText(CStatic& label, QWidget* parent)
     : QLabel(parent), ControlView(label, *this), m_label(label) {
-    setFocusPolicy(Qt::NoFocus);
     ApplyAll();
 }
 
@@ -333,7 +386,7 @@ void StaticText::Apply(Aspect aspect, int index) {
             if (IsIcon()) {
                 setPixmap(ResourcePixmap(m_label.m_icon, 32));
             } else {
-                setText(ToQt(m_label.GetWindowText()));
+                setText(ToQtShown(m_label.GetWindowText(), kShownBox));
                 ApplyGeometry();
             }
             break;
@@ -353,6 +406,8 @@ void StaticText::Apply(Aspect aspect, int index) {
 
 void StaticText::ApplyStyle() {
     setMouseTracking(Notifies());
+    // A label that notifies is a link: Tab reaches it, and Enter or Space opens it.
+    setFocusPolicy(Notifies() && !IsIcon() ? Qt::StrongFocus : Qt::NoFocus);
     // A label that does not notify is no target: clicks reach whatever lies beneath it.
     setAttribute(Qt::WA_TransparentForMouseEvents, !Notifies());
     const DWORD kind = m_label.GetStyle() & SS_TYPEMASK;
@@ -422,6 +477,36 @@ void StaticText::paintEvent(QPaintEvent* event) {
         if (!m_laidOut) painter.setFont(FittedFont());
     }
     style()->drawItemText(&painter, rect(), flags, pal, isEnabled(), text(), QPalette::WindowText);
+    if (hasFocus()) {
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.rect = style()->itemTextRect(fontMetrics(), rect(), flags, isEnabled(), text());
+        frame.rect = frame.rect.adjusted(-1, 0, 1, 0).intersected(rect());
+        frame.backgroundColor = pal.color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    }
+}
+
+void StaticText::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (Notifies() && modifiers == Qt::NoModifier &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        Deliver([this] { m_label.OnClicked(); });
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void StaticText::focusInEvent(QFocusEvent* event) {
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void StaticText::focusOutEvent(QFocusEvent* event) {
+    QLabel::focusOutEvent(event);
+    update();
 }
 
 void StaticText::AskCursor() {
@@ -470,11 +555,7 @@ void StaticText::mouseReleaseEvent(QMouseEvent* event) {
 
 ComboBox::ComboBox(CComboBox& combo, QWidget* parent)
     : QComboBox(parent), ControlView(combo, *this), m_combo(combo) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(&NamedComboFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    InstallAccessibleFactory();
     setFocusPolicy(PolicyFor(combo));
     // A selector on a toolbar is a control of the window, and the keyboard reaches it too.
     if (dynamic_cast<ToolbarWidget*>(parent) != nullptr) setFocusPolicy(Qt::StrongFocus);
@@ -511,7 +592,7 @@ void ComboBox::ApplyItems() {
     clear();
     QStringList entries;
     entries.reserve(static_cast<qsizetype>(m_combo.Entries().size()));
-    for (const std::string& entry : m_combo.Entries()) entries.append(ToQt(entry));
+    for (const std::string& entry : m_combo.Entries()) entries.append(ToQtShown(entry, kShownLine));
     addItems(entries);
     setCurrentIndex(m_combo.GetCurSel());
 }

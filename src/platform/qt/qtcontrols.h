@@ -66,6 +66,7 @@ class EditBox : public QLineEdit, public ControlView {
     void focusInEvent(QFocusEvent* event) override;
 
   private:
+    void ApplyText();
     void ApplyReadOnly();
     CEdit& m_edit;
     bool m_typing = false;
@@ -98,6 +99,9 @@ class StaticText : public QLabel, public ControlView {
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void ApplyStyle();

@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QUrl>
 #include <algorithm>
 
@@ -363,18 +364,42 @@ void MainFrame::MarksChanged(CMenu& menu, UINT id) {
     for (auto it = range.first; it != range.second; ++it) ApplyMarks(*it->second, state);
 }
 
+void MainFrame::FitToScreen(bool centre) {
+    QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    // The frame's own margins; before the window manager has framed the window, room for a
+    // title bar and thin borders.
+    QSize margins = frameGeometry().size() - geometry().size();
+    if (margins.isNull()) margins = QSize(8, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8);
+    const QSize fitted = size().boundedTo(available.size() - margins).expandedTo(minimumSize());
+    if (fitted != size()) resize(fitted);
+    QRect area = frameGeometry();
+    if (centre) {
+        area.moveCenter(available.center());
+    } else {
+        // A place kept from a larger screen, or from another arrangement of screens.
+        area.moveRight(std::min(area.right(), available.right()));
+        area.moveBottom(std::min(area.bottom(), available.bottom()));
+        area.moveLeft(std::max(area.left(), available.left()));
+        area.moveTop(std::max(area.top(), available.top()));
+    }
+    move(area.topLeft());
+}
+
 void MainFrame::Show(BOOL initFocus) {
-    if (m_restoredGeometry.isEmpty() || !restoreGeometry(m_restoredGeometry)) {
+    const bool restored = !m_restoredGeometry.isEmpty() && restoreGeometry(m_restoredGeometry);
+    if (!restored) {
         const CRect& rect = m_dialog.WindowRectInParent();
         resize(rect.Width(),
                rect.Height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect area = frameGeometry();
-            area.moveCenter(screen->availableGeometry().center());
-            move(area.topLeft());
-        }
     }
+    // Neither the template's size in a large font nor a size kept from a larger screen may make
+    // the window larger than the screen it opens on.
+    if (!isMaximized() && !isFullScreen()) FitToScreen(!restored);
     show();
+    // Once shown, the frame's margins may be known: it must fit with them too.
+    if (!isMaximized() && !isFullScreen()) FitToScreen(false);
     raise();
     activateWindow();
     PlaceFocus(initFocus);

@@ -72,6 +72,8 @@ class MainFrame : public QMainWindow, public FrameView, public CMenu::View {
     // Size, place and column widths, kept between sessions in the user's config folder.
     void RestoreWindowState();
     void SaveWindowState();
+    // Makes the window no larger than the screen's free area and puts it inside it (centred).
+    void FitToScreen(bool centre);
     class ListViewWidget* MainList() const;
     std::multimap<UINT, QAction*> m_actions;
     bool m_shown = false;

@@ -137,6 +137,21 @@ QMessageBox::Icon BoxIcon(UINT style) {
     }
 }
 
+// A box's text with every very long line (a name or an address it quotes) shortened.
+QString BoxText(const std::string& text) {
+    QStringList lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line =
+            std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
+        lines.append(vmqt::ToQtShown(line, vmqt::kShownLine));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 // "Description|*.EXT|...||" as Qt's "Description (*.EXT)" filters.
 QStringList NameFilters(const std::string& filter) {
     QStringList parts = vmqt::ToQt(filter).split(QLatin1Char('|'));
@@ -310,7 +325,7 @@ void QtHost::EndSession() {
 
 int QtHost::MessageBox(const std::string& text, UINT style) {
     const bool okCancel = (style & MB_TYPEMASK) == MB_OKCANCEL;
-    QMessageBox box(BoxIcon(style), QStringLiteral("Vellumark"), vmqt::ToQt(text),
+    QMessageBox box(BoxIcon(style), QStringLiteral("Vellumark"), BoxText(text),
                     okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
                     TopWindow());
     box.setTextFormat(Qt::PlainText);
@@ -321,7 +336,7 @@ int QtHost::MessageBox(const std::string& text, UINT style) {
 }
 
 void QtHost::FileErrorBox(const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Vellumark"), vmqt::ToQt(text),
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Vellumark"), BoxText(text),
                     QMessageBox::Ok, TopWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -51,7 +51,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     const auto column = static_cast<std::size_t>(index.column());
     switch (role) {
         case Qt::DisplayRole:
-            return column < row.texts.size() ? ToQt(row.texts[column]) : QString();
+            return column < row.texts.size() ? ToQtShown(row.texts[column], kShownLine) : QString();
         case Qt::DecorationRole:
             if (index.column() == 0) return IconFor(row.image);
             return {};
@@ -59,10 +59,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             if (index.column() != 0 || !HasCheckBoxes()) return {};
             return m_list.GetCheck(index.row()) ? Qt::Checked : Qt::Unchecked;
         case Qt::ToolTipRole: {
-            // The whole name and address, which the cells may cut short.
-            QString tip = row.texts.empty() ? QString() : ToQt(row.texts[0]);
+            // The name and address, which the cells may cut short.
+            QString tip = row.texts.empty() ? QString() : ToQtShown(row.texts[0], kShownLine);
             if (row.texts.size() > 1 && !row.texts[1].empty())
-                tip += QLatin1Char('\n') + ToQt(row.texts[1]);
+                tip += QLatin1Char('\n') + ToQtShown(row.texts[1], kShownLine);
             return tip;
         }
         case Qt::TextAlignmentRole: {
@@ -220,6 +220,11 @@ void ClickingView<Base>::keyPressEvent(QKeyEvent* event) {
 template <class Base>
 void ClickingView<Base>::focusInEvent(QFocusEvent* event) {
     Base::focusInEvent(event);
+    // Qt puts the focus frame on the first row when none is current; with no row selected that
+    // frame would promise a row that Enter does not open. The arrow keys still start at the top.
+    QItemSelectionModel* selection = this->selectionModel();
+    if (selection != nullptr && !selection->hasSelection() && selection->currentIndex().isValid())
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     if (onFocus) onFocus();
 }
 
@@ -346,12 +351,13 @@ bool ListViewWidget::SelectionDiffers(int row) const {
 void ListViewWidget::ApplyMode() {
     const DWORD mode = m_list.GetStyle() & LVS_TYPEMASK;
     m_shownMode = mode;
+    // Only large icons centre their labels; every other mode starts them at the left.
+    m_model.SetLabelsUnderIcons(mode == LVS_ICON);
     if (mode == LVS_REPORT) {
         SwitchTo(m_details);
         return;
     }
     const QFontMetrics metrics(m_icons->font());
-    m_model.SetLabelsUnderIcons(mode == LVS_ICON);
     m_cells->SetCell(QSize());
     if (mode == LVS_ICON) {
         m_icons->setViewMode(QListView::IconMode);
@@ -361,13 +367,16 @@ void ListViewWidget::ApplyMode() {
         m_icons->setIconSize(QSize(32, 32));
         m_icons->setWordWrap(true);
         m_icons->setUniformItemSizes(true);
-        // Cells as wide as the desktop's icon spacing: two short words fit on their lines.
-        const QSize grid(std::max(76, 13 * metrics.averageCharWidth()),
-                         32 + 2 * metrics.lineSpacing() + 10);
+        // Cells as wide as the desktop's icon spacing: two short words fit on their lines, and
+        // a long label shows three whole lines, the last cut short with an ellipsis. The style
+        // shows a further line once half of it fits, so the cell leaves less than half a line.
+        const QSize cell(std::max(72, 13 * metrics.averageCharWidth() - 4),
+                         OneLineIconHeight() + 2 * metrics.lineSpacing() + 1);
+        const QSize grid(cell.width() + 4, cell.height() + 2);
         m_icons->setGridSize(grid);
         // Every cell takes the whole grid cell, so a label wraps at the cell's width instead of
         // the width Qt measures for the first label alone.
-        m_cells->SetCell(QSize(grid.width() - 4, grid.height() - 2));
+        m_cells->SetCell(cell);
     } else {
         m_icons->setViewMode(QListView::ListMode);
         m_icons->setMovement(QListView::Static);
@@ -394,6 +403,24 @@ void ListViewWidget::ApplyMode() {
     SwitchTo(m_icons);
 }
 
+int ListViewWidget::OneLineIconHeight() const {
+    QStyleOptionViewItem option;
+    option.initFrom(m_icons);
+    option.font = m_icons->font();
+    option.fontMetrics = m_icons->fontMetrics();
+    option.decorationSize = QSize(32, 32);
+    option.decorationPosition = QStyleOptionViewItem::Top;
+    option.displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.text = QStringLiteral("x");
+    QPixmap sample(32, 32);
+    sample.fill(Qt::transparent);
+    option.icon = QIcon(sample);
+    return m_icons->style()
+        ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_icons)
+        .height();
+}
+
 bool ListViewWidget::InListMode() const {
     return (m_list.GetStyle() & LVS_TYPEMASK) == LVS_LIST;
 }
@@ -405,7 +432,7 @@ int ListViewWidget::LabelWidth(const std::string& label) {
         m_measuredFont = m_icons->font();
         m_advances.assign(256, -1);
     }
-    const QString text = ToQt(label);
+    const QString text = ToQtShown(label, kShownLine);
     const QFontMetrics metrics(m_measuredFont);
     int width = 0;
     for (const QChar c : text) {
@@ -555,7 +582,8 @@ void ListViewWidget::ApplySelection() {
     QItemSelectionModel* selection = m_active->selectionModel();
     const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
     if (row < 0 || row >= m_model.rowCount()) {
-        selection->clearSelection();
+        // No focus frame where no row is selected.
+        selection->clear();
     } else {
         const QModelIndex index = m_model.index(row, 0);
         selection->setCurrentIndex(index,

@@ -109,6 +109,8 @@ class ListViewWidget : public QStackedWidget, public ControlView {
     bool SelectionDiffers(int row) const;
     // List mode: every column as wide as the widest label.
     bool InListMode() const;
+    // The height of a large icon's cell with a label of one line, as the style lays it out.
+    int OneLineIconHeight() const;
     void MeasureAllLabels();
     void MeasureLabel(int row);
     void ApplyListCell();

@@ -68,6 +68,18 @@ QString ToQt(std::string_view bytes) {
     return text;
 }
 
+QString ToQtShown(std::string_view bytes, std::size_t limit) {
+    if (bytes.size() <= limit) return ToQt(bytes);
+    // The first byte left out must not continue a letter that is kept (UTF-8 letters have at
+    // most three such bytes).
+    std::size_t end = limit;
+    for (int back = 0;
+         back < 3 && end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80; ++back) {
+        --end;
+    }
+    return ToQt(bytes.substr(0, end)) + QChar(0x2026);
+}
+
 std::string FromQt(const QString& text) {
     return text.toUtf8().toStdString();
 }

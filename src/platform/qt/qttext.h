@@ -13,6 +13,14 @@ namespace vmqt {
 
 bool IsValidUtf8(std::string_view bytes);
 QString ToQt(std::string_view bytes);
+// What Qt is asked to lay out and paint of a text that may be very long: the whole text when it
+// has at most limit bytes, else its first bytes up to a character boundary and "\u2026". Laying
+// out megabytes takes Qt seconds; the text itself stays whole wherever it is kept. A shortened
+// text is read as UTF-8 or Windows-1252 by the part shown.
+QString ToQtShown(std::string_view bytes, std::size_t limit);
+// Limits for one line of a list, a tip, a label or a box's line, and for a read-only edit box.
+inline constexpr std::size_t kShownLine = 2048;
+inline constexpr std::size_t kShownBox = 32000;
 std::string FromQt(const QString& text);
 // Index into ToQt(bytes) of the character that starts at byte offset (rounded down to a
 // character boundary); offsets past the end give the length.

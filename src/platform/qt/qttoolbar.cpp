@@ -2,7 +2,9 @@
 
 #include <QChildEvent>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionToolBar>
 #include <QToolTip>
@@ -13,6 +15,7 @@
 #include "platform/qt/qttext.h"
 #include "platform/ui/host.h"
 #include "platform/ui/toolbar.h"
+#include "res/objectnames.h"
 
 namespace vmqt {
 namespace {
@@ -31,8 +34,46 @@ ToolbarWidget::ToolbarWidget(CToolBar& bar, QWidget* parent)
     setAutoFillBackground(false);
     // The owner lays the bars out with this height.
     m_bar.SetBarHeight(NeededHeight());
+    // Where the window is too narrow for every button, the last ones wait behind this one.
+    m_more = new QToolButton(this);
+    m_more->setObjectName(QStringLiteral("toolbarMore"));
+    m_more->setAutoRaise(true);
+    m_more->setFocusPolicy(Qt::NoFocus);
+    m_more->setIcon(style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+    m_more->setPopupMode(QToolButton::InstantPopup);
+    m_more->setAccessibleName(QString::fromUtf8(res::kToolbarMoreName));
+    m_more->setFixedSize(std::max(12, style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent)),
+                         CToolBar::kButtonHeight);
+    auto* menu = new QMenu(m_more);
+    menu->setObjectName(QStringLiteral("toolbarMoreMenu"));
+    m_more->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this] { FillMoreMenu(); });
+    m_more->hide();
     Rebuild();
     ApplyAll();
+}
+
+void ToolbarWidget::FillMoreMenu() {
+    QMenu* menu = m_more->menu();
+    menu->clear();
+    const auto& items = m_bar.Buttons();
+    for (std::size_t i = 0; i < m_buttons.size() && i < items.size(); ++i) {
+        QToolButton* button = m_buttons[i];
+        if (button == nullptr || !button->isHidden()) continue;
+        const UINT id = items[i].id;
+        QAction* action = menu->addAction(button->icon(), TipFor(id, nullptr));
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] {
+            Deliver([this, id] {
+                if (CDialog* owner = m_bar.GetOwnerDialog()) owner->OnCommand(id, 0);
+            });
+        });
+    }
+}
+
+void ToolbarWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceButtons();
 }
 
 int ToolbarWidget::NeededHeight() const {
@@ -80,7 +121,7 @@ void ToolbarWidget::Rebuild() {
         button->setObjectName(QStringLiteral("button-%1").arg(slot.id));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setIcon(ToolbarIcon(m_bar.ResourceId(), slot.image, slot.id));
+        button->setIcon(ToolbarIcon(m_bar.ResourceId(), slot.image, ToolbarOutline(palette())));
         button->setIconSize(QSize(16, 16));
         button->setFixedSize(CToolBar::kButtonWidth, CToolBar::kButtonHeight);
         const UINT id = slot.id;
@@ -99,14 +140,41 @@ void ToolbarWidget::Rebuild() {
     update();
 }
 
+void ToolbarWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The desktop switched between a light and a dark palette.
+    if (event->type() != QEvent::PaletteChange) return;
+    const auto& items = m_bar.Buttons();
+    const QColor outline = ToolbarOutline(palette());
+    for (std::size_t i = 0; i < m_buttons.size() && i < items.size(); ++i) {
+        if (m_buttons[i] != nullptr)
+            m_buttons[i]->setIcon(ToolbarIcon(m_bar.ResourceId(), items[i].image, outline));
+    }
+}
+
 void ToolbarWidget::PlaceButtons() {
+    if (m_more == nullptr) return;
     const int top = ChildTop(CToolBar::kButtonHeight);
+    const int count = static_cast<int>(m_bar.Buttons().size());
+    int end = 0;
+    for (int i = 0; i < count; ++i) {
+        CRect slot;
+        m_bar.GetItemRect(i, &slot);
+        end = std::max(end, static_cast<int>(slot.right));
+    }
+    // Buttons that would reach past the bar's end give their place to the extension button.
+    const bool overflow = end > width();
+    m_shownEnd = overflow ? width() - m_more->width() - 2 : end;
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         if (m_buttons[i] == nullptr) continue;
         CRect slot;
         m_bar.GetItemRect(static_cast<int>(i), &slot);
         m_buttons[i]->move(slot.left, top);
+        m_buttons[i]->setVisible(slot.right <= m_shownEnd);
     }
+    m_more->move(width() - m_more->width(), top);
+    m_more->setVisible(overflow);
+    update();
 }
 
 void ToolbarWidget::PlaceChildren() {
@@ -128,6 +196,7 @@ void ToolbarWidget::paintEvent(QPaintEvent*) {
         if (!IsSeparator(items[i]) || items[i].id != 0) continue;
         CRect slot;
         m_bar.GetItemRect(static_cast<int>(i), &slot);
+        if (slot.right > m_shownEnd) continue;
         QStyleOption separator;
         separator.initFrom(this);
         separator.state |= QStyle::State_Horizontal;
@@ -159,6 +228,11 @@ bool ToolbarWidget::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QWidget::eventFilter(watched, event);
     auto* help = static_cast<QHelpEvent*>(event);
     QString tip;
+    if (watched == m_more) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
     if (auto* button = qobject_cast<QToolButton*>(watched)) {
         const auto it = std::find(m_buttons.begin(), m_buttons.end(), button);
         if (it != m_buttons.end()) {

@@ -23,6 +23,8 @@ class ToolbarWidget : public QWidget, public ControlView {
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void childEvent(QChildEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void Rebuild();
@@ -34,7 +36,13 @@ class ToolbarWidget : public QWidget, public ControlView {
     QString TipFor(UINT id, CWnd* tool);
 
     CToolBar& m_bar;
+    // The commands of the buttons the bar has no room for.
+    void FillMoreMenu();
+
     std::vector<QToolButton*> m_buttons;  // one per slot; null for separators
+    QToolButton* m_more = nullptr;
+    // Slots that end beyond this are not shown.
+    int m_shownEnd = 0;
 };
 
 }  // namespace vmqt
