@@ -305,7 +305,7 @@ std::vector<MenuTemplate> ItemPopupOf144() {
     return {Cmd(ids::kEditUrl, "&Edit..."),
             Sep(),
             Cmd(ids::kMoveTo, "&Move To..."),
-            Cmd(ids::kDeleteUrl, "&Delete"),
+            Cmd(ids::kDeleteUrl, "D&elete"),
             Cmd(ids::kSaveAsFile, "Save As &File..."),
             Sep(),
             Cmd(ids::kConnect, "&Connect")};
@@ -316,7 +316,7 @@ const std::map<int, std::vector<MenuTemplate>>& Menus() {
         {ids::kMainMenu,
          {
              Popup("&File",
-                   {Cmd(ids::kExportSet, "Ex&port Set..."), Cmd(ids::kImportSet, "I&mport Set..."),
+                   {Cmd(ids::kExportSet, "E&xport Set..."), Cmd(ids::kImportSet, "I&mport Set..."),
                     Cmd(ids::kMergeSet, "Me&rge Set..."),
                     Cmd(ids::kRestoreFromBackup, "Res&tore From Backup..."), Sep(),
                     Cmd(ids::kSaveAsHtml, "Save As Internet Document..."),
@@ -340,7 +340,7 @@ const std::map<int, std::vector<MenuTemplate>>& Menus() {
              Popup(
                  "&Item",
                  {Cmd(ids::kEditUrl, "&Edit..."), Sep(), Cmd(ids::kMoveTo, "&Move To..."),
-                  Cmd(ids::kDeleteUrl, "&Delete"), Cmd(ids::kSaveAsFile, "Save As &File..."), Sep(),
+                  Cmd(ids::kDeleteUrl, "D&elete"), Cmd(ids::kSaveAsFile, "Save As &File..."), Sep(),
                   Cmd(ids::kAddUrl, "&Add New..."), Sep(), Cmd(ids::kConnect, "&Connect")}),
              Popup("&Settings", {Cmd(ids::kAutoExport, "Auto E&xport"), Sep(),
                                  Cmd(ids::kDeleteSource, "&Delete Source Files")}),

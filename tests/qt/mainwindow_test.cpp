@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, MenuBarHasTheSevenPopupsWithTheirMarks) {
                                        "&Help"}));
 
         ASSERT_NE(Command(window, ids::kExportSet), nullptr);
-        EXPECT_EQ(Command(window, ids::kExportSet)->text(), "Ex&port Set...");
+        EXPECT_EQ(Command(window, ids::kExportSet)->text(), "E&xport Set...");
         EXPECT_EQ(Command(window, ids::kConnect)->text(), "&Connect");
         EXPECT_EQ(Command(window, ids::kAbout)->text(), "&About Vellumark...");
 
@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, ARightClickWithARowSelectedShowsTheItemMenu) {
                                     view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(view->viewport(), &menuEvent);
         // The popup shows the keys of its commands in its shortcut column.
-        EXPECT_EQ(texts, QStringList({"&Edit...\tF2", "&Move To...", "&Delete\tDel",
+        EXPECT_EQ(texts, QStringList({"&Edit...\tF2", "&Move To...", "D&elete\tDel",
                                       "Save As &File...", "&Connect"}));
     });
 }
