@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/registry/internal.h"
@@ -72,6 +73,8 @@ std::string RegistryProblemText(StoreProblem problem) {
             return "It was written by a newer version of Vellumark.";
         case StoreProblem::Damaged:
             return "It is damaged.";
+        case StoreProblem::StrangeJournal:
+            return "Its journal belongs to another database.";
         case StoreProblem::Other:
             break;
     }
@@ -94,6 +97,27 @@ bool RegistryBackupTo(const std::string& file) {
         return false;
     }
     return true;
+}
+
+StoreProblem RegistryCheckFile(const std::string& path, bool& blank) {
+    return CheckFileReadOnly(path, blank);
+}
+
+std::string RegistrySetJournalAside(const std::string& path, const std::string& stamp) {
+    const std::string aside = path + "-wal.strange-" + stamp;
+    if (std::rename((path + "-wal").c_str(), aside.c_str()) != 0) return {};
+    // The index of the journal is rebuilt from the store alone.
+    ::unlink((path + "-shm").c_str());
+    return aside;
+}
+
+bool RegistryRemoveAbandonedCopy(const std::string& partial, int seconds) {
+    struct stat st {};
+    if (::stat(partial.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // The file system's own clock: a test's or a user's clock set back does not make a copy
+    // that is being written look old.
+    if (::time(nullptr) - st.st_mtime < seconds) return false;
+    return ::unlink(partial.c_str()) == 0;
 }
 
 bool RegistryFileIntact(const std::string& file) {

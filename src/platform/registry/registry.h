@@ -66,6 +66,12 @@ inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 // was open before. Returns false when the file cannot be opened.
 bool RegistryOpenStore(const std::string& path, bool plainClassesRoots);
 void RegistryCloseStore();
+// Opens an existing store for reading only (it is read-only, or another program keeps it
+// locked): every write then fails with ERROR_CANTWRITE and RegistryLastFailure is
+// SQLITE_READONLY. False, with RegistryOpenProblem, when it cannot be read either.
+bool RegistryOpenStoreForReading(const std::string& path, bool plainClassesRoots);
+// Whether the open store was opened for reading only.
+bool RegistryStoreReadOnly();
 // The file of the open store; empty for a store in memory or none.
 std::string RegistryStorePath();
 // Why a store could not be opened.
@@ -78,6 +84,9 @@ enum class StoreProblem {
     NotAStore,    // a file that is not one of our stores; never written
     NewerFormat,  // written by a newer version of the program; never written
     Damaged,      // PRAGMA quick_check found damage; never written
+    // A journal (-wal) beside it that is not its own: with it the file reads as another
+    // database or as damaged, without it the file is sound. Neither is written.
+    StrangeJournal,
     Other,
 };
 StoreProblem RegistryOpenProblem();
