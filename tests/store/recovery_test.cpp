@@ -162,6 +162,78 @@ TEST_F(Recovery, WithoutABackupTheReadablePartIsSalvagedIntoAFreshStore) {
     EXPECT_TRUE(RegistryFileIntact(store));
 }
 
+// The page a table's b-tree starts at, and the type of that page, in a closed store file.
+std::uint32_t RootPage(const std::string& path, const char* table, int& type) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+    const std::uint32_t root =
+        sqlite3_step(st) == SQLITE_ROW ? static_cast<std::uint32_t>(sqlite3_column_int(st, 0)) : 0;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    const std::string bytes = ReadFileBytes(path);
+    type = root ? static_cast<unsigned char>(bytes[(root - 1) * 4096]) : -1;
+    return root;
+}
+
+void Overwrite(const std::string& path, std::uint32_t page) {
+    std::string bytes = ReadFileBytes(path);
+    for (std::size_t i = (page - 1) * 4096; i < page * 4096; ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+}
+
+TEST_F(Recovery, ADamagedInteriorPageCostsNoBookmarkAndDeletedOnesStayDeleted) {
+    MakeStore(store, 10);
+    // A group deleted earlier leaves its rows on free pages: they must not come back.
+    ASSERT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, kUrls + "\\Group 3"), ERROR_SUCCESS);
+    RegistryCloseStore();
+    int type = 0;
+    const std::uint32_t root = RootPage(store, "vals", type);
+    ASSERT_EQ(type, 0x05) << "the values' b-tree has an interior page at its root";
+    Overwrite(store, root);
+    const StoreOpening opening = OpenStoreRecovering(store, true);
+    ASSERT_TRUE(opening.opened) << opening.notice;
+    EXPECT_NE(opening.notice.find("no backup"), std::string::npos) << opening.notice;
+    EXPECT_EQ(StoredBookmarks(), 900);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUrls + "\\Group 3", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Recovery, ADamagedLeafPageCostsOnlyItsRowsAndLongValuesComeBackWhole) {
+    MakeStore(store, 10);
+    // A value longer than a page, kept on overflow pages.
+    const std::string longUrl = "https://example.org/" + std::string(10000, 'y');
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kUrls + "\\Long", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "Long", 0, REG_SZ, longUrl.c_str(), static_cast<DWORD>(longUrl.size() + 1));
+    RegCloseKey(key);
+    RegistryCloseStore();
+    // The page with the 500th bookmark's row: a leaf of the values' b-tree.
+    const std::string bytes = ReadFileBytes(store);
+    const std::size_t at = bytes.find("https://example.org/5/0x");
+    ASSERT_NE(at, std::string::npos);
+    const auto page = static_cast<std::uint32_t>(at / 4096 + 1);
+    ASSERT_EQ(static_cast<unsigned char>(bytes[(page - 1) * 4096]), 0x0D);
+    Overwrite(store, page);
+    const StoreOpening opening = OpenStoreRecovering(store, true);
+    ASSERT_TRUE(opening.opened) << opening.notice;
+    const long saved = StoredBookmarks();
+    EXPECT_GE(saved, 1001 - 60) << "one page holds a few dozen rows";
+    EXPECT_LT(saved, 1001);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUrls + "\\Long", 0, KEY_READ, &key), ERROR_SUCCESS);
+    std::vector<RegistryValue> values;
+    RegListValues(key, values);
+    RegCloseKey(key);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].data, longUrl + std::string(1, '\0'));
+}
+
 TEST_F(Recovery, AnotherDatabasesJournalIsNeverCheckpointedIntoTheStore) {
     MakeStore(store, 10);
     RegistryCloseStore();
