@@ -57,34 +57,48 @@ StoreOpening Recover(const std::string& path, bool plainClassesRoots) {
 
 StoreOpening OpenStoreRecovering(const std::string& path, bool plainClassesRoots) {
     std::string told;
+    // A journal that is not the store's is set aside, once: the store is then seen without it.
+    const auto setJournalAside = [&] {
+        if (!told.empty()) return false;
+        const std::string aside = RegistrySetJournalAside(path, Stamp(CurrentTime()));
+        if (aside.empty()) return false;
+        told = res::storetext::JournalSetAside(aside);
+        return true;
+    };
     bool blank = false;
     StoreProblem problem = RegistryCheckFile(path, blank);
     if (problem == StoreProblem::StrangeJournal) {
-        const std::string aside = RegistrySetJournalAside(path, Stamp(CurrentTime()));
-        if (aside.empty()) return {false, false, res::storetext::JournalNotSetAside(path)};
-        told = res::storetext::JournalSetAside(aside);
+        if (!setJournalAside()) return {false, false, res::storetext::JournalNotSetAside(path)};
         problem = RegistryCheckFile(path, blank);
     }
+    const auto recovered = [&] {
+        StoreOpening opening = Recover(path, plainClassesRoots);
+        opening.notice = Joined(told, opening.notice);
+        return opening;
+    };
     // Backups beside an empty file, or one that is no store, show that a store was there.
     const bool backups = !ListBackupsIn(BackupFolderOf(path)).empty();
     if (problem == StoreProblem::Damaged ||
-        (backups && (blank || problem == StoreProblem::NotAStore))) {
-        StoreOpening opening = Recover(path, plainClassesRoots);
-        opening.notice = Joined(told, opening.notice);
-        return opening;
-    }
-    if (RegistryOpenStore(path, plainClassesRoots)) return {true, false, told};
+        (backups && (blank || problem == StoreProblem::NotAStore)))
+        return recovered();
+    bool opened = RegistryOpenStore(path, plainClassesRoots);
     problem = RegistryOpenProblem();
-    if (problem == StoreProblem::Damaged) {
-        StoreOpening opening = Recover(path, plainClassesRoots);
-        opening.notice = Joined(told, opening.notice);
-        return opening;
+    // The whole check on opening may find that the journal is what makes it unsound.
+    if (!opened && problem == StoreProblem::StrangeJournal) {
+        if (!setJournalAside()) return {false, false, res::storetext::JournalNotSetAside(path)};
+        opened = RegistryOpenStore(path, plainClassesRoots);
+        problem = RegistryOpenProblem();
     }
+    if (opened) return {true, false, told};
+    if (problem == StoreProblem::Damaged) return recovered();
     const bool unwritable = problem == StoreProblem::ReadOnly ||
                             problem == StoreProblem::NoPermission ||
                             problem == StoreProblem::Locked;
-    if (unwritable && RegistryOpenStoreForReading(path, plainClassesRoots))
+    // A file that may be read but not written is, to the user, read-only.
+    const StoreProblem cause =
+        problem == StoreProblem::NoPermission ? StoreProblem::ReadOnly : problem;
+    if (unwritable && RegistryOpenStoreForReading(path, plainClassesRoots, cause))
         return {true, true,
-                Joined(told, res::storetext::OpenForReading(path, RegistryProblemText(problem)))};
+                Joined(told, res::storetext::OpenForReading(path, RegistryProblemText(cause)))};
     return {false, false, Joined(told, CannotOpen(path, RegistryProblemText(problem)))};
 }

@@ -219,13 +219,13 @@ TEST_F(Recovery, ADamagedLeafPageCostsOnlyItsRowsAndLongValuesComeBackWhole) {
     const std::size_t at = bytes.find("https://example.org/5/0x");
     ASSERT_NE(at, std::string::npos);
     const auto page = static_cast<std::uint32_t>(at / 4096 + 1);
-    ASSERT_EQ(static_cast<unsigned char>(bytes[(page - 1) * 4096]), 0x0D);
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes.data()) + (page - 1) * 4096;
+    ASSERT_EQ(header[0], 0x0D);
+    const long onPage = header[3] << 8 | header[4];  // the rows the page holds
     Overwrite(store, page);
     const StoreOpening opening = OpenStoreRecovering(store, true);
     ASSERT_TRUE(opening.opened) << opening.notice;
-    const long saved = StoredBookmarks();
-    EXPECT_GE(saved, 1001 - 60) << "one page holds a few dozen rows";
-    EXPECT_LT(saved, 1001);
+    EXPECT_EQ(StoredBookmarks(), 1001 - onPage);
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUrls + "\\Long", 0, KEY_READ, &key), ERROR_SUCCESS);
     std::vector<RegistryValue> values;
     RegListValues(key, values);
@@ -513,6 +513,28 @@ TEST_F(Recovery, AStoreThatCannotBeOpenedSaysWhy) {
         << opening.notice;
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
+}
+
+TEST_F(Recovery, AReadOnlyStoreOpensForReading) {
+    MakeStore(store, 1);
+    RegistryCloseStore();
+    const std::string before = ReadFileBytes(store);
+    fs::permissions(store, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    dir.OpenToAll();
+    RunUnprivileged([&] {
+        const StoreOpening opening = OpenStoreRecovering(store, true);
+        EXPECT_TRUE(opening.opened) << opening.notice;
+        EXPECT_TRUE(opening.readOnly);
+        EXPECT_EQ(opening.notice, "The bookmark store " + store +
+                                      " can only be read. It is read-only. Your bookmarks are "
+                                      "shown, but no change can be made until Vellumark is "
+                                      "started again with a store it can write.");
+        EXPECT_EQ(StoredBookmarks(), 100);
+        EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, kUrls), ERROR_CANTWRITE);
+        EXPECT_EQ(RegistryLastFailure() & 0xFF, SQLITE_READONLY);
+        RegistryCloseStore();
+    });
+    EXPECT_EQ(ReadFileBytes(store), before);
 }
 
 TEST_F(Recovery, AStoreWithoutPermissionSaysSo) {

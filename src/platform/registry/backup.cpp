@@ -403,7 +403,7 @@ bool RegistryBackupTo(const std::string& file) {
 }
 
 StoreProblem RegistryCheckFile(const std::string& path, bool& blank) {
-    return CheckFileReadOnly(path, blank);
+    return CheckFileReadOnly(path, blank, false);
 }
 
 std::string RegistrySetJournalAside(const std::string& path, const std::string& stamp) {

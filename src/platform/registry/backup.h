@@ -8,8 +8,9 @@
 // A consistent copy of the open store (VACUUM INTO), written whole or not at all; never inside
 // a transaction.
 bool RegistryBackupTo(const std::string& file);
-// Checks a store file without writing it or checkpointing a journal into it: None for a sound
-// store, one that does not exist, or an empty one (then blank is set: no bytes, or no table).
+// Checks a store file, as far as its schema shows, without writing it or checkpointing a journal
+// into it: None for a store of ours, one that does not exist, or an empty one (then blank is
+// set: no bytes, or no table). Damage inside is found by opening it (RegistryOpenStore).
 StoreProblem RegistryCheckFile(const std::string& path, bool& blank);
 // Moves a (closed) store's journal aside, byte for byte, as PATH-wal.strange-STAMP; the new
 // name, or empty when it could not be moved.

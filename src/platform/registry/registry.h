@@ -66,12 +66,6 @@ inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 // was open before. Returns false when the file cannot be opened.
 bool RegistryOpenStore(const std::string& path, bool plainClassesRoots);
 void RegistryCloseStore();
-// Opens an existing store for reading only (it is read-only, or another program keeps it
-// locked): every write then fails with ERROR_CANTWRITE and RegistryLastFailure is
-// SQLITE_READONLY. False, with RegistryOpenProblem, when it cannot be read either.
-bool RegistryOpenStoreForReading(const std::string& path, bool plainClassesRoots);
-// Whether the open store was opened for reading only.
-bool RegistryStoreReadOnly();
 // The file of the open store; empty for a store in memory or none.
 std::string RegistryStorePath();
 // Why a store could not be opened.
@@ -90,6 +84,14 @@ enum class StoreProblem {
     Other,
 };
 StoreProblem RegistryOpenProblem();
+// Opens an existing store for reading only, because of `cause` (it is read-only, or another
+// program keeps it locked): every write then fails and RegistryLastFailure is SQLITE_READONLY.
+// False, with RegistryOpenProblem, when it cannot be read either.
+bool RegistryOpenStoreForReading(const std::string& path, bool plainClassesRoots,
+                                 StoreProblem cause);
+// Whether the open store was opened for reading only, and why.
+bool RegistryStoreReadOnly();
+StoreProblem RegistryReadOnlyCause();
 // The problem in plain words ("The disk is full.").
 std::string RegistryProblemText(StoreProblem problem);
 

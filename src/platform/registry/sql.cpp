@@ -196,7 +196,8 @@ std::optional<sqlite3_int64> QueryInt(sqlite3* db, const char* sql, int& result)
 
 // An empty file, or one of our stores that is not newer than this program and is intact;
 // current tells whether it already holds this program's schema and the three roots.
-StoreProblem CheckStoreFile(sqlite3* db, bool& current) {
+// thorough: PRAGMA quick_check too (a store checked so once need not be checked again).
+StoreProblem CheckStoreFile(sqlite3* db, bool& current, bool thorough) {
     current = false;
     int result = SQLITE_OK;
     const auto tables =
@@ -210,7 +211,7 @@ StoreProblem CheckStoreFile(sqlite3* db, bool& current) {
     if (!ours || !version) return ProblemOfResult(sqlite3_extended_errcode(db));
     if (*ours != 2 || *version < 1) return StoreProblem::NotAStore;
     if (*version > kStoreFormat) return StoreProblem::NewerFormat;
-    if (!FileIntact(db)) return StoreProblem::Damaged;
+    if (thorough && !FileIntact(db)) return StoreProblem::Damaged;
     const auto roots = QueryInt(db, "SELECT count(*) FROM keys WHERE id IN (1, 2, 3)", result);
     current = *version == kStoreFormat && roots && *roots == 3;
     return StoreProblem::None;
@@ -222,7 +223,7 @@ bool Exec(sqlite3* db, const char* sql) {
 
 // CheckStoreFile through a connection that reads only and never checkpoints a journal into the
 // file when it closes.
-StoreProblem CheckThroughReader(const std::string& path, bool& blank) {
+StoreProblem CheckThroughReader(const std::string& path, bool& blank, bool thorough) {
     blank = false;
     sqlite3* db = nullptr;
     StoreProblem problem = StoreProblem::None;
@@ -237,7 +238,7 @@ StoreProblem CheckThroughReader(const std::string& path, bool& blank) {
         const auto tables =
             QueryInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", result);
         bool current = false;
-        problem = CheckStoreFile(db, current);
+        problem = CheckStoreFile(db, current, thorough);
         blank = problem == StoreProblem::None && tables && *tables == 0;
     }
     sqlite3_close(db);
@@ -253,7 +254,7 @@ bool FileSize(const std::string& path, off_t& size) {
 
 }  // namespace
 
-StoreProblem CheckFileReadOnly(const std::string& path, bool& blank) {
+StoreProblem CheckFileReadOnly(const std::string& path, bool& blank, bool thorough) {
     blank = false;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
@@ -265,7 +266,7 @@ StoreProblem CheckFileReadOnly(const std::string& path, bool& blank) {
         blank = true;
         return StoreProblem::None;
     }
-    const StoreProblem problem = CheckThroughReader(path, blank);
+    const StoreProblem problem = CheckThroughReader(path, blank, thorough);
     if (!journal || (problem != StoreProblem::NotAStore && problem != StoreProblem::Damaged))
         return problem;
     // Unsound with its journal: a copy of the file alone tells whether the journal is the
@@ -274,8 +275,8 @@ StoreProblem CheckFileReadOnly(const std::string& path, bool& blank) {
     if (folder.empty()) return problem;
     const std::string alone = folder + "/store.sqlite3";
     bool aloneBlank = false;
-    const bool sound =
-        CopyWholeFile(path, alone) && CheckThroughReader(alone, aloneBlank) == StoreProblem::None;
+    const bool sound = CopyWholeFile(path, alone) &&
+                       CheckThroughReader(alone, aloneBlank, thorough) == StoreProblem::None;
     for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((alone + suffix).c_str());
     ::rmdir(folder.c_str());
     return sound ? StoreProblem::StrangeJournal : problem;
@@ -302,7 +303,7 @@ bool OpenStore(const std::string& path, bool plain, bool reading) {
         // What is not ours is never written, nor is a journal beside it checkpointed into it;
         // what is damaged is left as it is for recovery. So the file is first read only.
         bool blank = false;
-        if (const StoreProblem problem = CheckFileReadOnly(path, blank);
+        if (const StoreProblem problem = CheckFileReadOnly(path, blank, true);
             problem != StoreProblem::None)
             return refuse(problem);
         if (reading) {
@@ -324,7 +325,8 @@ bool OpenStore(const std::string& path, bool plain, bool reading) {
     if (reading) sqlite3_db_config(s->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     bool current = false;
     if (!path.empty()) {
-        if (const StoreProblem problem = CheckStoreFile(s->db, current);
+        // Checked whole by the reader a moment ago.
+        if (const StoreProblem problem = CheckStoreFile(s->db, current, false);
             problem != StoreProblem::None)
             return refuse(problem);
         if (reading && !current) return refuse(StoreProblem::ReadOnly);
@@ -429,12 +431,19 @@ void RegistryCloseStore() {
     CloseStore();
 }
 
-bool RegistryOpenStoreForReading(const std::string& path, bool plainClassesRoots) {
-    return OpenStore(path, plainClassesRoots, true);
+bool RegistryOpenStoreForReading(const std::string& path, bool plainClassesRoots,
+                                 StoreProblem cause) {
+    if (!OpenStore(path, plainClassesRoots, true)) return false;
+    g_store->readOnlyCause = cause;
+    return true;
 }
 
 bool RegistryStoreReadOnly() {
     return g_store && g_store->readOnly;
+}
+
+StoreProblem RegistryReadOnlyCause() {
+    return g_store && g_store->readOnly ? g_store->readOnlyCause : StoreProblem::None;
 }
 
 std::string RegistryStorePath() {
