@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,35 @@ TEST_F(Recovery, ADamagedLeafPageCostsOnlyItsRowsAndLongValuesComeBackWhole) {
     RegCloseKey(key);
     ASSERT_EQ(values.size(), 1u);
     EXPECT_EQ(values[0].data, longUrl + std::string(1, '\0'));
+}
+
+TEST_F(Recovery, SalvageReadsAFileOfAnyBytesWithoutFault) {
+    MakeStore(store, 3);
+    RegistryCloseStore();
+    const std::string sound = ReadFileBytes(store);
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        // Every page but the first a leaf whose cells point anywhere and hold anything, with
+        // the journal of another generation beside it.
+        std::mt19937 random(seed);
+        std::string bytes = sound;
+        for (std::size_t page = 4096; page < bytes.size(); page += 4096) {
+            for (std::size_t i = page + 1; i < page + 4096; ++i)
+                if (random() % 4 == 0) bytes[i] = static_cast<char>(random());
+            bytes[page] = seed % 2 ? 0x0D : static_cast<char>(random());
+        }
+        ASSERT_TRUE(WriteFileBytes(store, bytes));
+        std::string journal(32 + 2 * (24 + 4096), '\0');
+        for (char& c : journal) c = static_cast<char>(random());
+        journal.replace(0, 4, "\x37\x7f\x06\x82");
+        ASSERT_TRUE(WriteFileBytes(store + "-wal", journal));
+        const StoreOpening opening = OpenStoreRecovering(store, true);
+        EXPECT_TRUE(opening.opened) << opening.notice;
+        EXPECT_NE(opening.notice.find("no backup"), std::string::npos) << opening.notice;
+        RegistryCloseStore();
+        for (const std::string& name : FilesIn(dir.path()))
+            if (name != "registry.sqlite3") fs::remove(dir.File(name));
+    }
 }
 
 TEST_F(Recovery, AnotherDatabasesJournalIsNeverCheckpointedIntoTheStore) {
