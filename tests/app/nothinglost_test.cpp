@@ -470,6 +470,20 @@ TEST_F(NothingLost, AStoreThatCanOnlyBeReadRefusesEveryChangeWithTheReason) {
         for (const std::string& text : texts) EXPECT_EQ(text, refused);
         EXPECT_TRUE(StoreFailureBoxes(h).empty());
     }
+
+    // Find Duplicates shows the copies, and refuses to delete the ticked ones.
+    TempDir here;
+    Harness h(here.File("registry.sqlite3"));
+    Seed(h);
+    h.SetString(HKEY_CURRENT_USER, kUrls + "\\Work", "Daily again", "http://daily.example/");
+    ASSERT_TRUE(
+        RegistryOpenStoreForReading(here.File("registry.sqlite3"), true, StoreProblem::Locked));
+    h.Run([&] {
+        h.host.AnswerDialog({ids::kDuplicatesDialog, {}, true});
+        h.Command(ids::kFindDuplicates);
+        EXPECT_EQ(g_bookmarks.size(), 4u);
+    });
+    EXPECT_EQ(h.MessageTexts(), std::vector<std::string>{refused});
 }
 
 }  // namespace
