@@ -13,6 +13,7 @@
 #include "platform/system/files.h"
 #include "platform/system/textfile.h"
 #include "res/ids.h"
+#include "res/storetexts.h"
 #include "store/backups.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
@@ -67,6 +68,7 @@ CBookmarkDlg::~CBookmarkDlg() {
 
 BOOL CBookmarkDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    if (RegistryStoreReadOnly()) SetWindowText(GetWindowText() + res::storetext::kReadOnlyTitle);
 
     m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR);
     m_toolBar.LoadToolBar(ids::kMainToolbar);
@@ -180,7 +182,8 @@ BOOL CBookmarkDlg::OnInitDialog() {
 void CBookmarkDlg::OnShown() {
     ReadRestOfCollection();
     if (!MakeDailyBackupIfDue()) ReportFailedBackup();
-    StartAutomaticSync(*this);
+    // A sync would bring in changes that a store read only cannot keep.
+    if (!RegistryStoreReadOnly()) StartAutomaticSync(*this);
 }
 
 void ReadRestOfCollection() {
@@ -291,7 +294,8 @@ void SaveOnExit(bool interactive) {
             return;
         }
     }
-    if (!stored) return;
+    // A store that can only be read keeps the settings it has.
+    if (!stored || RegistryStoreReadOnly()) return;
     PendSettings(&SaveSettings);
     StorePendingAtExit(interactive);
 }
@@ -302,6 +306,13 @@ bool SaveSettings() {
            WriteProfileInt(kSettings, "Icon Style", g_iconStyle) &&
            WriteProfileInt(kSettings, "Auto Export", g_autoExport) &&
            WriteProfileInt(kSettings, "Delete Source", g_deleteSource);
+}
+
+bool RefuseChangeOfReadOnlyStore() {
+    if (!RegistryStoreReadOnly()) return false;
+    AfxMessageBox(res::storetext::ChangeRefused(RegistryProblemText(RegistryReadOnlyCause())),
+                  MB_ICONEXCLAMATION);
+    return true;
 }
 
 void StoreCommandChanges() {

@@ -47,6 +47,9 @@ void TakeInChangesElsewhere();
 void ReloadFromStore();
 // Reads the groups the start-up left unread (g_collectionPartial); nothing when none are.
 void ReadRestOfCollection();
+// With a store that can only be read: tells the user why the change cannot be made and returns
+// true; false (and nothing shown) when the store can be written.
+bool RefuseChangeOfReadOnlyStore();
 // Tells the user, once a run, that a backup could not be made.
 void ReportFailedBackup();
 // Gives every global of the program its process-start value.

@@ -49,6 +49,34 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
     };
     return table;
 }
+// The commands that change what the store keeps (the collection or a setting); refused while the
+// store can only be read. Views, exports, Find, Connect and copying only read.
+bool ChangesTheStore(UINT id) {
+    switch (id) {
+        case ids::kDeleteGroup:
+        case ids::kAddGroup:
+        case ids::kDeleteUrl:
+        case ids::kImportSet:
+        case ids::kIconStyle:
+        case ids::kAddUrl:
+        case ids::kMoveTo:
+        case ids::kRenameGroup:
+        case ids::kEditUrl:
+        case ids::kAutoExport:
+        case ids::kRestoreDeleted:
+        case ids::kDeleteSource:
+        case ids::kMergeSet:
+        case ids::kExtractLinks:
+        case ids::kImportFromBrowser:
+        case ids::kRestoreFromBackup:
+        case ids::kPasteAddress:
+        case ids::kSyncNow:
+        case ids::kSyncSettings:
+            return true;
+        default:
+            return false;
+    }
+}
 }  // namespace
 
 bool CBookmarkDlg::DispatchCommand(UINT id, int code) {
@@ -62,6 +90,7 @@ bool CBookmarkDlg::DispatchCommand(UINT id, int code) {
     const auto& table = CommandTable();
     auto it = table.find(id);
     if (it == table.end()) return false;
+    if (ChangesTheStore(id) && RefuseChangeOfReadOnlyStore()) return true;
     ReadRestOfCollection();
     TakeInChangesElsewhere();
     try {

@@ -48,6 +48,7 @@ bool CBookmarkDlg::AcceptsDropData(const std::vector<DropFormat>& formats) {
 }
 
 void CBookmarkDlg::OnDropData(const std::vector<DropFormat>& formats) {
+    if (RefuseChangeOfReadOnlyStore()) return;
     TakeInChangesElsewhere();
     AddDroppedLinks(formats);
     StoreCommandChanges();

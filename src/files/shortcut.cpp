@@ -69,6 +69,7 @@ void ReportSkippedFiles(const std::vector<std::string>& skipped);
 }  // namespace
 
 void CBookmarkDlg::OnDropFiles(HDROP drop) {
+    if (RefuseChangeOfReadOnlyStore()) return;
     TakeInChangesElsewhere();
     std::vector<std::string> skipped;
     AddDroppedShortcuts(drop, skipped);

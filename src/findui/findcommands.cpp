@@ -226,6 +226,7 @@ void CBookmarkDlg::OnFindDuplicates() {
         if (dialog.DoModal() != IDOK) return;
         checked = dialog.Checked();
     }
+    if (!checked.empty() && RefuseChangeOfReadOnlyStore()) return;
     // Only a bookmark still where and as it was listed goes.
     std::vector<char> goes(g_bookmarks.size(), 0);
     StoredSlots slots;

@@ -40,12 +40,30 @@ bool ParseName(const std::string& name, StoreBackup& backup) {
     return backup.when != -1;
 }
 
-// Keeps the newest `kept` backups of one kind.
-void Prune(bool daily, int kept) {
-    int seen = 0;
+// Keeps the backup just made and the newest others of its kind, `kept` in all. The one just
+// made is the present even when the clock was set back and its name tells an older time.
+void Prune(bool daily, int kept, const std::string& justMade) {
+    int seen = 1;
     for (const StoreBackup& backup : ListBackups()) {
-        if (backup.daily != daily) continue;
+        if (backup.daily != daily || backup.path == justMade) continue;
         if (++seen > kept) DeleteFileA(backup.path);
+    }
+}
+
+// How long an unfinished copy stays unwritten before it counts as left by a program that was
+// ended halfway through a backup (a backup is written in seconds).
+constexpr int kAbandonedAfterSeconds = 600;
+
+// Removes the unfinished copies (NAME.partial) of our own backups that nothing writes any more.
+void RemoveAbandonedCopies(const std::string& folder) {
+    const std::string partial = ".partial";
+    for (const std::string& name : FilesInFolder(folder)) {
+        if (name.size() <= partial.size() ||
+            name.compare(name.size() - partial.size(), partial.size(), partial) != 0)
+            continue;
+        StoreBackup backup;
+        if (!ParseName(name.substr(0, name.size() - partial.size()), backup)) continue;
+        RegistryRemoveAbandonedCopy(folder + "/" + name, kAbandonedAfterSeconds);
     }
 }
 
@@ -53,8 +71,10 @@ bool MakeBackup(const std::string& name, bool daily, int kept) {
     const std::string folder = BackupFolder();
     if (folder.empty()) return true;
     const std::string path = folder + "/" + name;
-    if (!MakeFoldersFor(path) || !RegistryBackupTo(path)) return false;
-    Prune(daily, kept);
+    if (!MakeFoldersFor(path)) return false;
+    RemoveAbandonedCopies(folder);
+    if (!RegistryBackupTo(path)) return false;
+    Prune(daily, kept, path);
     return true;
 }
 
@@ -95,8 +115,11 @@ bool MakeDailyBackupIfDue() {
     const std::string today = kDailyPrefix + Stamp(now, "%Y-%m-%d-");
     const std::string folder = BackupFolder();
     if (folder.empty()) return true;
-    for (const std::string& existing : FilesInFolder(folder))
-        if (existing.rfind(today, 0) == 0) return true;
+    // Only a whole backup counts: an unfinished copy of one is no backup of the day.
+    for (const std::string& existing : FilesInFolder(folder)) {
+        StoreBackup backup;
+        if (existing.rfind(today, 0) == 0 && ParseName(existing, backup)) return true;
+    }
     return MakeBackup(kDailyPrefix + Stamp(now, "%Y-%m-%d-%H%M%S") + kSuffix, true,
                       kDailyBackupsKept);
 }

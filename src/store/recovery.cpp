@@ -4,6 +4,7 @@
 
 #include "platform/registry/backup.h"
 #include "platform/system/files.h"
+#include "res/storetexts.h"
 #include "store/backups.h"
 
 namespace {
@@ -20,31 +21,84 @@ std::string CannotOpen(const std::string& path, const std::string& cause) {
     return "The bookmark store " + path + " cannot be opened. " + cause;
 }
 
-}  // namespace
+// Notices told one after the other in one box.
+std::string Joined(const std::string& first, const std::string& second) {
+    if (first.empty()) return second;
+    if (second.empty()) return first;
+    return first + "\n\n" + second;
+}
 
-StoreOpening OpenStoreRecovering(const std::string& path, bool plainClassesRoots) {
-    if (RegistryOpenStore(path, plainClassesRoots)) return {true, {}};
-    const StoreProblem problem = RegistryOpenProblem();
-    if (problem != StoreProblem::Damaged)
-        return {false, CannotOpen(path, RegistryProblemText(problem))};
-
+// The damaged store set aside, and the collection brought back from the newest intact backup,
+// else what can still be read of it saved into a new store.
+StoreOpening Recover(const std::string& path, bool plainClassesRoots) {
     const std::string aside = RegistrySetAside(path, Stamp(CurrentTime()));
     if (aside.empty())
-        return {false, CannotOpen(path, "It is damaged and could not be put aside.")};
+        return {false, false, CannotOpen(path, "It is damaged and could not be put aside.")};
     for (const StoreBackup& backup : ListBackupsIn(BackupFolderOf(path))) {
         if (!RegistryFileIntact(backup.path) || !CopyWholeFile(backup.path, path)) continue;
         if (!RegistryOpenStore(path, plainClassesRoots)) continue;
-        return {true, "The bookmark store was damaged. It was kept as " + aside +
-                          ", and your bookmarks were brought back from the backup of " +
-                          DescribeBackup(backup) + "."};
+        return {true, false,
+                "The bookmark store was damaged. It was kept as " + aside +
+                    ", and your bookmarks were brought back from the backup of " +
+                    DescribeBackup(backup) + "."};
     }
     if (!RegistryOpenStore(path, plainClassesRoots))
-        return {false, CannotOpen(path, RegistryProblemText(RegistryOpenProblem()))};
+        return {false, false, CannotOpen(path, RegistryProblemText(RegistryOpenProblem()))};
     const long rows = RegistrySalvageInto(aside);
-    return {true,
+    return {true, false,
             "The bookmark store was damaged, and there was no backup to bring it back from. "
             "It was kept as " +
                 aside +
                 (rows >= 0 ? "; what could still be read of it was saved into a new store."
                            : "; nothing of it could be read, so a new empty store was made.")};
+}
+
+}  // namespace
+
+StoreOpening OpenStoreRecovering(const std::string& path, bool plainClassesRoots) {
+    std::string told;
+    // A journal that is not the store's is set aside, once: the store is then seen without it.
+    const auto setJournalAside = [&] {
+        if (!told.empty()) return false;
+        const std::string aside = RegistrySetJournalAside(path, Stamp(CurrentTime()));
+        if (aside.empty()) return false;
+        told = res::storetext::JournalSetAside(aside);
+        return true;
+    };
+    bool blank = false;
+    StoreProblem problem = RegistryCheckFile(path, blank);
+    if (problem == StoreProblem::StrangeJournal) {
+        if (!setJournalAside()) return {false, false, res::storetext::JournalNotSetAside(path)};
+        problem = RegistryCheckFile(path, blank);
+    }
+    const auto recovered = [&] {
+        StoreOpening opening = Recover(path, plainClassesRoots);
+        opening.notice = Joined(told, opening.notice);
+        return opening;
+    };
+    // Backups beside an empty file, or one that is no store, show that a store was there.
+    const bool backups = !ListBackupsIn(BackupFolderOf(path)).empty();
+    if (problem == StoreProblem::Damaged ||
+        (backups && (blank || problem == StoreProblem::NotAStore)))
+        return recovered();
+    bool opened = RegistryOpenStore(path, plainClassesRoots);
+    problem = RegistryOpenProblem();
+    // The whole check on opening may find that the journal is what makes it unsound.
+    if (!opened && problem == StoreProblem::StrangeJournal) {
+        if (!setJournalAside()) return {false, false, res::storetext::JournalNotSetAside(path)};
+        opened = RegistryOpenStore(path, plainClassesRoots);
+        problem = RegistryOpenProblem();
+    }
+    if (opened) return {true, false, told};
+    if (problem == StoreProblem::Damaged) return recovered();
+    const bool unwritable = problem == StoreProblem::ReadOnly ||
+                            problem == StoreProblem::NoPermission ||
+                            problem == StoreProblem::Locked;
+    // A file that may be read but not written is, to the user, read-only.
+    const StoreProblem cause =
+        problem == StoreProblem::NoPermission ? StoreProblem::ReadOnly : problem;
+    if (unwritable && RegistryOpenStoreForReading(path, plainClassesRoots, cause))
+        return {true, true,
+                Joined(told, res::storetext::OpenForReading(path, RegistryProblemText(cause)))};
+    return {false, false, Joined(told, CannotOpen(path, RegistryProblemText(problem)))};
 }

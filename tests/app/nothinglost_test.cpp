@@ -438,3 +438,52 @@ TEST(NameSlots, ANewcomerWithATakenNameIsNumbered) {
 }
 
 }  // namespace
+
+namespace {
+
+// A store that can only be read shows the collection, says so in the title, and refuses every
+// change with the reason, so the window never shows what the next start would not.
+TEST_F(NothingLost, AStoreThatCanOnlyBeReadRefusesEveryChangeWithTheReason) {
+    const std::string refused =
+        "This change cannot be made: the bookmark store can only be read. Another program "
+        "keeps it locked.";
+    for (const Command& command : Commands(dir.path())) {
+        SCOPED_TRACE(command.name);
+        TempDir here;
+        Harness h(here.File("registry.sqlite3"));
+        Seed(h);
+        const Tree seeded = StoredTree(h);
+        ASSERT_TRUE(
+            RegistryOpenStoreForReading(here.File("registry.sqlite3"), true, StoreProblem::Locked));
+        h.Run([&] {
+            EXPECT_EQ(h.Main().GetWindowText(), "Vellumark (read-only)");
+            EXPECT_EQ(g_bookmarks.size(), 3u);
+            command.before(h);
+            command.act(h);
+            EXPECT_EQ(g_bookmarks.size(), 3u);
+            // Looking is not changing.
+            h.Command(ids::kViewDetails);
+        });
+        EXPECT_EQ(StoredTree(h), seeded);
+        const std::vector<std::string> texts = h.MessageTexts();
+        ASSERT_FALSE(texts.empty());
+        for (const std::string& text : texts) EXPECT_EQ(text, refused);
+        EXPECT_TRUE(StoreFailureBoxes(h).empty());
+    }
+
+    // Find Duplicates shows the copies, and refuses to delete the ticked ones.
+    TempDir here;
+    Harness h(here.File("registry.sqlite3"));
+    Seed(h);
+    h.SetString(HKEY_CURRENT_USER, kUrls + "\\Work", "Daily again", "http://daily.example/");
+    ASSERT_TRUE(
+        RegistryOpenStoreForReading(here.File("registry.sqlite3"), true, StoreProblem::Locked));
+    h.Run([&] {
+        h.host.AnswerDialog({ids::kDuplicatesDialog, {}, true});
+        h.Command(ids::kFindDuplicates);
+        EXPECT_EQ(g_bookmarks.size(), 4u);
+    });
+    EXPECT_EQ(h.MessageTexts(), std::vector<std::string>{refused});
+}
+
+}  // namespace

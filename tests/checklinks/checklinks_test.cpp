@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "commands/commands_fixture.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/controls.h"
 #include "res/ids.h"
+#include "support/folders.h"
 #include "support/httpserver.h"
 
 namespace commands_test {
@@ -263,6 +265,27 @@ TEST_F(CheckLinksTest, OkDeletesTheDeadAndReaddressesTheMovedAndTheStoreKeepsItO
         EXPECT_TRUE(InGroup("Work").empty());
         EXPECT_TRUE(g_deletedBookmarks.empty());
     });
+}
+
+TEST_F(CheckLinksTest, AStoreThatCanOnlyBeReadIsCheckedButOkChangesNothing) {
+    TempDir dir;
+    const std::string file = dir.File("registry.sqlite3");
+    ASSERT_TRUE(RegistryOpenStore(file, true));
+    Store("News", "Daily", Url("/ok"));
+    Store("Work", "Gone", Url("/gone"));
+    ASSERT_TRUE(RegistryOpenStoreForReading(file, true, StoreProblem::ReadOnly));
+    RunProgram([&] {
+        AnswerResults("", true);
+        h.Command(ids::kCheckLinks);
+        EXPECT_EQ(InGroup("Work"), (Pairs{{"Gone", Url("/gone")}}));
+        EXPECT_TRUE(g_deletedBookmarks.empty());
+    });
+    const Shown shown = TakeShown();
+    EXPECT_EQ(shown.rows.size(), 1u) << "the dead link is listed";
+    ASSERT_FALSE(shown.boxes.empty());
+    EXPECT_EQ(shown.boxes.back().text,
+              "This change cannot be made: the bookmark store can only be read. It is read-only.");
+    EXPECT_EQ(Stored("Work"), (Pairs{{"Gone", Url("/gone")}}));
 }
 
 TEST_F(CheckLinksTest, RestoreDeletedItemsBringsBackWhatTheCheckDeleted) {

@@ -4,14 +4,18 @@
 
 #include "store/recovery.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@
 #include "support/files.h"
 #include "support/folders.h"
 #include "support/harness.h"
+#include "support/sqlitefile.h"
 #include "support/unprivileged.h"
 
 namespace {
@@ -100,6 +105,22 @@ void Damage(const std::string& path) {
     ASSERT_TRUE(WriteFileBytes(path, bytes));
 }
 
+// The journal of another database (a browser's) with commits still in it, as a crash leaves it.
+std::string ForeignJournal(const std::string& folder) {
+    const std::string other = folder + "/places.sqlite";
+    sqlite3* db = nullptr;
+    if (sqlite3_open(other.c_str(), &db) != SQLITE_OK) return {};
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                 " CREATE TABLE moz_places(id INTEGER PRIMARY KEY, url TEXT);"
+                 " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                 " INSERT INTO moz_places(url) SELECT 'https://peer.example/' || i FROM n;",
+                 nullptr, nullptr, nullptr);
+    std::string journal = ReadFileBytes(other + "-wal");
+    sqlite3_close(db);
+    return journal;
+}
+
 class Recovery : public ::testing::Test {
   protected:
     ~Recovery() override { RegistryCloseStore(); }
@@ -142,6 +163,202 @@ TEST_F(Recovery, WithoutABackupTheReadablePartIsSalvagedIntoAFreshStore) {
     EXPECT_TRUE(RegistryFileIntact(store));
 }
 
+// The page a table's b-tree starts at, and the type of that page, in a closed store file.
+std::uint32_t RootPage(const std::string& path, const char* table, int& type) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+    const std::uint32_t root =
+        sqlite3_step(st) == SQLITE_ROW ? static_cast<std::uint32_t>(sqlite3_column_int(st, 0)) : 0;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    const std::string bytes = ReadFileBytes(path);
+    type = root ? static_cast<unsigned char>(bytes[(root - 1) * 4096]) : -1;
+    return root;
+}
+
+void Overwrite(const std::string& path, std::uint32_t page) {
+    std::string bytes = ReadFileBytes(path);
+    for (std::size_t i = (page - 1) * 4096; i < page * 4096; ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+}
+
+TEST_F(Recovery, ADamagedInteriorPageCostsNoBookmarkAndDeletedOnesStayDeleted) {
+    MakeStore(store, 10);
+    // A group deleted earlier leaves its rows on free pages: they must not come back.
+    ASSERT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, kUrls + "\\Group 3"), ERROR_SUCCESS);
+    RegistryCloseStore();
+    int type = 0;
+    const std::uint32_t root = RootPage(store, "vals", type);
+    ASSERT_EQ(type, 0x05) << "the values' b-tree has an interior page at its root";
+    Overwrite(store, root);
+    const StoreOpening opening = OpenStoreRecovering(store, true);
+    ASSERT_TRUE(opening.opened) << opening.notice;
+    EXPECT_NE(opening.notice.find("no backup"), std::string::npos) << opening.notice;
+    EXPECT_EQ(StoredBookmarks(), 900);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUrls + "\\Group 3", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Recovery, ADamagedLeafPageCostsOnlyItsRowsAndLongValuesComeBackWhole) {
+    MakeStore(store, 10);
+    // A value longer than a page, kept on overflow pages.
+    const std::string longUrl = "https://example.org/" + std::string(10000, 'y');
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kUrls + "\\Long", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "Long", 0, REG_SZ, longUrl.c_str(), static_cast<DWORD>(longUrl.size() + 1));
+    RegCloseKey(key);
+    RegistryCloseStore();
+    // The page with the 500th bookmark's row: a leaf of the values' b-tree.
+    const std::string bytes = ReadFileBytes(store);
+    const std::size_t at = bytes.find("https://example.org/5/0x");
+    ASSERT_NE(at, std::string::npos);
+    const auto page = static_cast<std::uint32_t>(at / 4096 + 1);
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes.data()) + (page - 1) * 4096;
+    ASSERT_EQ(header[0], 0x0D);
+    const long onPage = header[3] << 8 | header[4];  // the rows the page holds
+    Overwrite(store, page);
+    const StoreOpening opening = OpenStoreRecovering(store, true);
+    ASSERT_TRUE(opening.opened) << opening.notice;
+    EXPECT_EQ(StoredBookmarks(), 1001 - onPage);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUrls + "\\Long", 0, KEY_READ, &key), ERROR_SUCCESS);
+    std::vector<RegistryValue> values;
+    RegListValues(key, values);
+    RegCloseKey(key);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].data, longUrl + std::string(1, '\0'));
+}
+
+TEST_F(Recovery, SalvageReadsAFileOfAnyBytesWithoutFault) {
+    MakeStore(store, 3);
+    RegistryCloseStore();
+    const std::string sound = ReadFileBytes(store);
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        // Every page but the first a leaf whose cells point anywhere and hold anything, with
+        // the journal of another generation beside it.
+        std::mt19937 random(seed);
+        std::string bytes = sound;
+        for (std::size_t page = 4096; page < bytes.size(); page += 4096) {
+            for (std::size_t i = page + 1; i < page + 4096; ++i)
+                if (random() % 4 == 0) bytes[i] = static_cast<char>(random());
+            bytes[page] = seed % 2 ? 0x0D : static_cast<char>(random());
+        }
+        ASSERT_TRUE(WriteFileBytes(store, bytes));
+        std::string journal(32 + 2 * (24 + 4096), '\0');
+        for (char& c : journal) c = static_cast<char>(random());
+        journal.replace(0, 4, "\x37\x7f\x06\x82");
+        ASSERT_TRUE(WriteFileBytes(store + "-wal", journal));
+        const StoreOpening opening = OpenStoreRecovering(store, true);
+        EXPECT_TRUE(opening.opened) << opening.notice;
+        EXPECT_NE(opening.notice.find("no backup"), std::string::npos) << opening.notice;
+        RegistryCloseStore();
+        for (const std::string& name : FilesIn(dir.path()))
+            if (name != "registry.sqlite3") fs::remove(dir.File(name));
+    }
+}
+
+TEST_F(Recovery, AnotherDatabasesJournalIsNeverCheckpointedIntoTheStore) {
+    MakeStore(store, 10);
+    RegistryCloseStore();
+    const std::string journal = ForeignJournal(dir.path());
+    ASSERT_GT(journal.size(), 4096u);
+    ASSERT_TRUE(WriteFileBytes(store + "-wal", journal));
+    const std::string before = ReadFileBytes(store);
+
+    // Opened directly, the store is refused and neither file is written.
+    EXPECT_FALSE(RegistryOpenStore(store, true));
+    EXPECT_EQ(RegistryOpenProblem(), StoreProblem::StrangeJournal);
+    RegistryCloseStore();
+    EXPECT_EQ(ReadFileBytes(store), before);
+    EXPECT_EQ(ReadFileBytes(store + "-wal"), journal);
+
+    // At the start the journal is set aside and the store opens whole without it.
+    FakeClock clock(Day(21));
+    const StoreOpening opening = OpenStoreRecovering(store, true);
+    ASSERT_TRUE(opening.opened) << opening.notice;
+    EXPECT_FALSE(opening.readOnly);
+    EXPECT_EQ(StoredBookmarks(), 1000);
+    const std::string aside = store + "-wal.strange-2026-12-21-120000";
+    EXPECT_EQ(ReadFileBytes(aside), journal);
+    EXPECT_NE(opening.notice.find("journal of another database"), std::string::npos)
+        << opening.notice;
+    EXPECT_NE(opening.notice.find(aside), std::string::npos) << opening.notice;
+    RegistryCloseStore();
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    EXPECT_EQ(StoredBookmarks(), 1000);
+}
+
+TEST_F(Recovery, AnotherDatabasesJournalBesideADamagedStoreBringsBackTheBackup) {
+    FakeClock clock(Day(20));
+    MakeStore(store, 10);
+    ASSERT_TRUE(MakeDailyBackupIfDue());
+    RegistryCloseStore();
+    Damage(store);
+    ASSERT_TRUE(WriteFileBytes(store + "-wal", ForeignJournal(dir.path())));
+    clock.Set(Day(21));
+    const StoreOpening opening = OpenStoreRecovering(store, true);
+    ASSERT_TRUE(opening.opened) << opening.notice;
+    EXPECT_EQ(StoredBookmarks(), 1000);
+    EXPECT_NE(opening.notice.find("brought back from the backup"), std::string::npos)
+        << opening.notice;
+}
+
+// An empty or unreadable store beside backups was a store: it is damaged, not a first start.
+TEST_F(Recovery, AnEmptyOrZeroedStoreBesideBackupsComesBackFromTheNewest) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&)> spoil;
+    };
+    const Case cases[] = {
+        {"no bytes", [](const std::string&) { return std::string(); }},
+        {"zeroed header",
+         [](const std::string& bytes) { return std::string(100, '\0') + bytes.substr(100); }},
+        {"all zeros", [](const std::string& bytes) { return std::string(bytes.size(), '\0'); }},
+        {"no table", [](const std::string& bytes) { return bytes.substr(0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir here;
+        const std::string path = here.File("registry.sqlite3");
+        FakeClock clock(Day(20));
+        MakeStore(path, 2);
+        ASSERT_TRUE(MakeDailyBackupIfDue());
+        RegistryCloseStore();
+        std::string spoilt = c.spoil(ReadFileBytes(path));
+        ASSERT_TRUE(WriteFileBytes(path, spoilt));
+        if (std::string(c.what) == "no table") {
+            ASSERT_TRUE(MakeSqliteFile(path, "PRAGMA user_version = 0"));
+            spoilt = ReadFileBytes(path);
+        }
+        clock.Set(Day(21));
+        const StoreOpening opening = OpenStoreRecovering(path, true);
+        ASSERT_TRUE(opening.opened) << opening.notice;
+        EXPECT_EQ(StoredBookmarks(), 200);
+        EXPECT_NE(opening.notice.find("brought back from the backup"), std::string::npos)
+            << opening.notice;
+        EXPECT_EQ(ReadFileBytes(path + ".damaged-2026-12-21-120000"), spoilt);
+        RegistryCloseStore();
+    }
+
+    // Without backups an empty file is a first start, and a zeroed one is no store of ours.
+    ASSERT_TRUE(WriteFileBytes(store, ""));
+    StoreOpening opening = OpenStoreRecovering(store, true);
+    EXPECT_TRUE(opening.opened);
+    EXPECT_EQ(opening.notice, "");
+    RegistryCloseStore();
+    ASSERT_TRUE(WriteFileBytes(store, std::string(8192, '\0')));
+    opening = OpenStoreRecovering(store, true);
+    EXPECT_FALSE(opening.opened);
+    EXPECT_NE(opening.notice.find("It is not a Vellumark store."), std::string::npos);
+}
+
 TEST_F(Recovery, DailyBackupsAreMadeOnceADayAndTheNewest15Kept) {
     FakeClock clock(Day(1));
     MakeStore(store, 1);
@@ -161,6 +378,55 @@ TEST_F(Recovery, DailyBackupsAreMadeOnceADayAndTheNewest15Kept) {
     }
     EXPECT_EQ(ListBackups().size(), 15u + 5u);
     EXPECT_EQ(DescribeBackup(ListBackups().front()), "2026-12-20 12:06 (1 group, 100 bookmarks)");
+}
+
+TEST_F(Recovery, AnUnfinishedBackupLeftByAKillDoesNotStopTheDaysBackupAndIsRemoved) {
+    FakeClock clock(Day(5));
+    MakeStore(store, 1);
+    RegistryCloseStore();
+    // The unfinished copy a kill halfway through the day's first backup leaves.
+    const std::string folder = dir.File("backups");
+    ASSERT_TRUE(MakeFoldersFor(folder + "/x"));
+    const std::string partial = folder + "/daily-2026-12-05-115900.sqlite3.partial";
+    ASSERT_TRUE(WriteFileBytes(partial, "SQLite format 3"));
+    const std::string foreign = folder + "/notes.txt.partial";
+    ASSERT_TRUE(WriteFileBytes(foreign, "not ours"));
+
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    ASSERT_TRUE(MakeDailyBackupIfDue());
+    ASSERT_EQ(ListBackups().size(), 1u) << "the day's backup is made";
+    EXPECT_TRUE(FileExists(partial)) << "a copy written a moment ago may still be in the making";
+
+    // Once nobody has written it for a while, it goes; other programs' files stay.
+    const std::time_t old = ::time(nullptr) - 3600;
+    const timespec times[2] = {{old, 0}, {old, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, partial.c_str(), times, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, foreign.c_str(), times, 0), 0);
+    clock.Set(Day(6));
+    ASSERT_TRUE(MakeDailyBackupIfDue());
+    EXPECT_FALSE(FileExists(partial));
+    EXPECT_TRUE(FileExists(foreign));
+    EXPECT_EQ(ListBackups().size(), 2u);
+}
+
+TEST_F(Recovery, WithTheClockSetBackTheBackupJustMadeIsKept) {
+    FakeClock clock(Day(1));
+    MakeStore(store, 1);
+    for (int day = 10; day < 10 + kDailyBackupsKept; ++day) {
+        clock.Set(Day(day));
+        ASSERT_TRUE(MakeDailyBackupIfDue());
+    }
+    clock.Set(Day(2));
+    ASSERT_TRUE(MakeDailyBackupIfDue());
+    ASSERT_TRUE(MakeSafetyBackup());
+    const std::vector<StoreBackup> backups = ListBackups();
+    EXPECT_EQ(backups.size(), static_cast<std::size_t>(kDailyBackupsKept) + 1);
+    const auto made = [&](const std::string& name) {
+        return FileExists(dir.File("backups/" + name));
+    };
+    EXPECT_TRUE(made("daily-2026-12-02-120000.sqlite3"));
+    EXPECT_TRUE(made("before-2026-12-02-120000.sqlite3"));
+    EXPECT_FALSE(made("daily-2026-12-10-120000.sqlite3")) << "the oldest other one went";
 }
 
 TEST_F(Recovery, ABackupThatCannotBeMadeIsToldOnceAndTheStartGoesOn) {
@@ -267,11 +533,38 @@ TEST_F(Recovery, AStoreThatCannotBeOpenedSaysWhy) {
     RegistrySetBusyTimeout(200);
     opening = OpenStoreRecovering(locked, true);
     RegistrySetBusyTimeout(5000);
+    // It opens for reading: the collection shows, and the notice says why it cannot change.
+    EXPECT_TRUE(opening.opened);
+    EXPECT_TRUE(opening.readOnly);
+    EXPECT_TRUE(RegistryStoreReadOnly());
+    EXPECT_EQ(StoredBookmarks(), 100);
+    EXPECT_NE(opening.notice.find("can only be read. Another program keeps it locked."),
+              std::string::npos)
+        << opening.notice;
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_FALSE(opening.opened);
-    EXPECT_NE(opening.notice.find("Another program keeps it locked."), std::string::npos)
-        << opening.notice;
+}
+
+TEST_F(Recovery, AReadOnlyStoreOpensForReading) {
+    MakeStore(store, 1);
+    RegistryCloseStore();
+    const std::string before = ReadFileBytes(store);
+    fs::permissions(store, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    dir.OpenToAll();
+    RunUnprivileged([&] {
+        const StoreOpening opening = OpenStoreRecovering(store, true);
+        EXPECT_TRUE(opening.opened) << opening.notice;
+        EXPECT_TRUE(opening.readOnly);
+        EXPECT_EQ(opening.notice, "The bookmark store " + store +
+                                      " can only be read. It is read-only. Your bookmarks are "
+                                      "shown, but no change can be made until Vellumark is "
+                                      "started again with a store it can write.");
+        EXPECT_EQ(StoredBookmarks(), 100);
+        EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, kUrls), ERROR_CANTWRITE);
+        EXPECT_EQ(RegistryLastFailure() & 0xFF, SQLITE_READONLY);
+        RegistryCloseStore();
+    });
+    EXPECT_EQ(ReadFileBytes(store), before);
 }
 
 TEST_F(Recovery, AStoreWithoutPermissionSaysSo) {

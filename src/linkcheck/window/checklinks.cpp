@@ -6,6 +6,7 @@
 
 #include "linkcheck/window/checklinks.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -87,6 +88,9 @@ std::string NothingFoundText(linkcheck::Progress progress, bool cancelled) {
 
 // Applies the ticked findings to the collection and records the store's changes.
 void Apply(CBookmarkDlg& main, const std::vector<Finding>& findings) {
+    const bool applies = std::any_of(findings.begin(), findings.end(),
+                                     [](const Finding& finding) { return finding.apply; });
+    if (applies && RefuseChangeOfReadOnlyStore()) return;
     StoredSlots slots;
     std::vector<bool> removed(g_bookmarks.size(), false);
     std::vector<bool> readdressed(g_bookmarks.size(), false);

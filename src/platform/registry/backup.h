@@ -8,6 +8,16 @@
 // A consistent copy of the open store (VACUUM INTO), written whole or not at all; never inside
 // a transaction.
 bool RegistryBackupTo(const std::string& file);
+// Checks a store file, as far as its schema shows, without writing it or checkpointing a journal
+// into it: None for a store of ours, one that does not exist, or an empty one (then blank is
+// set: no bytes, or no table). Damage inside is found by opening it (RegistryOpenStore).
+StoreProblem RegistryCheckFile(const std::string& path, bool& blank);
+// Moves a (closed) store's journal aside, byte for byte, as PATH-wal.strange-STAMP; the new
+// name, or empty when it could not be moved.
+std::string RegistrySetJournalAside(const std::string& path, const std::string& stamp);
+// Removes the unfinished copy a backup left (PATH.partial) when nothing has written it for
+// `seconds`: the program that made it was ended halfway. True when it was removed.
+bool RegistryRemoveAbandonedCopy(const std::string& partial, int seconds);
 // Whether another store file passes PRAGMA quick_check.
 bool RegistryFileIntact(const std::string& file);
 // In another store file: the sub-keys of HKEY_CURRENT_USER\keyPath and the values of those

@@ -101,6 +101,8 @@ struct Store {
     // timeout): until it ends every write fails at once, so that none of it reaches the file
     // piecemeal and nothing waits for the lock again.
     bool doomed = false;
+    bool readOnly = false;  // opened for reading only: every write fails with SQLITE_READONLY
+    StoreProblem readOnlyCause = StoreProblem::None;
     sqlite3_int64 dataVersion = -1;
     std::uint64_t changesElsewhere = 0;  // commits of other connections seen so far
     std::uint64_t changesReported = 0;   // ... and told by RegistryChangedElsewhere
@@ -186,7 +188,12 @@ bool ComponentIs(const std::string& a, std::string_view upper);
 int Run(sqlite3_stmt* s);
 
 // --- The store (sql.cpp) ---------------------------------------------------------------
-bool OpenStore(const std::string& path, bool plain);
+bool OpenStore(const std::string& path, bool plain, bool reading = false);
+// Checks a store file through a connection that reads only and never checkpoints, so that
+// nothing is written to a file that is not ours or is damaged. blank: it exists and is empty
+// (no bytes, or no table). A journal beside it that makes it unsound while the file alone is
+// sound is StrangeJournal. thorough: PRAGMA quick_check too, else only what the schema shows.
+StoreProblem CheckFileReadOnly(const std::string& path, bool& blank, bool thorough);
 void CloseStore();
 // The open store, opening the default one at first use; null when it cannot be opened.
 Store* EnsureStore();

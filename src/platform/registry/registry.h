@@ -78,9 +78,20 @@ enum class StoreProblem {
     NotAStore,    // a file that is not one of our stores; never written
     NewerFormat,  // written by a newer version of the program; never written
     Damaged,      // PRAGMA quick_check found damage; never written
+    // A journal (-wal) beside it that is not its own: with it the file reads as another
+    // database or as damaged, without it the file is sound. Neither is written.
+    StrangeJournal,
     Other,
 };
 StoreProblem RegistryOpenProblem();
+// Opens an existing store for reading only, because of `cause` (it is read-only, or another
+// program keeps it locked): every write then fails and RegistryLastFailure is SQLITE_READONLY.
+// False, with RegistryOpenProblem, when it cannot be read either.
+bool RegistryOpenStoreForReading(const std::string& path, bool plainClassesRoots,
+                                 StoreProblem cause);
+// Whether the open store was opened for reading only, and why.
+bool RegistryStoreReadOnly();
+StoreProblem RegistryReadOnlyCause();
 // The problem in plain words ("The disk is full.").
 std::string RegistryProblemText(StoreProblem problem);
 

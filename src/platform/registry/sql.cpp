@@ -196,7 +196,8 @@ std::optional<sqlite3_int64> QueryInt(sqlite3* db, const char* sql, int& result)
 
 // An empty file, or one of our stores that is not newer than this program and is intact;
 // current tells whether it already holds this program's schema and the three roots.
-StoreProblem CheckStoreFile(sqlite3* db, bool& current) {
+// thorough: PRAGMA quick_check too (a store checked so once need not be checked again).
+StoreProblem CheckStoreFile(sqlite3* db, bool& current, bool thorough) {
     current = false;
     int result = SQLITE_OK;
     const auto tables =
@@ -210,7 +211,7 @@ StoreProblem CheckStoreFile(sqlite3* db, bool& current) {
     if (!ours || !version) return ProblemOfResult(sqlite3_extended_errcode(db));
     if (*ours != 2 || *version < 1) return StoreProblem::NotAStore;
     if (*version > kStoreFormat) return StoreProblem::NewerFormat;
-    if (!FileIntact(db)) return StoreProblem::Damaged;
+    if (thorough && !FileIntact(db)) return StoreProblem::Damaged;
     const auto roots = QueryInt(db, "SELECT count(*) FROM keys WHERE id IN (1, 2, 3)", result);
     current = *version == kStoreFormat && roots && *roots == 3;
     return StoreProblem::None;
@@ -220,14 +221,73 @@ bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// CheckStoreFile through a connection that reads only and never checkpoints a journal into the
+// file when it closes.
+StoreProblem CheckThroughReader(const std::string& path, bool& blank, bool thorough) {
+    blank = false;
+    sqlite3* db = nullptr;
+    StoreProblem problem = StoreProblem::None;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        problem = ProblemOfResult(sqlite3_extended_errcode(db));
+    } else {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, g_busyTimeoutMs);
+        int result = SQLITE_OK;
+        const auto tables =
+            QueryInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", result);
+        bool current = false;
+        problem = CheckStoreFile(db, current, thorough);
+        blank = problem == StoreProblem::None && tables && *tables == 0;
+    }
+    sqlite3_close(db);
+    return problem;
+}
+
+bool FileSize(const std::string& path, off_t& size) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    size = st.st_size;
+    return true;
+}
+
 }  // namespace
+
+StoreProblem CheckFileReadOnly(const std::string& path, bool& blank, bool thorough) {
+    blank = false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? StoreProblem::None : ProblemOfErrno(errno);
+    if (!S_ISREG(st.st_mode)) return StoreProblem::Other;
+    off_t walSize = 0;
+    const bool journal = FileSize(path + "-wal", walSize) && walSize > 0;
+    if (st.st_size == 0 && !journal) {
+        blank = true;
+        return StoreProblem::None;
+    }
+    const StoreProblem problem = CheckThroughReader(path, blank, thorough);
+    if (!journal || (problem != StoreProblem::NotAStore && problem != StoreProblem::Damaged))
+        return problem;
+    // Unsound with its journal: a copy of the file alone tells whether the journal is the
+    // cause (another database's journal, or one that does not fit this file).
+    const std::string folder = MakePrivateTempFolder("vellumark-check");
+    if (folder.empty()) return problem;
+    const std::string alone = folder + "/store.sqlite3";
+    bool aloneBlank = false;
+    const bool sound = CopyWholeFile(path, alone) &&
+                       CheckThroughReader(alone, aloneBlank, thorough) == StoreProblem::None;
+    for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((alone + suffix).c_str());
+    ::rmdir(folder.c_str());
+    return sound ? StoreProblem::StrangeJournal : problem;
+}
 
 void CloseStore() {
     g_store.reset();
     ++g_epoch;
 }
 
-bool OpenStore(const std::string& path, bool plain) {
+bool OpenStore(const std::string& path, bool plain, bool reading) {
     CloseStore();
     g_openProblem = StoreProblem::None;
     const auto refuse = [](StoreProblem problem) {
@@ -237,37 +297,54 @@ bool OpenStore(const std::string& path, bool plain) {
     auto s = std::make_unique<Store>();
     s->plain = plain;
     s->path = path;
+    s->readOnly = reading;
+    if (reading && path.empty()) return refuse(StoreProblem::Other);
     if (!path.empty()) {
-        if (!MakeFoldersFor(path)) return refuse(ProblemOfErrno(errno));
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) return refuse(ProblemOfErrno(errno));
-        ::close(fd);
+        // What is not ours is never written, nor is a journal beside it checkpointed into it;
+        // what is damaged is left as it is for recovery. So the file is first read only.
+        bool blank = false;
+        if (const StoreProblem problem = CheckFileReadOnly(path, blank, true);
+            problem != StoreProblem::None)
+            return refuse(problem);
+        if (reading) {
+            // An empty file read only has no collection to show.
+            if (blank || ::access(path.c_str(), F_OK) != 0) return refuse(StoreProblem::ReadOnly);
+        } else {
+            if (!MakeFoldersFor(path)) return refuse(ProblemOfErrno(errno));
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0) return refuse(ProblemOfErrno(errno));
+            ::close(fd);
+        }
     }
     const std::string name = path.empty() ? std::string(":memory:") : path;
-    if (sqlite3_open_v2(name.c_str(), &s->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
+    const int mode = reading ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(name.c_str(), &s->db, mode | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
     sqlite3_extended_result_codes(s->db, 1);
     sqlite3_busy_timeout(s->db, g_busyTimeoutMs);
+    if (reading) sqlite3_db_config(s->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     bool current = false;
     if (!path.empty()) {
-        // What is not ours is never written; what is damaged is left as it is for recovery.
-        if (const StoreProblem problem = CheckStoreFile(s->db, current);
+        // Checked whole by the reader a moment ago.
+        if (const StoreProblem problem = CheckStoreFile(s->db, current, false);
             problem != StoreProblem::None)
             return refuse(problem);
-        if (!Exec(s->db, "PRAGMA journal_mode=WAL"))
+        if (reading && !current) return refuse(StoreProblem::ReadOnly);
+        if (!reading && !Exec(s->db, "PRAGMA journal_mode=WAL"))
             return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
     }
-    Exec(s->db, "PRAGMA synchronous=FULL");
     Exec(s->db, kStoreCacheSize);
-    // The write lock is taken to see that the store can be written; a store that holds the
-    // schema already is not written to by opening it.
-    if (!Exec(s->db, "BEGIN IMMEDIATE"))
-        return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
-    if ((!current && !Exec(s->db, kSchema)) || !Exec(s->db, "COMMIT")) {
-        const StoreProblem problem = ProblemOfResult(sqlite3_extended_errcode(s->db));
-        Exec(s->db, "ROLLBACK");
-        return refuse(problem);
+    if (!reading) {
+        Exec(s->db, "PRAGMA synchronous=FULL");
+        // The write lock is taken to see that the store can be written; a store that holds
+        // the schema already is not written to by opening it.
+        if (!Exec(s->db, "BEGIN IMMEDIATE"))
+            return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
+        if ((!current && !Exec(s->db, kSchema)) || !Exec(s->db, "COMMIT")) {
+            const StoreProblem problem = ProblemOfResult(sqlite3_extended_errcode(s->db));
+            Exec(s->db, "ROLLBACK");
+            return refuse(problem);
+        }
     }
     struct Sql {
         sqlite3_stmt** stmt;
@@ -352,6 +429,21 @@ bool RegistryOpenStore(const std::string& path, bool plainClassesRoots) {
 
 void RegistryCloseStore() {
     CloseStore();
+}
+
+bool RegistryOpenStoreForReading(const std::string& path, bool plainClassesRoots,
+                                 StoreProblem cause) {
+    if (!OpenStore(path, plainClassesRoots, true)) return false;
+    g_store->readOnlyCause = cause;
+    return true;
+}
+
+bool RegistryStoreReadOnly() {
+    return g_store && g_store->readOnly;
+}
+
+StoreProblem RegistryReadOnlyCause() {
+    return g_store && g_store->readOnly ? g_store->readOnlyCause : StoreProblem::None;
 }
 
 std::string RegistryStorePath() {
