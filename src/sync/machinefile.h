@@ -17,6 +17,9 @@ inline constexpr int kFormatVersion = 1;
 inline constexpr std::string_view kFileSuffix = ".vellumark.json";
 // Larger files are skipped unread; check the size before reading a file in.
 inline constexpr std::size_t kMaxFileBytes = 100u * 1024 * 1024;
+// A file with lists or objects nested deeper is skipped (the format itself nests four levels;
+// fields of later versions may nest more).
+inline constexpr std::size_t kMaxNesting = 512;
 
 // "ID.vellumark.json": the name of this machine's own file.
 std::string MachineFileName(const std::string& machine);
