@@ -23,7 +23,9 @@ inline constexpr std::size_t kMaxNesting = 512;
 
 // "ID.vellumark.json": the name of this machine's own file.
 std::string MachineFileName(const std::string& machine);
-// A dot-file name to write first and rename to MachineFileName (others do not read it).
+// The fixed dot-file name earlier versions wrote first and renamed to MachineFileName: one a
+// folder or file put there beforehand could block, so the writer now takes a name nobody can
+// take in advance; kept to recognise leftovers (others do not read dot-files).
 std::string TemporaryFileName(const std::string& machine);
 
 // Whether the folder entry is another machine's file to read: "*.vellumark.json" (conflict
