@@ -275,11 +275,15 @@ FolderRead ReadOtherFiles(const std::string& folder, const std::string& id) {
                 read.skipped.push_back(name + ": " + res::synctext::kTooLarge);
                 break;
             case WholeFile::NotRegular:
-                // No longer a file, or a link: nothing to read, nothing to say.
+                // No longer a file: nothing to read, nothing to say.
                 break;
             case WholeFile::Failed:
                 // Gone between the listing and the read: the sync engine replaced or removed it.
                 if (file.error == ENOENT) break;
+                if (file.error == ELOOP) {
+                    read.skipped.push_back(name + ": " + res::synctext::kLink);
+                    break;
+                }
                 read.skipped.push_back(name + ": " +
                                        res::synctext::CannotRead(std::strerror(file.error)));
                 break;

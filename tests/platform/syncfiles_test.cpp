@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -124,8 +125,8 @@ TEST(ReadFolderFile, ReadsRegularFilesOnlyAndNeverThroughALink) {
     };
     const std::vector<Case> cases = {
         {"file", WholeFile::Read, "bytes", 0},    {"large", WholeFile::TooLarge, "", 0},
-        {"link", WholeFile::NotRegular, "", 0},   {"dangling", WholeFile::NotRegular, "", 0},
-        {"folder", WholeFile::NotRegular, "", 0}, {"folder-link", WholeFile::NotRegular, "", 0},
+        {"link", WholeFile::Failed, "", ELOOP},   {"dangling", WholeFile::Failed, "", ELOOP},
+        {"folder", WholeFile::NotRegular, "", 0}, {"folder-link", WholeFile::Failed, "", ELOOP},
         {"fifo", WholeFile::NotRegular, "", 0},   {"missing", WholeFile::Failed, "", ENOENT},
     };
     for (const Case& c : cases) {

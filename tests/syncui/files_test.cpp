@@ -187,7 +187,13 @@ TEST_F(SyncFiles, ALinkInTheFolderIsNeverFollowed) {
         h.host.TakeEvents();
         h.Command(ids::kSyncNow);
     });
-    EXPECT_TRUE(lastMessages.empty()) << lastMessages[0];
+    // Named in the box of the files left out, without anything behind them.
+    ASSERT_EQ(lastMessages.size(), 1u);
+    const std::string& box = lastMessages[0];
+    const std::string why = ": a symbolic link (sync reads no file through a link)";
+    EXPECT_NE(box.find("secret.vellumark.json" + why), std::string::npos) << box;
+    EXPECT_NE(box.find("bbbbbbbbbbbbbbbb.vellumark.json" + why), std::string::npos) << box;
+    EXPECT_EQ(box.find("'S'"), std::string::npos) << box;
     EXPECT_EQ(desk, (std::set<Entry>{{"News", "BBC", "http://bbc.co.uk/"}}));
     EXPECT_EQ(ReadFileBytes(outside.File("secret")), "Secret");
 }

@@ -210,13 +210,14 @@ WholeFile ReadFolderFile(const std::string& folder, const std::string& name, std
     // The entry itself is looked at first, so that no device is ever opened.
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return WholeFileFor(OutsideFileProblem::cannotRead, {});
-    if (!S_ISREG(st.st_mode)) return WholeFileFor(OutsideFileProblem::notRegular, {});
-    // A link or FIFO put in its place meanwhile neither leads the open away nor holds it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return WholeFileFor(
-            errno == ELOOP ? OutsideFileProblem::notRegular : OutsideFileProblem::cannotRead, {});
+    if (S_ISLNK(st.st_mode)) {
+        errno = ELOOP;
+        return WholeFileFor(OutsideFileProblem::cannotRead, {});
     }
+    if (!S_ISREG(st.st_mode)) return WholeFileFor(OutsideFileProblem::notRegular, {});
+    // A link put in its place meanwhile fails the open with ELOOP; a FIFO cannot hold it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return WholeFileFor(OutsideFileProblem::cannotRead, {});
     const OutsideFileProblem problem = ReadOpenFile(fd, maxBytes, bytes);
     const int saved = errno;
     ::close(fd);

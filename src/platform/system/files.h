@@ -50,8 +50,8 @@ struct WholeFile {
 // Reads the regular file at path whole when it holds at most maxBytes; never blocks on a FIFO.
 WholeFile ReadWholeFile(const std::string& path, std::size_t maxBytes);
 // Reads the file name in folder whole like ReadWholeFile, but never through a symbolic link:
-// a link is NotRegular like a folder, FIFO, device or socket, and nothing behind it is read
-// (for files anyone may put in a shared folder).
+// for a link nothing behind it is read, and the result is Failed with error ELOOP (for files
+// anyone may put in a shared folder).
 WholeFile ReadFolderFile(const std::string& folder, const std::string& name, std::size_t maxBytes);
 // Why a file handed over from outside was not read.
 enum class OutsideFileProblem { none, cannotRead, notRegular, tooLarge };
