@@ -46,6 +46,7 @@ inline std::string Synced(const std::string& summary) {
 }
 inline constexpr const char* kNoChanges = "Synced: no changes";
 inline constexpr const char* kTooLarge = "larger than 100 MB";
+inline constexpr const char* kLink = "a symbolic link (sync reads no file through a link)";
 inline std::string CannotRead(const std::string& reason) {
     return "could not be read (" + reason + ")";
 }

@@ -4,6 +4,7 @@
 #include "launch/launch.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/bookmarkdlg.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/shell.h"
 #include "res/ids.h"
+#include "res/launchtexts.h"
 
 namespace {
 
@@ -85,11 +87,45 @@ UINT LaunchUrl(const std::string& address, int show) {
     return WinExec(ComposedCommandLine(command, address), show);
 }
 
+AddressCheck CheckAddress(std::string_view address) {
+    if (!IsSafeLaunchTarget(address)) return {AddressKind::unsafe, {}};
+    const std::string_view text = address.substr(LeadingBlanks(address));
+    // A scheme: a letter, then letters, digits, "+", "-" or ".", then a colon. One letter alone
+    // is a drive ("C:\").
+    const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    std::size_t end = 0;
+    while (end < text.size() &&
+           (isAlpha(text[end]) ||
+            (end > 0 && ((text[end] >= '0' && text[end] <= '9') || text[end] == '+' ||
+                         text[end] == '-' || text[end] == '.')))) {
+        ++end;
+    }
+    if (end < 2 || end >= text.size() || text[end] != ':') return {AddressKind::notAnAddress, {}};
+    std::string scheme(text.substr(0, end));
+    for (char& c : scheme) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    for (const char* web : {"http", "https", "ftp", "mailto"}) {
+        if (scheme == web) return {AddressKind::web, std::move(scheme)};
+    }
+    return {AddressKind::otherScheme, std::move(scheme)};
+}
+
 bool RefuseUnsafeAddress(const std::string& address) {
-    if (IsSafeLaunchTarget(address)) return false;
-    AfxMessageBox(
-        "This address cannot be opened: it starts with \"-\" or holds a control character.",
-        MB_ICONSTOP);
+    const AddressCheck check = CheckAddress(address);
+    switch (check.kind) {
+        case AddressKind::web:
+            return false;
+        case AddressKind::otherScheme:
+            return AfxMessageBox(res::launchtext::AskOtherScheme(check.scheme, address),
+                                 MB_OKCANCEL | MB_ICONQUESTION) != IDOK;
+        case AddressKind::unsafe:
+            AfxMessageBox(res::launchtext::kRefusedOption, MB_ICONSTOP);
+            return true;
+        case AddressKind::notAnAddress:
+            AfxMessageBox(res::launchtext::kNotAnAddress, MB_ICONSTOP);
+            return true;
+    }
     return true;
 }
 

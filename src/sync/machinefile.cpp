@@ -22,6 +22,37 @@ struct BadFile : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The document reader's builder, which stops at a list or object nested deeper than
+// kMaxNesting before building it: the document of a file nested millions of levels deep would
+// take seconds and gigabytes. Errors are thrown as the plain parse throws them.
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+  public:
+    using Builder = nlohmann::detail::json_sax_dom_parser<Json>;
+    explicit DepthLimitedBuilder(Json& top) : Builder(top, true) {}
+
+    bool start_object(std::size_t size) { return Deeper() && Builder::start_object(size); }
+    bool start_array(std::size_t size) { return Deeper() && Builder::start_array(size); }
+    bool end_object() {
+        --m_depth;
+        return Builder::end_object();
+    }
+    bool end_array() {
+        --m_depth;
+        return Builder::end_array();
+    }
+    bool TooDeep() const { return m_tooDeep; }
+
+  private:
+    bool Deeper() {
+        m_tooDeep = m_depth == kMaxNesting;
+        if (!m_tooDeep) ++m_depth;
+        return !m_tooDeep;
+    }
+
+    std::size_t m_depth = 0;
+    bool m_tooDeep = false;
+};
+
 // JSON string escapes as the file has always had them: the two that must be, the short forms
 // of five controls, \u00XX for the other controls, every other byte as it is.
 void PutString(std::string& out, std::string_view text) {
@@ -687,7 +718,13 @@ ReadResult ReadMachineFileGenerally(std::string_view bytes) {
     }
     Json top;
     try {
-        top = Json::parse(bytes.begin(), bytes.end());
+        DepthLimitedBuilder builder(top);
+        if (!Json::sax_parse(bytes.begin(), bytes.end(), &builder)) {
+            result.error = builder.TooDeep()
+                               ? "nested deeper than " + std::to_string(kMaxNesting) + " levels"
+                               : std::string("not valid JSON");
+            return result;
+        }
     } catch (const Json::exception& error) {
         result.error = std::string("not valid JSON: ") + error.what();
         return result;

@@ -17,10 +17,15 @@ inline constexpr int kFormatVersion = 1;
 inline constexpr std::string_view kFileSuffix = ".vellumark.json";
 // Larger files are skipped unread; check the size before reading a file in.
 inline constexpr std::size_t kMaxFileBytes = 100u * 1024 * 1024;
+// A file with lists or objects nested deeper is skipped (the format itself nests four levels;
+// fields of later versions may nest more).
+inline constexpr std::size_t kMaxNesting = 512;
 
 // "ID.vellumark.json": the name of this machine's own file.
 std::string MachineFileName(const std::string& machine);
-// A dot-file name to write first and rename to MachineFileName (others do not read it).
+// The fixed dot-file name earlier versions wrote first and renamed to MachineFileName: one a
+// folder or file put there beforehand could block, so the writer now takes a name nobody can
+// take in advance; kept to recognise leftovers (others do not read dot-files).
 std::string TemporaryFileName(const std::string& machine);
 
 // Whether the folder entry is another machine's file to read: "*.vellumark.json" (conflict

@@ -213,7 +213,7 @@ bool IsOwnWriting(const std::string& bytes) {
 // Returns the own file as read, when it stays the own file.
 WholeFile TakeNewIdWhenCopied(const std::string& folder) {
     WholeFile own =
-        ReadWholeFile(folder + "/" + vmsync::MachineFileName(g_sync.id), vmsync::kMaxFileBytes);
+        ReadFolderFile(folder, vmsync::MachineFileName(g_sync.id), vmsync::kMaxFileBytes);
     if (own.status != WholeFile::Read || IsOwnWriting(own.bytes)) return own;
     if (g_sync.valuesCurrent) {
         // What this copy remembers may be behind the store: decide on what the store holds.
@@ -257,7 +257,8 @@ FolderRead ReadOtherFiles(const std::string& folder, const std::string& id) {
         if (!vmsync::ShouldReadFile(name, id)) continue;
         const std::string path = folder + "/" + name;
         if (g_readHook) g_readHook(path);
-        const WholeFile file = ReadWholeFile(path, vmsync::kMaxFileBytes);
+        // Never through a link: anyone who may write in the folder could point one anywhere.
+        const WholeFile file = ReadFolderFile(folder, name, vmsync::kMaxFileBytes);
         switch (file.status) {
             case WholeFile::Read: {
                 vmsync::ReadResult result = vmsync::ReadMachineFile(file.bytes);
@@ -279,6 +280,10 @@ FolderRead ReadOtherFiles(const std::string& folder, const std::string& id) {
             case WholeFile::Failed:
                 // Gone between the listing and the read: the sync engine replaced or removed it.
                 if (file.error == ENOENT) break;
+                if (file.error == ELOOP) {
+                    read.skipped.push_back(name + ": " + res::synctext::kLink);
+                    break;
+                }
                 read.skipped.push_back(name + ": " +
                                        res::synctext::CannotRead(std::strerror(file.error)));
                 break;
@@ -328,7 +333,7 @@ void WriteOwnFile(SyncTrigger trigger, const std::string& folder, const std::str
                   const WholeFile& current) {
     const std::string name = vmsync::MachineFileName(g_sync.id);
     if (current.status != WholeFile::Read || current.bytes != bytes) {
-        if (!WriteFileByRename(folder, vmsync::TemporaryFileName(g_sync.id), name, bytes)) {
+        if (!WriteFileByRename(folder, name, bytes)) {
             Tell(trigger,
                  res::synctext::CannotWriteOwnFile(folder + "/" + name, std::strerror(errno)),
                  MB_ICONEXCLAMATION);

@@ -399,6 +399,10 @@ const std::vector<std::string> kRefusedAddresses = {
     "http://example.com/\r",
     "\x1B[31mhttp://example.com/",
     "http://example.com/\x7F",
+    // Unicode blanks before the dash are blanks too.
+    "\xC2\xA0-x",
+    "\xE3\x80\x80--new-window",
+    " \xE2\x80\x83\xEF\xBB\xBF-x",
 };
 
 }  // namespace
@@ -450,5 +454,71 @@ TEST(Connect, AnAddressWithADashOrBlanksInsideStillOpens) {
         ASSERT_EQ(launches.size(), 1u) << address;
         EXPECT_EQ(launches[0].target, address);
         EXPECT_TRUE(BoxesIn(h.host.Events()).empty()) << address;
+    }
+}
+
+TEST(Connect, OnlyWebAddressesOpenWithoutAQuestionAndWhatIsNoAddressIsRefused) {
+    const char* const notAnAddress =
+        "This address cannot be opened: it does not start with a scheme such as \"https:\", so "
+        "it would be taken for a file or a program on this computer.";
+    struct Case {
+        std::string address;
+        const char* scheme;   // asked about; null: no question
+        const char* refusal;  // null: not refused
+    };
+    const std::vector<Case> cases = {
+        {"HTTPS://example.com/", nullptr, nullptr},
+        {"ftp://ftp.example.com/pub", nullptr, nullptr},
+        {"mailto:someone@example.com", nullptr, nullptr},
+        {"\xC2\xA0http://example.com/", nullptr, nullptr},
+        {"javascript:alert(1)", "javascript", nullptr},
+        {"file:///etc/passwd", "file", nullptr},
+        {"SSH://host.example", "ssh", nullptr},
+        {"x-my.app+1:open", "x-my.app+1", nullptr},
+        {"/usr/bin/xterm", nullptr, notAnAddress},
+        {"xterm", nullptr, notAnAddress},
+        {"www.example.com", nullptr, notAnAddress},
+        {"C:\\Windows\\notepad.exe", nullptr, notAnAddress},
+        {"./run.sh:x", nullptr, notAnAddress},
+        {"", nullptr, notAnAddress},
+        {"\xC2\xA0-x", nullptr, kRefusal},
+    };
+    for (const Trigger& trigger : Triggers()) {
+        for (const Case& c : cases) {
+            for (const int answer : {IDOK, IDCANCEL}) {
+                Harness h;
+                h.SetString(HKEY_CURRENT_USER, kGroup, "Odd", c.address);
+                h.SetString(HKEY_LOCAL_MACHINE, kBrowserKey, "", "firefox %1");
+                std::vector<HeadlessEvent> events;
+                h.Run([&] {
+                    h.host.TakeEvents();
+                    h.host.AnswerMessage(answer);
+                    trigger.send(h, 0);
+                    events = h.host.TakeEvents();
+                });
+                const std::string what = std::string(trigger.what) + ", " + c.address;
+                std::vector<Box> boxes;
+                if (c.scheme) {
+                    boxes.push_back(
+                        {"question", std::string("This is not a web address: it is handed to "
+                                                 "the program this computer has for \"") +
+                                         c.scheme + ":\" addresses.\n\n" + c.address +
+                                         "\n\nOpen it?"});
+                }
+                if (c.refusal) boxes.push_back({"stop", c.refusal});
+                EXPECT_EQ(BoxesIn(events), boxes) << what;
+                std::vector<std::string> launched;
+                for (const HeadlessEvent& e : events) {
+                    if (e.kind == "launch") launched.push_back(e.mode + ":" + e.target);
+                    if (e.kind == "message" && c.scheme) {
+                        EXPECT_EQ(e.buttons, "okcancel") << what;
+                    }
+                }
+                const bool opens = !c.refusal && (!c.scheme || answer == IDOK);
+                EXPECT_EQ(launched, opens ? std::vector<std::string>{"open:" + c.address}
+                                          : std::vector<std::string>{})
+                    << what << ", answer " << answer;
+            }
+        }
     }
 }

@@ -123,6 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"truncated", Valid().substr(0, Valid().size() / 2), "not valid JSON"},
         BadFile{"not UTF-8", "{\"format\": \"vellumark-sync\", \"x\": \"\xff\"}", "not valid JSON"},
         BadFile{"an array", "[1, 2]", "not a Vellumark sync file"},
+        BadFile{"nested too deep", "{\"x\": " + std::string(600, '['),
+                "nested deeper than 512 levels"},
+        BadFile{"broken before it nests", "{\"x\": ]" + std::string(600, '['), "not valid JSON"},
         BadFile{"another format", Replaced(Valid(), "vellumark-sync", "firefox-sync"),
                 "not a Vellumark sync file"},
         BadFile{"no version", Replaced(Valid(), "\"version\": 1", "\"versio\": 1"),
@@ -248,10 +251,23 @@ TEST_P(ReadersAgree, OnTheSameResult) {
 
 const std::string kDocs = "\"name\":\"Docs\"";
 
+// The sample file with an unknown field of lists nested levels deep (the top object is one
+// more).
+std::string Nested(std::size_t levels) {
+    return Replaced(
+        Valid(), "\"groups\":",
+        "\"x\": " + std::string(levels, '[') + std::string(levels, ']') + ",\n\"groups\":");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     MachineFile, ReadersAgree,
     testing::Values(
         Variant{"as written", Valid(), true},
+        Variant{"an unknown field nested as deep as allowed", Nested(511), true},
+        Variant{"one level deeper", Nested(512), false},
+        Variant{"a million levels", Nested(1'000'000), false},
+        Variant{"a million open lists",
+                Replaced(Valid(), "\"groups\":", std::string(1'000'000, '[')), false},
         Variant{"spaced out", Replaced(Valid(), kDocs, " \"name\" :\t\"Docs\"\r\n "), true},
         Variant{"escapes", Replaced(Valid(), kDocs, "\"name\":\"D\\u00f6c\\/s\\\"\\u0000\""), true},
         Variant{"a surrogate pair", Replaced(Valid(), kDocs, "\"name\":\"\\ud83d\\ude00\""), true},

@@ -172,5 +172,40 @@ TEST_F(SyncFiles, AFileReplacedOrRemovedWhileTheFolderIsReadIsTakenAsItIsThen) {
     EXPECT_TRUE(lastMessages.empty()) << lastMessages[0];
 }
 
+TEST_F(SyncFiles, ALinkInTheFolderIsNeverFollowed) {
+    MakeMachine("aaaaaaaaaaaaaaaa", "desk", {{"News", "BBC", "http://bbc.co.uk/"}});
+    MakeMachine("bbbbbbbbbbbbbbbb", "laptop", {{"Work", "Docs", "https://docs.example/"}});
+    SyncOn("bbbbbbbbbbbbbbbb");
+    // Links to a file that is no sync file (its bytes must not show in a box) and to a valid
+    // machine file outside the folder: neither is read.
+    TempDir outside;
+    WriteFileBytes(outside.File("secret"), "Secret");
+    std::filesystem::rename(FileOf("bbbbbbbbbbbbbbbb"), outside.File("laptop.json"));
+    std::filesystem::create_symlink(outside.File("secret"), shared() + "/secret.vellumark.json");
+    std::filesystem::create_symlink(outside.File("laptop.json"), FileOf("bbbbbbbbbbbbbbbb"));
+    const std::set<Entry> desk = RunOn("aaaaaaaaaaaaaaaa", [](Harness& h) {
+        h.host.TakeEvents();
+        h.Command(ids::kSyncNow);
+    });
+    // Named in the box of the files left out, without anything behind them.
+    ASSERT_EQ(lastMessages.size(), 1u);
+    const std::string& box = lastMessages[0];
+    const std::string why = ": a symbolic link (sync reads no file through a link)";
+    EXPECT_NE(box.find("secret.vellumark.json" + why), std::string::npos) << box;
+    EXPECT_NE(box.find("bbbbbbbbbbbbbbbb.vellumark.json" + why), std::string::npos) << box;
+    EXPECT_EQ(box.find("'S'"), std::string::npos) << box;
+    EXPECT_EQ(desk, (std::set<Entry>{{"News", "BBC", "http://bbc.co.uk/"}}));
+    EXPECT_EQ(ReadFileBytes(outside.File("secret")), "Secret");
+}
+
+TEST_F(SyncFiles, AnEntryNamedLikeATemporaryFileDoesNotBlockTheOwnFile) {
+    MakeMachine("aaaaaaaaaaaaaaaa", "desk", {{"News", "BBC", "http://bbc.co.uk/"}});
+    std::filesystem::create_directory(shared() + "/.aaaaaaaaaaaaaaaa.vellumark.json.tmp");
+    SyncOn("aaaaaaaaaaaaaaaa");
+    EXPECT_TRUE(lastMessages.empty()) << lastMessages[0];
+    EXPECT_NE(ReadFileBytes(FileOf("aaaaaaaaaaaaaaaa")).find("http://bbc.co.uk/"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace syncui_test

@@ -49,6 +49,10 @@ struct WholeFile {
 };
 // Reads the regular file at path whole when it holds at most maxBytes; never blocks on a FIFO.
 WholeFile ReadWholeFile(const std::string& path, std::size_t maxBytes);
+// Reads the file name in folder whole like ReadWholeFile, but never through a symbolic link:
+// for a link nothing behind it is read, and the result is Failed with error ELOOP (for files
+// anyone may put in a shared folder).
+WholeFile ReadFolderFile(const std::string& folder, const std::string& name, std::size_t maxBytes);
 // Why a file handed over from outside was not read.
 enum class OutsideFileProblem { none, cannotRead, notRegular, tooLarge };
 // Reads a file handed over from outside (a drop) whole into bytes, never blocking: only a
@@ -64,9 +68,17 @@ std::string RealFolderPath(const std::string& folder);
 // Whether a new file can be made in the folder: tried with a hidden file that goes at once
 // (permission bits alone do not bind root, nor tell a read-only mount).
 bool CanWriteInFolder(const std::string& folder);
-// Writes bytes whole to folder/temporaryName, then renames it to folder/name, so the file is
-// never seen half written; false with errno set when it could not, leaving name as it was.
-bool WriteFileByRename(const std::string& folder, const std::string& temporaryName,
-                       const std::string& name, const std::string& bytes);
+// Writes bytes whole to a temporary file in folder, then renames it to folder/name, so the file
+// is never seen half written; false with errno set when it could not, leaving name as it was.
+// The temporary file has no name while it is written (O_TMPFILE) and is then linked in under a
+// random one, ".NAME.XXXXXX.tmp" (made with O_EXCL, also where O_TMPFILE is not supported), so
+// nothing put in the folder in advance can take its place. Temporary files of name a crash
+// left (the random ones an hour old, and ".NAME.tmp" of earlier versions) are removed: only
+// the user's regular files, never through a link.
+bool WriteFileByRename(const std::string& folder, const std::string& name,
+                       const std::string& bytes);
+// Whether WriteFileByRename tries an unnamed file first (true unless a test turns it off to
+// try the named way of file systems without them).
+void UseUnnamedFilesForTests(bool use);
 // The time now in milliseconds since 1970, or the test's time (CurrentTime) when one is set.
 std::int64_t CurrentTimeMs();

@@ -199,9 +199,46 @@ UINT Launch(const std::vector<std::string>& words, UINT outOfMemory) {
 
 }  // namespace
 
+std::size_t LeadingBlanks(std::string_view text) {
+    // Unicode's blanks in UTF-8 besides the space: those a program may trim as it trims spaces.
+    static constexpr std::string_view kBlanks[] = {
+        "\xC2\xA0",      // no-break space
+        "\xC2\x85",      // next line
+        "\xE1\x9A\x80",  // ogham space mark
+        "\xE1\xA0\x8E",  // Mongolian vowel separator
+        "\xE2\x80\xA8",  // line separator
+        "\xE2\x80\xA9",  // paragraph separator
+        "\xE2\x80\xAF",  // narrow no-break space
+        "\xE2\x81\x9F",  // medium mathematical space
+        "\xE2\x81\xA0",  // word joiner
+        "\xE3\x80\x80",  // ideographic space
+        "\xEF\xBB\xBF",  // zero width no-break space
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::string_view rest = text.substr(at);
+        if (rest[0] == ' ') {
+            ++at;
+            continue;
+        }
+        // U+2000 to U+200B: the typographic spaces and the zero width space.
+        if (rest.size() >= 3 && rest[0] == '\xE2' && rest[1] == '\x80' &&
+            static_cast<unsigned char>(rest[2]) >= 0x80 &&
+            static_cast<unsigned char>(rest[2]) <= 0x8B) {
+            at += 3;
+            continue;
+        }
+        const auto blank = std::find_if(std::begin(kBlanks), std::end(kBlanks),
+                                        [&](std::string_view b) { return rest.starts_with(b); });
+        if (blank == std::end(kBlanks)) break;
+        at += blank->size();
+    }
+    return at;
+}
+
 bool IsSafeLaunchTarget(std::string_view target) {
-    const std::size_t start = target.find_first_not_of(' ');
-    if (start != std::string_view::npos && target[start] == '-') return false;
+    const std::size_t start = LeadingBlanks(target);
+    if (start < target.size() && target[start] == '-') return false;
     return std::none_of(target.begin(), target.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 || byte == 0x7F;

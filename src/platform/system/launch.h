@@ -1,15 +1,19 @@
 #pragma once
 // Starting programs detached, without a shell.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/ground/types.h"
 
+// The length of the blanks text starts with: spaces and Unicode's other blanks in UTF-8 (the
+// no-break spaces, the typographic and ideographic spaces, the zero width ones).
+std::size_t LeadingBlanks(std::string_view text);
 // Whether target may be given to the desktop's opener or a browser as an argument: one that
-// starts with "-" (after spaces) would be taken for an option, and a control character
-// (below 0x20, or 0x7F) has no place in an address.
+// starts with "-" (after blanks, LeadingBlanks) would be taken for an option, and a control
+// character (below 0x20, or 0x7F) has no place in an address.
 bool IsSafeLaunchTarget(std::string_view target);
 
 // The real launches behind the Qt host: detached, never waited for. A target that is not
