@@ -7,14 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "interchange/browsers.h"
+#include "interchange/text.h"
 #include "interchange_test.h"
 
 namespace interchange {
@@ -103,12 +106,21 @@ class FirefoxTest : public ::testing::Test {
         m_oldTmp = old ? old : "";
         m_hadTmp = old != nullptr;
         ::setenv("TMPDIR", m_tmp.c_str(), 1);
+        // Profiles of the XDG configuration folder are looked for there too: never the real one.
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        m_oldConfig = config ? std::optional<std::string>(config) : std::nullopt;
+        ::setenv("XDG_CONFIG_HOME", (m_home / ".config").c_str(), 1);
     }
     void TearDown() override {
         if (m_hadTmp) {
             ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
         } else {
             ::unsetenv("TMPDIR");
+        }
+        if (m_oldConfig) {
+            ::setenv("XDG_CONFIG_HOME", m_oldConfig->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
         }
         fs::remove_all(m_home);
         fs::remove_all(m_tmp);
@@ -130,9 +142,20 @@ class FirefoxTest : public ::testing::Test {
         return places;
     }
 
+    // A database of the given statements alone, for files Firefox would never write.
+    static fs::path MakeDatabase(const fs::path& file, const std::string& sql) {
+        fs::create_directories(file.parent_path());
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        Exec(db, sql.c_str());
+        sqlite3_close(db);
+        return file;
+    }
+
     fs::path m_home, m_tmp;
     std::string m_oldTmp;
     bool m_hadTmp = false;
+    std::optional<std::string> m_oldConfig;
 };
 
 // Stands in for a running Firefox: holds the database in exclusive locking mode (as Firefox
@@ -321,6 +344,129 @@ TEST_F(FirefoxTest, FilesThatAreNotBookmarkDatabasesAreErrors) {
         EXPECT_FALSE(read.error.empty()) << c.file;
         EXPECT_TRUE(read.groups.empty()) << c.file;
     }
+    EXPECT_TRUE(fs::is_empty(m_tmp));
+}
+
+TEST_F(FirefoxTest, DeepFoldersKeepShortPaths) {
+    // 3,000 folders each inside the last, under the toolbar, named by 20 two-byte letters, so
+    // that the 256th byte of a path falls inside a letter; a link near the top and one at the
+    // bottom.
+    const fs::path places = MakePlaces(m_home / "deep");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(places.c_str(), &db), SQLITE_OK);
+    Exec(db,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+         "INSERT INTO moz_bookmarks (id, type, parent, position, title, guid) "
+         "SELECT 1000 + i, 2, CASE i WHEN 1 THEN 3 ELSE 999 + i END, 5, "
+         "'éééééééééééééééééééé', 'd' || i FROM n;"
+         "INSERT INTO moz_places (id, url, guid) VALUES (50, 'https://bottom.example/deepest', "
+         "'p50');"
+         "INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, guid) VALUES "
+         "(60, 1, 50, 4000, 0, 'Bottom', 'b60'), (61, 1, 1, 1002, 0, 'Near the top', 'b61');");
+    sqlite3_close(db);
+
+    const LinkSet read = ReadFirefoxBookmarks(places.string());
+    ASSERT_TRUE(read.ok()) << read.error;
+    const std::string letters = "éééééééééééééééééééé";
+    std::string whole = "Bookmarks Toolbar";
+    for (int i = 0; i < 3000; ++i) whole += " / " + letters;
+    const LinkGroup* top = nullptr;
+    const LinkGroup* bottom = nullptr;
+    for (const LinkGroup& group : read.groups) {
+        EXPECT_LE(group.name.size(), 256u);
+        EXPECT_TRUE(text::IsValidUtf8(group.name)) << group.name;
+        for (const Link& link : group.links) {
+            if (link.name == "Near the top") top = &group;
+            if (link.name == "Bottom") bottom = &group;
+        }
+    }
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->name, "Bookmarks Toolbar / " + letters + " / " + letters);
+    ASSERT_NE(bottom, nullptr);
+    // Cut before the letter that the 256th byte is part of: every deeper folder shares it.
+    EXPECT_EQ(bottom->name, whole.substr(0, 255));
+    EXPECT_LE(read.groups.size(), 10u);
+}
+
+// The two tables as Firefox makes them and its roots, for files that change one of them.
+constexpr const char* kBookmarksTable =
+    "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, "
+    "parent INTEGER, position INTEGER, title LONGVARCHAR, guid TEXT);"
+    "INSERT INTO moz_bookmarks VALUES (1, 2, NULL, 0, 0, '', 'root________'), "
+    "(2, 2, NULL, 1, 0, 'menu', 'menu________'), (3, 1, 1, 2, 0, 'One', 'b3');";
+constexpr const char* kPlacesTable =
+    "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, guid TEXT);"
+    "INSERT INTO moz_places VALUES (1, 'https://one.example/', 'p1');";
+
+TEST_F(FirefoxTest, HostileDatabasesEndSoonWithinBoundedMemory) {
+    const std::string notFirefox = "The file is not a Firefox bookmark database.";
+    const struct {
+        const char* what;
+        std::string sql;
+        std::string error;
+    } cases[] = {
+        {"moz_bookmarks a view without end",
+         std::string(kPlacesTable) +
+             "CREATE VIEW moz_bookmarks AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+             "SELECT n + 1 FROM r) SELECT n AS id, 2 AS type, NULL AS fk, 0 AS parent, "
+             "n AS position, 'x' AS title, 'menu________' AS guid FROM r;",
+         notFirefox},
+        {"moz_places a view of a 400 MB value",
+         std::string(kBookmarksTable) +
+             "CREATE VIEW moz_places AS SELECT 1 AS id, zeroblob(400000000) AS url, "
+             "'p1' AS guid;",
+         notFirefox},
+        {"moz_places a virtual table",
+         std::string(kBookmarksTable) + "CREATE VIRTUAL TABLE moz_places USING fts4(id, url);",
+         notFirefox},
+        {"an address of 17 MB in a plain table",
+         std::string(kBookmarksTable) +
+             "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, guid TEXT);"
+             "INSERT INTO moz_places VALUES (1, 'https://' || hex(zeroblob(8500000)), 'p1');",
+         "The Firefox bookmark database holds an entry too long for a bookmark."},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = MakeDatabase(m_home / c.what / "places.sqlite", c.sql);
+        const long before = interchange_test::PeakMegabytes();
+        const LinkSet read = interchange_test::WithinSeconds(
+            20, [&] { return ReadFirefoxBookmarks(file.string()); }, c.what);
+        EXPECT_EQ(read.status, ReadStatus::Malformed) << c.what;
+        EXPECT_EQ(read.error, c.error) << c.what;
+        EXPECT_LT(interchange_test::PeakMegabytes() - before, 150) << c.what;
+    }
+    // The same plain tables with a short address are read.
+    const fs::path plain =
+        MakeDatabase(m_home / "plain/places.sqlite", std::string(kBookmarksTable) + kPlacesTable);
+    const LinkSet read = ReadFirefoxBookmarks(plain.string());
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(
+        read.groups,
+        (std::vector<LinkGroup>{{"Bookmarks Menu", false, {{"One", "https://one.example/"}}}}));
+    EXPECT_TRUE(fs::is_empty(m_tmp));
+}
+
+TEST_F(FirefoxTest, AReadOverItsTimeIsStoppedWithAClearReason) {
+    const fs::path places = MakePlaces(m_home / "many");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(places.c_str(), &db), SQLITE_OK);
+    Exec(db,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+         "INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, guid) "
+         "SELECT 1000 + i, 1, 1, 5, i, 'Link ' || i, 'm' || i FROM n;");
+    sqlite3_close(db);
+
+    const auto start = std::chrono::steady_clock::now();
+    const LinkSet late = ReadFirefoxBookmarks(places.string(), std::chrono::milliseconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(late.status, ReadStatus::CannotRead);
+    EXPECT_EQ(late.error,
+              "Reading the Firefox bookmark database took longer than 1 second, so it was "
+              "stopped.");
+    EXPECT_TRUE(late.groups.empty());
+    // Within the usual budget the same file is read whole.
+    const LinkSet read = ReadFirefoxBookmarks(places.string());
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.LinkCount(), 50000u + 6u);
     EXPECT_TRUE(fs::is_empty(m_tmp));
 }
 
