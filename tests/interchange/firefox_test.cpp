@@ -132,12 +132,25 @@ class FirefoxTest : public ::testing::Test {
         return pattern;
     }
 
-    fs::path MakePlaces(const fs::path& profile) {
+    static fs::path MakePlaces(const fs::path& profile) {
         fs::create_directories(profile);
         const fs::path places = profile / "places.sqlite";
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open(places.c_str(), &db), SQLITE_OK);
         Exec(db, kSchema);
+        sqlite3_close(db);
+        return places;
+    }
+
+    // 50,000 bookmarks more, 60 MB: a copy takes long enough for many of a writer's changes.
+    static fs::path MakeLargePlaces(const fs::path& profile) {
+        const fs::path places = MakePlaces(profile);
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(places.c_str(), &db), SQLITE_OK);
+        Exec(db,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+             "INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, guid) "
+             "SELECT 1000 + i, 1, 1, 5, i, hex(randomblob(600)), 'k' || i FROM n;");
         sqlite3_close(db);
         return places;
     }
@@ -467,6 +480,118 @@ TEST_F(FirefoxTest, AReadOverItsTimeIsStoppedWithAClearReason) {
     const LinkSet read = ReadFirefoxBookmarks(places.string());
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.LinkCount(), 50000u + 6u);
+    EXPECT_TRUE(fs::is_empty(m_tmp));
+}
+
+// Stands in for a Firefox that writes while the user imports: another process that holds the
+// database as Firefox does and keeps adding bookmarks and touching thousands of rows, in bursts
+// with short pauses, while its small log is checkpointed into the database again and again.
+class WritingBrowser {
+  public:
+    // pauses: a moment of rest after every twenty transactions, as a browser has.
+    WritingBrowser(const fs::path& places, bool pauses) {
+        int ready[2], stop[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(stop), 0);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(stop[1]);
+            ::_exit(Write(places, pauses, ready[1], stop[0]));
+        }
+        ::close(ready[1]);
+        ::close(stop[0]);
+        m_stop = stop[1];
+        char answer = 0;
+        m_ready = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    // 0, or -1 when the writer failed.
+    int Stop() {
+        ::close(m_stop);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
+    }
+    bool ready() const { return m_ready; }
+
+  private:
+    static int Write(const fs::path& places, bool pauses, int ready, int stop) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(places.c_str(), &db) != SQLITE_OK) return 1;
+        if (sqlite3_exec(db,
+                         "PRAGMA locking_mode = EXCLUSIVE; PRAGMA wal_autocheckpoint = 16;"
+                         "PRAGMA journal_size_limit = 0; BEGIN IMMEDIATE; COMMIT;",
+                         nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return 2;
+        }
+        const char yes = 'y';
+        if (::write(ready, &yes, 1) != 1) return 3;
+        ::fcntl(stop, F_SETFL, O_NONBLOCK);
+        for (int round = 0;; ++round) {
+            char ignored;
+            if (::read(stop, &ignored, 1) == 0) break;
+            // Titles change length, so rows move between pages and the pages split; every
+            // transaction is checkpointed and the log starts again with the next.
+            const std::string sql =
+                "BEGIN; UPDATE moz_bookmarks SET title = hex(randomblob(500 + abs(random()) % "
+                "300)) WHERE id IN (SELECT 1001 + abs(random()) % 50000 FROM moz_bookmarks "
+                "LIMIT 20); COMMIT;";
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return 4;
+            ::usleep(pauses && round % 20 == 19 ? 100000 : 500);
+        }
+        sqlite3_close(db);
+        return 0;
+    }
+
+    pid_t m_pid = -1;
+    int m_stop = -1;
+    bool m_ready = false;
+};
+
+TEST_F(FirefoxTest, ADatabaseBeingWrittenIsCopiedWholeOrCalledBusy) {
+    const fs::path places = MakeLargePlaces(m_home / "busy");
+    WritingBrowser browser(places, true);
+    ASSERT_TRUE(browser.ready());
+    int whole = 0, busy = 0;
+    std::vector<std::string> wrong;
+    for (int i = 0; i < 60; ++i) {
+        const LinkSet read = ReadFirefoxBookmarks(places.string());
+        if (read.error ==
+            "Firefox is changing its bookmark database just now. Try again in a "
+            "moment.") {
+            ++busy;
+            continue;
+        }
+        // Every copy holds what was there before the writes began.
+        std::size_t kept = 0;
+        for (const LinkGroup& group : read.groups) {
+            if (group.name == "Other Bookmarks") kept = group.links.size();
+        }
+        if (read.ok() && kept == 50001) {
+            ++whole;
+        } else {
+            wrong.push_back(read.ok() ? std::to_string(kept) + " links kept" : read.error);
+        }
+    }
+    EXPECT_EQ(browser.Stop(), 0);
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+    EXPECT_GT(whole, 0) << busy << " reads found the database busy";
+    EXPECT_TRUE(fs::is_empty(m_tmp));
+}
+
+TEST_F(FirefoxTest, ADatabaseThatNeverRestsIsBusyNotBroken) {
+    const fs::path places = MakeLargePlaces(m_home / "restless");
+    WritingBrowser browser(places, false);
+    ASSERT_TRUE(browser.ready());
+    const auto start = std::chrono::steady_clock::now();
+    const LinkSet read = ReadFirefoxBookmarks(places.string());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(browser.Stop(), 0);
+    EXPECT_EQ(read.status, ReadStatus::CannotRead);
+    EXPECT_EQ(read.error,
+              "Firefox is changing its bookmark database just now. Try again in a moment.");
+    EXPECT_LT(took, std::chrono::seconds(10));
     EXPECT_TRUE(fs::is_empty(m_tmp));
 }
 
