@@ -11,7 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config git python3 qt6-base-dev 
           libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev xdg-utils xvfb xauth
           clang libclang-rt-14-dev clang-format desktop-file-utils appstream
           libutf8proc-dev libcurl4-openssl-dev ca-certificates libxml2-dev nlohmann-json3-dev libzstd-dev buku
-          qt6-svg-dev librsvg2-bin dpkg-dev file syncthing)
+          qt6-svg-dev librsvg2-bin dpkg-dev file syncthing firefox-esr)
 
 install_missing() {
     local missing=()
