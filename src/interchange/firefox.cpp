@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -234,7 +235,7 @@ class ReadLimits {
 
     LinkSet Failed() const {
         if (m_late) {
-            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_budget).count();
+            const auto seconds = std::chrono::ceil<std::chrono::seconds>(m_budget).count();
             return FailedRead(ReadStatus::CannotRead,
                               res::profiletext::FirefoxTooSlow(seconds > 0 ? seconds : 1));
         }
