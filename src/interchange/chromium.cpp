@@ -22,7 +22,7 @@ using nlohmann::json;
 
 namespace {
 
-// Chromium writes about 300 bytes a bookmark: this is half a million of them.
+// Chromium writes about 460 bytes a bookmark: this holds over a quarter of a million.
 constexpr std::size_t kMaxChromiumBookmarksBytes = 128u << 20;
 
 struct Install {
