@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "interchange/browsers.h"
+#include "interchange/folderpath.h"
 #include "interchange/text.h"
+#include "platform/system/files.h"
+#include "res/profiletexts.h"
 
 namespace interchange {
 
@@ -19,6 +21,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// Chromium writes about 460 bytes a bookmark: this holds over a quarter of a million.
+constexpr std::size_t kMaxChromiumBookmarksBytes = 128u << 20;
 
 struct Install {
     const char* browser;
@@ -127,7 +132,7 @@ LinkSet ParseChromiumBookmarks(std::string_view bytes) {
     for (const Root& root : kRoots) {
         const auto found = roots->find(root.key);
         if (found == roots->end() || !found->is_object()) continue;
-        std::string name = StringField(*found, "name");
+        std::string name = BoundedFolderPath(StringField(*found, "name"));
         if (name.empty()) name = root.fallbackName;
         struct Visit {
             const json* folder;
@@ -153,7 +158,7 @@ LinkSet ParseChromiumBookmarks(std::string_view bytes) {
                     groups.Add(slot, Link{std::move(title), std::move(address)});
                 } else if (type == "folder") {
                     subfolders.push_back(
-                        {&child, text::JoinPath(visit.path, StringField(child, "name"))});
+                        {&child, JoinFolderPath(visit.path, StringField(child, "name"))});
                 }
             }
             for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it) {
@@ -168,12 +173,18 @@ LinkSet ParseChromiumBookmarks(std::string_view bytes) {
 }
 
 LinkSet ReadChromiumBookmarks(const std::string& bookmarksFile) {
-    std::ifstream in(bookmarksFile, std::ios::binary);
-    if (!in) return FailedRead(ReadStatus::CannotRead, "The bookmark file cannot be read.");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return FailedRead(ReadStatus::CannotRead, "The bookmark file cannot be read.");
-    return ParseChromiumBookmarks(bytes.str());
+    const WholeFile file = ReadWholeFile(bookmarksFile, kMaxChromiumBookmarksBytes);
+    switch (file.status) {
+        case WholeFile::Read:
+            return ParseChromiumBookmarks(file.bytes);
+        case WholeFile::NotRegular:
+            return FailedRead(ReadStatus::CannotRead, res::profiletext::kBookmarkFileNotRegular);
+        case WholeFile::TooLarge:
+            return FailedRead(ReadStatus::CannotRead, res::profiletext::kBookmarkFileTooLarge);
+        case WholeFile::Failed:
+            break;
+    }
+    return FailedRead(ReadStatus::CannotRead, "The bookmark file cannot be read.");
 }
 
 }  // namespace interchange

@@ -2,8 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,14 +12,18 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "interchange/browsers.h"
+#include "interchange/folderpath.h"
 #include "interchange/text.h"
+#include "platform/system/filecopy.h"
 #include "platform/system/files.h"
+#include "res/profiletexts.h"
 
 namespace interchange {
 
@@ -83,15 +88,70 @@ class PrivateFolder {
     std::string m_path;
 };
 
-enum class Copied { Yes, Missing, Failed };
+// ---- A consistent copy of a database that Firefox may be writing ----
 
-// Plain reads take no lock, so a running Firefox is neither disturbed nor waited for.
-Copied CopyFile(const fs::path& from, const fs::path& to) {
-    std::error_code error;
-    const fs::file_status status = fs::status(from, error);
-    if (status.type() == fs::file_type::not_found) return Copied::Missing;
-    if (error || status.type() != fs::file_type::regular) return Copied::Failed;
-    return CopyWholeFile(from.string(), to.string()) ? Copied::Yes : Copied::Failed;
+// Firefox keeps places.sqlite locked while it runs, so it is copied with plain reads, which
+// neither disturb nor wait for it. The database and its write-ahead log are one state only
+// when neither changed while both were copied: each try looks at both before and after.
+struct DatabaseLook {
+    FileLook database;
+    FileLook log;
+    friend bool operator==(const DatabaseLook&, const DatabaseLook&) = default;
+};
+
+DatabaseLook LookAtDatabase(const std::string& places) {
+    return {LookAtFile(places), LookAtFile(places + "-wal")};
+}
+
+// A file's time stamp moves in clock ticks (a few milliseconds): a write in the same tick as
+// the last one may leave it as it was. A look that close to the last write waits a moment.
+constexpr std::int64_t kSettleNs = 20'000'000;
+constexpr int kCopyTries = 60;
+constexpr auto kCopyPause = std::chrono::milliseconds(25);
+
+bool JustWritten(const FileLook& file, std::int64_t now) {
+    if (!file.exists) return false;
+    const std::int64_t age = now - std::max(file.modifiedNs, file.changedNs);
+    return age >= 0 && age < kSettleNs;
+}
+
+enum class Copied { Yes, Missing, NotRegular, Failed, Busy };
+
+Copied CopyDatabase(const std::string& places, const fs::path& folder, DatabaseLook& copied) {
+    const std::string copy = (folder / "places.sqlite").string();
+    const std::string copyLog = copy + "-wal";
+    for (int attempt = 0; attempt < kCopyTries; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(kCopyPause);
+        const DatabaseLook before = LookAtDatabase(places);
+        if (!before.database.exists) return Copied::Missing;
+        if (!before.database.regular) return Copied::NotRegular;
+        if (before.log.exists && !before.log.regular) return Copied::NotRegular;
+        const std::int64_t now = FileClockNs();
+        if (JustWritten(before.database, now) || JustWritten(before.log, now)) continue;
+        std::error_code ignored;
+        fs::remove(copyLog, ignored);
+        switch (CopyRegularFile(places, copy)) {
+            case FileCopy::Copied:
+                break;
+            case FileCopy::Missing:
+            case FileCopy::NotRegular:
+            case FileCopy::Failed:
+                if (LookAtDatabase(places) != before) continue;
+                return Copied::Failed;
+        }
+        if (before.log.exists) {
+            const FileCopy log = CopyRegularFile(places + "-wal", copyLog);
+            if (log != FileCopy::Copied) {
+                // A log that went away was checkpointed meanwhile.
+                if (LookAtDatabase(places) != before) continue;
+                return Copied::Failed;
+            }
+        }
+        if (LookAtDatabase(places) != before) continue;
+        copied = before;
+        return Copied::Yes;
+    }
+    return Copied::Busy;
 }
 
 struct DatabaseCloser {
@@ -134,14 +194,77 @@ constexpr std::array<Root, 4> kRoots = {{{"menu________", nullptr},
                                          {"unfiled_____", "Other Bookmarks"},
                                          {"mobile______", "Mobile Bookmarks"}}};
 
-LinkSet ReadPlaces(sqlite3* db) {
-    const LinkSet malformed =
-        FailedRead(ReadStatus::Malformed, "The file is not a Firefox bookmark database.");
+// No bookmark of Firefox comes near this (it keeps addresses to 1 MB, titles to 4 KB).
+constexpr int kMaxEntryBytes = 16 << 20;
+
+constexpr const char* kNotFirefox = "The file is not a Firefox bookmark database.";
+
+// The tables are read only where they are plain tables of the file: a view or a virtual
+// table by those names could run without end or make values of any size.
+bool HasPlainTables(sqlite3* db) {
+    Statement query = Prepare(db,
+                              "SELECT lower(name), type, sql FROM main.sqlite_schema "
+                              "WHERE lower(name) IN ('moz_bookmarks', 'moz_places')");
+    if (!query) return false;
+    std::set<std::string> plain;
+    int step;
+    int rows = 0;
+    while ((step = sqlite3_step(query.get())) == SQLITE_ROW) {
+        ++rows;
+        const std::string sql = ColumnText(query.get(), 2);
+        if (ColumnText(query.get(), 1) == "table" && text::StartsWithNoCase(sql, "create table")) {
+            plain.insert(ColumnText(query.get(), 0));
+        }
+    }
+    return step == SQLITE_DONE && rows == 2 && plain.size() == 2;
+}
+
+// The reasons a read of the copy stopped, for the box.
+class ReadLimits {
+  public:
+    ReadLimits(sqlite3* db, std::chrono::milliseconds budget)
+        : m_db(db), m_budget(budget), m_end(std::chrono::steady_clock::now() + budget) {
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxEntryBytes);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_progress_handler(db, 1000, &ReadLimits::Progress, this);
+    }
+    ~ReadLimits() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
+    ReadLimits(const ReadLimits&) = delete;
+    ReadLimits& operator=(const ReadLimits&) = delete;
+
+    LinkSet Failed() const {
+        if (m_late) {
+            const auto seconds = std::chrono::ceil<std::chrono::seconds>(m_budget).count();
+            return FailedRead(ReadStatus::CannotRead,
+                              res::profiletext::FirefoxTooSlow(seconds > 0 ? seconds : 1));
+        }
+        if (sqlite3_errcode(m_db) == SQLITE_TOOBIG) {
+            return FailedRead(ReadStatus::Malformed, res::profiletext::kFirefoxEntryTooLong);
+        }
+        return FailedRead(ReadStatus::Malformed, kNotFirefox);
+    }
+
+  private:
+    static int Progress(void* self) {
+        auto* limits = static_cast<ReadLimits*>(self);
+        if (std::chrono::steady_clock::now() > limits->m_end) limits->m_late = true;
+        return limits->m_late ? 1 : 0;
+    }
+
+    sqlite3* m_db;
+    std::chrono::milliseconds m_budget;
+    std::chrono::steady_clock::time_point m_end;
+    bool m_late = false;
+};
+
+LinkSet ReadPlaces(sqlite3* db, const ReadLimits& limits) {
+    if (!HasPlainTables(db)) return limits.Failed();
     std::unordered_map<std::string, std::int64_t> roots;
     {
         Statement query =
-            Prepare(db, "SELECT id, guid FROM moz_bookmarks WHERE guid IN (?, ?, ?, ?)");
-        if (!query) return malformed;
+            Prepare(db, "SELECT id, guid FROM main.moz_bookmarks WHERE guid IN (?, ?, ?, ?)");
+        if (!query) return limits.Failed();
         for (int i = 0; i < static_cast<int>(kRoots.size()); ++i) {
             sqlite3_bind_text(query.get(), i + 1, kRoots[i].guid, -1, SQLITE_STATIC);
         }
@@ -149,17 +272,18 @@ LinkSet ReadPlaces(sqlite3* db) {
         while ((step = sqlite3_step(query.get())) == SQLITE_ROW) {
             roots.emplace(ColumnText(query.get(), 1), sqlite3_column_int64(query.get(), 0));
         }
-        if (step != SQLITE_DONE) return malformed;
+        if (step != SQLITE_DONE) return limits.Failed();
     }
-    if (roots.empty()) return malformed;
+    if (roots.empty()) return FailedRead(ReadStatus::Malformed, kNotFirefox);
 
     std::unordered_map<std::int64_t, std::vector<Entry>> children;
     {
-        Statement query = Prepare(db,
-                                  "SELECT b.id, b.type, b.parent, b.title, p.url "
-                                  "FROM moz_bookmarks b LEFT JOIN moz_places p ON p.id = b.fk "
-                                  "ORDER BY b.parent, b.position, b.id");
-        if (!query) return malformed;
+        Statement query =
+            Prepare(db,
+                    "SELECT b.id, b.type, b.parent, b.title, p.url "
+                    "FROM main.moz_bookmarks b LEFT JOIN main.moz_places p ON p.id = b.fk "
+                    "ORDER BY b.parent, b.position, b.id");
+        if (!query) return limits.Failed();
         int step;
         while ((step = sqlite3_step(query.get())) == SQLITE_ROW) {
             sqlite3_stmt* row = query.get();
@@ -168,7 +292,7 @@ LinkSet ReadPlaces(sqlite3* db) {
             if (sqlite3_column_type(row, 4) != SQLITE_NULL) entry.url = ColumnText(row, 4);
             children[sqlite3_column_int64(row, 2)].push_back(std::move(entry));
         }
-        if (step != SQLITE_DONE) return malformed;
+        if (step != SQLITE_DONE) return limits.Failed();
     }
 
     text::GroupBuilder groups;
@@ -196,7 +320,7 @@ LinkSet ReadPlaces(sqlite3* db) {
                     groups.Add(slot,
                                Link{entry.title.empty() ? *entry.url : entry.title, *entry.url});
                 } else if (entry.type == kTypeFolder) {
-                    subfolders.push_back({entry.id, text::JoinPath(visit.path, entry.title)});
+                    subfolders.push_back({entry.id, JoinFolderPath(visit.path, entry.title)});
                 }
             }
             // Reversed onto the stack, so folders are met in their own order.
@@ -211,68 +335,94 @@ LinkSet ReadPlaces(sqlite3* db) {
     return result;
 }
 
+LinkSet ReadCopy(const fs::path& copy, std::chrono::milliseconds budget) {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
+    if (opened != SQLITE_OK) return FailedRead(ReadStatus::Malformed, kNotFirefox);
+    const ReadLimits limits(db.get(), budget);
+    return ReadPlaces(db.get(), limits);
+}
+
 }  // namespace
 
 std::vector<BrowserProfile> FindFirefoxProfiles(const std::string& home) {
     struct Install {
-        const char* folder;
+        fs::path folder;
         const char* kind;
     };
-    static constexpr std::array<Install, 3> installs = {
-        {{".mozilla/firefox", nullptr},
-         {"snap/firefox/common/.mozilla/firefox", "snap"},
-         {".var/app/org.mozilla.firefox/.mozilla/firefox", "flatpak"}}};
+    // Firefox 147 and later keep new profiles in the XDG configuration folder; older ones
+    // and every profile made before stay in ~/.mozilla.
+    std::vector<Install> installs = {{fs::path(home) / ".mozilla/firefox", nullptr},
+                                     {fs::path(home) / ".config/mozilla/firefox", nullptr}};
+    const std::string configHome = UserFolder("XDG_CONFIG_HOME", ".config");
+    if (!configHome.empty())
+        installs.push_back({fs::path(configHome) / "mozilla/firefox", nullptr});
+    installs.push_back({fs::path(home) / "snap/firefox/common/.mozilla/firefox", "snap"});
+    installs.push_back({fs::path(home) / "snap/firefox/common/.config/mozilla/firefox", "snap"});
+    installs.push_back(
+        {fs::path(home) / ".var/app/org.mozilla.firefox/.mozilla/firefox", "flatpak"});
+    installs.push_back(
+        {fs::path(home) / ".var/app/org.mozilla.firefox/config/mozilla/firefox", "flatpak"});
+
     std::vector<BrowserProfile> profiles;
     std::set<fs::path> seen;
+    std::set<std::string> labels;
     for (const Install& install : installs) {
-        const fs::path folder = fs::path(home) / install.folder;
-        for (const IniProfile& entry : ReadProfilesIni(folder / "profiles.ini")) {
+        for (const IniProfile& entry : ReadProfilesIni(install.folder / "profiles.ini")) {
             if (entry.path.empty()) continue;
             const fs::path given(entry.path);
             const fs::path directory =
-                entry.relative || given.is_relative() ? folder / given : given;
+                entry.relative || given.is_relative() ? install.folder / given : given;
             const fs::path places = directory / "places.sqlite";
             std::error_code error;
             if (!fs::is_regular_file(places, error)) continue;
+            // The same profile through two folders (one a link to the other) is listed once.
             const fs::path canonical = fs::weakly_canonical(places, error);
             if (!seen.insert(error ? places : canonical).second) continue;
             const std::string name =
                 entry.name.empty() ? directory.filename().string() : entry.name;
             std::string label = "Firefox (" + name;
             if (install.kind) label += std::string(", ") + install.kind;
+            // Two profiles of one name in the old and the new folder: the folder tells them apart.
+            if (labels.count(label + ")")) label += ", " + directory.string();
             label += ")";
+            labels.insert(label);
             profiles.push_back(BrowserProfile{std::move(label), Browser::Firefox, places.string()});
         }
     }
     return profiles;
 }
 
-LinkSet ReadFirefoxBookmarks(const std::string& placesFile) {
+LinkSet ReadFirefoxBookmarks(const std::string& placesFile, std::chrono::milliseconds budget) {
     const PrivateFolder folder;
     if (folder.path().empty()) {
         return FailedRead(ReadStatus::CannotRead, "No private temporary folder could be made.");
     }
-    const fs::path copy = folder.path() / "places.sqlite";
-    switch (CopyFile(placesFile, copy)) {
-        case Copied::Yes:
-            break;
-        case Copied::Missing:
-            return FailedRead(ReadStatus::CannotRead, "The Firefox bookmark database is missing.");
-        case Copied::Failed:
-            return FailedRead(ReadStatus::CannotRead,
-                              "The Firefox bookmark database cannot be read.");
+    const LinkSet busy = FailedRead(ReadStatus::CannotRead, res::profiletext::kFirefoxBusy);
+    // A copy that reads as damaged while the database changed meanwhile was taken mid-write.
+    for (int round = 0; round < 3; ++round) {
+        DatabaseLook copied;
+        switch (CopyDatabase(placesFile, folder.path(), copied)) {
+            case Copied::Yes:
+                break;
+            case Copied::Missing:
+                return FailedRead(ReadStatus::CannotRead,
+                                  "The Firefox bookmark database is missing.");
+            case Copied::NotRegular:
+                return FailedRead(ReadStatus::CannotRead, res::profiletext::kFirefoxNotRegular);
+            case Copied::Failed:
+                return FailedRead(ReadStatus::CannotRead,
+                                  "The Firefox bookmark database cannot be read.");
+            case Copied::Busy:
+                return busy;
+        }
+        LinkSet read = ReadCopy(folder.path() / "places.sqlite", budget);
+        if (read.status != ReadStatus::Malformed || LookAtDatabase(placesFile) == copied) {
+            return read;
+        }
     }
-    // The newest changes of a running Firefox are only in its write-ahead log.
-    if (CopyFile(placesFile + "-wal", folder.path() / "places.sqlite-wal") == Copied::Failed) {
-        return FailedRead(ReadStatus::CannotRead, "The Firefox bookmark database cannot be read.");
-    }
-    sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
-    if (opened != SQLITE_OK) {
-        return FailedRead(ReadStatus::Malformed, "The file is not a Firefox bookmark database.");
-    }
-    return ReadPlaces(db.get());
+    return busy;
 }
 
 std::vector<BrowserProfile> FindBrowserProfiles(const std::string& home) {

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "browsers/browsers_test.h"
 #include "interchange/browsers.h"
+#include "store/registrystore.h"
 #include "support/env.h"
 #include "support/events.h"
 #include "support/sqlitefile.h"
@@ -137,6 +142,79 @@ TEST_F(ImportFromBrowser, AProfileThatCannotBeReadSaysWhy) {
               (std::vector<Box>{{"stop",
                                  "No links were read from Chromium (Default). The file is "
                                  "not a Chromium bookmark file."}}));
+}
+
+// Firefox 147 and later make their profiles in the XDG configuration folder.
+TEST_F(ImportFromBrowser, AFirefoxProfileOfTheXdgFolderIsListed) {
+    const fs::path firefox = fs::path(m_home.path()) / ".config/mozilla/firefox";
+    fs::create_directories(firefox / "x.default-release");
+    WriteFileBytes(firefox / "profiles.ini",
+                   "[Profile0]\nName=default-release\nIsRelative=1\nPath=x.default-release\n");
+    ASSERT_TRUE(
+        MakeSqliteFile(firefox / "x.default-release/places.sqlite", BrowserFixture("places.sql")));
+    Store("News", {});
+    Run([&] {
+        h.host.AnswerDialog({ids::kImportBrowserDialog, {}, true});
+        h.host.AnswerMessage(IDCANCEL);
+        h.Command(ids::kImportFromBrowser);
+    });
+    EXPECT_EQ(BoxesIn(h.host.Events()),
+              (std::vector<Box>{{"question", "Add 4 links in 3 groups?"}}));
+}
+
+TEST_F(ImportFromBrowser, ADatabaseFirefoxKeepsChangingIsCalledBusy) {
+    MakeProfiles();
+    const fs::path log =
+        fs::path(m_home.path()) / ".mozilla/firefox/abcd1234.default-release/places.sqlite-wal";
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        while (!done) {
+            std::ofstream(log, std::ios::app) << 'x';
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    Run([&] { Import("Firefox (default-release)"); });
+    done = true;
+    writer.join();
+    EXPECT_EQ(BoxesIn(h.host.Events()),
+              (std::vector<Box>{{"stop",
+                                 "No links were read from Firefox (default-release). Firefox is "
+                                 "changing its bookmark database just now. Try again in a "
+                                 "moment."}}));
+    EXPECT_TRUE(g_bookmarks.empty());
+}
+
+// Folders nested far deeper than a group name may be long are stored under the names their
+// whole paths would have had.
+TEST_F(ImportFromBrowser, DeepFoldersAreStoredAsTheirWholePathsWouldBe) {
+    std::string json = R"({"roots": {"bookmark_bar": {"name": "Bar", "children": [)";
+    std::vector<std::string> paths;
+    std::string path = "Bar";
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "Ordner ü " + std::to_string(i);
+        path += " / " + name;
+        json += R"({"type": "folder", "name": ")" + name + R"(", "children": [)";
+        json += R"({"type": "url", "name": "Link )" + std::to_string(i) +
+                R"(", "url": "https://deep.example/)" + std::to_string(i) + R"("},)";
+        paths.push_back(path);
+    }
+    json += R"({"type": "url", "name": "End", "url": "https://deep.example/end"})";
+    for (int i = 0; i < 60; ++i) json += "]}";
+    json += "]}}}";
+    const fs::path chromium = fs::path(m_home.path()) / ".config/chromium/Default";
+    fs::create_directories(chromium);
+    WriteFileBytes(chromium / "Bookmarks", json);
+
+    Groups expected;
+    for (const std::string& whole : paths) {
+        const std::string storable = MakeStorableGroupName(whole);
+        if (expected.empty() || expected.back() != storable) expected.push_back(storable);
+    }
+    Run([&] { Import("Chromium (Default)"); });
+    EXPECT_EQ(g_groups, expected);
+    EXPECT_EQ(g_bookmarks.size(), 61u);
+    ASSERT_FALSE(g_bookmarks.empty());
+    EXPECT_EQ(g_bookmarks.back().m_group, expected.back());
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // The Chromium family: profile folders of every browser and install, and the Bookmarks file.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "interchange/browsers.h"
+#include "interchange/text.h"
+#include "interchange_test.h"
 
 namespace interchange {
 namespace {
@@ -137,6 +143,83 @@ TEST(ChromiumProfiles, EveryBrowserAndInstallInProfileOrder) {
     EXPECT_EQ(FindBrowserProfiles(home.string()).size(), found.size());
     EXPECT_EQ(ReadChromiumBookmarks((home / "absent").string()).status, ReadStatus::CannotRead);
     fs::remove_all(home);
+}
+
+// 3,000 folders each inside the last, named by 20 two-byte letters, under a root of this
+// name; a link near the top and one at the bottom.
+std::string DeepTree(const std::string& rootName, const std::string& letters) {
+    std::string json = R"({"roots": {"other": {"name": ")" + rootName + R"(", "children": [)";
+    for (int i = 0; i < 3000; ++i) {
+        json += R"({"type": "folder", "name": ")" + letters + R"(", "children": [)";
+        if (i == 1) {
+            json += R"({"type": "url", "name": "Near the top", "url": "https://top.example/"},)";
+        }
+    }
+    json += R"({"type": "url", "name": "Bottom", "url": "https://bottom.example/"})";
+    for (int i = 0; i < 3000; ++i) json += "]}";
+    return json + "]}}}";
+}
+
+TEST(ChromiumBookmarks, DeepFoldersKeepShortPaths) {
+    std::string letters;
+    for (int i = 0; i < 20; ++i) letters += "é";
+    // Under "Other" the 256th byte of a path falls inside a letter: the path is cut before it.
+    std::string whole = "Other";
+    for (int i = 0; i < 3000; ++i) whole += " / " + letters;
+    const LinkSet read = ParseChromiumBookmarks(DeepTree("Other", letters));
+    ASSERT_TRUE(read.ok()) << read.error;
+    for (const LinkGroup& group : read.groups) EXPECT_TRUE(text::IsValidUtf8(group.name));
+    const std::vector<LinkGroup> expected = {
+        {"Other / " + letters + " / " + letters, false, {{"Near the top", "https://top.example/"}}},
+        {whole.substr(0, 255), false, {{"Bottom", "https://bottom.example/"}}}};
+    EXPECT_EQ(read.groups, expected);
+
+    // A root's own name of a megabyte is cut too, and is every folder's path then.
+    const std::string longName(1 << 20, 'b');
+    const LinkSet longRoot = ParseChromiumBookmarks(DeepTree(longName, letters));
+    ASSERT_TRUE(longRoot.ok()) << longRoot.error;
+    const std::vector<LinkGroup> expectedLong = {
+        {longName.substr(0, 256),
+         false,
+         {{"Near the top", "https://top.example/"}, {"Bottom", "https://bottom.example/"}}}};
+    EXPECT_EQ(longRoot.groups, expectedLong);
+}
+
+TEST(ChromiumBookmarks, OnlyARegularFileOfBoundedSizeIsRead) {
+    std::string pattern = (fs::temp_directory_path() / "vellumark-chromium-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder(pattern);
+    const fs::path fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Sparse: it takes no room on the disk, but a reader that reads it whole takes 200 MB.
+    const fs::path huge = folder / "huge";
+    const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 200 << 20), 0);
+    ::close(fd);
+    const fs::path small = folder / "Bookmarks";
+    std::ofstream(small) << kBookmarks;
+
+    const struct {
+        fs::path file;
+        ReadStatus status;
+        std::string error;
+    } cases[] = {
+        {fifo, ReadStatus::CannotRead, "The bookmark file is not a regular file."},
+        {folder, ReadStatus::CannotRead, "The bookmark file is not a regular file."},
+        {huge, ReadStatus::CannotRead, "The bookmark file is larger than 128 MB."},
+        {folder / "absent", ReadStatus::CannotRead, "The bookmark file cannot be read."},
+        {small, ReadStatus::Ok, ""},
+    };
+    for (const auto& c : cases) {
+        const long before = interchange_test::PeakMegabytes();
+        const LinkSet read = interchange_test::WithinSeconds(
+            10, [&] { return ReadChromiumBookmarks(c.file.string()); }, c.file.string());
+        EXPECT_EQ(read.status, c.status) << c.file;
+        EXPECT_EQ(read.error, c.error) << c.file;
+        EXPECT_LT(interchange_test::PeakMegabytes() - before, 100) << c.file;
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -7,14 +7,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "interchange/browsers.h"
+#include "interchange/text.h"
 #include "interchange_test.h"
 
 namespace interchange {
@@ -103,12 +108,21 @@ class FirefoxTest : public ::testing::Test {
         m_oldTmp = old ? old : "";
         m_hadTmp = old != nullptr;
         ::setenv("TMPDIR", m_tmp.c_str(), 1);
+        // Profiles of the XDG configuration folder are looked for there too: never the real one.
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        m_oldConfig = config ? std::optional<std::string>(config) : std::nullopt;
+        ::setenv("XDG_CONFIG_HOME", (m_home / ".config").c_str(), 1);
     }
     void TearDown() override {
         if (m_hadTmp) {
             ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
         } else {
             ::unsetenv("TMPDIR");
+        }
+        if (m_oldConfig) {
+            ::setenv("XDG_CONFIG_HOME", m_oldConfig->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
         }
         fs::remove_all(m_home);
         fs::remove_all(m_tmp);
@@ -120,7 +134,7 @@ class FirefoxTest : public ::testing::Test {
         return pattern;
     }
 
-    fs::path MakePlaces(const fs::path& profile) {
+    static fs::path MakePlaces(const fs::path& profile) {
         fs::create_directories(profile);
         const fs::path places = profile / "places.sqlite";
         sqlite3* db = nullptr;
@@ -130,9 +144,33 @@ class FirefoxTest : public ::testing::Test {
         return places;
     }
 
+    // 50,000 bookmarks more, 60 MB: a copy takes long enough for many of a writer's changes.
+    static fs::path MakeLargePlaces(const fs::path& profile) {
+        const fs::path places = MakePlaces(profile);
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(places.c_str(), &db), SQLITE_OK);
+        Exec(db,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+             "INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, guid) "
+             "SELECT 1000 + i, 1, 1, 5, i, hex(randomblob(600)), 'k' || i FROM n;");
+        sqlite3_close(db);
+        return places;
+    }
+
+    // A database of the given statements alone, for files Firefox would never write.
+    static fs::path MakeDatabase(const fs::path& file, const std::string& sql) {
+        fs::create_directories(file.parent_path());
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        Exec(db, sql.c_str());
+        sqlite3_close(db);
+        return file;
+    }
+
     fs::path m_home, m_tmp;
     std::string m_oldTmp;
     bool m_hadTmp = false;
+    std::optional<std::string> m_oldConfig;
 };
 
 // Stands in for a running Firefox: holds the database in exclusive locking mode (as Firefox
@@ -321,6 +359,435 @@ TEST_F(FirefoxTest, FilesThatAreNotBookmarkDatabasesAreErrors) {
         EXPECT_FALSE(read.error.empty()) << c.file;
         EXPECT_TRUE(read.groups.empty()) << c.file;
     }
+    EXPECT_TRUE(fs::is_empty(m_tmp));
+}
+
+TEST_F(FirefoxTest, DeepFoldersKeepShortPaths) {
+    // 3,000 folders each inside the last, under the toolbar, named by 20 two-byte letters, so
+    // that the 256th byte of a path falls inside a letter; a link near the top and one at the
+    // bottom.
+    const fs::path places = MakePlaces(m_home / "deep");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(places.c_str(), &db), SQLITE_OK);
+    Exec(db,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+         "INSERT INTO moz_bookmarks (id, type, parent, position, title, guid) "
+         "SELECT 1000 + i, 2, CASE i WHEN 1 THEN 3 ELSE 999 + i END, 5, "
+         "'éééééééééééééééééééé', 'd' || i FROM n;"
+         "INSERT INTO moz_places (id, url, guid) VALUES (50, 'https://bottom.example/deepest', "
+         "'p50');"
+         "INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, guid) VALUES "
+         "(60, 1, 50, 4000, 0, 'Bottom', 'b60'), (61, 1, 1, 1002, 0, 'Near the top', 'b61');");
+    sqlite3_close(db);
+
+    const LinkSet read = ReadFirefoxBookmarks(places.string());
+    ASSERT_TRUE(read.ok()) << read.error;
+    const std::string letters = "éééééééééééééééééééé";
+    std::string whole = "Bookmarks Toolbar";
+    for (int i = 0; i < 3000; ++i) whole += " / " + letters;
+    const LinkGroup* top = nullptr;
+    const LinkGroup* bottom = nullptr;
+    for (const LinkGroup& group : read.groups) {
+        EXPECT_LE(group.name.size(), 256u);
+        EXPECT_TRUE(text::IsValidUtf8(group.name)) << group.name;
+        for (const Link& link : group.links) {
+            if (link.name == "Near the top") top = &group;
+            if (link.name == "Bottom") bottom = &group;
+        }
+    }
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->name, "Bookmarks Toolbar / " + letters + " / " + letters);
+    ASSERT_NE(bottom, nullptr);
+    // Cut before the letter that the 256th byte is part of: every deeper folder shares it.
+    EXPECT_EQ(bottom->name, whole.substr(0, 255));
+    EXPECT_LE(read.groups.size(), 10u);
+}
+
+// The two tables as Firefox makes them and its roots, for files that change one of them.
+constexpr const char* kBookmarksTable =
+    "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, "
+    "parent INTEGER, position INTEGER, title LONGVARCHAR, guid TEXT);"
+    "INSERT INTO moz_bookmarks VALUES (1, 2, NULL, 0, 0, '', 'root________'), "
+    "(2, 2, NULL, 1, 0, 'menu', 'menu________'), (3, 1, 1, 2, 0, 'One', 'b3');";
+constexpr const char* kPlacesTable =
+    "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, guid TEXT);"
+    "INSERT INTO moz_places VALUES (1, 'https://one.example/', 'p1');";
+
+TEST_F(FirefoxTest, HostileDatabasesEndSoonWithinBoundedMemory) {
+    const std::string notFirefox = "The file is not a Firefox bookmark database.";
+    const struct {
+        const char* what;
+        std::string sql;
+        std::string error;
+    } cases[] = {
+        {"moz_bookmarks a view without end",
+         std::string(kPlacesTable) +
+             "CREATE VIEW moz_bookmarks AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+             "SELECT n + 1 FROM r) SELECT n AS id, 2 AS type, NULL AS fk, 0 AS parent, "
+             "n AS position, 'x' AS title, 'menu________' AS guid FROM r;",
+         notFirefox},
+        {"moz_places a view of a 400 MB value",
+         std::string(kBookmarksTable) +
+             "CREATE VIEW moz_places AS SELECT 1 AS id, zeroblob(400000000) AS url, "
+             "'p1' AS guid;",
+         notFirefox},
+        {"moz_places a virtual table",
+         std::string(kBookmarksTable) + "CREATE VIRTUAL TABLE moz_places USING fts4(id, url);",
+         notFirefox},
+        {"an address of 17 MB in a plain table",
+         std::string(kBookmarksTable) +
+             "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, guid TEXT);"
+             "INSERT INTO moz_places VALUES (1, 'https://' || hex(zeroblob(8500000)), 'p1');",
+         "The Firefox bookmark database holds an entry too long for a bookmark."},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = MakeDatabase(m_home / c.what / "places.sqlite", c.sql);
+        const long before = interchange_test::PeakMegabytes();
+        const LinkSet read = interchange_test::WithinSeconds(
+            20, [&] { return ReadFirefoxBookmarks(file.string()); }, c.what);
+        EXPECT_EQ(read.status, ReadStatus::Malformed) << c.what;
+        EXPECT_EQ(read.error, c.error) << c.what;
+        EXPECT_LT(interchange_test::PeakMegabytes() - before, 150) << c.what;
+    }
+    // The same plain tables with a short address are read.
+    const fs::path plain =
+        MakeDatabase(m_home / "plain/places.sqlite", std::string(kBookmarksTable) + kPlacesTable);
+    const LinkSet read = ReadFirefoxBookmarks(plain.string());
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(
+        read.groups,
+        (std::vector<LinkGroup>{{"Bookmarks Menu", false, {{"One", "https://one.example/"}}}}));
+    EXPECT_TRUE(fs::is_empty(m_tmp));
+}
+
+TEST_F(FirefoxTest, AReadOverItsTimeIsStoppedWithAClearReason) {
+    const fs::path places = MakePlaces(m_home / "many");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(places.c_str(), &db), SQLITE_OK);
+    Exec(db,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+         "INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, guid) "
+         "SELECT 1000 + i, 1, 1, 5, i, 'Link ' || i, 'm' || i FROM n;");
+    sqlite3_close(db);
+
+    const auto start = std::chrono::steady_clock::now();
+    const LinkSet late = ReadFirefoxBookmarks(places.string(), std::chrono::milliseconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(late.status, ReadStatus::CannotRead);
+    EXPECT_EQ(late.error,
+              "Reading the Firefox bookmark database took longer than 1 second, so it was "
+              "stopped.");
+    EXPECT_TRUE(late.groups.empty());
+    // Within the usual budget the same file is read whole.
+    const LinkSet read = ReadFirefoxBookmarks(places.string());
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.LinkCount(), 50000u + 6u);
+    EXPECT_TRUE(fs::is_empty(m_tmp));
+}
+
+// Stands in for a Firefox that writes while the user imports: another process that holds the
+// database as Firefox does and keeps adding bookmarks and touching thousands of rows, in bursts
+// with short pauses, while its small log is checkpointed into the database again and again.
+class WritingBrowser {
+  public:
+    // pauses: a moment of rest after every twenty transactions, as a browser has.
+    WritingBrowser(const fs::path& places, bool pauses) {
+        int ready[2], stop[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(stop), 0);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(stop[1]);
+            ::_exit(Write(places, pauses, ready[1], stop[0]));
+        }
+        ::close(ready[1]);
+        ::close(stop[0]);
+        m_stop = stop[1];
+        char answer = 0;
+        m_ready = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    // 0, or -1 when the writer failed.
+    int Stop() {
+        ::close(m_stop);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
+    }
+    bool ready() const { return m_ready; }
+
+  private:
+    static int Write(const fs::path& places, bool pauses, int ready, int stop) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(places.c_str(), &db) != SQLITE_OK) return 1;
+        if (sqlite3_exec(db,
+                         "PRAGMA locking_mode = EXCLUSIVE; PRAGMA wal_autocheckpoint = 16;"
+                         "PRAGMA journal_size_limit = 0; BEGIN IMMEDIATE; COMMIT;",
+                         nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return 2;
+        }
+        const char yes = 'y';
+        if (::write(ready, &yes, 1) != 1) return 3;
+        ::fcntl(stop, F_SETFL, O_NONBLOCK);
+        for (int round = 0;; ++round) {
+            char ignored;
+            if (::read(stop, &ignored, 1) == 0) break;
+            // Titles change length, so rows move between pages and the pages split; every
+            // transaction is checkpointed and the log starts again with the next.
+            const std::string sql =
+                "BEGIN; UPDATE moz_bookmarks SET title = hex(randomblob(500 + abs(random()) % "
+                "300)) WHERE id IN (SELECT 1001 + abs(random()) % 50000 FROM moz_bookmarks "
+                "LIMIT 20); COMMIT;";
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return 4;
+            ::usleep(pauses && round % 20 == 19 ? 100000 : 500);
+        }
+        sqlite3_close(db);
+        return 0;
+    }
+
+    pid_t m_pid = -1;
+    int m_stop = -1;
+    bool m_ready = false;
+};
+
+TEST_F(FirefoxTest, ADatabaseBeingWrittenIsCopiedWholeOrCalledBusy) {
+    const fs::path places = MakeLargePlaces(m_home / "busy");
+    WritingBrowser browser(places, true);
+    ASSERT_TRUE(browser.ready());
+    int whole = 0, busy = 0;
+    std::vector<std::string> wrong;
+    for (int i = 0; i < 60; ++i) {
+        const LinkSet read = ReadFirefoxBookmarks(places.string());
+        if (read.error ==
+            "Firefox is changing its bookmark database just now. Try again in a "
+            "moment.") {
+            ++busy;
+            continue;
+        }
+        // Every copy holds what was there before the writes began.
+        std::size_t kept = 0;
+        for (const LinkGroup& group : read.groups) {
+            if (group.name == "Other Bookmarks") kept = group.links.size();
+        }
+        if (read.ok() && kept == 50001) {
+            ++whole;
+        } else {
+            wrong.push_back(read.ok() ? std::to_string(kept) + " links kept" : read.error);
+        }
+    }
+    EXPECT_EQ(browser.Stop(), 0);
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+    EXPECT_GT(whole, 0) << busy << " reads found the database busy";
+    EXPECT_TRUE(fs::is_empty(m_tmp));
+}
+
+TEST_F(FirefoxTest, ADatabaseThatNeverRestsIsBusyNotBroken) {
+    const fs::path places = MakeLargePlaces(m_home / "restless");
+    WritingBrowser browser(places, false);
+    ASSERT_TRUE(browser.ready());
+    const auto start = std::chrono::steady_clock::now();
+    const LinkSet read = ReadFirefoxBookmarks(places.string());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(browser.Stop(), 0);
+    EXPECT_EQ(read.status, ReadStatus::CannotRead);
+    EXPECT_EQ(read.error,
+              "Firefox is changing its bookmark database just now. Try again in a moment.");
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_TRUE(fs::is_empty(m_tmp));
+}
+
+TEST_F(FirefoxTest, ProfilesOfTheXdgFolderAndOfTheOldOne) {
+    const std::string ini =
+        "[Profile0]\nName=default-release\nIsRelative=1\nPath=p.default-release\n";
+    const auto profile = [](const fs::path& folder, const std::string& text) {
+        WriteFile(folder / "profiles.ini", text);
+        MakePlaces(folder / "p.default-release");
+    };
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& home)> make;
+        const char* configHome;  // below the home; null: .config
+        std::vector<std::string> labels;
+        std::vector<std::string> files;  // below the home
+    } cases[] = {
+        {"only the XDG folder",
+         [&](const fs::path& home) { profile(home / ".config/mozilla/firefox", ini); },
+         nullptr,
+         {"Firefox (default-release)"},
+         {".config/mozilla/firefox/p.default-release/places.sqlite"}},
+        {"both, two names",
+         [&](const fs::path& home) {
+             WriteFile(home / ".mozilla/firefox/profiles.ini",
+                       "[Profile0]\nName=default\nIsRelative=1\nPath=old\n");
+             MakePlaces(home / ".mozilla/firefox/old");
+             profile(home / ".config/mozilla/firefox", ini);
+         },
+         nullptr,
+         {"Firefox (default)", "Firefox (default-release)"},
+         {".mozilla/firefox/old/places.sqlite",
+          ".config/mozilla/firefox/p.default-release/places.sqlite"}},
+        {"both, one name",
+         [&](const fs::path& home) {
+             profile(home / ".mozilla/firefox", ini);
+             profile(home / ".config/mozilla/firefox", ini);
+         },
+         nullptr,
+         {"Firefox (default-release)",
+          "Firefox (default-release, HOME/.config/mozilla/firefox/"
+          "p.default-release)"},
+         {".mozilla/firefox/p.default-release/places.sqlite",
+          ".config/mozilla/firefox/p.default-release/places.sqlite"}},
+        {"the XDG folder a link to the old one",
+         [&](const fs::path& home) {
+             profile(home / ".mozilla/firefox", ini);
+             fs::create_directories(home / ".config/mozilla");
+             fs::create_directory_symlink("../../.mozilla/firefox",
+                                          home / ".config/mozilla/firefox");
+         },
+         nullptr,
+         {"Firefox (default-release)"},
+         {".mozilla/firefox/p.default-release/places.sqlite"}},
+        {"both naming one profile by its full path",
+         [&](const fs::path& home) {
+             const std::string absolute =
+                 "[Profile0]\nName=Shared\nIsRelative=0\nPath=" + (home / "shared").string() + "\n";
+             MakePlaces(home / "shared");
+             WriteFile(home / ".mozilla/firefox/profiles.ini", absolute);
+             WriteFile(home / ".config/mozilla/firefox/profiles.ini", absolute);
+         },
+         nullptr,
+         {"Firefox (Shared)"},
+         {"shared/places.sqlite"}},
+        {"XDG_CONFIG_HOME elsewhere",
+         [&](const fs::path& home) {
+             profile(home / "xdg/mozilla/firefox", ini);
+             profile(home / ".config/mozilla/firefox",
+                     "[Profile0]\nName=Work\nIsRelative=1\nPath=p.default-release\n");
+         },
+         "xdg",
+         {"Firefox (Work)", "Firefox (default-release)"},
+         {".config/mozilla/firefox/p.default-release/places.sqlite",
+          "xdg/mozilla/firefox/p.default-release/places.sqlite"}},
+    };
+    for (const auto& c : cases) {
+        const fs::path home = m_home / c.what;
+        fs::create_directories(home);
+        c.make(home);
+        ::setenv("XDG_CONFIG_HOME", (home / (c.configHome ? c.configHome : ".config")).c_str(), 1);
+        std::vector<std::string> labels, files;
+        for (const BrowserProfile& found : FindFirefoxProfiles(home.string())) {
+            std::string label = found.label;
+            const std::size_t at = label.find(home.string());
+            if (at != std::string::npos) label.replace(at, home.string().size(), "HOME");
+            labels.push_back(label);
+            files.push_back(fs::path(found.bookmarks).lexically_relative(home).string());
+        }
+        EXPECT_EQ(labels, c.labels) << c.what;
+        EXPECT_EQ(files, c.files) << c.what;
+    }
+}
+
+// A real Firefox: its own profile made in an empty home, its bookmarks imported from a file at
+// its first start, read while it runs and keeps the database locked.
+TEST_F(FirefoxTest, ARealFirefoxProfileIsFoundAndRead) {
+    const char* program = "/usr/bin/firefox-esr";
+    if (::access(program, X_OK) != 0) {
+        GTEST_SKIP() << "firefox-esr is not installed (apt-get install firefox-esr)";
+    }
+    const fs::path home = m_home / "user";
+    fs::create_directories(home / "tmp");
+    const auto start = [&](std::vector<std::string> arguments) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setpgid(0, 0);
+            const int quiet = ::open("/dev/null", O_RDWR);
+            ::dup2(quiet, 0);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            ::setenv("HOME", home.c_str(), 1);
+            ::unsetenv("XDG_CONFIG_HOME");
+            ::setenv("TMPDIR", (home / "tmp").c_str(), 1);
+            ::setenv("MOZ_CRASHREPORTER_DISABLE", "1", 1);
+            std::vector<char*> argv{const_cast<char*>(program)};
+            for (std::string& argument : arguments) argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            ::execv(program, argv.data());
+            ::_exit(127);
+        }
+        return pid;
+    };
+    // Firefox starts its helper processes in its own process group: all of them go.
+    const auto stop = [](pid_t pid) {
+        ::kill(-pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    };
+    const auto waitFor = [](pid_t pid, int seconds) {
+        for (int i = 0; i < seconds * 10; ++i) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            ::usleep(100000);
+        }
+        return -2;
+    };
+
+    const pid_t create = start({"--headless", "--no-remote", "-CreateProfile", "vellumark"});
+    const int created = waitFor(create, 60);
+    if (created == -2) stop(create);
+    const fs::path config = home / ".config/mozilla/firefox";
+    if (created != 0 || !fs::exists(config / "profiles.ini")) {
+        GTEST_SKIP() << "firefox-esr could not make a profile (exit " << created << ")";
+    }
+    fs::path profile;
+    for (const auto& entry : fs::directory_iterator(config)) {
+        if (entry.path().extension() == ".vellumark") profile = entry.path();
+    }
+    ASSERT_FALSE(profile.empty());
+    WriteFile(home / "bookmarks.html",
+              "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" "
+              "CONTENT=\"text/html; charset=UTF-8\">\n<TITLE>Bookmarks</TITLE>\n"
+              "<H1>Bookmarks Menu</H1>\n<DL><p>\n"
+              "<DT><A HREF=\"https://real.example/\">Real Firefox</A>\n"
+              "<DT><H3>Reading</H3>\n<DL><p>\n"
+              "<DT><A HREF=\"https://read.example/later\">Later</A>\n</DL><p>\n</DL><p>\n");
+    WriteFile(profile / "user.js",
+              "user_pref(\"browser.places.importBookmarksHTML\", true);\n"
+              "user_pref(\"browser.bookmarks.file\", \"" +
+                  (home / "bookmarks.html").string() +
+                  "\");\n"
+                  "user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                  "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
+                  "user_pref(\"app.update.enabled\", false);\n");
+
+    const pid_t browser =
+        start({"--headless", "--no-remote", "--profile", profile.string(), "about:blank"});
+    std::vector<BrowserProfile> profiles;
+    LinkSet read;
+    bool seen = false;
+    for (int i = 0; i < 900 && !seen; ++i) {
+        ::usleep(100000);
+        int status = 0;
+        if (::waitpid(browser, &status, WNOHANG) == browser) break;
+        profiles = FindFirefoxProfiles(home.string());
+        if (profiles.size() != 1) continue;
+        read = ReadBrowserBookmarks(profiles[0]);
+        for (const LinkGroup& group : read.groups) {
+            for (const Link& link : group.links) seen = seen || link.name == "Later";
+        }
+    }
+    const bool running = ::waitpid(browser, nullptr, WNOHANG) == 0;
+    stop(browser);
+    if (!seen && !running) GTEST_SKIP() << "firefox-esr could not start headless";
+    ASSERT_TRUE(seen) << read.error;
+    EXPECT_EQ(profiles[0].label, "Firefox (vellumark)");
+    EXPECT_EQ(profiles[0].bookmarks, (profile / "places.sqlite").string());
+    const std::vector<LinkGroup> expected = {
+        {"Bookmarks Menu", false, {{"Real Firefox", "https://real.example/"}}},
+        {"Reading", false, {{"Later", "https://read.example/later"}}},
+    };
+    EXPECT_EQ(read.groups, expected);
     EXPECT_TRUE(fs::is_empty(m_tmp));
 }
 

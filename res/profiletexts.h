@@ -1,0 +1,21 @@
+#pragma once
+// What Import From Browser tells the user about a profile's files that it could not read.
+
+#include <string>
+
+namespace res::profiletext {
+
+inline constexpr const char* kBookmarkFileNotRegular = "The bookmark file is not a regular file.";
+inline constexpr const char* kBookmarkFileTooLarge = "The bookmark file is larger than 128 MB.";
+inline constexpr const char* kFirefoxBusy =
+    "Firefox is changing its bookmark database just now. Try again in a moment.";
+inline constexpr const char* kFirefoxNotRegular =
+    "The Firefox bookmark database is not a regular file.";
+inline constexpr const char* kFirefoxEntryTooLong =
+    "The Firefox bookmark database holds an entry too long for a bookmark.";
+inline std::string FirefoxTooSlow(long long seconds) {
+    return "Reading the Firefox bookmark database took longer than " + std::to_string(seconds) +
+           (seconds == 1 ? " second" : " seconds") + ", so it was stopped.";
+}
+
+}  // namespace res::profiletext
