@@ -232,35 +232,43 @@ struct RawLink {
     int heading = -1;  // our document's heading it follows
 };
 
-struct Folder {
-    std::string path;
-    std::size_t slot;  // kTop for the top of the file
-};
-
 constexpr std::size_t kTop = static_cast<std::size_t>(-1);
+
+// A folder path longer than this is cut: a group name holds far less, and a file of thousands
+// of nested folders must not cost memory with the square of its depth.
+constexpr std::size_t kMaxPathBytes = 1024;
+
+// The path of a folder under parent, cut to kMaxPathBytes at a character boundary and without
+// blanks at its end, so that it reads back the same once written.
+std::string BoundedPath(const std::string& parent, const std::string& name) {
+    std::string path = text::JoinPath(
+        parent, name.size() > kMaxPathBytes ? name.substr(0, kMaxPathBytes + 1) : name);
+    if (path.size() <= kMaxPathBytes) return path;
+    std::size_t cut = kMaxPathBytes;
+    while (cut > 0 && (static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80) --cut;
+    path.resize(cut);
+    while (!path.empty() && text::IsHtmlSpace(path.back())) path.pop_back();
+    return path;
+}
 
 class Reader {
   public:
+    // Wherever it stands: some browsers write it after <HTML>.
     void Doctype(const char* name) {
-        if (!m_sawElement && name != nullptr &&
-            text::AsciiLower(name) == "netscape-bookmark-file-1") {
-            m_netscape = true;
+        if (name != nullptr && text::AsciiLower(name) == "netscape-bookmark-file-1") {
+            m_doctype = true;
         }
     }
 
     void Start(const char* name, const xmlChar** attributes) {
-        m_sawElement = true;
         const std::string_view tag(name);
-        if (!m_netscape) CheckLooseText();
+        CheckLooseText();
         if (tag == "a") {
             if (m_inAnchor) EndAnchor();
             StartAnchor(attributes);
             return;
         }
-        if (m_netscape) {
-            StartNetscape(tag);
-            return;
-        }
+        StartNetscape(tag);
         if (tag == "base" && !m_base) {
             if (const char* href = Attribute(attributes, "href")) m_base = href;
         }
@@ -270,12 +278,12 @@ class Reader {
 
     void End(const char* name) {
         const std::string_view tag(name);
-        if (!m_netscape) CheckLooseText();
+        CheckLooseText();
         if (tag == "a") {
             if (m_inAnchor) EndAnchor();
             return;
         }
-        if (!m_netscape) return;
+        if (tag == "dd") m_inDescription = false;
         if (tag == "h3" && m_capture == Capture::Folder) {
             m_pendingFolder = text::VisibleText(m_captured);
             m_capture = Capture::None;
@@ -284,6 +292,7 @@ class Reader {
             m_capture = Capture::None;
         } else if (tag == "dl" && !m_folders.empty()) {
             m_folders.pop_back();
+            m_inDescription = false;
         }
     }
 
@@ -293,16 +302,18 @@ class Reader {
             m_anchorText += chunk;
         } else if (m_capture != Capture::None) {
             m_captured += chunk;
-        } else if (!m_netscape && m_ownShape) {
+        } else if (m_ownShape) {
             m_looseText += chunk;
         }
     }
 
     LinkSet Finish(std::string_view pageAddress) {
         if (m_inAnchor) EndAnchor();
-        if (!m_netscape) CheckLooseText();
+        CheckLooseText();
         LinkSet result;
-        if (m_netscape) {
+        // Told by its DOCTYPE or, where it has none, by a folder: an <H3> in a list followed by
+        // the list of its contents.
+        if (IsBookmarkFile()) {
             FinishNetscape(result);
         } else if (m_ownShape) {
             FinishOwnDocument(result);
@@ -330,11 +341,12 @@ class Reader {
 
     void StartAnchor(const xmlChar** attributes) {
         const char* href = Attribute(attributes, "href");
-        if (!m_netscape && m_ownShape) {
+        if (m_ownShape) {
             // Our writer puts exactly one attribute on a link: its href.
             if (href == nullptr || attributes[2] != nullptr) m_ownShape = false;
         }
         m_inAnchor = true;
+        m_anchorInDescription = m_inDescription;
         m_anchorText.clear();
         m_href = href == nullptr ? std::nullopt : std::optional<std::string>(href);
     }
@@ -342,46 +354,61 @@ class Reader {
     void EndAnchor() {
         m_inAnchor = false;
         if (!m_href) return;
-        if (m_netscape) {
-            std::string address(text::TrimHtmlSpace(*m_href));
-            if (IsSkippedAddress(address)) return;
-            std::string name = text::VisibleText(m_anchorText);
-            if (name.empty()) name = text::VisibleText(address);
-            Link link{std::move(name), std::move(address)};
-            const std::size_t slot = m_folders.empty() ? kTop : m_folders.back().slot;
-            if (slot == kTop) {
-                m_topLinks.push_back(std::move(link));
-            } else {
-                m_groups.Add(slot, std::move(link));
-            }
-            return;
+        // Until the file is known to be a bookmark file, its links are kept for both readings.
+        if (!IsBookmarkFile()) {
+            m_links.push_back(
+                RawLink{m_anchorText, *m_href, static_cast<int>(m_headings.size()) - 1});
         }
-        m_links.push_back(RawLink{std::move(m_anchorText), std::move(*m_href),
-                                  static_cast<int>(m_headings.size()) - 1});
-        m_anchorText.clear();
+        std::string address(text::TrimHtmlSpace(*m_href));
+        // A link in a bookmark's or folder's description is no bookmark.
+        if (m_anchorInDescription || IsSkippedAddress(address)) return;
+        std::string name = text::VisibleText(m_anchorText);
+        if (name.empty()) name = text::VisibleText(address);
+        Link link{std::move(name), std::move(address)};
+        const std::size_t slot = m_folders.empty() ? kTop : m_folders.back();
+        if (slot == kTop) {
+            m_topLinks.push_back(std::move(link));
+        } else {
+            m_groups.Add(slot, std::move(link));
+        }
     }
 
+    bool IsBookmarkFile() const { return m_doctype || m_sawFolder; }
+
     void StartNetscape(std::string_view tag) {
-        if (tag == "h3") {
+        if (tag == "dd") {
+            m_inDescription = true;
+        } else if (tag == "dt") {
+            m_inDescription = false;
+        } else if (tag == "h3") {
+            m_inDescription = false;
             m_capture = Capture::Folder;
             m_captured.clear();
+            m_folderInList = !m_folders.empty();
         } else if (tag == "h1" && !m_topName) {
             m_capture = Capture::Title;
             m_captured.clear();
         } else if (tag == "dl") {
+            m_inDescription = false;
             if (m_capture == Capture::Folder) {
                 m_pendingFolder = text::VisibleText(m_captured);
                 m_capture = Capture::None;
             }
-            const std::string parent = m_folders.empty() ? std::string() : m_folders.back().path;
-            const std::size_t parentSlot = m_folders.empty() ? kTop : m_folders.back().slot;
+            const std::size_t parentSlot = m_folders.empty() ? kTop : m_folders.back();
             if (m_pendingFolder) {
-                std::string path = text::JoinPath(parent, *m_pendingFolder);
+                if (m_folderInList && !m_sawFolder) {
+                    m_sawFolder = true;
+                    m_links.clear();
+                    m_links.shrink_to_fit();
+                }
+                std::string path = BoundedPath(
+                    parentSlot == kTop ? std::string() : m_paths[parentSlot], *m_pendingFolder);
                 const std::size_t slot = m_groups.Open(path);
-                m_folders.push_back(Folder{std::move(path), slot});
+                if (slot == m_paths.size()) m_paths.push_back(std::move(path));
+                m_folders.push_back(slot);
                 m_pendingFolder.reset();
             } else {
-                m_folders.push_back(Folder{parent, parentSlot});
+                m_folders.push_back(parentSlot);
             }
         }
     }
@@ -459,10 +486,11 @@ class Reader {
         if (!group.links.empty()) result.groups.push_back(std::move(group));
     }
 
-    bool m_sawElement = false;
-    bool m_netscape = false;
+    bool m_doctype = false;
+    bool m_sawFolder = false;
 
     bool m_inAnchor = false;
+    bool m_anchorInDescription = false;
     std::optional<std::string> m_href;
     std::string m_anchorText;
 
@@ -471,7 +499,11 @@ class Reader {
     std::string m_captured;
     std::optional<std::string> m_topName;
     std::optional<std::string> m_pendingFolder;
-    std::vector<Folder> m_folders;
+    bool m_folderInList = false;
+    bool m_inDescription = false;
+    // The slot of each open list's group (kTop at the top), and each group's path by slot.
+    std::vector<std::size_t> m_folders;
+    std::vector<std::string> m_paths;
     std::vector<Link> m_topLinks;
     text::GroupBuilder m_groups;
 
