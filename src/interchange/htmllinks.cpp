@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -222,6 +223,135 @@ void Decode(std::string_view bytes, Decoded& out) {
     } else {
         convert(text::Windows1252ToUtf8(bytes));
     }
+}
+
+// ---- Bounding what libxml2's HTML parser is given ----
+
+// libxml2 compares each attribute of a tag with every one before it, and looks through every
+// open element for each end tag: a tag of 200,000 attributes, or end tags of elements never
+// opened under a deep pile of open ones, would keep it busy for minutes. No page needs more.
+constexpr std::size_t kMaxAttributes = 100;
+// libxml2 reads no more of a tag's name.
+constexpr std::size_t kMaxTagName = 100;
+
+bool IsNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c == '.';
+}
+
+bool IsNameChar(char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-';
+}
+
+// The tag name that starts at `at`, in small letters as libxml2 reads it; `at` moves past it.
+std::string TagName(std::string_view text, std::size_t& at) {
+    const std::size_t start = at;
+    while (at < text.size() && IsNameChar(text[at])) ++at;
+    return text::AsciiLower(text.substr(start, std::min(at - start, kMaxTagName)));
+}
+
+// The text with every tag's attributes after the first kMaxAttributes left out, and every end
+// tag of a name beyond the number of start tags of that name before it (it can close nothing
+// such a start tag opened); nothing when nothing needed leaving out. Tags are found as libxml2
+// finds them: comments, declarations, quoted attribute values and the bodies of scripts and styles
+// are passed over whole.
+std::optional<std::string> BoundedMarkup(std::string_view text) {
+    std::string out;
+    bool changed = false;
+    std::size_t copied = 0;
+    const auto leaveOut = [&](std::size_t from, std::size_t to) {
+        out.append(text.substr(copied, from - copied));
+        copied = to;
+        changed = true;
+    };
+    const auto skipSpace = [&](std::size_t& at) {
+        while (at < text.size() && text::IsHtmlSpace(text[at])) ++at;
+    };
+    // Start tags less end tags kept, by name.
+    std::unordered_map<std::string, std::size_t> open;
+    std::size_t at = 0;
+    while ((at = text.find('<', at)) != std::string_view::npos) {
+        if (text.substr(at, 4) == "<!--") {
+            const std::size_t end = text.find("-->", at + 4);
+            at = end == std::string_view::npos ? text.size() : end + 3;
+            continue;
+        }
+        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+        if (next == '!' || next == '?') {
+            const std::size_t end = text.find('>', at + 2);
+            at = end == std::string_view::npos ? text.size() : end + 1;
+            continue;
+        }
+        if (next == '/') {
+            std::size_t nameAt = at + 2;
+            if (nameAt >= text.size() || !IsNameStart(text[nameAt])) {
+                at = nameAt;
+                continue;
+            }
+            const std::string name = TagName(text, nameAt);
+            const std::size_t end = text.find('>', nameAt);
+            const std::size_t tagEnd = end == std::string_view::npos ? text.size() : end + 1;
+            if (name != "html" && name != "head" && name != "body") {
+                const auto found = open.find(name);
+                if (found == open.end() || found->second == 0) {
+                    leaveOut(at, tagEnd);
+                } else {
+                    --found->second;
+                }
+            }
+            at = tagEnd;
+            continue;
+        }
+        if (!IsNameStart(next)) {
+            ++at;
+            continue;
+        }
+        std::size_t pos = at + 1;
+        std::string name = TagName(text, pos);
+        std::size_t attributes = 0, cut = std::string_view::npos;
+        while (true) {
+            skipSpace(pos);
+            if (pos >= text.size() || text[pos] == '>' || text.substr(pos, 2) == "/>") break;
+            if (text[pos] == '/') {
+                ++pos;
+                continue;
+            }
+            while (pos < text.size() && !text::IsHtmlSpace(text[pos]) && text[pos] != '=' &&
+                   text[pos] != '>') {
+                ++pos;
+            }
+            skipSpace(pos);
+            if (pos < text.size() && text[pos] == '=') {
+                ++pos;
+                skipSpace(pos);
+                if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
+                    const std::size_t close = text.find(text[pos], pos + 1);
+                    pos = close == std::string_view::npos ? text.size() : close + 1;
+                } else {
+                    while (pos < text.size() && !text::IsHtmlSpace(text[pos]) && text[pos] != '>') {
+                        ++pos;
+                    }
+                }
+            }
+            if (++attributes == kMaxAttributes) cut = pos;
+        }
+        if (attributes > kMaxAttributes) leaveOut(cut, pos);
+        std::size_t tagEnd = pos;
+        if (tagEnd < text.size()) tagEnd += text[tagEnd] == '>' ? 1 : 2;
+        at = tagEnd;
+        if (name == "script" || name == "style") {
+            // Its body runs to its own end tag, which is read as any other.
+            std::size_t close = at;
+            while ((close = text.find("</", close)) != std::string_view::npos &&
+                   !text::StartsWithNoCase(text.substr(close + 2), name)) {
+                close += 2;
+            }
+            at = close == std::string_view::npos ? text.size() : close;
+        }
+        ++open[std::move(name)];
+    }
+    if (!changed) return std::nullopt;
+    out.append(text.substr(copied));
+    return out;
 }
 
 // ---- The SAX reader ----
@@ -575,7 +705,8 @@ LinkSet ExtractLinks(std::string_view bytes, std::string_view pageAddress) {
                                           HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                                           HTML_PARSE_IGNORE_ENC);
 
-    const std::string_view input = decoded.input;
+    const std::optional<std::string> bounded = BoundedMarkup(decoded.input);
+    const std::string_view input = bounded ? std::string_view(*bounded) : decoded.input;
     for (std::size_t at = 0; at < input.size(); at += kChunk) {
         const std::string_view chunk = input.substr(at, kChunk);
         htmlParseChunk(context.get(), chunk.data(), static_cast<int>(chunk.size()), 0);

@@ -239,6 +239,49 @@ TEST(BookmarkFile, TenThousandNestedFoldersCostLittleTimeAndMemory) {
     EXPECT_EQ(read.groups[0].links, (std::vector<Link>{{"Deep", "http://deep/"}}));
 }
 
+TEST(WebPage, HostileMarkupOfAFewMegabytesIsReadInAMoment) {
+    struct Case {
+        const char* what;
+        std::string page;
+    };
+    std::string attributes, deep;
+    for (int i = 0; i < 200000; ++i) attributes += " a" + std::to_string(i) + "=1";
+    for (int i = 0; i < 200000; ++i) deep += "<div>";
+    const std::string link = "<a href=\"http://x/\">X</a>";
+    const std::vector<Case> cases = {
+        {"one tag of 200,000 attributes", "<a href=\"http://x/\"" + attributes + ">X</a>"},
+        {"end tags of elements never opened, under 200,000 open ones",
+         deep + link +
+             [] {
+                 std::string ends;
+                 for (int i = 0; i < 200000; ++i) ends += "</span>";
+                 return ends;
+             }()},
+        {"more end tags than start tags, under 200,000 open ones", "<b>" + deep + link +
+                                                                       [] {
+                                                                           std::string ends;
+                                                                           for (int i = 0;
+                                                                                i < 200000; ++i)
+                                                                               ends += "</b>";
+                                                                           return ends;
+                                                                       }()},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const LinkSet read = ExtractLinks(c.page);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 2.0) << c.what;
+        EXPECT_EQ(read.groups, std::vector<LinkGroup>{OnShow({{"X", "http://x/"}})}) << c.what;
+    }
+}
+
+TEST(WebPage, EndTagsInValuesCommentsAndScriptsAreLeftAlone) {
+    const LinkSet read = ExtractLinks(
+        "<div><!-- </a> --><script>if (a </b) x = '</em>';</script>"
+        "<a href=\"http://x/?</i>\" title='</u>'>one </q>two</a></div>");
+    EXPECT_EQ(read.groups, std::vector<LinkGroup>{OnShow({{"one two", "http://x/?</i>"}})});
+}
+
 TEST(OwnDocument, CollectionDocumentComesBackAsTheSameGroups) {
     const LinkSet read = ExtractLinks(ReadBytes(DataPath("files/collection.htm")));
     ASSERT_TRUE(read.ok());
