@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake ninja-build pkg-config git python3 qt6-base-dev libgl-dev
           libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev xdg-utils xvfb xauth
           clang libclang-rt-14-dev clang-format desktop-file-utils appstream
-          libutf8proc-dev libcurl4-openssl-dev ca-certificates libxml2-dev nlohmann-json3-dev libzstd-dev buku
+          libutf8proc-dev libcurl4-openssl-dev ca-certificates libxml2-dev nlohmann-json3-dev libzstd-dev buku firefox-esr
           qt6-svg-dev librsvg2-bin dpkg-dev file syncthing)
 
 install_missing() {
