@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -225,12 +224,14 @@ void Decode(std::string_view bytes, Decoded& out) {
     }
 }
 
-// ---- Bounding what libxml2's HTML parser is given ----
+// ---- Feeding libxml2's HTML parser, bounded ----
 
 // libxml2 compares each attribute of a tag with every one before it, and looks through every
-// open element for each end tag: a tag of 200,000 attributes, or end tags of elements never
-// opened under a deep pile of open ones, would keep it busy for minutes. No page needs more.
+// open element for each end tag: a tag of 200,000 attributes, or end tags of elements not open
+// under a deep pile of open ones, would keep it busy for minutes. No page needs more than this
+// many attributes on a tag, nor an end tag that closes more than this many elements.
 constexpr std::size_t kMaxAttributes = 100;
+constexpr int kMaxClosedAtOnce = 256;
 // libxml2 reads no more of a tag's name.
 constexpr std::size_t kMaxTagName = 100;
 
@@ -249,110 +250,130 @@ std::string TagName(std::string_view text, std::size_t& at) {
     return text::AsciiLower(text.substr(start, std::min(at - start, kMaxTagName)));
 }
 
-// The text with every tag's attributes after the first kMaxAttributes left out, and every end
-// tag of a name beyond the number of start tags of that name before it (it can close nothing
-// such a start tag opened); nothing when nothing needed leaving out. Tags are found as libxml2
-// finds them: comments, declarations, quoted attribute values and the bodies of scripts and styles
-// are passed over whole.
-std::optional<std::string> BoundedMarkup(std::string_view text) {
-    std::string out;
-    bool changed = false;
-    std::size_t copied = 0;
-    const auto leaveOut = [&](std::size_t from, std::size_t to) {
-        out.append(text.substr(copied, from - copied));
-        copied = to;
-        changed = true;
-    };
-    const auto skipSpace = [&](std::size_t& at) {
-        while (at < text.size() && text::IsHtmlSpace(text[at])) ++at;
-    };
-    // Start tags less end tags kept, by name.
-    std::unordered_map<std::string, std::size_t> open;
-    std::size_t at = 0;
-    while ((at = text.find('<', at)) != std::string_view::npos) {
-        if (text.substr(at, 4) == "<!--") {
-            const std::size_t end = text.find("-->", at + 4);
-            at = end == std::string_view::npos ? text.size() : end + 3;
-            continue;
-        }
-        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
-        if (next == '!' || next == '?') {
-            const std::size_t end = text.find('>', at + 2);
-            at = end == std::string_view::npos ? text.size() : end + 1;
-            continue;
-        }
-        if (next == '/') {
-            std::size_t nameAt = at + 2;
-            if (nameAt >= text.size() || !IsNameStart(text[nameAt])) {
-                at = nameAt;
+// Hands the text to the parser with every tag's attributes after the first kMaxAttributes
+// left out, and every end tag left out whose element is not among the kMaxClosedAtOnce
+// innermost open ones (libxml2 ignores an end tag of no open element anyway). Tags are found
+// as libxml2 finds them: comments, declarations, quoted attribute values and the bodies of
+// scripts and styles are passed over whole. Before each end tag the parser has read all that
+// came before it, so its open elements are those the end tag meets.
+class BoundedFeed {
+  public:
+    BoundedFeed(htmlParserCtxtPtr context, std::string_view text)
+        : m_context(context), m_text(text) {}
+
+    void Run() {
+        std::size_t at = 0;
+        while ((at = m_text.find('<', at)) != std::string_view::npos) {
+            if (m_text.substr(at, 4) == "<!--") {
+                const std::size_t end = m_text.find("-->", at + 4);
+                at = end == std::string_view::npos ? m_text.size() : end + 3;
                 continue;
             }
-            const std::string name = TagName(text, nameAt);
-            const std::size_t end = text.find('>', nameAt);
-            const std::size_t tagEnd = end == std::string_view::npos ? text.size() : end + 1;
-            if (name != "html" && name != "head" && name != "body") {
-                const auto found = open.find(name);
-                if (found == open.end() || found->second == 0) {
-                    leaveOut(at, tagEnd);
-                } else {
-                    --found->second;
-                }
+            const char next = at + 1 < m_text.size() ? m_text[at + 1] : '\0';
+            if (next == '!' || next == '?') {
+                const std::size_t end = m_text.find('>', at + 2);
+                at = end == std::string_view::npos ? m_text.size() : end + 1;
+            } else if (next == '/') {
+                at = EndTag(at);
+            } else if (IsNameStart(next)) {
+                at = StartTag(at);
+            } else {
+                ++at;
             }
-            at = tagEnd;
-            continue;
         }
-        if (!IsNameStart(next)) {
-            ++at;
-            continue;
+        Pass(m_text.size());
+        htmlParseChunk(m_context, nullptr, 0, 1);
+    }
+
+  private:
+    // Hands over the text up to `to`.
+    void Pass(std::size_t to) {
+        while (m_fed < to) {
+            const std::size_t size = std::min(to - m_fed, kChunk);
+            htmlParseChunk(m_context, m_text.data() + m_fed, static_cast<int>(size), 0);
+            m_fed += size;
         }
+    }
+    void Skip(std::size_t to) {
+        Pass(m_fed);
+        m_fed = to;
+    }
+
+    bool OpenNearTheTop(const std::string& name) const {
+        const int depth = m_context->nameNr;
+        for (int i = depth - 1; i >= 0 && i >= depth - kMaxClosedAtOnce; --i) {
+            if (name == reinterpret_cast<const char*>(m_context->nameTab[i])) return true;
+        }
+        return false;
+    }
+
+    std::size_t EndTag(std::size_t at) {
+        std::size_t nameAt = at + 2;
+        if (nameAt >= m_text.size() || !IsNameStart(m_text[nameAt])) return nameAt;
+        const std::string name = TagName(m_text, nameAt);
+        const std::size_t end = m_text.find('>', nameAt);
+        const std::size_t tagEnd = end == std::string_view::npos ? m_text.size() : end + 1;
+        // These close everything inside them, which costs no more than opening it did.
+        if (name == "html" || name == "head" || name == "body") return tagEnd;
+        Pass(at);
+        if (!OpenNearTheTop(name)) Skip(tagEnd);
+        return tagEnd;
+    }
+
+    std::size_t StartTag(std::size_t at) {
+        const auto skipSpace = [&](std::size_t& pos) {
+            while (pos < m_text.size() && text::IsHtmlSpace(m_text[pos])) ++pos;
+        };
         std::size_t pos = at + 1;
-        std::string name = TagName(text, pos);
+        const std::string name = TagName(m_text, pos);
         std::size_t attributes = 0, cut = std::string_view::npos;
         while (true) {
             skipSpace(pos);
-            if (pos >= text.size() || text[pos] == '>' || text.substr(pos, 2) == "/>") break;
-            if (text[pos] == '/') {
+            if (pos >= m_text.size() || m_text[pos] == '>' || m_text.substr(pos, 2) == "/>") break;
+            if (m_text[pos] == '/') {
                 ++pos;
                 continue;
             }
-            while (pos < text.size() && !text::IsHtmlSpace(text[pos]) && text[pos] != '=' &&
-                   text[pos] != '>') {
+            while (pos < m_text.size() && !text::IsHtmlSpace(m_text[pos]) && m_text[pos] != '=' &&
+                   m_text[pos] != '>') {
                 ++pos;
             }
             skipSpace(pos);
-            if (pos < text.size() && text[pos] == '=') {
+            if (pos < m_text.size() && m_text[pos] == '=') {
                 ++pos;
                 skipSpace(pos);
-                if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
-                    const std::size_t close = text.find(text[pos], pos + 1);
-                    pos = close == std::string_view::npos ? text.size() : close + 1;
+                if (pos < m_text.size() && (m_text[pos] == '"' || m_text[pos] == '\'')) {
+                    const std::size_t close = m_text.find(m_text[pos], pos + 1);
+                    pos = close == std::string_view::npos ? m_text.size() : close + 1;
                 } else {
-                    while (pos < text.size() && !text::IsHtmlSpace(text[pos]) && text[pos] != '>') {
+                    while (pos < m_text.size() && !text::IsHtmlSpace(m_text[pos]) &&
+                           m_text[pos] != '>') {
                         ++pos;
                     }
                 }
             }
             if (++attributes == kMaxAttributes) cut = pos;
         }
-        if (attributes > kMaxAttributes) leaveOut(cut, pos);
-        std::size_t tagEnd = pos;
-        if (tagEnd < text.size()) tagEnd += text[tagEnd] == '>' ? 1 : 2;
-        at = tagEnd;
-        if (name == "script" || name == "style") {
-            // Its body runs to its own end tag, which is read as any other.
-            std::size_t close = at;
-            while ((close = text.find("</", close)) != std::string_view::npos &&
-                   !text::StartsWithNoCase(text.substr(close + 2), name)) {
-                close += 2;
-            }
-            at = close == std::string_view::npos ? text.size() : close;
+        if (attributes > kMaxAttributes) {
+            Pass(cut);
+            Skip(pos);
         }
-        ++open[std::move(name)];
+        std::size_t tagEnd = pos;
+        if (tagEnd < m_text.size()) tagEnd += m_text[tagEnd] == '>' ? 1 : 2;
+        if (name != "script" && name != "style") return tagEnd;
+        // Its body runs to its own end tag, which is read as any other.
+        std::size_t close = tagEnd;
+        while ((close = m_text.find("</", close)) != std::string_view::npos &&
+               !text::StartsWithNoCase(m_text.substr(close + 2), name)) {
+            close += 2;
+        }
+        return close == std::string_view::npos ? m_text.size() : close;
     }
-    if (!changed) return std::nullopt;
-    out.append(text.substr(copied));
-    return out;
-}
+
+    htmlParserCtxtPtr m_context;
+    std::string_view m_text;
+    std::size_t m_fed = 0;
+};
 
 // ---- The SAX reader ----
 
@@ -705,13 +726,7 @@ LinkSet ExtractLinks(std::string_view bytes, std::string_view pageAddress) {
                                           HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                                           HTML_PARSE_IGNORE_ENC);
 
-    const std::optional<std::string> bounded = BoundedMarkup(decoded.input);
-    const std::string_view input = bounded ? std::string_view(*bounded) : decoded.input;
-    for (std::size_t at = 0; at < input.size(); at += kChunk) {
-        const std::string_view chunk = input.substr(at, kChunk);
-        htmlParseChunk(context.get(), chunk.data(), static_cast<int>(chunk.size()), 0);
-    }
-    htmlParseChunk(context.get(), nullptr, 0, 1);
+    BoundedFeed(context.get(), decoded.input).Run();
     return reader.Finish(pageAddress);
 }
 

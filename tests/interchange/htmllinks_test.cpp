@@ -239,32 +239,31 @@ TEST(BookmarkFile, TenThousandNestedFoldersCostLittleTimeAndMemory) {
     EXPECT_EQ(read.groups[0].links, (std::vector<Link>{{"Deep", "http://deep/"}}));
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    out.reserve(text.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 TEST(WebPage, HostileMarkupOfAFewMegabytesIsReadInAMoment) {
     struct Case {
         const char* what;
         std::string page;
     };
-    std::string attributes, deep;
-    for (int i = 0; i < 200000; ++i) attributes += " a" + std::to_string(i) + "=1";
-    for (int i = 0; i < 200000; ++i) deep += "<div>";
+    constexpr int kMany = 200000;
+    std::string attributes;
+    for (int i = 0; i < kMany; ++i) attributes += " a" + std::to_string(i) + "=1";
+    const std::string deep = Repeated("<div>", kMany);
     const std::string link = "<a href=\"http://x/\">X</a>";
     const std::vector<Case> cases = {
         {"one tag of 200,000 attributes", "<a href=\"http://x/\"" + attributes + ">X</a>"},
         {"end tags of elements never opened, under 200,000 open ones",
-         deep + link +
-             [] {
-                 std::string ends;
-                 for (int i = 0; i < 200000; ++i) ends += "</span>";
-                 return ends;
-             }()},
-        {"more end tags than start tags, under 200,000 open ones", "<b>" + deep + link +
-                                                                       [] {
-                                                                           std::string ends;
-                                                                           for (int i = 0;
-                                                                                i < 200000; ++i)
-                                                                               ends += "</b>";
-                                                                           return ends;
-                                                                       }()},
+         deep + link + Repeated("</span>", kMany)},
+        {"more end tags than start tags, under 200,000 open ones",
+         "<b>" + deep + link + Repeated("</b>", kMany)},
+        {"end tags of open elements that 200,000 others keep from closing",
+         Repeated("<span>", kMany) + deep + link + Repeated("</span>", kMany)},
     };
     for (const Case& c : cases) {
         const auto start = std::chrono::steady_clock::now();
