@@ -251,10 +251,10 @@ std::string TagName(std::string_view text, std::size_t& at) {
 }
 
 // Hands the text to the parser with every tag's attributes after the first kMaxAttributes
-// left out, and every end tag left out whose element is not among the kMaxClosedAtOnce
-// innermost open ones (libxml2 ignores an end tag of no open element anyway). Tags are found
-// as libxml2 finds them: comments, declarations, quoted attribute values and the bodies of
-// scripts and styles are passed over whole. Before each end tag the parser has read all that
+// left out (but for a link's address), and every end tag left out whose element is not among the
+// kMaxClosedAtOnce innermost open ones (libxml2 ignores an end tag of no open element anyway). Tags
+// are found as libxml2 finds them: comments, declarations, quoted attribute values and the bodies
+// of scripts and styles are passed over whole. Before each end tag the parser has read all that
 // came before it, so its open elements are those the end tag meets.
 class BoundedFeed {
   public:
@@ -327,6 +327,8 @@ class BoundedFeed {
         std::size_t pos = at + 1;
         const std::string name = TagName(m_text, pos);
         std::size_t attributes = 0, cut = std::string_view::npos;
+        // A link's address is kept wherever it stands.
+        std::size_t hrefStart = std::string_view::npos, hrefEnd = 0;
         while (true) {
             skipSpace(pos);
             if (pos >= m_text.size() || m_text[pos] == '>' || m_text.substr(pos, 2) == "/>") break;
@@ -334,10 +336,13 @@ class BoundedFeed {
                 ++pos;
                 continue;
             }
+            const std::size_t start = pos;
             while (pos < m_text.size() && !text::IsHtmlSpace(m_text[pos]) && m_text[pos] != '=' &&
                    m_text[pos] != '>') {
                 ++pos;
             }
+            const bool href =
+                pos - start == 4 && text::StartsWithNoCase(m_text.substr(start), "href");
             skipSpace(pos);
             if (pos < m_text.size() && m_text[pos] == '=') {
                 ++pos;
@@ -353,9 +358,18 @@ class BoundedFeed {
                 }
             }
             if (++attributes == kMaxAttributes) cut = pos;
+            if (href && attributes > kMaxAttributes && hrefStart == std::string_view::npos) {
+                hrefStart = start;
+                hrefEnd = pos;
+            }
         }
         if (attributes > kMaxAttributes) {
             Pass(cut);
+            if (hrefStart != std::string_view::npos) {
+                htmlParseChunk(m_context, " ", 1, 0);
+                Skip(hrefStart);
+                Pass(hrefEnd);
+            }
             Skip(pos);
         }
         std::size_t tagEnd = pos;

@@ -28,7 +28,9 @@ namespace interchange {
 // The page's charset (a byte-order mark, <meta charset> or http-equiv Content-Type) is
 // converted to UTF-8; without one, UTF-8 is assumed when the bytes are valid UTF-8 and
 // Windows-1252 otherwise. Bytes that are not text give ReadStatus::NotText; a document
-// without links gives an Ok result with no groups.
+// without links gives an Ok result with no groups. Hostile markup costs time in proportion to
+// its size: of a tag's attributes only the first 100 (and an href) are read, and an end tag
+// that would close more than the 256 innermost open elements is not read.
 LinkSet ExtractLinks(std::string_view bytes, std::string_view pageAddress = {});
 
 }  // namespace interchange

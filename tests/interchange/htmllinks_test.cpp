@@ -258,6 +258,7 @@ TEST(WebPage, HostileMarkupOfAFewMegabytesIsReadInAMoment) {
     const std::string link = "<a href=\"http://x/\">X</a>";
     const std::vector<Case> cases = {
         {"one tag of 200,000 attributes", "<a href=\"http://x/\"" + attributes + ">X</a>"},
+        {"its address after them", "<a" + attributes + " HREF='http://x/' title=t>X</a>"},
         {"end tags of elements never opened, under 200,000 open ones",
          deep + link + Repeated("</span>", kMany)},
         {"more end tags than start tags, under 200,000 open ones",
