@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -65,10 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         interchange::ExtractLinks(interchange::WriteBookmarkFile(groups, bookmarks, 1));
     FUZZ_CHECK(again.ok());
     FUZZ_CHECK(again.groups.size() == read.groups.size());
-    for (std::size_t g = 0; g < read.groups.size(); ++g) {
-        const interchange::LinkGroup& before = read.groups[g];
-        const interchange::LinkGroup& after = again.groups[g];
-        FUZZ_CHECK(after.name == before.name);
+    // Paths are written as nested folders: a group may come back before or after others, and
+    // spelled like the first group of its parent folder's name.
+    std::map<std::string, const interchange::LinkGroup*> back;
+    for (const interchange::LinkGroup& group : again.groups) {
+        back.emplace(interchange::text::AsciiLower(group.name), &group);
+    }
+    for (const interchange::LinkGroup& before : read.groups) {
+        const auto found = back.find(interchange::text::AsciiLower(before.name));
+        FUZZ_CHECK(found != back.end());
+        const interchange::LinkGroup& after = *found->second;
         FUZZ_CHECK(after.links.size() == before.links.size());
         for (std::size_t l = 0; l < before.links.size(); ++l) {
             FUZZ_CHECK(after.links[l].name == before.links[l].name);

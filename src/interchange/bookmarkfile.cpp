@@ -1,5 +1,7 @@
 #include "interchange/bookmarkfile.h"
 
+#include <cstddef>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -24,6 +26,83 @@ std::string EscapedAddress(std::string_view address) {
     return out;
 }
 
+// A text as the window shows it, in UTF-8 as the file declares: text that is not UTF-8 came
+// from a set file written on Windows and is shown as Windows-1252.
+std::string AsUtf8(std::string_view text) {
+    return text::IsValidUtf8(text) ? std::string(text) : text::Windows1252ToUtf8(text);
+}
+
+// The folders of a group's " / " path; the whole name when a part of it would be empty, which
+// no folder can be named.
+std::vector<std::string> PathParts(const std::string& name) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = name.find(" / ", start);
+        parts.push_back(
+            name.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (parts.back().empty()) return {name};
+        if (end == std::string::npos) return parts;
+        start = end + 3;
+    }
+}
+
+// Firefox's own top folders, as its readers and ours name them.
+constexpr std::string_view kMenu = "bookmarks menu";
+constexpr std::string_view kToolbar = "bookmarks toolbar";
+constexpr std::string_view kUnfiled = "other bookmarks";
+
+struct Folder {
+    std::string name;
+    // The bookmarks of the group of this path, when there is one.
+    const std::vector<const CBookmark*>* bookmarks = nullptr;
+    bool isGroup = false;
+    std::vector<std::unique_ptr<Folder>> children;
+    std::unordered_map<std::string, Folder*> byName;  // folded like group names
+
+    Folder& Child(const std::string& part) {
+        const auto [found, added] = byName.try_emplace(text::AsciiLower(part), nullptr);
+        if (added) {
+            children.push_back(std::make_unique<Folder>());
+            children.back()->name = part;
+            found->second = children.back().get();
+        }
+        return *found->second;
+    }
+};
+
+class Writer {
+  public:
+    Writer(std::string& out, const std::string& date) : m_out(out), m_date(date) {}
+
+    void Links(const Folder& folder, std::size_t depth) {
+        if (folder.bookmarks == nullptr) return;
+        const std::string indent(4 * depth, ' ');
+        for (const CBookmark* bookmark : *folder.bookmarks) {
+            m_out += indent + "<DT><A HREF=\"" + EscapedAddress(AsUtf8(bookmark->m_url)) +
+                     "\" ADD_DATE=\"" + m_date + "\">" +
+                     text::EscapedHtml(AsUtf8(bookmark->m_name)) + "</A>\n";
+        }
+    }
+
+    // A folder at depth (1 at the top), its own links before its subfolders.
+    void Write(const Folder& folder, std::size_t depth, std::string_view attribute,
+               bool withLinks = true) {
+        const std::string indent(4 * depth, ' ');
+        m_out += indent + "<DT><H3 ADD_DATE=\"" + m_date + "\" LAST_MODIFIED=\"" + m_date + "\"";
+        m_out += attribute;
+        m_out += ">" + text::EscapedHtml(folder.name) + "</H3>\n";
+        m_out += indent + "<DL><p>\n";
+        if (withLinks) Links(folder, depth + 1);
+        for (const auto& child : folder.children) Write(*child, depth + 1, {});
+        m_out += indent + "</DL><p>\n";
+    }
+
+  private:
+    std::string& m_out;
+    const std::string& m_date;
+};
+
 }  // namespace
 
 std::string WriteBookmarkFile(const std::vector<std::string>& groups,
@@ -33,6 +112,21 @@ std::string WriteBookmarkFile(const std::vector<std::string>& groups,
     for (const CBookmark& bookmark : bookmarks) {
         members[text::AsciiLower(bookmark.m_group)].push_back(&bookmark);
     }
+    Folder top;
+    for (const std::string& group : groups) {
+        Folder* folder = &top;
+        for (const std::string& part : PathParts(AsUtf8(group))) folder = &folder->Child(part);
+        if (folder->isGroup) continue;
+        folder->isGroup = true;
+        const auto found = members.find(text::AsciiLower(group));
+        if (found != members.end()) folder->bookmarks = &found->second;
+    }
+    // The menu's group is the top of the file, as Firefox writes it: its links there, its
+    // heading the file's, so both Firefox and our reader give it back as it was.
+    const auto menu = top.byName.find(std::string(kMenu));
+    const Folder* menuGroup =
+        menu != top.byName.end() && menu->second->isGroup ? menu->second : nullptr;
+
     const std::string date = std::to_string(time);
     std::string out =
         "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
@@ -41,21 +135,23 @@ std::string WriteBookmarkFile(const std::vector<std::string>& groups,
         "     DO NOT EDIT! -->\n"
         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
         "<TITLE>Bookmarks</TITLE>\n"
-        "<H1>Bookmarks</H1>\n"
+        "<H1>" +
+        (menuGroup ? text::EscapedHtml(menuGroup->name) : std::string("Bookmarks")) +
+        "</H1>\n"
         "<DL><p>\n";
-    for (const std::string& group : groups) {
-        out += "    <DT><H3 ADD_DATE=\"" + date + "\" LAST_MODIFIED=\"" + date + "\">" +
-               text::EscapedHtml(group) + "</H3>\n";
-        out += "    <DL><p>\n";
-        const auto found = members.find(text::AsciiLower(group));
-        if (found != members.end()) {
-            for (const CBookmark* bookmark : found->second) {
-                out += "        <DT><A HREF=\"" + EscapedAddress(bookmark->m_url) +
-                       "\" ADD_DATE=\"" + date + "\">" + text::EscapedHtml(bookmark->m_name) +
-                       "</A>\n";
-            }
+    Writer writer(out, date);
+    for (const auto& folder : top.children) {
+        const std::string folded = text::AsciiLower(folder->name);
+        if (folder.get() == menuGroup) {
+            writer.Links(*folder, 1);
+            // Its subgroups keep their path in a folder of its name, which reads back into it.
+            if (!folder->children.empty()) writer.Write(*folder, 1, {}, false);
+            continue;
         }
-        out += "    </DL><p>\n";
+        writer.Write(*folder, 1,
+                     folded == kToolbar   ? " PERSONAL_TOOLBAR_FOLDER=\"true\""
+                     : folded == kUnfiled ? " UNFILED_BOOKMARKS_FOLDER=\"true\""
+                                          : "");
     }
     out += "</DL><p>\n";
     return out;

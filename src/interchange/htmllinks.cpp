@@ -224,6 +224,171 @@ void Decode(std::string_view bytes, Decoded& out) {
     }
 }
 
+// ---- Feeding libxml2's HTML parser, bounded ----
+
+// libxml2 compares each attribute of a tag with every one before it, and looks through every
+// open element for each end tag: a tag of 200,000 attributes, or end tags of elements not open
+// under a deep pile of open ones, would keep it busy for minutes. No page needs more than this
+// many attributes on a tag, nor an end tag that closes more than this many elements.
+constexpr std::size_t kMaxAttributes = 100;
+constexpr int kMaxClosedAtOnce = 256;
+// libxml2 reads no more of a tag's name.
+constexpr std::size_t kMaxTagName = 100;
+
+bool IsNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c == '.';
+}
+
+bool IsNameChar(char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-';
+}
+
+// The tag name that starts at `at`, in small letters as libxml2 reads it; `at` moves past it.
+std::string TagName(std::string_view text, std::size_t& at) {
+    const std::size_t start = at;
+    while (at < text.size() && IsNameChar(text[at])) ++at;
+    return text::AsciiLower(text.substr(start, std::min(at - start, kMaxTagName)));
+}
+
+// Hands the text to the parser with every tag's attributes after the first kMaxAttributes
+// left out (but for a link's address), and every end tag left out whose element is not among the
+// kMaxClosedAtOnce innermost open ones (libxml2 ignores an end tag of no open element anyway). Tags
+// are found as libxml2 finds them: comments, declarations, quoted attribute values and the bodies
+// of scripts and styles are passed over whole. Before each end tag the parser has read all that
+// came before it, so its open elements are those the end tag meets.
+class BoundedFeed {
+  public:
+    BoundedFeed(htmlParserCtxtPtr context, std::string_view text)
+        : m_context(context), m_text(text) {}
+
+    void Run() {
+        std::size_t at = 0;
+        while ((at = m_text.find('<', at)) != std::string_view::npos) {
+            if (m_text.substr(at, 4) == "<!--") {
+                const std::size_t end = m_text.find("-->", at + 4);
+                at = end == std::string_view::npos ? m_text.size() : end + 3;
+                continue;
+            }
+            const char next = at + 1 < m_text.size() ? m_text[at + 1] : '\0';
+            if (next == '!' || next == '?') {
+                const std::size_t end = m_text.find('>', at + 2);
+                at = end == std::string_view::npos ? m_text.size() : end + 1;
+            } else if (next == '/') {
+                at = EndTag(at);
+            } else if (IsNameStart(next)) {
+                at = StartTag(at);
+            } else {
+                ++at;
+            }
+        }
+        Pass(m_text.size());
+        htmlParseChunk(m_context, nullptr, 0, 1);
+    }
+
+  private:
+    // Hands over the text up to `to`.
+    void Pass(std::size_t to) {
+        while (m_fed < to) {
+            const std::size_t size = std::min(to - m_fed, kChunk);
+            htmlParseChunk(m_context, m_text.data() + m_fed, static_cast<int>(size), 0);
+            m_fed += size;
+        }
+    }
+    void Skip(std::size_t to) {
+        Pass(m_fed);
+        m_fed = to;
+    }
+
+    bool OpenNearTheTop(const std::string& name) const {
+        const int depth = m_context->nameNr;
+        for (int i = depth - 1; i >= 0 && i >= depth - kMaxClosedAtOnce; --i) {
+            if (name == reinterpret_cast<const char*>(m_context->nameTab[i])) return true;
+        }
+        return false;
+    }
+
+    std::size_t EndTag(std::size_t at) {
+        std::size_t nameAt = at + 2;
+        if (nameAt >= m_text.size() || !IsNameStart(m_text[nameAt])) return nameAt;
+        const std::string name = TagName(m_text, nameAt);
+        const std::size_t end = m_text.find('>', nameAt);
+        const std::size_t tagEnd = end == std::string_view::npos ? m_text.size() : end + 1;
+        // These close everything inside them, which costs no more than opening it did.
+        if (name == "html" || name == "head" || name == "body") return tagEnd;
+        Pass(at);
+        if (!OpenNearTheTop(name)) Skip(tagEnd);
+        return tagEnd;
+    }
+
+    std::size_t StartTag(std::size_t at) {
+        const auto skipSpace = [&](std::size_t& pos) {
+            while (pos < m_text.size() && text::IsHtmlSpace(m_text[pos])) ++pos;
+        };
+        std::size_t pos = at + 1;
+        const std::string name = TagName(m_text, pos);
+        std::size_t attributes = 0, cut = std::string_view::npos;
+        // A link's address is kept wherever it stands.
+        std::size_t hrefStart = std::string_view::npos, hrefEnd = 0;
+        while (true) {
+            skipSpace(pos);
+            if (pos >= m_text.size() || m_text[pos] == '>' || m_text.substr(pos, 2) == "/>") break;
+            if (m_text[pos] == '/') {
+                ++pos;
+                continue;
+            }
+            const std::size_t start = pos;
+            while (pos < m_text.size() && !text::IsHtmlSpace(m_text[pos]) && m_text[pos] != '=' &&
+                   m_text[pos] != '>') {
+                ++pos;
+            }
+            const bool href =
+                pos - start == 4 && text::StartsWithNoCase(m_text.substr(start), "href");
+            skipSpace(pos);
+            if (pos < m_text.size() && m_text[pos] == '=') {
+                ++pos;
+                skipSpace(pos);
+                if (pos < m_text.size() && (m_text[pos] == '"' || m_text[pos] == '\'')) {
+                    const std::size_t close = m_text.find(m_text[pos], pos + 1);
+                    pos = close == std::string_view::npos ? m_text.size() : close + 1;
+                } else {
+                    while (pos < m_text.size() && !text::IsHtmlSpace(m_text[pos]) &&
+                           m_text[pos] != '>') {
+                        ++pos;
+                    }
+                }
+            }
+            if (++attributes == kMaxAttributes) cut = pos;
+            if (href && attributes > kMaxAttributes && hrefStart == std::string_view::npos) {
+                hrefStart = start;
+                hrefEnd = pos;
+            }
+        }
+        if (attributes > kMaxAttributes) {
+            Pass(cut);
+            if (hrefStart != std::string_view::npos) {
+                htmlParseChunk(m_context, " ", 1, 0);
+                Skip(hrefStart);
+                Pass(hrefEnd);
+            }
+            Skip(pos);
+        }
+        std::size_t tagEnd = pos;
+        if (tagEnd < m_text.size()) tagEnd += m_text[tagEnd] == '>' ? 1 : 2;
+        if (name != "script" && name != "style") return tagEnd;
+        // Its body runs to its own end tag, which is read as any other.
+        std::size_t close = tagEnd;
+        while ((close = m_text.find("</", close)) != std::string_view::npos &&
+               !text::StartsWithNoCase(m_text.substr(close + 2), name)) {
+            close += 2;
+        }
+        return close == std::string_view::npos ? m_text.size() : close;
+    }
+
+    htmlParserCtxtPtr m_context;
+    std::string_view m_text;
+    std::size_t m_fed = 0;
+};
+
 // ---- The SAX reader ----
 
 struct RawLink {
@@ -232,35 +397,43 @@ struct RawLink {
     int heading = -1;  // our document's heading it follows
 };
 
-struct Folder {
-    std::string path;
-    std::size_t slot;  // kTop for the top of the file
-};
-
 constexpr std::size_t kTop = static_cast<std::size_t>(-1);
+
+// A folder path longer than this is cut: a group name holds far less, and a file of thousands
+// of nested folders must not cost memory with the square of its depth.
+constexpr std::size_t kMaxPathBytes = 1024;
+
+// The path of a folder under parent, cut to kMaxPathBytes at a character boundary and without
+// blanks at its end, so that it reads back the same once written.
+std::string BoundedPath(const std::string& parent, const std::string& name) {
+    std::string path = text::JoinPath(
+        parent, name.size() > kMaxPathBytes ? name.substr(0, kMaxPathBytes + 1) : name);
+    if (path.size() <= kMaxPathBytes) return path;
+    std::size_t cut = kMaxPathBytes;
+    while (cut > 0 && (static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80) --cut;
+    path.resize(cut);
+    while (!path.empty() && text::IsHtmlSpace(path.back())) path.pop_back();
+    return path;
+}
 
 class Reader {
   public:
+    // Wherever it stands: some browsers write it after <HTML>.
     void Doctype(const char* name) {
-        if (!m_sawElement && name != nullptr &&
-            text::AsciiLower(name) == "netscape-bookmark-file-1") {
-            m_netscape = true;
+        if (name != nullptr && text::AsciiLower(name) == "netscape-bookmark-file-1") {
+            m_doctype = true;
         }
     }
 
     void Start(const char* name, const xmlChar** attributes) {
-        m_sawElement = true;
         const std::string_view tag(name);
-        if (!m_netscape) CheckLooseText();
+        CheckLooseText();
         if (tag == "a") {
             if (m_inAnchor) EndAnchor();
             StartAnchor(attributes);
             return;
         }
-        if (m_netscape) {
-            StartNetscape(tag);
-            return;
-        }
+        StartNetscape(tag);
         if (tag == "base" && !m_base) {
             if (const char* href = Attribute(attributes, "href")) m_base = href;
         }
@@ -270,12 +443,12 @@ class Reader {
 
     void End(const char* name) {
         const std::string_view tag(name);
-        if (!m_netscape) CheckLooseText();
+        CheckLooseText();
         if (tag == "a") {
             if (m_inAnchor) EndAnchor();
             return;
         }
-        if (!m_netscape) return;
+        if (tag == "dd") m_inDescription = false;
         if (tag == "h3" && m_capture == Capture::Folder) {
             m_pendingFolder = text::VisibleText(m_captured);
             m_capture = Capture::None;
@@ -284,6 +457,7 @@ class Reader {
             m_capture = Capture::None;
         } else if (tag == "dl" && !m_folders.empty()) {
             m_folders.pop_back();
+            m_inDescription = false;
         }
     }
 
@@ -293,16 +467,18 @@ class Reader {
             m_anchorText += chunk;
         } else if (m_capture != Capture::None) {
             m_captured += chunk;
-        } else if (!m_netscape && m_ownShape) {
+        } else if (m_ownShape) {
             m_looseText += chunk;
         }
     }
 
     LinkSet Finish(std::string_view pageAddress) {
         if (m_inAnchor) EndAnchor();
-        if (!m_netscape) CheckLooseText();
+        CheckLooseText();
         LinkSet result;
-        if (m_netscape) {
+        // Told by its DOCTYPE or, where it has none, by a folder: an <H3> in a list followed by
+        // the list of its contents.
+        if (IsBookmarkFile()) {
             FinishNetscape(result);
         } else if (m_ownShape) {
             FinishOwnDocument(result);
@@ -330,11 +506,12 @@ class Reader {
 
     void StartAnchor(const xmlChar** attributes) {
         const char* href = Attribute(attributes, "href");
-        if (!m_netscape && m_ownShape) {
+        if (m_ownShape) {
             // Our writer puts exactly one attribute on a link: its href.
             if (href == nullptr || attributes[2] != nullptr) m_ownShape = false;
         }
         m_inAnchor = true;
+        m_anchorInDescription = m_inDescription;
         m_anchorText.clear();
         m_href = href == nullptr ? std::nullopt : std::optional<std::string>(href);
     }
@@ -342,46 +519,61 @@ class Reader {
     void EndAnchor() {
         m_inAnchor = false;
         if (!m_href) return;
-        if (m_netscape) {
-            std::string address(text::TrimHtmlSpace(*m_href));
-            if (IsSkippedAddress(address)) return;
-            std::string name = text::VisibleText(m_anchorText);
-            if (name.empty()) name = text::VisibleText(address);
-            Link link{std::move(name), std::move(address)};
-            const std::size_t slot = m_folders.empty() ? kTop : m_folders.back().slot;
-            if (slot == kTop) {
-                m_topLinks.push_back(std::move(link));
-            } else {
-                m_groups.Add(slot, std::move(link));
-            }
-            return;
+        // Until the file is known to be a bookmark file, its links are kept for both readings.
+        if (!IsBookmarkFile()) {
+            m_links.push_back(
+                RawLink{m_anchorText, *m_href, static_cast<int>(m_headings.size()) - 1});
         }
-        m_links.push_back(RawLink{std::move(m_anchorText), std::move(*m_href),
-                                  static_cast<int>(m_headings.size()) - 1});
-        m_anchorText.clear();
+        std::string address(text::TrimHtmlSpace(*m_href));
+        // A link in a bookmark's or folder's description is no bookmark.
+        if (m_anchorInDescription || IsSkippedAddress(address)) return;
+        std::string name = text::VisibleText(m_anchorText);
+        if (name.empty()) name = text::VisibleText(address);
+        Link link{std::move(name), std::move(address)};
+        const std::size_t slot = m_folders.empty() ? kTop : m_folders.back();
+        if (slot == kTop) {
+            m_topLinks.push_back(std::move(link));
+        } else {
+            m_groups.Add(slot, std::move(link));
+        }
     }
 
+    bool IsBookmarkFile() const { return m_doctype || m_sawFolder; }
+
     void StartNetscape(std::string_view tag) {
-        if (tag == "h3") {
+        if (tag == "dd") {
+            m_inDescription = true;
+        } else if (tag == "dt") {
+            m_inDescription = false;
+        } else if (tag == "h3") {
+            m_inDescription = false;
             m_capture = Capture::Folder;
             m_captured.clear();
+            m_folderInList = !m_folders.empty();
         } else if (tag == "h1" && !m_topName) {
             m_capture = Capture::Title;
             m_captured.clear();
         } else if (tag == "dl") {
+            m_inDescription = false;
             if (m_capture == Capture::Folder) {
                 m_pendingFolder = text::VisibleText(m_captured);
                 m_capture = Capture::None;
             }
-            const std::string parent = m_folders.empty() ? std::string() : m_folders.back().path;
-            const std::size_t parentSlot = m_folders.empty() ? kTop : m_folders.back().slot;
+            const std::size_t parentSlot = m_folders.empty() ? kTop : m_folders.back();
             if (m_pendingFolder) {
-                std::string path = text::JoinPath(parent, *m_pendingFolder);
+                if (m_folderInList && !m_sawFolder) {
+                    m_sawFolder = true;
+                    m_links.clear();
+                    m_links.shrink_to_fit();
+                }
+                std::string path = BoundedPath(
+                    parentSlot == kTop ? std::string() : m_paths[parentSlot], *m_pendingFolder);
                 const std::size_t slot = m_groups.Open(path);
-                m_folders.push_back(Folder{std::move(path), slot});
+                if (slot == m_paths.size()) m_paths.push_back(std::move(path));
+                m_folders.push_back(slot);
                 m_pendingFolder.reset();
             } else {
-                m_folders.push_back(Folder{parent, parentSlot});
+                m_folders.push_back(parentSlot);
             }
         }
     }
@@ -459,10 +651,11 @@ class Reader {
         if (!group.links.empty()) result.groups.push_back(std::move(group));
     }
 
-    bool m_sawElement = false;
-    bool m_netscape = false;
+    bool m_doctype = false;
+    bool m_sawFolder = false;
 
     bool m_inAnchor = false;
+    bool m_anchorInDescription = false;
     std::optional<std::string> m_href;
     std::string m_anchorText;
 
@@ -471,7 +664,11 @@ class Reader {
     std::string m_captured;
     std::optional<std::string> m_topName;
     std::optional<std::string> m_pendingFolder;
-    std::vector<Folder> m_folders;
+    bool m_folderInList = false;
+    bool m_inDescription = false;
+    // The slot of each open list's group (kTop at the top), and each group's path by slot.
+    std::vector<std::size_t> m_folders;
+    std::vector<std::string> m_paths;
     std::vector<Link> m_topLinks;
     text::GroupBuilder m_groups;
 
@@ -543,12 +740,7 @@ LinkSet ExtractLinks(std::string_view bytes, std::string_view pageAddress) {
                                           HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                                           HTML_PARSE_IGNORE_ENC);
 
-    const std::string_view input = decoded.input;
-    for (std::size_t at = 0; at < input.size(); at += kChunk) {
-        const std::string_view chunk = input.substr(at, kChunk);
-        htmlParseChunk(context.get(), chunk.data(), static_cast<int>(chunk.size()), 0);
-    }
-    htmlParseChunk(context.get(), nullptr, 0, 1);
+    BoundedFeed(context.get(), decoded.input).Run();
     return reader.Finish(pageAddress);
 }
 

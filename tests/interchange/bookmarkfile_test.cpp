@@ -67,6 +67,48 @@ TEST(ExportForBrowsers, ReadsBackToTheSameGroupsAndLinks) {
     EXPECT_EQ(read.groups, expected);
 }
 
+// Paths in any order and letter case, Firefox's own top folders, a path with an empty part,
+// and texts of a set file written on Windows (Windows-1252, not UTF-8).
+const std::vector<std::string> kTree = {
+    "Work / Docs",      "Bookmarks Menu",       "Bookmarks Toolbar", "bookmarks toolbar / News",
+    "Other Bookmarks",  "Bookmarks Menu / Sub", "Odd /  / name",     "work",
+    "Caf\xE9 / Men\xFC"};
+const std::vector<CBookmark> kTreeBookmarks = {
+    {"https://docs.example/", "Docs", "work / docs"},
+    {"https://menu.example/", "In the menu", "Bookmarks Menu"},
+    {"https://bar.example/", "On the bar", "Bookmarks Toolbar"},
+    {"https://news.example/", "News", "Bookmarks Toolbar / News"},
+    {"https://other.example/", "Other", "Other Bookmarks"},
+    {"https://sub.example/", "Sub", "Bookmarks Menu / Sub"},
+    {"https://odd.example/", "Odd", "Odd /  / name"},
+    {"https://work.example/", "Work", "Work"},
+    {"https://caf\xE9"
+     ".example/\x80",
+     "Cr\xE8me \x93"
+     "br\xFBl\xE9"
+     "e\x94",
+     "Caf\xE9 / Men\xFC"},
+};
+
+TEST(ExportForBrowsers, WritesPathsAsNestedFoldersInUtf8) {
+    const std::string file = WriteBookmarkFile(kTree, kTreeBookmarks, kTime);
+    EXPECT_EQ(file, ReadBytes(DataPath("interchange/export-tree.html")));
+    EXPECT_TRUE(text::IsValidUtf8(file));
+    const LinkSet read = ExtractLinks(file);
+    const std::vector<LinkGroup> expected = {
+        {"Bookmarks Menu", false, {{"In the menu", "https://menu.example/"}}},
+        {"Work", false, {{"Work", "https://work.example/"}}},
+        {"Work / Docs", false, {{"Docs", "https://docs.example/"}}},
+        {"Bookmarks Menu / Sub", false, {{"Sub", "https://sub.example/"}}},
+        {"Bookmarks Toolbar", false, {{"On the bar", "https://bar.example/"}}},
+        {"Bookmarks Toolbar / News", false, {{"News", "https://news.example/"}}},
+        {"Other Bookmarks", false, {{"Other", "https://other.example/"}}},
+        {"Odd / / name", false, {{"Odd", "https://odd.example/"}}},
+        {"Café / Menü", false, {{"Crème “brûlée”", "https://café.example/€"}}},
+    };
+    EXPECT_EQ(read.groups, expected);
+}
+
 bool OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::stringstream folders(path ? path : "");
@@ -106,15 +148,16 @@ std::string RunBuku(const fs::path& home, const std::vector<std::string>& argume
     return ReadBytes(out.string());
 }
 
-TEST(ExportForBrowsers, BukuImportsEveryBookmarkWithItsGroupAsTag) {
-    if (!OnPath("buku")) GTEST_SKIP() << "buku is not installed (apt-get install buku)";
+using BukuRecords = std::set<std::tuple<std::string, std::string, std::string>>;
+
+// The (address, title, tags) of every record buku holds after importing the file.
+BukuRecords ImportedByBuku(const std::string& text) {
     std::string pattern = (fs::temp_directory_path() / "vellumark-buku-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path home(pattern);
     const fs::path file = home / "export.html";
     {
         std::FILE* out = std::fopen(file.c_str(), "w");
-        const std::string text = WriteBookmarkFile(kGroups, kBookmarks, kTime);
         std::fwrite(text.data(), 1, text.size(), out);
         std::fclose(out);
     }
@@ -124,12 +167,20 @@ TEST(ExportForBrowsers, BukuImportsEveryBookmarkWithItsGroupAsTag) {
     fs::remove_all(home);
 
     const nlohmann::json records = nlohmann::json::parse(listed, nullptr, false);
-    ASSERT_TRUE(records.is_array()) << listed;
-    std::set<std::tuple<std::string, std::string, std::string>> imported, wanted;
+    EXPECT_TRUE(records.is_array()) << listed;
+    BukuRecords imported;
+    if (!records.is_array()) return imported;
     for (const auto& record : records) {
         imported.emplace(record.value("uri", ""), record.value("title", ""),
                          record.value("tags", ""));
     }
+    return imported;
+}
+
+TEST(ExportForBrowsers, BukuImportsEveryBookmarkWithItsGroupAsTag) {
+    if (!OnPath("buku")) GTEST_SKIP() << "buku is not installed (apt-get install buku)";
+    const BukuRecords imported = ImportedByBuku(WriteBookmarkFile(kGroups, kBookmarks, kTime));
+    BukuRecords wanted;
     for (const CBookmark& bookmark : kBookmarks) {
         if (bookmark.m_group == "Gone") continue;
         std::string url = bookmark.m_url;
@@ -138,6 +189,16 @@ TEST(ExportForBrowsers, BukuImportsEveryBookmarkWithItsGroupAsTag) {
         wanted.emplace(url, bookmark.m_name, text::AsciiLower(bookmark.m_group));
     }
     EXPECT_EQ(imported, wanted);
+}
+
+TEST(ExportForBrowsers, BukuImportsNestedFoldersAndWindowsTexts) {
+    if (!OnPath("buku")) GTEST_SKIP() << "buku is not installed (apt-get install buku)";
+    const BukuRecords imported = ImportedByBuku(WriteBookmarkFile(kTree, kTreeBookmarks, kTime));
+    std::set<std::pair<std::string, std::string>> titles;
+    for (const auto& [uri, title, tags] : imported) titles.emplace(uri, title);
+    EXPECT_EQ(titles.size(), kTreeBookmarks.size());
+    EXPECT_TRUE(titles.contains({"https://café.example/€", "Crème “brûlée”"}));
+    EXPECT_TRUE(titles.contains({"https://news.example/", "News"}));
 }
 
 }  // namespace

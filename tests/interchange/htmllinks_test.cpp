@@ -3,6 +3,7 @@
 #include "interchange/htmllinks.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <string>
@@ -133,6 +134,53 @@ TEST(BookmarkFile, DescriptionsAndUnclosedParagraphsStayOutOfNames) {
     EXPECT_EQ(read.groups, expected);
 }
 
+TEST(BookmarkFile, ToldByItsStructureWhereverItsDoctypeIs) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<LinkGroup> groups;
+    };
+    const std::vector<Case> cases = {
+        {"no DOCTYPE, as Google wrote it",
+         "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"
+         "<title>Bookmarks</title></head><body><h1>Bookmarks</h1><dl>"
+         "<dt><h3>Labelled</h3><dl><dt><a href=\"http://g1/\">G1</a></dl>"
+         "<dt><h3>Unlabeled</h3><dl><dt><a href=\"http://g2/\">G2</a>"
+         "<dt><a href=\"http://g3/\">G3</a></dl></dl></body></html>",
+         {Group("Labelled", {{"G1", "http://g1/"}}),
+          Group("Unlabeled", {{"G2", "http://g2/"}, {"G3", "http://g3/"}})}},
+        {"the DOCTYPE after <HTML>, as Internet Explorer wrote it",
+         "<HTML>\r\n<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n<TITLE>Bookmarks</TITLE>\r\n"
+         "<H1>Bookmarks</H1>\r\n<DL><p>\r\n<DT><A HREF=\"http://top/\">Top</A>\r\n"
+         "<DT><H3 FOLDED>Links</H3>\r\n<DL><p>\r\n<DT><A HREF=\"http://l/\">L</A>\r\n"
+         "</DL><p>\r\n</DL><p>\r\n</HTML>\r\n",
+         {Group("Bookmarks", {{"Top", "http://top/"}}), Group("Links", {{"L", "http://l/"}})}},
+        {"links in descriptions are none of the bookmarks",
+         "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+         "<DT><H3>F</H3>\n<DD>See <A HREF=\"http://about-f/\">about</A>\n<DL><p>\n"
+         "<DT><A HREF=\"http://f1/\">F1</A>\n<DD>from <a href=\"http://source/\">here</a>\n"
+         "<DT><A HREF=\"http://f2/\">F2</A>\n</DL><p>\n"
+         "<DT><A HREF=\"http://top/\">Top</A>\n<DD><A HREF=\"http://d/\">d</A>\n</DL><p>\n",
+         {Group("Bookmarks", {{"Top", "http://top/"}}),
+          Group("F", {{"F1", "http://f1/"}, {"F2", "http://f2/"}})}},
+    };
+    for (const Case& c : cases) {
+        const LinkSet read = ExtractLinks(c.bytes);
+        ASSERT_TRUE(read.ok()) << c.what;
+        EXPECT_EQ(read.origin, Origin::BookmarkFile) << c.what;
+        EXPECT_EQ(read.groups, c.groups) << c.what;
+    }
+}
+
+TEST(BookmarkFile, ADefinitionListOfLinksWithoutFoldersIsAWebPage) {
+    const LinkSet read = ExtractLinks(
+        "<html><body><h1>Links</h1><dl><dt><h3>Term</h3><dd><a href=\"http://a/\">A</a>"
+        "<dt><a href=\"http://b/\">B</a></dl></body></html>");
+    EXPECT_EQ(read.origin, Origin::WebPage);
+    EXPECT_EQ(read.groups,
+              (std::vector<LinkGroup>{OnShow({{"A", "http://a/"}, {"B", "http://b/"}})}));
+}
+
 // A bookmark file as big as the largest a user is likely to bring.
 std::string GeneratedBookmarkFile(int folders, int linksPerFolder) {
     std::string out =
@@ -158,6 +206,80 @@ TEST(BookmarkFile, AHundredThousandLinksInAThousandFolders) {
     ASSERT_EQ(read.GroupCount(), 1000u);
     EXPECT_EQ(read.groups[999].name, "Folder 999");
     EXPECT_EQ(read.groups[999].links[99].address, "https://example.com/999/99");
+}
+
+// The largest resident size the process has had, in megabytes.
+long PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+TEST(BookmarkFile, TenThousandNestedFoldersCostLittleTimeAndMemory) {
+    constexpr int kDepth = 10000;
+    std::string bytes = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    for (int i = 0; i < kDepth; ++i)
+        bytes += "<DT><H3>Folder " + std::to_string(i % 10) + "</H3>\n<DL><p>\n";
+    bytes += "<DT><A HREF=\"http://deep/\">Deep</A>\n";
+    for (int i = 0; i < kDepth; ++i) bytes += "</DL><p>\n";
+    const long before = PeakMegabytes();
+    const auto start = std::chrono::steady_clock::now();
+    const LinkSet read = ExtractLinks(bytes);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 2.0);
+    EXPECT_LT(PeakMegabytes() - before, 100);
+    // The path is cut past what a group name holds, at a character and without a blank at its
+    // end.
+    ASSERT_EQ(read.groups.size(), 1u);
+    const std::string& name = read.groups[0].name;
+    EXPECT_GE(name.size(), 1000u);
+    EXPECT_LE(name.size(), 1024u);
+    EXPECT_EQ(name.rfind("Folder 0 / Folder 1 / Folder 2", 0), 0u);
+    EXPECT_NE(name.back(), ' ');
+    EXPECT_EQ(read.groups[0].links, (std::vector<Link>{{"Deep", "http://deep/"}}));
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    out.reserve(text.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+TEST(WebPage, HostileMarkupOfAFewMegabytesIsReadInAMoment) {
+    struct Case {
+        const char* what;
+        std::string page;
+    };
+    constexpr int kMany = 200000;
+    std::string attributes;
+    for (int i = 0; i < kMany; ++i) attributes += " a" + std::to_string(i) + "=1";
+    const std::string deep = Repeated("<div>", kMany);
+    const std::string link = "<a href=\"http://x/\">X</a>";
+    const std::vector<Case> cases = {
+        {"one tag of 200,000 attributes", "<a href=\"http://x/\"" + attributes + ">X</a>"},
+        {"its address after them", "<a" + attributes + " HREF='http://x/' title=t>X</a>"},
+        {"end tags of elements never opened, under 200,000 open ones",
+         deep + link + Repeated("</span>", kMany)},
+        {"more end tags than start tags, under 200,000 open ones",
+         "<b>" + deep + link + Repeated("</b>", kMany)},
+        {"end tags of open elements that 200,000 others keep from closing",
+         Repeated("<span>", kMany) + deep + link + Repeated("</span>", kMany)},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const LinkSet read = ExtractLinks(c.page);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 5.0) << c.what;
+        EXPECT_EQ(read.groups, std::vector<LinkGroup>{OnShow({{"X", "http://x/"}})}) << c.what;
+    }
+}
+
+TEST(WebPage, EndTagsInValuesCommentsAndScriptsAreLeftAlone) {
+    const LinkSet read = ExtractLinks(
+        "<div><!-- </a> --><script>if (a </b) x = '</em>';</script>"
+        "<a href=\"http://x/?</i>\" title='</u>'>one </q>two</a></div>");
+    EXPECT_EQ(read.groups, std::vector<LinkGroup>{OnShow({{"one two", "http://x/?</i>"}})});
 }
 
 TEST(OwnDocument, CollectionDocumentComesBackAsTheSameGroups) {
