@@ -47,6 +47,12 @@ void TakeInChangesElsewhere();
 void ReloadFromStore();
 // Reads the groups the start-up left unread (g_collectionPartial); nothing when none are.
 void ReadRestOfCollection();
+// Merges a set file into the collection as Merge Set does, recording only what it adds; false
+// when the file could not be read (its box was shown).
+bool MergeSet(const std::string& path);
+// At start: each set file an earlier run kept unstored bookmarks in is named, and OK merges it
+// (the file goes once its bookmarks are stored); Cancel leaves it.
+void OfferKeptBookmarks();
 // Tells the user, once a run, that a backup could not be made.
 void ReportFailedBackup();
 // Gives every global of the program its process-start value.
