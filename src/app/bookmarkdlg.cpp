@@ -5,8 +5,10 @@
 #include <ctime>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "display/display.h"
+#include "files/filechoice.h"
 #include "files/setfile.h"
 #include "model/collection.h"
 #include "platform/registry/profile.h"
@@ -182,8 +184,11 @@ BOOL CBookmarkDlg::OnInitDialog() {
 void CBookmarkDlg::OnShown() {
     ReadRestOfCollection();
     if (!MakeDailyBackupIfDue()) ReportFailedBackup();
-    // A sync would bring in changes that a store read only cannot keep.
-    if (!RegistryStoreReadOnly()) StartAutomaticSync(*this);
+    // A store read only cannot keep what a merge or a sync would bring in.
+    if (!RegistryStoreReadOnly()) {
+        OfferKeptBookmarks();
+        StartAutomaticSync(*this);
+    }
 }
 
 void ReadRestOfCollection() {
@@ -228,24 +233,50 @@ namespace {
 // A user who keeps pressing OK at a store that stays broken still ends with a set file.
 constexpr int kExitAttempts = 10;
 
+constexpr const char* kRescuePrefix = "Unstored bookmarks ";
+constexpr const char* kRescueExtension = ".VLM";
+
 std::string RescueFileName() {
     char stamp[32] = "";
     const std::time_t now = std::time(nullptr);
     if (const std::tm* local = std::localtime(&now))
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H%M%S", local);
-    return "Unstored bookmarks " + std::string(stamp) + ".VLM";
+    return kRescuePrefix + std::string(stamp) + kRescueExtension;
 }
 
-// The collection as a set file in the state folder, when the store will not take it.
-void RescueCollection(bool interactive, const std::string& cause) {
+// How many of the changes a box or standard error lists.
+constexpr std::size_t kListedChanges = 20;
+
+// The collection as a set file, when the store will not take it: in the state folder, or where
+// the user then chooses. True once a file holds it; until then the changes stay pending.
+bool RescueCollection(bool interactive, const std::string& cause) {
+    namespace text = res::storetext;
     const std::string folder = StateFolder();
-    const std::string path = (folder.empty() ? g_startDirectory : folder) + "/" + RescueFileName();
-    try {
-        WriteSetFile(path);
-    } catch (const CFileException& error) {
-        if (interactive) throw;
-        std::fprintf(stderr, "vellumark: %s %s\n", cause.c_str(), error.ErrorMessage().c_str());
-        return;
+    std::string path = (folder.empty() ? g_startDirectory : folder) + "/" + RescueFileName();
+    for (;;) {
+        try {
+            WriteSetFile(path);
+            break;
+        } catch (const CFileException& error) {
+            if (!interactive) {
+                std::fprintf(stderr, "vellumark: %s %s %s\n", cause.c_str(),
+                             error.ErrorMessage().c_str(),
+                             text::NotSavedToStderr(PendingChangesText(kListedChanges)).c_str());
+                return false;
+            }
+            // The state folder usually lies on the disk that just filled up.
+            if (AfxMessageBox(text::RescueFileFailed(cause, error.ErrorMessage()),
+                              MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) {
+                if (auto chosen =
+                        ChooseFile(FALSE, text::kRescueDialogTitle, "Vellumark Data Files|*.VLM||",
+                                   RescueFileName(), kRescueExtension)) {
+                    path = std::move(*chosen);
+                    continue;
+                }
+            }
+            AfxMessageBox(text::NotSaved(PendingChangesText(kListedChanges)), MB_ICONSTOP);
+            return false;
+        }
     }
     if (interactive) {
         AfxMessageBox("Your bookmarks were saved in " + path +
@@ -255,9 +286,11 @@ void RescueCollection(bool interactive, const std::string& cause) {
         std::fprintf(stderr, "vellumark: %s The bookmarks were saved in %s\n", cause.c_str(),
                      path.c_str());
     }
+    return true;
 }
 
-// Stores what is pending; false when the store refused and the bookmarks went to a set file.
+// Stores what is pending; false when the store refused (the bookmarks then went to a set file
+// if one could be written; otherwise the changes stay pending for a later try).
 bool StorePendingAtExit(bool interactive) {
     for (int attempt = 1; !StorePendingChanges(); ++attempt) {
         if (interactive && attempt < kExitAttempts &&
@@ -266,15 +299,35 @@ bool StorePendingAtExit(bool interactive) {
                           MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) {
             continue;
         }
-        const std::string cause = StoreFailureText();
-        DiscardPendingChanges();
-        RescueCollection(interactive, cause);
+        if (RescueCollection(interactive, StoreFailureText())) DiscardPendingChanges();
         return false;
     }
     return true;
 }
 
 }  // namespace
+
+void OfferKeptBookmarks() {
+    const std::string folder = StateFolder();
+    if (folder.empty()) return;
+    std::vector<std::string> names = FilesInFolder(folder);
+    std::sort(names.begin(), names.end());
+    const std::string prefix = kRescuePrefix;
+    const std::string extension = kRescueExtension;
+    for (const std::string& name : names) {
+        if (name.size() < prefix.size() + extension.size() || name.rfind(prefix, 0) != 0 ||
+            name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+            continue;
+        const std::string path = folder + "/" + name;
+        if (AfxMessageBox(res::storetext::OfferKeptBookmarks(path),
+                          MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            continue;
+        if (!MergeSet(path)) continue;
+        // The file goes only once the store holds what it added.
+        StoreCommandChanges();
+        if (!HasPendingChanges()) DeleteFileA(path);
+    }
+}
 
 void SaveOnExit(bool interactive) {
     // What the exit saves or exports is the whole collection.
@@ -316,7 +369,13 @@ bool RefuseChangeOfReadOnlyStore() {
 }
 
 void StoreCommandChanges() {
-    if (!HasPendingChanges() || StorePendingChanges()) return;
+    if (!HasPendingChanges()) return;
+    if (StorePendingChanges()) {
+        // The change was made against the store as it is; what another copy stored meanwhile
+        // is shown with it.
+        TakeInChangesElsewhere();
+        return;
+    }
     AfxMessageBox("Vellumark could not store your last change. " + StoreFailureText() +
                       "\n\nThe change stays in the window and is stored with your next change "
                       "or when you exit.",

@@ -50,6 +50,12 @@ void ReadRestOfCollection();
 // With a store that can only be read: tells the user why the change cannot be made and returns
 // true; false (and nothing shown) when the store can be written.
 bool RefuseChangeOfReadOnlyStore();
+// Merges a set file into the collection as Merge Set does, recording only what it adds; false
+// when the file could not be read (its box was shown).
+bool MergeSet(const std::string& path);
+// At start: each set file an earlier run kept unstored bookmarks in is named, and OK merges it
+// (the file goes once its bookmarks are stored); Cancel leaves it.
+void OfferKeptBookmarks();
 // Tells the user, once a run, that a backup could not be made.
 void ReportFailedBackup();
 // Gives every global of the program its process-start value.

@@ -35,7 +35,7 @@ void AddDroppedLinks(const std::vector<DropFormat>& formats) {
         std::string name = slots.Claim(g_currentGroup, link.name, link.address, exactCopy);
         if (exactCopy) continue;
         g_bookmarks.push_back(CBookmark{link.address, std::move(name), g_currentGroup});
-        PendStoredBookmark(g_bookmarks.back());
+        PendAddedBookmark(g_bookmarks.back());
         added = true;
     }
     if (added) FillBookmarkList(g_currentGroup);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "display/display.h"
@@ -78,13 +79,20 @@ void AddLinkSet(interchange::LinkSet set, const std::string& source) {
     if (AfxMessageBox(LinkImportQuestion(plan), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
 
     const std::string shown = plan.bookmarks.front().m_group;
+    // A new group's key is written with its bookmarks; into a group the store has already only
+    // the newcomers are added, so what another running copy changed there stays.
+    const std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> fresh(
+        plan.newGroups.begin(), plan.newGroups.end());
+    for (const std::string& group : plan.groups)
+        if (fresh.contains(group)) PendStoredGroup(group);
+    for (const CBookmark& bookmark : plan.bookmarks)
+        if (!fresh.contains(bookmark.m_group)) PendAddedBookmark(bookmark);
     g_groups.insert(g_groups.end(), std::make_move_iterator(plan.newGroups.begin()),
                     std::make_move_iterator(plan.newGroups.end()));
     g_bookmarks.reserve(g_bookmarks.size() + plan.bookmarks.size());
     g_bookmarks.insert(g_bookmarks.end(), std::make_move_iterator(plan.bookmarks.begin()),
                        std::make_move_iterator(plan.bookmarks.end()));
     g_noStoredGroups = 0;
-    for (const std::string& group : plan.groups) PendStoredGroup(group);
     FillGroupSelector();
     SelectGroup(shown);
     FillBookmarkList(g_currentGroup);

@@ -18,7 +18,6 @@
 #include "res/ids.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
-#include "store/storedslots.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ void CAddUrlDlg::OnOK() {
     const std::string url = GetDlgItem(ids::kUrlEdit)->GetWindowText();
     g_bookmarks.push_back(
         CBookmark{url, FreeBookmarkName(g_currentGroup, name, url), g_currentGroup});
-    PendStoredBookmark(g_bookmarks.back());
+    PendAddedBookmark(g_bookmarks.back());
     CDialog::OnOK();
 }
 
@@ -94,27 +93,22 @@ void CBookmarkDlg::OnEditUrl() {
 
     // A new name goes to every bookmark with exactly the old name; a new URL to every
     // bookmark that showed exactly the row's name and URL before the edit.
-    StoredSlots slots;
-    slots.Add(g_currentGroup, g_editOldName);
-    std::vector<CBookmark*> edited;
+    std::vector<std::pair<CBookmark*, CBookmark>> edited;  // each with how it was
     for (CBookmark& bookmark : g_bookmarks) {
         const bool renamed = g_editNameChanged && bookmark.m_name == g_editOldName;
         const bool readdressed =
             g_editUrlChanged && bookmark.m_name == g_editOldName && bookmark.m_url == oldUrl;
         if (!renamed && !readdressed) continue;
-        slots.Add(bookmark.m_group, bookmark.m_name);
+        edited.emplace_back(&bookmark, bookmark);
         if (renamed) bookmark.m_name = g_editName;
         if (readdressed) bookmark.m_url = g_editUrl;
-        edited.push_back(&bookmark);
     }
     // Checked once every edit is made, so edited copies of one bookmark stay one bookmark.
-    for (CBookmark* bookmark : edited) {
+    for (auto& [bookmark, before] : edited)
         bookmark->m_name =
             FreeBookmarkName(bookmark->m_group, bookmark->m_name, bookmark->m_url, bookmark);
-        slots.Add(bookmark->m_group, bookmark->m_name);
-    }
     FillBookmarkList(g_currentGroup);
-    ResyncStoredSlots(slots);
+    for (const auto& [bookmark, before] : edited) PendChangedBookmark(before, *bookmark);
 }
 
 // --- Move To --------------------------------------------------------------------------------
@@ -156,21 +150,16 @@ void CBookmarkDlg::OnMoveTo() {
 
     const std::string url = g_listView->GetItemText(row, 1);
     const std::string name = g_listView->GetItemText(row, 0);
-    StoredSlots slots;
-    slots.Add(g_currentGroup, name);
-    std::vector<CBookmark*> moved;
+    std::vector<std::pair<CBookmark*, CBookmark>> moved;  // each with how it was
     for (CBookmark& bookmark : g_bookmarks) {
         if (!EqualNoCase(bookmark.m_url, url) || !EqualNoCase(bookmark.m_name, name)) continue;
-        slots.Add(bookmark.m_group, bookmark.m_name);
+        moved.emplace_back(&bookmark, bookmark);
         bookmark.m_group = g_moveTarget;
-        moved.push_back(&bookmark);
     }
-    for (CBookmark* bookmark : moved) {
+    for (auto& [bookmark, before] : moved)
         bookmark->m_name =
             FreeBookmarkName(bookmark->m_group, bookmark->m_name, bookmark->m_url, bookmark);
-        slots.Add(bookmark->m_group, bookmark->m_name);
-    }
-    ResyncStoredSlots(slots);
+    for (const auto& [bookmark, before] : moved) PendChangedBookmark(before, *bookmark);
     SelectGroup(g_moveTarget);
     FillBookmarkList(g_currentGroup);
 }
@@ -193,20 +182,16 @@ void CBookmarkDlg::OnDeleteUrl() {
     // Every bookmark with the URL goes, in array order; copies are taken before the
     // collection changes, and the array closes up in one pass.
     const auto sameUrl = [&url](const CBookmark& b) { return EqualNoCase(b.m_url, url); };
-    StoredSlots slots;
-    slots.Add(g_currentGroup, name);
     CBookmarkArray removed;
     for (const CBookmark& bookmark : g_bookmarks) {
-        if (!sameUrl(bookmark)) continue;
-        removed.push_back(bookmark);
-        slots.Add(bookmark.m_group, bookmark.m_name);
+        if (sameUrl(bookmark)) removed.push_back(bookmark);
     }
     g_deletedBookmarks.reserve(g_deletedBookmarks.size() + removed.size());
     std::erase_if(g_bookmarks, sameUrl);
+    for (const CBookmark& bookmark : removed) PendRemovedBookmark(bookmark);
     g_deletedBookmarks.insert(g_deletedBookmarks.end(), std::make_move_iterator(removed.begin()),
                               std::make_move_iterator(removed.end()));
 
     if (CMenu* menu = GetMenu()) menu->EnableMenuItem(ids::kRestoreDeleted, MF_ENABLED);
     FillBookmarkList(g_currentGroup);
-    ResyncStoredSlots(slots);
 }

@@ -139,6 +139,6 @@ void CBookmarkDlg::OnPasteAddress() {
     const std::string& name = link->title.empty() ? link->url : link->title;
     g_bookmarks.push_back(
         CBookmark{link->url, FreeBookmarkName(g_currentGroup, name, link->url), g_currentGroup});
-    PendStoredBookmark(g_bookmarks.back());
+    PendAddedBookmark(g_bookmarks.back());
     FillBookmarkList(g_currentGroup);
 }

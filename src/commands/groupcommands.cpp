@@ -111,13 +111,13 @@ void CBookmarkDlg::OnDeleteGroup() {
             if (inGroup(*it)) removed.push_back(*it);
         }
         g_deletedBookmarks.reserve(g_deletedBookmarks.size() + removed.size());
+        PendRemovedGroup(g_currentGroup, removed);
         std::erase_if(g_bookmarks, inGroup);
         g_deletedBookmarks.insert(g_deletedBookmarks.end(),
                                   std::make_move_iterator(removed.begin()),
                                   std::make_move_iterator(removed.end()));
 
         if (CMenu* menu = GetMenu()) menu->EnableMenuItem(ids::kRestoreDeleted, MF_ENABLED);
-        PendDeletedGroup(g_currentGroup);
         g_groups.shrink_to_fit();
         g_bookmarks.shrink_to_fit();
     } catch (...) {
@@ -175,11 +175,12 @@ void CBookmarkDlg::OnRenameGroup() {
     if (dialog.DoModal() != IDOK) return;
     FillBookmarkList(g_currentGroup);
 
-    // The group's bookmarks move to the new key at once; until the save at exit the store
-    // would otherwise hold them under no key at all. A name that is no group (the last group
-    // was deleted) gets no key, as the save would give it none.
-    PendDeletedGroup(g_oldGroupName);
+    // The key itself is renamed in the store, with whatever it holds then: bookmarks another
+    // running copy added meanwhile go with it. A name that is no group (the last group was
+    // deleted) gets no key, as the save would give it none.
     if (std::find(g_groups.begin(), g_groups.end(), g_currentGroup) != g_groups.end()) {
-        PendStoredGroup(g_currentGroup);
+        PendRenamedGroup(g_oldGroupName, g_currentGroup);
+    } else {
+        PendDeletedGroup(g_oldGroupName);
     }
 }

@@ -17,7 +17,7 @@ void CBookmarkDlg::OnRestoreDeleted() {
     if (g_deletedBookmarks.empty()) return;
     AfxMessageBox("Restoring items...", MB_ICONINFORMATION);
     g_bookmarks.insert(g_bookmarks.end(), g_deletedBookmarks.begin(), g_deletedBookmarks.end());
-    for (const CBookmark& bookmark : g_deletedBookmarks) PendStoredBookmark(bookmark);
+    for (const CBookmark& bookmark : g_deletedBookmarks) PendAddedBookmark(bookmark);
 
     // Every bookmark, not only the restored ones, gets its group back; each missing group is
     // announced and added once, in the order the scan first meets it.

@@ -1,12 +1,15 @@
 // Export, Import and Merge Set: the whole collection to or from a file the user chooses.
 
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "files/filechoice.h"
 #include "files/setfile.h"
 #include "model/collection.h"
+#include "platform/ground/strings.h"
 #include "platform/ui/app.h"
 #include "store/backups.h"
 #include "store/pending.h"
@@ -17,9 +20,28 @@ namespace {
 constexpr const char* kSetFilter = "Vellumark Data Files|*.VLM||";
 constexpr const char* kSetExtension = ".VLM";
 
-// After a read that replaced or enlarged the collection: the store holds exactly the new
-// collection and the settings at once, so a crash before exit loses nothing. A read that left
-// the collection as it was has nothing to store.
+// What a merge appended after the first groupsBefore groups and bookmarksBefore bookmarks,
+// recorded as additions only: a new group's key with its bookmarks, and each newcomer to a
+// group the collection had. What another running copy stored meanwhile stays.
+void PendMergedAdditions(std::size_t groupsBefore, std::size_t bookmarksBefore) {
+    std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> fresh;
+    for (std::size_t i = groupsBefore; i < g_groups.size(); ++i) {
+        PendStoredGroup(g_groups[i]);
+        fresh.insert(g_groups[i]);
+    }
+    for (std::size_t i = bookmarksBefore; i < g_bookmarks.size(); ++i)
+        if (!fresh.contains(g_bookmarks[i].m_group)) PendAddedBookmark(g_bookmarks[i]);
+}
+
+void ShowReadCollection() {
+    FillGroupSelector();
+    SelectGroup(g_groups[0]);
+    FillBookmarkList(g_currentGroup);
+}
+
+// After Import Set replaced the collection: the store holds exactly the new collection and the
+// settings at once, so a crash before exit loses nothing. A read that left the collection as
+// it was has nothing to store.
 void StoreAndShowReadCollection() {
     if (g_setReadChanged != 0) {
         // The collection that is replaced can be brought back with Restore From Backup.
@@ -28,15 +50,13 @@ void StoreAndShowReadCollection() {
         RememberSyncValues();
         PendWholeCollection(&SaveSettingsKeepingSync);
     }
-    FillGroupSelector();
-    SelectGroup(g_groups[0]);
-    FillBookmarkList(g_currentGroup);
+    ShowReadCollection();
 }
 
-void ReadChosenSet(const char* title, SetReadResult (*read)(const std::string&)) {
+void ImportChosenSet(const char* title) {
     const auto path = ChooseFile(TRUE, title, kSetFilter, {}, kSetExtension);
     if (!path) return;
-    const SetReadResult result = read(*path);
+    const SetReadResult result = ImportSetFile(*path);
     // The chosen file was read and gave nothing: said here, since start-up reads its own
     // default set file without this box.
     if (result == SetReadResult::noGroup)
@@ -54,9 +74,27 @@ void CBookmarkDlg::OnExportSet() {
 }
 
 void CBookmarkDlg::OnImportSet() {
-    ReadChosenSet("Import Set", &ImportSetFile);
+    ImportChosenSet("Import Set");
 }
 
 void CBookmarkDlg::OnMergeSet() {
-    ReadChosenSet("Merge Set", &MergeSetFile);
+    const auto path = ChooseFile(TRUE, "Merge Set", kSetFilter, {}, kSetExtension);
+    if (!path) return;
+    MergeSet(*path);
+}
+
+bool MergeSet(const std::string& path) {
+    const std::size_t groupsBefore = g_groups.size();
+    const std::size_t bookmarksBefore = g_bookmarks.size();
+    if (MergeSetFile(path) == SetReadResult::noGroup)
+        AfxMessageBox(path + " holds no groups.", MB_ICONINFORMATION);
+    if (g_setReadFailed != 0) return false;
+    if (g_setReadChanged != 0) {
+        // A merge only adds, but Restore From Backup can still take it back whole.
+        if (!MakeSafetyBackup()) ReportFailedBackup();
+        PendMergedAdditions(groupsBefore, bookmarksBefore);
+        PendSettings(&SaveSettings);
+    }
+    ShowReadCollection();
+    return true;
 }

@@ -170,7 +170,7 @@ void AddDroppedShortcuts(HDROP drop, std::vector<std::string>& skipped) {
         if (address.empty()) continue;
         g_bookmarks.push_back(
             CBookmark{address, FreeBookmarkName(g_currentGroup, name, address), g_currentGroup});
-        PendStoredBookmark(g_bookmarks.back());
+        PendAddedBookmark(g_bookmarks.back());
         FillBookmarkList(g_currentGroup);
         if (g_deleteSource != 0) DeleteFileA(path);
     }

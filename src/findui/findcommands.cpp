@@ -18,7 +18,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
 #include "res/ids.h"
-#include "store/storedslots.h"
+#include "store/pending.h"
 
 namespace {
 
@@ -229,7 +229,6 @@ void CBookmarkDlg::OnFindDuplicates() {
     if (!checked.empty() && RefuseChangeOfReadOnlyStore()) return;
     // Only a bookmark still where and as it was listed goes.
     std::vector<char> goes(g_bookmarks.size(), 0);
-    StoredSlots slots;
     CBookmarkArray removed;
     for (const CDuplicatesDlg::Doomed& doomed : checked) {
         if (doomed.index >= g_bookmarks.size() || !(g_bookmarks[doomed.index] == doomed.bookmark) ||
@@ -238,7 +237,6 @@ void CBookmarkDlg::OnFindDuplicates() {
         }
         goes[doomed.index] = 1;
         removed.push_back(doomed.bookmark);
-        slots.Add(doomed.bookmark.m_group, doomed.bookmark.m_name);
     }
     if (removed.empty()) return;
     std::size_t kept = 0;
@@ -249,6 +247,7 @@ void CBookmarkDlg::OnFindDuplicates() {
         }
     }
     g_bookmarks.resize(kept);
+    for (const CBookmark& bookmark : removed) PendRemovedBookmark(bookmark);
     g_deletedBookmarks.insert(g_deletedBookmarks.end(), std::make_move_iterator(removed.begin()),
                               std::make_move_iterator(removed.end()));
 
@@ -261,5 +260,4 @@ void CBookmarkDlg::OnFindDuplicates() {
     }
     // The refilled list has no selection, so the address box has nothing to show.
     g_addressEdit->SetWindowText("");
-    ResyncStoredSlots(slots);
 }

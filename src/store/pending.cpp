@@ -3,32 +3,75 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ground/strings.h"
 #include "platform/registry/registry.h"
+#include "res/storetexts.h"
 #include "store/registrystore.h"
 
 namespace {
 
 struct PendingChange {
-    enum Kind { Bookmark, DeletedValue, Group, DeletedGroup, WholeCollection, Settings };
-    Kind kind;
-    CBookmark bookmark;  // Bookmark: the bookmark; DeletedValue: its group and name
-    std::string group;   // Group, DeletedGroup
+    enum Kind {
+        Bookmark,
+        Added,
+        Changed,
+        Removed,
+        DeletedValue,
+        Group,
+        DeletedGroup,
+        RemovedGroup,
+        RenamedGroup,
+        WholeCollection,
+        Settings
+    };
+    Kind kind = Bookmark;
+    CBookmark bookmark;  // Bookmark, Added, Changed (after); DeletedValue: its group and name
+    std::string group;   // Group, DeletedGroup, RemovedGroup, RenamedGroup (from)
     bool (*writeSettings)() = nullptr;
+    CBookmark before;          // Changed, Removed
+    bool beforeStays = false;  // Changed, Removed: the collection keeps a bookmark of that name
+    std::string to;            // RenamedGroup
+    CBookmarkArray removed;    // RemovedGroup
 };
 
 std::vector<PendingChange> g_pending;
 int g_failure = 0;
 
+PendingChange Make(PendingChange::Kind kind) {
+    PendingChange change;
+    change.kind = kind;
+    return change;
+}
+
+// Whether the collection still holds a bookmark where the store keeps this one.
+bool SlotStillHeld(const CBookmark& bookmark) {
+    for (const BookmarkRun& run : BookmarksOfGroup(bookmark.m_group)) {
+        for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i)
+            if (EqualNoCase(g_bookmarks[i].m_name, bookmark.m_name)) return true;
+    }
+    return false;
+}
+
 bool Apply(const PendingChange& change) {
     switch (change.kind) {
         case PendingChange::Bookmark:
             return WriteStoredBookmark(change.bookmark);
+        case PendingChange::Added:
+            return AddStoredBookmarks({&change.bookmark});
+        case PendingChange::Changed:
+            return ChangeStoredBookmark(&change.before, &change.bookmark, change.beforeStays);
+        case PendingChange::Removed:
+            return ChangeStoredBookmark(&change.before, nullptr, change.beforeStays);
         case PendingChange::DeletedValue:
             return DeleteStoredValue(change.bookmark.m_group, change.bookmark.m_name);
         case PendingChange::Group:
-            return WriteStoredGroup(change.group);
+            return AddStoredGroups({change.group});
         case PendingChange::DeletedGroup:
             return DeleteStoredGroup(change.group);
+        case PendingChange::RemovedGroup:
+            return RemoveStoredGroup(change.group, change.removed);
+        case PendingChange::RenamedGroup:
+            return RenameStoredGroup(change.group, change.to);
         case PendingChange::WholeCollection:
             return ReplaceStoredCollection() && change.writeSettings();
         case PendingChange::Settings:
@@ -40,28 +83,78 @@ bool Apply(const PendingChange& change) {
 }  // namespace
 
 void PendStoredBookmark(const CBookmark& bookmark) {
-    g_pending.push_back({PendingChange::Bookmark, bookmark, {}});
+    PendingChange change = Make(PendingChange::Bookmark);
+    change.bookmark = bookmark;
+    g_pending.push_back(std::move(change));
+}
+
+void PendAddedBookmark(const CBookmark& bookmark) {
+    PendingChange change = Make(PendingChange::Added);
+    change.bookmark = bookmark;
+    g_pending.push_back(std::move(change));
+}
+
+void PendChangedBookmark(const CBookmark& before, const CBookmark& after) {
+    PendingChange change = Make(PendingChange::Changed);
+    change.before = before;
+    change.bookmark = after;
+    // A name that only changed its letters' case, or an exact copy left behind, keeps the slot.
+    change.beforeStays =
+        !(EqualNoCase(before.m_group, after.m_group) && EqualNoCase(before.m_name, after.m_name)) &&
+        SlotStillHeld(before);
+    g_pending.push_back(std::move(change));
+}
+
+void PendRemovedBookmark(const CBookmark& before) {
+    PendingChange change = Make(PendingChange::Removed);
+    change.before = before;
+    change.beforeStays = SlotStillHeld(before);
+    g_pending.push_back(std::move(change));
 }
 
 void PendDeletedValue(const std::string& group, const std::string& name) {
-    g_pending.push_back({PendingChange::DeletedValue, CBookmark{{}, name, group}, {}});
+    PendingChange change = Make(PendingChange::DeletedValue);
+    change.bookmark = CBookmark{{}, name, group};
+    g_pending.push_back(std::move(change));
 }
 
 void PendStoredGroup(const std::string& group) {
-    g_pending.push_back({PendingChange::Group, {}, group});
+    PendingChange change = Make(PendingChange::Group);
+    change.group = group;
+    g_pending.push_back(std::move(change));
 }
 
 void PendDeletedGroup(const std::string& group) {
-    g_pending.push_back({PendingChange::DeletedGroup, {}, group});
+    PendingChange change = Make(PendingChange::DeletedGroup);
+    change.group = group;
+    g_pending.push_back(std::move(change));
+}
+
+void PendRemovedGroup(const std::string& group, const CBookmarkArray& removed) {
+    PendingChange change = Make(PendingChange::RemovedGroup);
+    change.group = group;
+    change.removed = removed;
+    g_pending.push_back(std::move(change));
+}
+
+void PendRenamedGroup(const std::string& from, const std::string& to) {
+    PendingChange change = Make(PendingChange::RenamedGroup);
+    change.group = from;
+    change.to = to;
+    g_pending.push_back(std::move(change));
 }
 
 void PendWholeCollection(bool (*writeSettings)()) {
     g_pending.clear();
-    g_pending.push_back({PendingChange::WholeCollection, {}, {}, writeSettings});
+    PendingChange change = Make(PendingChange::WholeCollection);
+    change.writeSettings = writeSettings;
+    g_pending.push_back(std::move(change));
 }
 
 void PendSettings(bool (*writeSettings)()) {
-    g_pending.push_back({PendingChange::Settings, {}, {}, writeSettings});
+    PendingChange change = Make(PendingChange::Settings);
+    change.writeSettings = writeSettings;
+    g_pending.push_back(std::move(change));
 }
 
 bool HasPendingChanges() {
@@ -79,12 +172,21 @@ bool StorePendingChanges() {
     RegistryTransaction transaction;
     bool stored = true;
     for (std::size_t i = 0; stored && i < g_pending.size();) {
-        // A run of whole groups (an import's) is written with one pass over the bookmarks.
-        if (g_pending[i].kind == PendingChange::Group) {
+        const PendingChange::Kind kind = g_pending[i].kind;
+        // A run of whole groups (an import's) is written with one pass over the bookmarks, a
+        // run of added bookmarks (a merge's) with one look at each key.
+        if (kind == PendingChange::Group) {
             std::vector<std::string> groups;
-            for (; i < g_pending.size() && g_pending[i].kind == PendingChange::Group; ++i)
+            for (; i < g_pending.size() && g_pending[i].kind == kind; ++i)
                 groups.push_back(g_pending[i].group);
-            stored = WriteStoredGroups(groups);
+            stored = AddStoredGroups(groups);
+            continue;
+        }
+        if (kind == PendingChange::Added) {
+            std::vector<const CBookmark*> added;
+            for (; i < g_pending.size() && g_pending[i].kind == kind; ++i)
+                added.push_back(&g_pending[i].bookmark);
+            stored = AddStoredBookmarks(added);
             continue;
         }
         stored = Apply(g_pending[i]);
@@ -103,4 +205,55 @@ bool StorePendingChanges() {
 
 std::string StoreFailureText() {
     return RegistryFailureText(g_failure);
+}
+
+std::string PendingChangesText(std::size_t lines) {
+    namespace text = res::storetext;
+    std::string out;
+    std::size_t shown = 0;
+    for (const PendingChange& change : g_pending) {
+        std::string line;
+        switch (change.kind) {
+            case PendingChange::Bookmark:
+            case PendingChange::Added:
+                line = text::AddedLine(change.bookmark.m_name, change.bookmark.m_url,
+                                       change.bookmark.m_group);
+                break;
+            case PendingChange::Changed:
+                line = text::ChangedLine(change.before.m_name, change.before.m_group,
+                                         change.bookmark.m_name, change.bookmark.m_url,
+                                         change.bookmark.m_group);
+                break;
+            case PendingChange::Removed:
+                line = text::DeletedLine(change.before.m_name, change.before.m_group);
+                break;
+            case PendingChange::DeletedValue:
+                line = text::DeletedLine(change.bookmark.m_name, change.bookmark.m_group);
+                break;
+            case PendingChange::Group:
+                line = text::AddedGroupLine(change.group);
+                break;
+            case PendingChange::DeletedGroup:
+            case PendingChange::RemovedGroup:
+                line = text::DeletedGroupLine(change.group);
+                break;
+            case PendingChange::RenamedGroup:
+                line = text::RenamedGroupLine(change.group, change.to);
+                break;
+            case PendingChange::WholeCollection:
+                line = text::kWholeCollectionLine;
+                break;
+            case PendingChange::Settings:
+                line = text::kSettingsLine;
+                break;
+        }
+        if (shown == lines) {
+            out += text::MoreLines(g_pending.size() - shown);
+            break;
+        }
+        if (!out.empty()) out += '\n';
+        out += line;
+        ++shown;
+    }
+    return out;
 }

@@ -9,11 +9,30 @@
 
 #include "model/collection.h"
 
+// Every change is applied to the store as it is when stored, inside the storing transaction:
+// what another running copy stored meanwhile is neither overwritten nor brought back.
+//
+// The bookmark written into its group's key as it is (a sync's own decision).
 void PendStoredBookmark(const CBookmark& bookmark);
+// A new bookmark: written where its group's key holds no value of its name; where the key holds
+// that name with another address (another copy took it meanwhile) it takes the first free
+// "NAME (2)", "NAME (3)"...
+void PendAddedBookmark(const CBookmark& bookmark);
+// A bookmark renamed, readdressed or moved; before is how it was. Applied only while the store
+// still holds before (its name with its address): one that another copy changed or deleted
+// meanwhile stays as that copy left it. Pended once the command's changes are all made.
+void PendChangedBookmark(const CBookmark& before, const CBookmark& after);
+// A bookmark gone from the collection; its value goes only while it holds the same address.
+void PendRemovedBookmark(const CBookmark& before);
 void PendDeletedValue(const std::string& group, const std::string& name);
-// The group's key with every bookmark the collection then holds under it (ignoring case).
+// The group's key, with every bookmark the collection then holds under it (ignoring case)
+// added as PendAddedBookmark adds one.
 void PendStoredGroup(const std::string& group);
 void PendDeletedGroup(const std::string& group);
+// Delete Group: the removed bookmarks' values go, and the key once it holds nothing else.
+void PendRemovedGroup(const std::string& group, const CBookmarkArray& removed);
+// Rename Group: the key itself takes the new name, with whatever it holds when stored.
+void PendRenamedGroup(const std::string& from, const std::string& to);
 // The stored tree replaced by the collection as it is when stored, then the settings through
 // writeSettings; earlier pending changes are part of it and are dropped. Only what differs
 // from the store is written (ReplaceStoredCollection).
@@ -27,3 +46,6 @@ void DiscardPendingChanges();
 bool StorePendingChanges();
 // The last failure's cause in plain words ("The disk is full.").
 std::string StoreFailureText();
+// What is pending, one line a change ("added: Late (http://late.example/) in News"), at most
+// `lines` lines and then one that counts the rest.
+std::string PendingChangesText(std::size_t lines);

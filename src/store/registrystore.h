@@ -72,3 +72,24 @@ bool WriteStoredGroup(const std::string& group);
 bool WriteStoredGroups(const std::vector<std::string>& groups);
 // Writes one bookmark into the key of its own group.
 bool WriteStoredBookmark(const CBookmark& bookmark);
+
+// Changes made as differences against the store as it is now, so that what another running
+// copy stored meanwhile stays. Each is false only when the store could not be read or written.
+//
+// Adds each bookmark to its group's key: a name the key does not hold is written, the same name
+// with the same address is there already, and a name the key holds with another address (taken
+// meanwhile) gives the newcomer the first free "NAME (2)", "NAME (3)"...
+bool AddStoredBookmarks(const std::vector<const CBookmark*>& bookmarks);
+// The keys of the groups, each with the bookmarks the collection holds under it, added so.
+bool AddStoredGroups(const std::vector<std::string>& groups);
+// A bookmark that changed from before to after (either may be null: added, removed). Nothing
+// happens when the store no longer holds before's name with before's address (changed or
+// deleted meanwhile); otherwise before's value goes (unless beforeStays: another bookmark of
+// the collection keeps that name) and after is added.
+bool ChangeStoredBookmark(const CBookmark* before, const CBookmark* after, bool beforeStays);
+// The group's key takes the new name with everything it holds; into a key of that name that
+// exists already its values are added, and the old key goes. A key that is gone stays gone.
+bool RenameStoredGroup(const std::string& from, const std::string& to);
+// The values of the removed bookmarks that the group's key still holds go, and the key with
+// them once it holds nothing else.
+bool RemoveStoredGroup(const std::string& group, const CBookmarkArray& removed);

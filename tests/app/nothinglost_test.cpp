@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,9 +22,12 @@
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
+#include "platform/system/textfile.h"
 #include "platform/ui/listctrl.h"
 #include "res/ids.h"
+#include "res/storetexts.h"
 #include "store/pending.h"
+#include "support/fulldisk.h"
 #include "support/harness.h"
 
 namespace {
@@ -338,7 +342,11 @@ class OtherCopy {
         }
         ::_exit(0);
     }
-    ~OtherCopy() { ::waitpid(m_pid, nullptr, 0); }
+    ~OtherCopy() {
+        // A round that was never let run ends the child instead of leaving it waiting.
+        ::close(m_go[1]);
+        ::waitpid(m_pid, nullptr, 0);
+    }
     OtherCopy(const OtherCopy&) = delete;
     OtherCopy& operator=(const OtherCopy&) = delete;
 
@@ -401,6 +409,332 @@ TEST_F(NothingLost, TwoCopiesSeeEachOthersChangesAndNeitherExitUndoesThem) {
     });
     // This copy's exit brought nothing back.
     EXPECT_EQ(StoredTree(h), (Tree{{"Imported", {{"One", "http://one.example/"}}}}));
+}
+
+// The collection as the window holds it, in the store's shape.
+Tree WindowTree() {
+    Tree tree;
+    for (const std::string& group : g_groups) tree[group];
+    for (const CBookmark& b : g_bookmarks)
+        tree[std::string(b.m_group)].emplace_back(b.m_name, b.m_url);
+    return tree;
+}
+
+void AddExtraToNews(Harness& h) {
+    h.host.AnswerDialog(
+        {ids::kAddUrlDialog, {{ids::kNameEdit, "Extra"}, {ids::kUrlEdit, "http://extra/"}}, true});
+    h.Command(ids::kAddUrl);
+}
+
+void DeleteRow(Harness& h, int row) {
+    h.SelectRow(row);
+    h.host.AnswerMessage(IDOK);
+    h.Command(ids::kDeleteUrl);
+}
+
+// Runs the other copy's round the first time this copy shows something of the kind.
+void OtherRunsWhenShown(Harness& h, OtherCopy& other, const std::string& kind) {
+    auto ran = std::make_shared<bool>(false);
+    h.host.onEvent = [&other, kind, ran](const HeadlessEvent& event) {
+        if (*ran || event.kind != kind) return;
+        *ran = true;
+        other.RunRound();
+    };
+}
+
+TEST_F(NothingLost, ACommandChangesTheStoreAsItIsWhenStoredNotAsTheWindowRemembersIt) {
+    const std::string set = dir.File("merge.VLM");
+    WriteFileBytes(set, "[Imported]\r\nOne=http://one.example/\r\n");
+    struct Case {
+        const char* what;
+        std::function<void(Harness&)> other;
+        // This copy's command; it lets the other copy run where the case says.
+        std::function<void(Harness&, OtherCopy&)> act;
+        Tree stored;
+    };
+    const Pairs work = {{"Wiki", "http://wiki.example/"}};
+    const Case cases[] = {
+        {"Rename Group takes along what the other copy added while its dialog was open",
+         AddExtraToNews,
+         [](Harness& h, OtherCopy& other) {
+             OtherRunsWhenShown(h, other, "dialog");
+             h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "Headlines"}}, true});
+             h.Command(ids::kRenameGroup);
+         },
+         {{"Headlines",
+           {{"Daily", "http://daily.example/"},
+            {"Weekly", "http://weekly.example/"},
+            {"Extra", "http://extra/"}}},
+          {"Work", work}}},
+        {"Merge Set keeps what the other copy added while the file was chosen",
+         AddExtraToNews,
+         [set](Harness& h, OtherCopy& other) {
+             OtherRunsWhenShown(h, other, "file-dialog");
+             h.host.AnswerFile(set);
+             h.Command(ids::kMergeSet);
+         },
+         {{"Imported", {{"One", "http://one.example/"}}},
+          {"News",
+           {{"Daily", "http://daily.example/"},
+            {"Weekly", "http://weekly.example/"},
+            {"Extra", "http://extra/"}}},
+          {"Work", work}}},
+        {"Delete Group keeps what the other copy added while it asked",
+         AddExtraToNews,
+         [](Harness& h, OtherCopy& other) {
+             OtherRunsWhenShown(h, other, "message");
+             h.host.AnswerMessage(IDOK);
+             h.Command(ids::kDeleteGroup);
+         },
+         {{"News", {{"Extra", "http://extra/"}}}, {"Work", work}}},
+        {"Move To brings back nothing the other copy deleted while its dialog was open",
+         [](Harness& h) { DeleteRow(h, 0); },
+         [](Harness& h, OtherCopy& other) {
+             OtherRunsWhenShown(h, other, "dialog");
+             h.SelectRow(0);
+             h.host.AnswerDialog({ids::kMoveToDialog, {{ids::kGroupChoice, "Work"}}, true});
+             h.Command(ids::kMoveTo);
+         },
+         {{"News", {{"Weekly", "http://weekly.example/"}}}, {"Work", work}}},
+        {"Edit leaves a bookmark the other copy changed meanwhile as that copy left it",
+         [](Harness& h) {
+             h.SelectRow(0);
+             h.host.AnswerDialog(
+                 {ids::kEditUrlDialog, {{ids::kUrlEdit, "http://theirs.example/"}}, true});
+             h.Command(ids::kEditUrl);
+         },
+         [](Harness& h, OtherCopy& other) {
+             OtherRunsWhenShown(h, other, "dialog");
+             h.SelectRow(0);
+             h.host.AnswerDialog({ids::kEditUrlDialog, {{ids::kNameEdit, "Mine"}}, true});
+             h.Command(ids::kEditUrl);
+         },
+         {{"News", {{"Weekly", "http://weekly.example/"}, {"Daily", "http://theirs.example/"}}},
+          {"Work", work}}},
+        {"a refused Rename Group stored later brings back nothing the other copy deleted",
+         [](Harness& h) { DeleteRow(h, 1); },
+         [](Harness& h, OtherCopy& other) {
+             RegistryFailWritesAfter(0, SQLITE_FULL);
+             h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "Headlines"}}, true});
+             h.Command(ids::kRenameGroup);
+             RegistryFailWritesAfter(-1, 0);
+             ASSERT_TRUE(HasPendingChanges());
+             other.RunRound();
+             h.Command(ids::kViewList);
+         },
+         {{"Headlines", {{"Daily", "http://daily.example/"}}}, {"Work", work}}},
+        {"a refused Move To stored later leaves the other copy's change of the bookmark",
+         [](Harness& h) {
+             h.SelectRow(0);
+             h.host.AnswerDialog(
+                 {ids::kEditUrlDialog, {{ids::kUrlEdit, "http://theirs.example/"}}, true});
+             h.Command(ids::kEditUrl);
+         },
+         [](Harness& h, OtherCopy& other) {
+             RegistryFailWritesAfter(0, SQLITE_FULL);
+             h.SelectRow(0);
+             h.host.AnswerDialog({ids::kMoveToDialog, {{ids::kGroupChoice, "Work"}}, true});
+             h.Command(ids::kMoveTo);
+             RegistryFailWritesAfter(-1, 0);
+             other.RunRound();
+             h.Command(ids::kViewList);
+         },
+         {{"News", {{"Weekly", "http://weekly.example/"}, {"Daily", "http://theirs.example/"}}},
+          {"Work", work}}},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string store = dir.File("copies" + std::to_string(++round) + ".sqlite3");
+        {
+            Harness seed(store);
+            Seed(seed);
+        }
+        OtherCopy other(store, {c.other});
+        Harness h(store);
+        h.Run([&] {
+            c.act(h, other);
+            h.host.onEvent = nullptr;
+            EXPECT_FALSE(HasPendingChanges());
+            EXPECT_EQ(StoredTree(h), c.stored);
+            // The window shows the store as it is now.
+            EXPECT_EQ(WindowTree(), c.stored);
+        });
+        EXPECT_EQ(StoredTree(h), c.stored);
+    }
+}
+
+// A rename into a group another copy made meanwhile joins it; a name both hold with another
+// address is numbered rather than overwritten.
+TEST_F(NothingLost, ARenameIntoAGroupTheStoreHoldsAlreadyOverwritesNothing) {
+    Harness h;
+    Seed(h);
+    h.Run([&] {
+        h.SetString(HKEY_CURRENT_USER, kUrls + "\\Headlines", "Daily", "http://their.daily/");
+        h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "Headlines"}}, true});
+        h.Command(ids::kRenameGroup);
+        EXPECT_EQ(StoredTree(h), (Tree{{"Headlines",
+                                        {{"Daily", "http://their.daily/"},
+                                         {"Daily (2)", "http://daily.example/"},
+                                         {"Weekly", "http://weekly.example/"}}},
+                                       {"Work", {{"Wiki", "http://wiki.example/"}}}}));
+    });
+}
+
+TEST_F(NothingLost, AFullDiskAtCommitIsToldAsAFullDisk) {
+    InstallFullDisk();
+    Harness h(dir.File("full.sqlite3"));
+    Seed(h);
+    h.Run([&] {
+        h.host.TakeEvents();
+        SetDiskFull(true);
+        AddExtraToNews(h);
+        SetDiskFull(false);
+        const std::vector<std::string> boxes = StoreFailureBoxes(h);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("The disk is full."), std::string::npos) << boxes[0];
+        EXPECT_TRUE(HasPendingChanges());
+        h.Command(ids::kViewList);
+        EXPECT_FALSE(HasPendingChanges());
+    });
+    EXPECT_EQ(StoredTree(h).at("News").back(),
+              (std::pair<std::string, std::string>{"Extra", "http://extra/"}));
+}
+
+// The exit on a full disk: the store refuses, and so does the set file in the state folder.
+class FullDiskExit : public NothingLost {
+  protected:
+    void Refuse(Harness& h) {
+        g_bookmarks.push_back({"http://late.example/", "Late", "News"});
+        PendAddedBookmark(g_bookmarks.back());
+        RegistryFailWritesAfter(0, SQLITE_FULL);
+        TextFileFailAfter(0);
+        h.host.TakeEvents();
+    }
+    void TearDown() override {
+        RegistryFailWritesAfter(-1, 0);
+        TextFileFailAfter(-1);
+    }
+};
+
+TEST_F(FullDiskExit, TheBookmarksGoWhereTheUserThenChooses) {
+    StateHome state(dir.File("state"));
+    const std::string elsewhere = dir.File("stick/kept.VLM");
+    fs::create_directories(dir.File("stick"));
+    Harness h;
+    Seed(h);
+    h.Run([&] {
+        Refuse(h);
+        h.host.AnswerMessage(IDCANCEL);  // no more tries: a set file
+        h.host.AnswerMessage(IDOK);      // that file failed too: choose another place
+        h.host.AnswerFile(elsewhere);
+        h.Close();
+    });
+    EXPECT_NE(ReadFileBytes(elsewhere).find("Late=http://late.example/\r\n"), std::string::npos);
+    const std::vector<std::string> texts = h.MessageTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NE(texts[1].find("The disk is full."), std::string::npos) << texts[1];
+    EXPECT_NE(texts[1].find("Disk full while accessing"), std::string::npos) << texts[1];
+    EXPECT_NE(texts[2].find(elsewhere), std::string::npos) << texts[2];
+    EXPECT_FALSE(HasPendingChanges());
+}
+
+TEST_F(FullDiskExit, WithNowhereToSaveItSaysWhatWasNotSavedAndKeepsTheChanges) {
+    StateHome state(dir.File("state"));
+    Harness h;
+    Seed(h);
+    h.Run([&] {
+        Refuse(h);
+        h.host.AnswerMessage(IDCANCEL);  // no more tries
+        h.host.AnswerMessage(IDOK);      // another place...
+        // ... but the file dialog is cancelled.
+        h.Close();
+    });
+    const std::vector<std::string> texts = h.MessageTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[2], res::storetext::NotSaved("added: Late (http://late.example/) in News"));
+    // Kept for a later try (a session end that was cancelled is followed by another exit).
+    EXPECT_TRUE(HasPendingChanges());
+    DiscardPendingChanges();
+}
+
+TEST_F(FullDiskExit, AtASessionEndStandardErrorSaysWhatWasNotSaved) {
+    StateHome state(dir.File("state"));
+    Harness h;
+    Seed(h);
+    std::string err;
+    h.Run([&] {
+        Refuse(h);
+        ::testing::internal::CaptureStderr();
+        h.EndSession();
+        err = ::testing::internal::GetCapturedStderr();
+        RegistryFailWritesAfter(-1, 0);
+        TextFileFailAfter(-1);
+        EXPECT_TRUE(h.MessageTexts().empty());
+        EXPECT_TRUE(HasPendingChanges());
+        DiscardPendingChanges();
+    });
+    EXPECT_NE(err.find("The disk is full."), std::string::npos) << err;
+    EXPECT_NE(err.find("not saved: added: Late (http://late.example/) in News"), std::string::npos)
+        << err;
+}
+
+TEST_F(NothingLost, BookmarksKeptAtASessionEndAreOfferedAtTheNextStart) {
+    StateHome state(dir.File("state"));
+    const std::string store = dir.File("kept.sqlite3");
+    {
+        Harness h(store);
+        Seed(h);
+        h.Run([&] {
+            g_bookmarks.push_back({"http://late.example/", "Late", "News"});
+            PendAddedBookmark(g_bookmarks.back());
+            RegistryFailWritesAfter(0, SQLITE_FULL);
+            ::testing::internal::CaptureStderr();
+            h.EndSession();
+            ::testing::internal::GetCapturedStderr();
+            RegistryFailWritesAfter(-1, 0);
+            DiscardPendingChanges();
+        });
+    }
+    const std::vector<fs::path> kept = FilesIn(dir.File("state") + "/vellumark");
+    ASSERT_EQ(kept.size(), 1u);
+    for (const int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer == IDOK ? "OK merges" : "Cancel leaves the file");
+        Harness h(store);
+        h.host.AnswerMessage(answer);
+        h.Run();
+        const std::vector<std::string> texts = h.MessageTexts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts[0], res::storetext::OfferKeptBookmarks(kept[0].string()));
+        const Pairs news = StoredTree(h).at("News");
+        const bool merged = std::find(news.begin(), news.end(),
+                                      std::pair<std::string, std::string>{
+                                          "Late", "http://late.example/"}) != news.end();
+        EXPECT_EQ(merged, answer == IDOK);
+        EXPECT_EQ(fs::exists(kept[0]), answer != IDOK);
+    }
+}
+
+TEST_F(NothingLost, RunningOutOfMemoryInACommandEndsInABoxAndTheStoreAsItWas) {
+    for (const UINT command : {ids::kAddUrl, ids::kRenameGroup}) {
+        SCOPED_TRACE(command);
+        Harness h;
+        Seed(h);
+        const Tree before = StoredTree(h);
+        h.Run([&] {
+            h.host.onDialogShown = [](CDialog&) { throw std::bad_alloc(); };
+            h.host.TakeEvents();
+            h.Command(command);
+            h.host.onDialogShown = nullptr;
+            EXPECT_EQ(h.MessageTexts(), std::vector<std::string>{res::storetext::kOutOfMemory});
+            EXPECT_EQ(StoredTree(h), before);
+            // The window goes on.
+            AddExtraToNews(h);
+        });
+        Tree after = before;
+        after["News"].emplace_back("Extra", "http://extra/");
+        EXPECT_EQ(StoredTree(h), after);
+    }
 }
 
 TEST(NameSlots, ANewcomerWithATakenNameIsNumbered) {

@@ -304,6 +304,28 @@ TEST_F(CheckLinksTest, RestoreDeletedItemsBringsBackWhatTheCheckDeleted) {
     EXPECT_EQ(Sorted(Stored("Web")), (Pairs{{"Fine", Url("/ok")}, {"Missing", Url("/missing")}}));
 }
 
+TEST_F(CheckLinksTest, OkChangesOnlyWhatTheStoreStillHoldsAsTheCheckFoundIt) {
+    Store("Web", "Fine", Url("/ok"));
+    Store("Web", "Missing", Url("/missing"));
+    Store("Web", "Old", Url("/old"));
+    RunProgram([&] {
+        // While the results are shown another running copy deletes one bookmark the check
+        // would readdress and readdresses one it would delete.
+        h.host.onDialogShown = [&](CDialog& dialog) {
+            if (dialog.TemplateId() != ids::kCheckResultsDialog) return;
+            HKEY key = nullptr;
+            ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, KeyOf("Web"), 0, KEY_ALL_ACCESS, &key),
+                      ERROR_SUCCESS);
+            EXPECT_EQ(RegDeleteValueA(key, "Old"), ERROR_SUCCESS);
+            RegCloseKey(key);
+            Store("Web", "Missing", Url("/ok"));
+        };
+        AnswerResults("", true);
+        h.Command(ids::kCheckLinks);
+        EXPECT_EQ(Sorted(Stored("Web")), (Pairs{{"Fine", Url("/ok")}, {"Missing", Url("/ok")}}));
+    });
+}
+
 TEST_F(CheckLinksTest, TheUsersTicksDecideWhatOkDoes) {
     // Named in the order the store lists them, so the rows come in this order.
     Store("Web", "A Forbidden", Url("/forbidden"));

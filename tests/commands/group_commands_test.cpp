@@ -177,6 +177,8 @@ TEST_F(GroupCommandsTest, DeleteGroupTakesEverySpellingAndHandsOverInReverseOrde
             Bookmark("u4", "b4", "Beta"),  Bookmark("u5", "n5", "NEWS"),
             Bookmark("u6", "a6", "Alpha"), Bookmark("u7", "n7", "nEwS"),
         };
+        // The store holds what the window does, each spelling under the one key of its name.
+        ASSERT_TRUE(ReplaceStoredCollection());
         FillGroupSelector();
         SelectGroup("News");
         FillBookmarkList(g_currentGroup);
@@ -264,6 +266,7 @@ TEST_F(GroupCommandsTest, DeletingAGroupWithoutBookmarksStillEnablesRestore) {
 TEST_F(GroupCommandsTest, RenameGroupRenamesEverySpellingAndMovesTheKeyAtOnce) {
     RunProgram([&] {
         g_bookmarks.push_back(Bookmark("http://extra.example/", "Extra", "NEWS"));
+        ASSERT_TRUE(ReplaceStoredCollection());
         TakeSeen();
         h.host.AnswerDialog({ids::kRenameGroupDialog, {{ids::kNameEdit, "Press"}}, true});
         h.Command(ids::kRenameGroup);

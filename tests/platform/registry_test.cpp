@@ -566,6 +566,34 @@ const std::vector<Behaviour>& Behaviours() {
              EXPECT_EQ(keys, std::vector<std::string>{"Kept"});
              RegCloseKey(k);
          }},
+        {"RenameKeyKeepsWhatTheKeyHoldsAndRefusesATakenName",
+         [] {
+             HKEY k = Create(HKEY_CURRENT_USER, "Groups");
+             HKEY news = Create(k, "News");
+             SetSz(news, "Daily", "d");
+             RegCloseKey(Create(news, "Inner"));
+             RegCloseKey(Create(k, "Work"));
+             EXPECT_EQ(RegRenameKey(k, "news", "Press"), ERROR_SUCCESS);
+             EXPECT_EQ(EnumKeys(k), (std::vector<std::string>{"Press", "Work"}));
+             // A handle opened before names the key by what it is, not by its old name.
+             EXPECT_EQ(EnumValues(news), (std::vector<Val>{{"Daily", REG_SZ, Sz("d")}}));
+             EXPECT_EQ(EnumKeys(news), std::vector<std::string>{"Inner"});
+             // Only the letters' case: the same key spelled anew.
+             EXPECT_EQ(RegRenameKey(k, "Press", "PRESS"), ERROR_SUCCESS);
+             EXPECT_EQ(EnumKeys(k), (std::vector<std::string>{"PRESS", "Work"}));
+             EXPECT_EQ(RegRenameKey(k, "PRESS", "work"), ERROR_ALREADY_EXISTS);
+             EXPECT_EQ(RegRenameKey(k, "Gone", "Other"), ERROR_FILE_NOT_FOUND);
+             for (const char* bad : {"", "a\\b"}) {
+                 EXPECT_EQ(RegRenameKey(k, "PRESS", bad), ERROR_INVALID_PARAMETER) << bad;
+                 EXPECT_EQ(RegRenameKey(k, bad, "x"), ERROR_INVALID_PARAMETER) << bad;
+             }
+             EXPECT_EQ(EnumKeys(k), (std::vector<std::string>{"PRESS", "Work"}));
+             HKEY again = nullptr;
+             ASSERT_EQ(Open(HKEY_CURRENT_USER, "Groups\\press\\inner", again), ERROR_SUCCESS);
+             RegCloseKey(again);
+             RegCloseKey(news);
+             RegCloseKey(k);
+         }},
         {"AnOpenHandleListsWhatAReplaceWrote",
          [] {
              HKEY k = Create(HKEY_CURRENT_USER, "Groups");

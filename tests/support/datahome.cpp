@@ -1,5 +1,5 @@
 // Keeps every test program away from the user's real store and settings: each gets a private
-// XDG_DATA_HOME, and XDG_CONFIG_HOME below it for the window's state, for its lifetime. Linked
+// XDG_DATA_HOME, and XDG_CONFIG_HOME and XDG_STATE_HOME below it, for its lifetime. Linked
 // whole into every test program.
 
 #include <unistd.h>
@@ -34,6 +34,8 @@ const bool g_privateDataHome = [] {
     g_dataHomeOwner = ::getpid();
     ::setenv("XDG_DATA_HOME", g_dataHome.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (g_dataHome + "/config").c_str(), 1);
+    // Set files an exit could not store are kept there, and offered at the next start.
+    ::setenv("XDG_STATE_HOME", (g_dataHome + "/state").c_str(), 1);
     std::atexit(RemoveDataHome);
     return true;
 }();

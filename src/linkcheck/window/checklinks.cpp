@@ -2,7 +2,7 @@
 // and https address is checked while a progress dialog shows how far the check is, then the
 // bookmarks that are not alive are listed with the proposed action ticked, and OK applies the
 // ticked ones: a deleted bookmark goes into the deleted list, a moved one takes its new
-// address, and the store follows through the same slots Delete and Edit use.
+// address, and the store follows with the same differences Delete and Edit record.
 
 #include "linkcheck/window/checklinks.h"
 
@@ -19,7 +19,6 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
 #include "store/pending.h"
-#include "store/storedslots.h"
 
 namespace checklinks {
 
@@ -91,9 +90,9 @@ void Apply(CBookmarkDlg& main, const std::vector<Finding>& findings) {
     const bool applies = std::any_of(findings.begin(), findings.end(),
                                      [](const Finding& finding) { return finding.apply; });
     if (applies && RefuseChangeOfReadOnlyStore()) return;
-    StoredSlots slots;
     std::vector<bool> removed(g_bookmarks.size(), false);
     std::vector<bool> readdressed(g_bookmarks.size(), false);
+    std::vector<CBookmark> before(g_bookmarks.size());
     bool changed = false;
     for (const Finding& finding : findings) {
         if (!finding.apply || finding.index >= g_bookmarks.size()) continue;
@@ -104,7 +103,7 @@ void Apply(CBookmarkDlg& main, const std::vector<Finding>& findings) {
         const bool moves = finding.result.verdict == Verdict::Moved;
         // A moved link is never deleted, not even without a new address to take.
         if (moves && finding.result.newUrl.empty()) continue;
-        slots.Add(bookmark.m_group, bookmark.m_name);
+        before[finding.index] = bookmark;
         if (moves) {
             bookmark.m_url = finding.result.newUrl;
             readdressed[finding.index] = true;
@@ -117,31 +116,32 @@ void Apply(CBookmarkDlg& main, const std::vector<Finding>& findings) {
 
     CBookmarkArray kept;
     CBookmarkArray gone;
-    std::vector<std::size_t> moved;
+    std::vector<std::pair<std::size_t, CBookmark>> moved;  // each with how it was
     kept.reserve(g_bookmarks.size());
     for (std::size_t i = 0; i < g_bookmarks.size(); ++i) {
         if (removed[i]) {
             gone.push_back(std::move(g_bookmarks[i]));
             continue;
         }
-        if (readdressed[i]) moved.push_back(kept.size());
+        if (readdressed[i]) moved.emplace_back(kept.size(), std::move(before[i]));
         kept.push_back(std::move(g_bookmarks[i]));
     }
     g_bookmarks = std::move(kept);
     // Named once the deleted ones are gone, so a moved bookmark takes a name they freed.
-    for (const std::size_t i : moved) {
+    for (const auto& [i, was] : moved) {
         CBookmark& bookmark = g_bookmarks[i];
         bookmark.m_name =
             FreeBookmarkName(bookmark.m_group, bookmark.m_name, bookmark.m_url, &bookmark);
-        slots.Add(bookmark.m_group, bookmark.m_name);
     }
+    // The store follows as differences: the deleted ones first, so a freed name can be taken.
+    for (const CBookmark& bookmark : gone) PendRemovedBookmark(bookmark);
+    for (const auto& [i, was] : moved) PendChangedBookmark(was, g_bookmarks[i]);
     if (!gone.empty()) {
         g_deletedBookmarks.insert(g_deletedBookmarks.end(), std::make_move_iterator(gone.begin()),
                                   std::make_move_iterator(gone.end()));
         if (CMenu* menu = main.GetMenu()) menu->EnableMenuItem(ids::kRestoreDeleted, MF_ENABLED);
     }
     if (!g_groups.empty()) FillBookmarkList(g_currentGroup);
-    ResyncStoredSlots(slots);
 }
 
 // Checks the bookmarks of group (every bookmark when null).

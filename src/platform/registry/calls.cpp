@@ -140,6 +140,51 @@ LONG RegDeleteTreeA(HKEY key, std::string_view subKey) {
     return ERROR_SUCCESS;
 }
 
+LONG RegRenameKey(HKEY key, std::string_view subKey, std::string_view newName) {
+    Store* s = nullptr;
+    if (LONG rc = Check(key, s); rc != ERROR_SUCCESS) return rc;
+    if (key->ref.view) return ERROR_ACCESS_DENIED;
+    const auto bad = [](std::string_view name) {
+        return name.empty() || name.find('\\') != std::string_view::npos;
+    };
+    if (bad(subKey) || bad(newName)) return ERROR_INVALID_PARAMETER;
+    if (s->doomed) return ERROR_CANTWRITE;
+    const auto child = [&](std::string_view name, sqlite3_int64& id) {
+        const std::string folded = UpperFold(name);
+        Use u(s->findChild);
+        u.Int(1, key->ref.id).Blob(2, folded);
+        const int rc = u.Step();
+        if (rc == SQLITE_ROW) id = u.ColInt(0);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    };
+    AutoTxn txn(s);
+    if (!txn.Ok()) return ERROR_CANTWRITE;
+    sqlite3_int64 source = 0;
+    sqlite3_int64 target = 0;
+    if (!child(subKey, source) || !child(newName, target)) return ERROR_CANTREAD;
+    if (source == 0) return ERROR_FILE_NOT_FOUND;
+    if (target != 0 && target != source) return ERROR_ALREADY_EXISTS;
+    sqlite3_stmt* rename = nullptr;
+    if (sqlite3_prepare_v2(s->db, "UPDATE keys SET name = ?2, folded = ?3 WHERE id = ?1", -1,
+                           &rename, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(rename);
+        return ERROR_CANTWRITE;
+    }
+    const std::string folded = UpperFold(newName);
+    int rc = SQLITE_OK;
+    {
+        Use u(rename);
+        u.Int(1, source).Blob(2, newName).Blob(3, folded);
+        rc = u.Step();
+    }
+    sqlite3_finalize(rename);
+    if (rc != SQLITE_DONE || !txn.Commit()) return ERROR_CANTWRITE;
+    // Every handle below the key may name it by its old path.
+    ++g_epoch;
+    s->Bump(key->ref.id);
+    return ERROR_SUCCESS;
+}
+
 LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD*, char* keyClass,
                    DWORD* classLength, void*) {
     Store* s = nullptr;

@@ -32,6 +32,7 @@ inline constexpr LONG ERROR_ACCESS_DENIED = 5;
 inline constexpr LONG ERROR_INVALID_HANDLE = 6;
 inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
 inline constexpr LONG ERROR_MORE_DATA = 234;
+inline constexpr LONG ERROR_ALREADY_EXISTS = 183;
 inline constexpr LONG ERROR_NO_MORE_ITEMS = 259;
 inline constexpr LONG ERROR_KEY_DELETED = 1018;
 inline constexpr LONG ERROR_CANTREAD = 1012;
@@ -157,6 +158,11 @@ LONG RegDeleteValueA(HKEY key, std::string_view valueName);
 LONG RegDeleteKeyA(HKEY key, std::string_view subKey);
 // Deletes the sub-key (or, with an empty path, everything below key) with all it holds.
 LONG RegDeleteTreeA(HKEY key, std::string_view subKey);
+// Gives the direct sub-key subKey the name newName, keeping everything it holds; a new spelling
+// of the same name is a rename too. ERROR_ALREADY_EXISTS when another sub-key has that name
+// (ignoring case), ERROR_FILE_NOT_FOUND when subKey is not there, ERROR_INVALID_PARAMETER for
+// a name that is empty or holds a backslash.
+LONG RegRenameKey(HKEY key, std::string_view subKey, std::string_view newName);
 
 // Sub-key number index; nameLength in: buffer size in characters including the terminator,
 // out: the name's length without it. ERROR_MORE_DATA when the buffer is too small; then

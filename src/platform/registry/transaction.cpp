@@ -37,13 +37,18 @@ bool EndLevel(Store* s, bool commit) {
     }
     const bool nested = s->depth > 0;
     if (commit && Run(nested ? s->release : s->commit) == SQLITE_DONE) return true;
+    ++g_epoch;
+    // A COMMIT that failed for want of room (or any cause SQLite ends the transaction for) has
+    // rolled everything back already: a ROLLBACK then fails and would hide the cause.
+    if (sqlite3_get_autocommit(s->db)) return false;
+    const int cause = g_lastFailure;
     if (nested) {
         Run(s->rollbackTo);
         Run(s->release);
     } else {
         Run(s->rollback);
     }
-    ++g_epoch;
+    if (cause != 0) g_lastFailure = cause;
     return false;
 }
 

@@ -1,11 +1,13 @@
 #include "platform/ui/app.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/registry/profile.h"
 #include "platform/system/textfile.h"
 #include "platform/ui/host.h"
 #include "res/resources.h"
+#include "res/storetexts.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -95,5 +97,8 @@ void Deliver(const std::function<void()>& handling) {
     } catch (const CFileException& error) {
         ModalScope modal;
         TheHost().FileErrorBox(error.ErrorMessage());
+    } catch (const std::bad_alloc&) {
+        // What the command had recorded was stored on the way out; the window goes on.
+        AfxMessageBox(res::storetext::kOutOfMemory, MB_ICONSTOP);
     }
 }
