@@ -203,25 +203,22 @@ void LoadAllGroups() {
     // One transaction, so that the load sees one state of the store even while another
     // running copy saves.
     RegistryTransaction txn;
-    HKEY groupsKey = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, &groupsKey) !=
+    ClosingKey groupsKey;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, groupsKey.out()) !=
         ERROR_SUCCESS) {
         g_noStoredGroups = 1;
         return;
     }
     DWORD count = 0;
-    if (RegQueryInfoKeyA(groupsKey, &count, nullptr) != ERROR_SUCCESS) {
-        RegCloseKey(groupsKey);
+    if (RegQueryInfoKeyA(groupsKey.get(), &count, nullptr) != ERROR_SUCCESS) {
         g_noStoredGroups = 1;
         return;
     }
     if (count == 0) {
         g_noStoredGroups = 1;
-        RegCloseKey(groupsKey);
         return;
     }
-    if (ReadAllGroupsAtOnce(groupsKey)) {
-        RegCloseKey(groupsKey);
+    if (ReadAllGroupsAtOnce(groupsKey.get())) {
         if (!g_groups.empty()) g_currentGroup = g_groups[0];
         txn.Commit();
         return;
@@ -229,14 +226,12 @@ void LoadAllGroups() {
     // The key by key read, should the one pass fail.
     // Names of any length, not only those that fit 261 characters.
     std::vector<std::string> names;
-    const LONG listed = RegListSubKeys(groupsKey, names);
+    const LONG listed = RegListSubKeys(groupsKey.get(), names);
     for (std::string& name : names) g_groups.push_back(std::move(name));
     if (listed != ERROR_SUCCESS) {
         g_noStoredGroups = 1;
-        RegCloseKey(groupsKey);
         return;
     }
-    RegCloseKey(groupsKey);
 
     for (int i = 0; i <= GetUpperBound(g_groups); ++i) {
         const std::string group = g_groups[static_cast<std::size_t>(i)];
@@ -258,17 +253,16 @@ void LoadAllGroups() {
 
 void LoadFirstGroup() {
     RegistryTransaction txn;
-    HKEY groupsKey = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, &groupsKey) !=
+    ClosingKey groupsKey;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, groupsKey.out()) !=
         ERROR_SUCCESS) {
         g_noStoredGroups = 1;
         return;
     }
     DWORD count = 0;
     std::vector<std::string> names;
-    const bool listed = RegQueryInfoKeyA(groupsKey, &count, nullptr) == ERROR_SUCCESS &&
-                        count != 0 && RegListSubKeys(groupsKey, names) == ERROR_SUCCESS;
-    RegCloseKey(groupsKey);
+    const bool listed = RegQueryInfoKeyA(groupsKey.get(), &count, nullptr) == ERROR_SUCCESS &&
+                        count != 0 && RegListSubKeys(groupsKey.get(), names) == ERROR_SUCCESS;
     for (std::string& name : names) g_groups.push_back(std::move(name));
     if (!listed) {
         g_noStoredGroups = 1;
@@ -440,29 +434,27 @@ bool ReplaceStoredCollection() {
 
 bool DeleteStoredValue(const std::string& group, const std::string& name) {
     if (!HasOwnKey(group)) return true;
-    HKEY key = nullptr;
+    ClosingKey key;
     const LONG opened =
-        RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_ALL_ACCESS, &key);
+        RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_ALL_ACCESS, key.out());
     if (opened != ERROR_SUCCESS) return Gone(opened);
-    const bool deleted = Gone(RegDeleteValueA(key, name));
-    RegCloseKey(key);
+    const bool deleted = Gone(RegDeleteValueA(key.get(), name));
     return deleted;
 }
 
 bool DeleteStoredGroup(const std::string& group) {
     // Such a name was never stored under a key of its own; "a\" would name the key of "a".
     if (!HasOwnKey(group)) return true;
-    HKEY key = nullptr;
+    ClosingKey key;
     // The groups key with its trailing backslash, as the commands name it.
     const std::string groupsPath = std::string(kGroupsKeyPath) + "\\";
     const LONG opened =
-        RegOpenKeyExA(HKEY_CURRENT_USER, groupsPath, 0, KEY_WRITE | KEY_QUERY_VALUE, &key);
+        RegOpenKeyExA(HKEY_CURRENT_USER, groupsPath, 0, KEY_WRITE | KEY_QUERY_VALUE, key.out());
     if (opened != ERROR_SUCCESS) return Gone(opened);
     // A group key holds only values; should it hold a sub-key after all (a name with a
     // backslash stored by an older copy), RegDeleteKeyA refuses and the tree delete takes it.
-    LONG rc = RegDeleteKeyA(key, group);
-    if (rc == ERROR_ACCESS_DENIED) rc = RegDeleteTreeA(key, group);
-    RegCloseKey(key);
+    LONG rc = RegDeleteKeyA(key.get(), group);
+    if (rc == ERROR_ACCESS_DENIED) rc = RegDeleteTreeA(key.get(), group);
     return Gone(rc);
 }
 
@@ -627,18 +619,17 @@ bool AddStoredGroups(const std::vector<std::string>& groups) {
 bool ChangeStoredBookmark(const CBookmark* before, const CBookmark* after, bool beforeStays) {
     RegistryTransaction txn;
     if (before != nullptr && HasOwnKey(before->m_group)) {
-        HKEY key = nullptr;
+        ClosingKey key;
         const LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(before->m_group), 0,
-                                          KEY_ALL_ACCESS, &key);
+                                          KEY_ALL_ACCESS, key.out());
         if (opened == ERROR_FILE_NOT_FOUND) return txn.Commit();
         if (opened != ERROR_SUCCESS) return false;
         std::optional<std::string> held;
-        LONG rc = StoredText(key, before->m_name, held);
+        LONG rc = StoredText(key.get(), before->m_name, held);
         const bool unchanged =
             rc == ERROR_SUCCESS && held && *held == std::string_view(before->m_url);
         if (rc == ERROR_SUCCESS && unchanged && !beforeStays)
-            rc = Gone(RegDeleteValueA(key, before->m_name)) ? ERROR_SUCCESS : ERROR_CANTWRITE;
-        RegCloseKey(key);
+            rc = Gone(RegDeleteValueA(key.get(), before->m_name)) ? ERROR_SUCCESS : ERROR_CANTWRITE;
         if (rc != ERROR_SUCCESS) return false;
         // Changed or deleted by another copy meanwhile: theirs stands.
         if (!unchanged) return txn.Commit();
@@ -675,14 +666,14 @@ bool RenameStoredGroup(const std::string& from, const std::string& to) {
 bool RemoveStoredGroup(const std::string& group, const CBookmarkArray& removed) {
     if (!HasOwnKey(group)) return true;
     RegistryTransaction txn;
-    HKEY key = nullptr;
+    ClosingKey key;
     const LONG opened =
-        RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_ALL_ACCESS, &key);
+        RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_ALL_ACCESS, key.out());
     if (opened == ERROR_FILE_NOT_FOUND) return txn.Commit();
     if (opened != ERROR_SUCCESS) return false;
     // The key's values read once: a value goes when a removed bookmark of its name had its text.
     std::vector<RegistryValue> values;
-    bool stored = RegListValues(key, values) == ERROR_SUCCESS;
+    bool stored = RegListValues(key.get(), values) == ERROR_SUCCESS;
     std::unordered_map<std::string_view, std::string_view, NoCaseHash, NoCaseEqual> gone;
     gone.reserve(removed.size());
     for (const CBookmark& b : removed)
@@ -702,9 +693,8 @@ bool RemoveStoredGroup(const std::string& group, const CBookmarkArray& removed) 
     // What another copy added or changed meanwhile keeps the key; otherwise it goes whole.
     if (stored && kept != 0) {
         for (std::size_t i = 0; stored && i < doomed.size(); ++i)
-            stored = Gone(RegDeleteValueA(key, doomed[i]));
+            stored = Gone(RegDeleteValueA(key.get(), doomed[i]));
     }
-    RegCloseKey(key);
     if (stored && kept == 0) stored = DeleteStoredGroup(group);
     return stored && txn.Commit();
 }

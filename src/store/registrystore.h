@@ -35,6 +35,22 @@ class CRegistryKey {
     std::string m_path;
 };
 
+// A key handle closed when the guard goes: RegOpenKeyExA(..., key.out()), then key.get().
+class ClosingKey {
+  public:
+    ClosingKey() = default;
+    ~ClosingKey() {
+        if (m_key) RegCloseKey(m_key);
+    }
+    ClosingKey(const ClosingKey&) = delete;
+    ClosingKey& operator=(const ClosingKey&) = delete;
+    HKEY* out() { return &m_key; }
+    HKEY get() const { return m_key; }
+
+  private:
+    HKEY m_key = nullptr;
+};
+
 // 1 when the store held no group at start-up (or could not be read).
 extern int g_noStoredGroups;
 

@@ -71,11 +71,10 @@ bool IsMachineId(std::string_view id) {
 // The Sync key's values by name; empty when there is none.
 std::vector<RegistryValue> StoredSyncValues() {
     std::vector<RegistryValue> values;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSyncKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    ClosingKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSyncKeyPath, 0, KEY_READ, key.out()) != ERROR_SUCCESS)
         return values;
-    RegListValues(key, values);
-    RegCloseKey(key);
+    RegListValues(key.get(), values);
     for (RegistryValue& value : values) {
         if (value.type == REG_SZ && !value.data.empty() && value.data.back() == '\0')
             value.data.pop_back();
@@ -114,13 +113,13 @@ bool SetState(HKEY key, const std::string& state) {
 // Runs inside the transaction of the pending changes, so the state and the collection it
 // describes are stored together or not at all.
 bool WriteSyncValues() {
-    HKEY key = nullptr;
+    ClosingKey key;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, kSyncKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+                        KEY_ALL_ACCESS, nullptr, key.out(), nullptr) != ERROR_SUCCESS)
         return false;
-    bool stored = SetText(key, "Machine", g_sync.id) && SetText(key, "Label", g_sync.label);
-    if (stored && !g_sync.stateToStore.empty()) stored = SetState(key, g_sync.stateToStore);
-    RegCloseKey(key);
+    bool stored =
+        SetText(key.get(), "Machine", g_sync.id) && SetText(key.get(), "Label", g_sync.label);
+    if (stored && !g_sync.stateToStore.empty()) stored = SetState(key.get(), g_sync.stateToStore);
     return stored;
 }
 
