@@ -604,7 +604,9 @@ class Reader {
     void FinishNetscape(LinkSet& result) {
         result.origin = Origin::BookmarkFile;
         std::vector<LinkGroup> folders = m_groups.Take(false);
-        const std::string topName = m_topName && !m_topName->empty() ? *m_topName : "Bookmarks";
+        // Bounded as the folders are, so that a long heading reads back the same once written.
+        const std::string topName =
+            m_topName && !m_topName->empty() ? BoundedPath({}, *m_topName) : "Bookmarks";
         if (!m_topLinks.empty()) {
             LinkGroup top{topName, false, std::move(m_topLinks)};
             // A folder named like the top shares its group, as folders of one name do.

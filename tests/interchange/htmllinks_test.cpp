@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/bookmarkfile.h"
 #include "interchange/text.h"
 #include "interchange_test.h"
 
@@ -237,6 +238,23 @@ TEST(BookmarkFile, TenThousandNestedFoldersCostLittleTimeAndMemory) {
     EXPECT_EQ(name.rfind("Folder 0 / Folder 1 / Folder 2", 0), 0u);
     EXPECT_NE(name.back(), ' ');
     EXPECT_EQ(read.groups[0].links, (std::vector<Link>{{"Deep", "http://deep/"}}));
+}
+
+TEST(BookmarkFile, ALongHeadingNamesTheTopLinksAsABoundedFolderWould) {
+    // A heading of 1,500 letters that libxml2 spells as three bytes each (U+FFFD).
+    const std::string heading = "Menu " + std::string(1500, '\xFF');
+    const std::string bytes = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<H1>" + heading +
+                              "</H1>\n<DL><p>\n<DT><A HREF=\"http://top/\">Top</A>\n</DL><p>\n";
+    const LinkSet read = ExtractLinks(bytes);
+    ASSERT_EQ(read.groups.size(), 1u);
+    const std::string& name = read.groups[0].name;
+    EXPECT_LE(name.size(), 1024u);
+    EXPECT_EQ(name.rfind("Menu ", 0), 0u);
+    // Written as a folder and read again, it keeps its name.
+    const LinkSet again =
+        ExtractLinks(WriteBookmarkFile({name}, {{"http://top/", "Top", name}}, 1));
+    ASSERT_EQ(again.groups.size(), 1u);
+    EXPECT_EQ(again.groups[0].name, name);
 }
 
 std::string Repeated(const std::string& text, int times) {
