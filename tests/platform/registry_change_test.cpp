@@ -5,9 +5,11 @@
 #include "platform/registry_helpers.h"
 
 namespace registry_test {
+namespace {
 
-const std::vector<Behaviour>& ChangeBehaviours() {
-    static const std::vector<Behaviour> table = {
+// Deleting keys and trees, and the handles of keys that are gone.
+std::vector<Behaviour> DeleteBehaviours() {
+    return {
         {"DeleteKeyRefusedWhileItHasSubKeys",
          [] {
              HKEY k = Create(HKEY_CURRENT_USER, "P\\Child");
@@ -88,6 +90,12 @@ const std::vector<Behaviour>& ChangeBehaviours() {
              RegCloseKey(again);
              RegCloseKey(parent);
          }},
+    };
+}
+
+// Transactions: committed, rolled back, nested.
+std::vector<Behaviour> TransactionBehaviours() {
+    return {
         {"TransactionCommits",
          [] {
              HKEY k = Create(HKEY_CURRENT_USER, "Tx");
@@ -156,6 +164,12 @@ const std::vector<Behaviour>& ChangeBehaviours() {
              EXPECT_EQ(ValueNames(k), std::vector<std::string>{"inner"});
              RegCloseKey(k);
          }},
+    };
+}
+
+// Closing the store, and replacing what a key holds.
+std::vector<Behaviour> ReplaceBehaviours() {
+    return {
         {"ClosingTheStoreInvalidatesItsHandles",
          [] {
              HKEY k = Create(HKEY_CURRENT_USER, "Old");
@@ -201,7 +215,17 @@ const std::vector<Behaviour>& ChangeBehaviours() {
              RegCloseKey(k);
          }},
     };
-    return table;
+}
+
+}  // namespace
+
+std::vector<Behaviour> ChangeBehaviours() {
+    std::vector<Behaviour> all;
+    for (const std::vector<Behaviour>& part :
+         {DeleteBehaviours(), TransactionBehaviours(), ReplaceBehaviours()}) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
 }
 
 }  // namespace registry_test

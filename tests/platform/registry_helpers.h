@@ -148,6 +148,6 @@ struct Behaviour {
 };
 
 // The part of the table that changes the store (registry_change_test.cpp).
-const std::vector<Behaviour>& ChangeBehaviours();
+std::vector<Behaviour> ChangeBehaviours();
 
 }  // namespace registry_test

@@ -11,8 +11,9 @@ using namespace registry_test;
 
 // --- the table ----------------------------------------------------------------------------
 
-const std::vector<Behaviour>& ReadingBehaviours() {
-    static const std::vector<Behaviour> table = {
+// Names: compared ignoring case, spelt as first given, listed in their order.
+std::vector<Behaviour> NameBehaviours() {
+    return {
         {"CreateThenOpenIgnoringCase",
          [] {
              DWORD disposition = 0;
@@ -79,6 +80,12 @@ const std::vector<Behaviour>& ReadingBehaviours() {
              EXPECT_EQ(ValueNames(k), (std::vector<std::string>{"a", "B", "C"}));
              RegCloseKey(k);
          }},
+    };
+}
+
+// Reading values: what is missing, the default value, DWORDs.
+std::vector<Behaviour> ValueBehaviours() {
+    return {
         {"OpenOfAMissingKeyIsFileNotFound",
          [] {
              HKEY k = reinterpret_cast<HKEY>(1);
@@ -152,6 +159,12 @@ const std::vector<Behaviour>& ReadingBehaviours() {
              EXPECT_EQ(value, 0xFFFFFFFFu);
              RegCloseKey(k);
          }},
+    };
+}
+
+// Buffers too small for a name or data, and the counts a key reports.
+std::vector<Behaviour> BufferBehaviours() {
+    return {
         {"EnumKeyBufferTooSmallTellsTheLength",
          [] {
              HKEY k = Create(HKEY_CURRENT_USER, "E");
@@ -247,6 +260,12 @@ const std::vector<Behaviour>& ReadingBehaviours() {
              EXPECT_EQ(values, 3u);
              RegCloseKey(k);
          }},
+    };
+}
+
+// Listing: up to date through any handle, fast for many, whole at any length.
+std::vector<Behaviour> ListingBehaviours() {
+    return {
         {"ListingFollowsChangesMadeThroughAnyHandle",
          [] {
              HKEY a = Create(HKEY_CURRENT_USER, "Live");
@@ -342,6 +361,12 @@ const std::vector<Behaviour>& ReadingBehaviours() {
              EXPECT_TRUE(seen[2].empty());
              for (HKEY k : {top, a, b, below, elsewhere}) RegCloseKey(k);
          }},
+    };
+}
+
+// Data kept as bytes, bad paths and handles refused, the roots apart.
+std::vector<Behaviour> BoundaryBehaviours() {
+    return {
         {"DataIsKeptByteForByte",
          [] {
              HKEY k = Create(HKEY_CURRENT_USER, "Bytes");
@@ -391,15 +416,17 @@ const std::vector<Behaviour>& ReadingBehaviours() {
              EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, ".HTM"));
          }},
     };
-    return table;
 }
 
-// Both halves of the table, run by one fixture.
+// Every part of the table, run by one fixture.
 const std::vector<Behaviour>& Behaviours() {
     static const std::vector<Behaviour> table = [] {
-        std::vector<Behaviour> all = ReadingBehaviours();
-        const std::vector<Behaviour>& changes = ChangeBehaviours();
-        all.insert(all.end(), changes.begin(), changes.end());
+        std::vector<Behaviour> all;
+        for (const std::vector<Behaviour>& part :
+             {NameBehaviours(), ValueBehaviours(), BufferBehaviours(), ListingBehaviours(),
+              BoundaryBehaviours(), ChangeBehaviours()}) {
+            all.insert(all.end(), part.begin(), part.end());
+        }
         return all;
     }();
     return table;
