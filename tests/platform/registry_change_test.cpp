@@ -1,5 +1,4 @@
-// The registry's changes, each run on a fresh store in memory: deleting keys, handles of keys
-// that are gone, transactions, closing the store and replacing what keys hold.
+// The registry's changes on a fresh store: deleting keys, transactions, replacing what keys hold.
 
 #include "platform/registry/registry.h"
 #include "platform/registry_helpers.h"

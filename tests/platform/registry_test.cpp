@@ -1,5 +1,4 @@
-// The registry on SQLite: a table of behaviours, each run on a fresh store in memory. Here are
-// keys and values made, named, listed and read; registry_change_test.cpp holds the changes.
+// The registry on SQLite: a table of behaviours, each run on a fresh store in memory.
 
 #include "platform/registry/registry.h"
 

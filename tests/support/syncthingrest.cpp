@@ -1,5 +1,4 @@
-// Talking to the running Syncthing pair: REST calls, the waits on what they report, and the
-// diagnosis a failed wait shows.
+// The running Syncthing pair: REST calls, the waits on what they report, a failure's diagnosis.
 
 #include <curl/curl.h>
 
