@@ -141,4 +141,13 @@ class FakeAssociations : public AssociationView {
     };
 };
 
+// One behaviour of the registry: the test's name and what it does on a fresh store.
+struct Behaviour {
+    const char* name;
+    std::function<void()> run;
+};
+
+// The part of the table that changes the store (registry_change_test.cpp).
+std::vector<Behaviour> ChangeBehaviours();
+
 }  // namespace registry_test

@@ -343,6 +343,40 @@ void ParseRegistry(const Reader& r, Statement& s) {
     }
 }
 
+// drop, drop-data, context-menu, size, key: what the user does to the window from outside;
+// false for any other statement.
+bool ParseInput(const Reader& r, Statement& s) {
+    const std::string& name = r.Word(0);
+    if (name == "drop") {
+        r.AtLeast(2);
+        s.op = Op::Drop;
+        for (std::size_t i = 1; i < r.Count(); ++i) s.texts.push_back(r.Text(i));
+        return true;
+    }
+    if (name == "drop-data") {
+        r.AtLeast(3);
+        if (r.Count() % 2 == 0) r.Wrong();
+        s.op = Op::DropData;
+        for (std::size_t i = 1; i < r.Count(); ++i) s.texts.push_back(r.Text(i));
+        return true;
+    }
+    if (name == "context-menu" || name == "size") {
+        r.Expect(3);
+        const bool size = name == "size";
+        s.op = size ? Op::Size : Op::ContextMenu;
+        s.first = r.Number(1, size ? 0 : kIntMin, kIntMax);
+        s.second = r.Number(2, size ? 0 : kIntMin, kIntMax);
+        return true;
+    }
+    if (name == "key") {
+        r.Expect(2);
+        s.op = Op::Key;
+        s.yes = r.Choice(1, "enter", "escape");
+        return true;
+    }
+    return false;
+}
+
 void ParseTokens(const Reader& r, Statement& s) {
     const std::string& name = r.Word(0);
     auto simple = [&](Op op) {
@@ -392,33 +426,7 @@ void ParseTokens(const Reader& r, Statement& s) {
         s.texts.push_back(r.Text(1));
         return;
     }
-    if (name == "drop") {
-        r.AtLeast(2);
-        s.op = Op::Drop;
-        for (std::size_t i = 1; i < r.Count(); ++i) s.texts.push_back(r.Text(i));
-        return;
-    }
-    if (name == "drop-data") {
-        r.AtLeast(3);
-        if (r.Count() % 2 == 0) r.Wrong();
-        s.op = Op::DropData;
-        for (std::size_t i = 1; i < r.Count(); ++i) s.texts.push_back(r.Text(i));
-        return;
-    }
-    if (name == "context-menu" || name == "size") {
-        r.Expect(3);
-        const bool size = name == "size";
-        s.op = size ? Op::Size : Op::ContextMenu;
-        s.first = r.Number(1, size ? 0 : kIntMin, kIntMax);
-        s.second = r.Number(2, size ? 0 : kIntMin, kIntMax);
-        return;
-    }
-    if (name == "key") {
-        r.Expect(2);
-        s.op = Op::Key;
-        s.yes = r.Choice(1, "enter", "escape");
-        return;
-    }
+    if (ParseInput(r, s)) return;
     if (name == "answer") return ParseAnswer(r, s);
     if (name == "reg") return ParseRegistry(r, s);
     if (name == "shell-result") {

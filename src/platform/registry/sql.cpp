@@ -287,69 +287,67 @@ void CloseStore() {
     ++g_epoch;
 }
 
-bool OpenStore(const std::string& path, bool plain, bool reading) {
-    CloseStore();
-    g_openProblem = StoreProblem::None;
-    const auto refuse = [](StoreProblem problem) {
-        g_openProblem = problem;
-        return false;
-    };
-    auto s = std::make_unique<Store>();
-    s->plain = plain;
-    s->path = path;
-    s->readOnly = reading;
-    if (reading && path.empty()) return refuse(StoreProblem::Other);
-    if (!path.empty()) {
-        // What is not ours is never written, nor is a journal beside it checkpointed into it;
-        // what is damaged is left as it is for recovery. So the file is first read only.
-        bool blank = false;
-        if (const StoreProblem problem = CheckFileReadOnly(path, blank, true);
-            problem != StoreProblem::None)
-            return refuse(problem);
-        if (reading) {
-            // An empty file read only has no collection to show.
-            if (blank || ::access(path.c_str(), F_OK) != 0) return refuse(StoreProblem::ReadOnly);
-        } else {
-            if (!MakeFoldersFor(path)) return refuse(ProblemOfErrno(errno));
-            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            if (fd < 0) return refuse(ProblemOfErrno(errno));
-            ::close(fd);
-        }
+namespace {
+
+// What is not ours is never written, nor is a journal beside it checkpointed into it; what is
+// damaged is left as it is for recovery. So the file is first read only, and made when missing
+// only for writing.
+StoreProblem CheckAndMakeFile(const std::string& path, bool reading) {
+    bool blank = false;
+    if (const StoreProblem problem = CheckFileReadOnly(path, blank, true);
+        problem != StoreProblem::None)
+        return problem;
+    if (reading) {
+        // An empty file read only has no collection to show.
+        if (blank || ::access(path.c_str(), F_OK) != 0) return StoreProblem::ReadOnly;
+    } else {
+        if (!MakeFoldersFor(path)) return ProblemOfErrno(errno);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return ProblemOfErrno(errno);
+        ::close(fd);
     }
-    const std::string name = path.empty() ? std::string(":memory:") : path;
+    return StoreProblem::None;
+}
+
+// Opens the store's connection; current tells whether the file holds this program's schema.
+StoreProblem Connect(Store& s, bool& current) {
+    const bool reading = s.readOnly;
+    const std::string name = s.path.empty() ? std::string(":memory:") : s.path;
     const int mode = reading ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    if (sqlite3_open_v2(name.c_str(), &s->db, mode | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-        return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
-    sqlite3_extended_result_codes(s->db, 1);
-    sqlite3_busy_timeout(s->db, g_busyTimeoutMs);
-    if (reading) sqlite3_db_config(s->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    bool current = false;
-    if (!path.empty()) {
+    if (sqlite3_open_v2(name.c_str(), &s.db, mode | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        return ProblemOfResult(sqlite3_extended_errcode(s.db));
+    sqlite3_extended_result_codes(s.db, 1);
+    sqlite3_busy_timeout(s.db, g_busyTimeoutMs);
+    if (reading) sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    current = false;
+    if (!s.path.empty()) {
         // Checked whole by the reader a moment ago.
-        if (const StoreProblem problem = CheckStoreFile(s->db, current, false);
+        if (const StoreProblem problem = CheckStoreFile(s.db, current, false);
             problem != StoreProblem::None)
-            return refuse(problem);
-        if (reading && !current) return refuse(StoreProblem::ReadOnly);
-        if (!reading && !Exec(s->db, "PRAGMA journal_mode=WAL"))
-            return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
+            return problem;
+        if (reading && !current) return StoreProblem::ReadOnly;
+        if (!reading && !Exec(s.db, "PRAGMA journal_mode=WAL"))
+            return ProblemOfResult(sqlite3_extended_errcode(s.db));
     }
-    Exec(s->db, kStoreCacheSize);
-    if (!reading) {
-        Exec(s->db, "PRAGMA synchronous=FULL");
-        // The write lock is taken to see that the store can be written; a store that holds
-        // the schema already is not written to by opening it.
-        if (!Exec(s->db, "BEGIN IMMEDIATE"))
-            return refuse(ProblemOfResult(sqlite3_extended_errcode(s->db)));
-        if ((!current && !Exec(s->db, kSchema)) || !Exec(s->db, "COMMIT")) {
-            const StoreProblem problem = ProblemOfResult(sqlite3_extended_errcode(s->db));
-            Exec(s->db, "ROLLBACK");
-            return refuse(problem);
-        }
+    Exec(s.db, kStoreCacheSize);
+    return StoreProblem::None;
+}
+
+// The write lock is taken to see that the store can be written; a store that holds the schema
+// already is not written to by opening it.
+StoreProblem MakeSchema(Store& s, bool current) {
+    Exec(s.db, "PRAGMA synchronous=FULL");
+    if (!Exec(s.db, "BEGIN IMMEDIATE")) return ProblemOfResult(sqlite3_extended_errcode(s.db));
+    if ((!current && !Exec(s.db, kSchema)) || !Exec(s.db, "COMMIT")) {
+        const StoreProblem problem = ProblemOfResult(sqlite3_extended_errcode(s.db));
+        Exec(s.db, "ROLLBACK");
+        return problem;
     }
-    struct Sql {
-        sqlite3_stmt** stmt;
-        const char* text;
-    };
+    return StoreProblem::None;
+}
+
+// The many-row insert: kInsertRows rows of five parameters each.
+std::string InsertRowsSql() {
     // OR FAIL: a failing row leaves the rows before it to the enclosing level's rollback, where
     // ABORT would copy every page each statement touches into a statement journal first.
     std::string insertRows = "INSERT OR FAIL INTO vals(key, name, folded, type, data) VALUES ";
@@ -359,6 +357,15 @@ bool OpenStore(const std::string& path, bool plain, bool reading) {
                       ", ?" + std::to_string(p + 3) + ", ?" + std::to_string(p + 4) + ", ?" +
                       std::to_string(p + 5) + ")";
     }
+    return insertRows;
+}
+
+bool PrepareStatements(Store* s) {
+    const std::string insertRows = InsertRowsSql();
+    struct Sql {
+        sqlite3_stmt** stmt;
+        const char* text;
+    };
     const Sql statements[] = {
         {&s->findChild, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2"},
         {&s->insertKey, "INSERT INTO keys(parent, name, folded) VALUES (?1, ?2, ?3)"},
@@ -405,6 +412,29 @@ bool OpenStore(const std::string& path, bool plain, bool reading) {
         if (sqlite3_prepare_v3(s->db, q.text, -1, SQLITE_PREPARE_PERSISTENT, q.stmt, nullptr) !=
             SQLITE_OK)
             return false;
+    return true;
+}
+
+}  // namespace
+
+bool OpenStore(const std::string& path, bool plain, bool reading) {
+    CloseStore();
+    g_openProblem = StoreProblem::None;
+    const auto refuse = [](StoreProblem problem) {
+        g_openProblem = problem;
+        return false;
+    };
+    auto s = std::make_unique<Store>();
+    s->plain = plain;
+    s->path = path;
+    s->readOnly = reading;
+    if (reading && path.empty()) return refuse(StoreProblem::Other);
+    bool current = false;
+    StoreProblem problem = path.empty() ? StoreProblem::None : CheckAndMakeFile(path, reading);
+    if (problem == StoreProblem::None) problem = Connect(*s, current);
+    if (problem == StoreProblem::None && !reading) problem = MakeSchema(*s, current);
+    if (problem != StoreProblem::None) return refuse(problem);
+    if (!PrepareStatements(s.get())) return false;
     s->id = ++g_storeCounter;
     CheckDataVersion(s.get());
     g_store = std::move(s);
