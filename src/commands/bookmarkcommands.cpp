@@ -108,11 +108,8 @@ void CBookmarkDlg::OnEditUrl() {
         edited.push_back(&bookmark);
     }
     // Checked once every edit is made, so edited copies of one bookmark stay one bookmark.
-    for (CBookmark* bookmark : edited) {
-        bookmark->m_name =
-            FreeBookmarkName(bookmark->m_group, bookmark->m_name, bookmark->m_url, bookmark);
-        slots.Add(bookmark->m_group, bookmark->m_name);
-    }
+    ClaimFreeNames(edited);
+    for (CBookmark* bookmark : edited) slots.Add(bookmark->m_group, bookmark->m_name);
     FillBookmarkList(g_currentGroup);
     ResyncStoredSlots(slots);
 }
@@ -165,11 +162,8 @@ void CBookmarkDlg::OnMoveTo() {
         bookmark.m_group = g_moveTarget;
         moved.push_back(&bookmark);
     }
-    for (CBookmark* bookmark : moved) {
-        bookmark->m_name =
-            FreeBookmarkName(bookmark->m_group, bookmark->m_name, bookmark->m_url, bookmark);
-        slots.Add(bookmark->m_group, bookmark->m_name);
-    }
+    ClaimFreeNames(moved);
+    for (CBookmark* bookmark : moved) slots.Add(bookmark->m_group, bookmark->m_name);
     ResyncStoredSlots(slots);
     SelectGroup(g_moveTarget);
     FillBookmarkList(g_currentGroup);

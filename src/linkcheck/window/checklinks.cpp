@@ -125,12 +125,11 @@ void Apply(CBookmarkDlg& main, const std::vector<Finding>& findings) {
     }
     g_bookmarks = std::move(kept);
     // Named once the deleted ones are gone, so a moved bookmark takes a name they freed.
-    for (const std::size_t i : moved) {
-        CBookmark& bookmark = g_bookmarks[i];
-        bookmark.m_name =
-            FreeBookmarkName(bookmark.m_group, bookmark.m_name, bookmark.m_url, &bookmark);
-        slots.Add(bookmark.m_group, bookmark.m_name);
-    }
+    std::vector<CBookmark*> readdressedBookmarks;
+    for (const std::size_t i : moved) readdressedBookmarks.push_back(&g_bookmarks[i]);
+    ClaimFreeNames(readdressedBookmarks);
+    for (const CBookmark* bookmark : readdressedBookmarks)
+        slots.Add(bookmark->m_group, bookmark->m_name);
     if (!gone.empty()) {
         g_deletedBookmarks.insert(g_deletedBookmarks.end(), std::make_move_iterator(gone.begin()),
                                   std::make_move_iterator(gone.end()));
