@@ -294,23 +294,24 @@ DialogTemplate SyncSettingsDialogTemplate() {
             }};
 }
 
+// OK may delete bookmarks, so Enter is Cancel.
 DialogTemplate CheckResultsDialogTemplate() {
     return {ids::kCheckResultsDialog,
             "Check Links",
-            380,
-            206,
+            460,
+            214,
             kModal,
             0,
             0,
             "MS Sans Serif",
             8,
             {
-                {ids::kCheckResultsText, ControlKind::Static, "", kText, 0, 7, 7, 366, 24},
+                {ids::kCheckResultsText, ControlKind::Static, "", kText, 0, 7, 7, 446, 32},
                 {ids::kCheckResultsList, ControlKind::ListView, "",
                  kChild | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                 WS_EX_CLIENTEDGE, 7, 34, 366, 146},
-                {IDOK, ControlKind::Button, "OK", kDefault, 0, 269, 185, 50, 14},
-                {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 323, 185, 50, 14},
+                 WS_EX_CLIENTEDGE, 7, 42, 446, 146},
+                {IDOK, ControlKind::Button, "OK", kPush, 0, 349, 193, 50, 14},
+                {IDCANCEL, ControlKind::Button, "Cancel", kDefault, 0, 403, 193, 50, 14},
             }};
 }
 

@@ -25,6 +25,14 @@ int SelectedRow() {
     return g_listView->GetNextItem(-1, LVNI_SELECTED);
 }
 
+// The changed bookmarks of (bookmark, how it was) pairs.
+std::vector<CBookmark*> Changed(const std::vector<std::pair<CBookmark*, CBookmark>>& pairs) {
+    std::vector<CBookmark*> changed;
+    changed.reserve(pairs.size());
+    for (const auto& pair : pairs) changed.push_back(pair.first);
+    return changed;
+}
+
 }  // namespace
 
 // --- Add URL --------------------------------------------------------------------------------
@@ -104,9 +112,7 @@ void CBookmarkDlg::OnEditUrl() {
         if (readdressed) bookmark.m_url = g_editUrl;
     }
     // Checked once every edit is made, so edited copies of one bookmark stay one bookmark.
-    for (auto& [bookmark, before] : edited)
-        bookmark->m_name =
-            FreeBookmarkName(bookmark->m_group, bookmark->m_name, bookmark->m_url, bookmark);
+    ClaimFreeNames(Changed(edited));
     FillBookmarkList(g_currentGroup);
     for (const auto& [bookmark, before] : edited) PendChangedBookmark(before, *bookmark);
 }
@@ -156,9 +162,7 @@ void CBookmarkDlg::OnMoveTo() {
         moved.emplace_back(&bookmark, bookmark);
         bookmark.m_group = g_moveTarget;
     }
-    for (auto& [bookmark, before] : moved)
-        bookmark->m_name =
-            FreeBookmarkName(bookmark->m_group, bookmark->m_name, bookmark->m_url, bookmark);
+    ClaimFreeNames(Changed(moved));
     for (const auto& [bookmark, before] : moved) PendChangedBookmark(before, *bookmark);
     SelectGroup(g_moveTarget);
     FillBookmarkList(g_currentGroup);

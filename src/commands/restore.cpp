@@ -1,8 +1,10 @@
 // Restore Deleted Items: every bookmark deleted since start-up comes back, with the groups
 // that no longer exist for them.
 
+#include <cstddef>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "app/bookmarkdlg.h"
 #include "commands/dialogs.h"
@@ -16,8 +18,15 @@
 void CBookmarkDlg::OnRestoreDeleted() {
     if (g_deletedBookmarks.empty()) return;
     AfxMessageBox("Restoring items...", MB_ICONINFORMATION);
+    const std::size_t first = g_bookmarks.size();
     g_bookmarks.insert(g_bookmarks.end(), g_deletedBookmarks.begin(), g_deletedBookmarks.end());
-    for (const CBookmark& bookmark : g_deletedBookmarks) PendAddedBookmark(bookmark);
+    // A restored bookmark whose name its group has meanwhile given to another address comes
+    // back numbered, as any newcomer does.
+    std::vector<CBookmark*> restored;
+    restored.reserve(g_bookmarks.size() - first);
+    for (std::size_t i = first; i < g_bookmarks.size(); ++i) restored.push_back(&g_bookmarks[i]);
+    ClaimFreeNames(restored);
+    for (const CBookmark* bookmark : restored) PendAddedBookmark(*bookmark);
 
     // Every bookmark, not only the restored ones, gets its group back; each missing group is
     // announced and added once, in the order the scan first meets it.

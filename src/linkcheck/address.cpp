@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <string_view>
 
 namespace linkcheck {
 
@@ -48,6 +49,15 @@ bool IsWebScheme(const std::string& scheme) {
     return scheme == "http" || scheme == "https";
 }
 
+// An IP address or the machine itself is reached without asking a name server, so reaching it
+// says nothing about whether names can be looked up.
+bool IsLookedUpName(std::string_view host) {
+    if (host.empty() || host.front() == '[') return false;
+    if (host.find_first_not_of("0123456789.") == std::string_view::npos) return false;
+    if (host.back() == '.') host.remove_suffix(1);
+    return host != "localhost" && !host.ends_with(".localhost");
+}
+
 std::optional<WebAddress> Describe(CURLU* url) {
     const std::optional<std::string> scheme = Part(url, CURLUPART_SCHEME);
     const std::optional<std::string> host = Part(url, CURLUPART_HOST);
@@ -59,6 +69,7 @@ std::optional<WebAddress> Describe(CURLU* url) {
     WebAddress address;
     address.url = *text;
     address.hostKey = LowerAscii(*host) + ":" + *port;
+    address.lookedUp = IsLookedUpName(LowerAscii(*host));
     Url loop(curl_url_dup(url));
     if (!loop) return {};
     curl_url_set(loop.get(), CURLUPART_FRAGMENT, nullptr, 0);

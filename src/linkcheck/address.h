@@ -15,9 +15,10 @@ std::string SchemeOf(std::string_view address);
 std::string_view TrimBlanks(std::string_view address);
 
 struct WebAddress {
-    std::string url;      // as requested: spaces and non-ASCII bytes percent-encoded
-    std::string hostKey;  // lower-case host and port: what the per-host limit counts
-    std::string loopKey;  // url without fragment and default port, host in lower case
+    std::string url;        // as requested: spaces and non-ASCII bytes percent-encoded
+    std::string hostKey;    // lower-case host and port: what the per-host limit counts
+    std::string loopKey;    // url without fragment and default port, host in lower case
+    bool lookedUp = false;  // the host is a name for the name servers: no IP address, no localhost
 };
 
 // An http or https address ready to request; nothing when it cannot be parsed.

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -55,7 +56,8 @@ struct LinkChecker::Impl {
         bool inMulti = false;
         bool bodyStopped = false;
         bool finished = false;
-        bool pending = false;  // counted in unfinished
+        bool pending = false;       // counted in unfinished
+        bool lookupFailed = false;  // a host name of its chain gave no address
         Host* host = nullptr;
         Outcome outcome;
         char error[CURL_ERROR_SIZE] = {};
@@ -173,6 +175,7 @@ struct LinkChecker::Impl {
     void Start() {
         if (started) return;
         started = true;
+        if (unfinished == 0) Settle();
         Schedule();
     }
 
@@ -290,9 +293,52 @@ struct LinkChecker::Impl {
             --active;
             check->host = nullptr;
             check->spent += Clock::now() - check->requestStart;
+            NoteLookup(*check, code);
             Answered(*check, code);
         }
         Schedule();
+    }
+
+    // Whether the request's host name was looked up: a lookup that failed makes a link dead only
+    // when some other name of the same check was found, as a network that cannot reach its name
+    // servers fails every lookup alike.
+    void NoteLookup(Check& check, CURLcode code) {
+        if (!check.current.lookedUp) return;
+        if (code == CURLE_COULDNT_RESOLVE_HOST) {
+            check.lookupFailed = true;
+            return;
+        }
+        long status = 0;
+        curl_off_t lookup = 0;
+        curl_easy_getinfo(check.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(check.easy, CURLINFO_NAMELOOKUP_TIME_T, &lookup);
+        if (status > 0 || lookup > 0) {
+            nameFound = true;
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
+            check.lookupFailed = true;
+        }
+    }
+
+    // Once every address has its verdict (or the check was cancelled): with no host name found
+    // at all, a failed lookup says nothing about the page.
+    void Settle() {
+        if (settled) return;
+        settled = true;
+        const bool failed = std::any_of(checks.begin(), checks.end(),
+                                        [](const auto& check) { return check->lookupFailed; });
+        networkUnreachable = failed && !nameFound;
+        if (!networkUnreachable) return;
+        for (auto& owned : checks) {
+            Check& check = *owned;
+            if (!check.finished || !check.lookupFailed || check.outcome.verdict != Verdict::Dead)
+                continue;
+            check.outcome.verdict = Verdict::Refused;
+            check.outcome.reason = "name lookup failed";
+            for (std::size_t index : check.inputs) {
+                results[index].verdict = check.outcome.verdict;
+                results[index].reason = check.outcome.reason;
+            }
+        }
     }
 
     void RetryWithGet(Check& check) {
@@ -413,12 +459,23 @@ struct LinkChecker::Impl {
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
             Conclude(check, Verdict::Refused, "timed out", at);
         } else if (IsTlsFailure(code)) {
-            Conclude(check, Verdict::Refused, "TLS: " + detail, at);
+            Conclude(check, Verdict::Refused, TlsReason(code, detail), at);
         } else if (code == CURLE_URL_MALFORMAT) {
             Conclude(check, Verdict::Dead, "malformed address", at);
         } else {
             Conclude(check, Verdict::Refused, "no valid answer: " + detail, at);
         }
+    }
+
+    // The TLS library's own message can run long ("OpenSSL/3.0.19: error:0A00010B:SSL
+    // routines::wrong version number"); a certificate's problem is worth its words.
+    static std::string TlsReason(CURLcode code, const std::string& detail) {
+        constexpr std::string_view kCertificate = "SSL certificate problem: ";
+        if (detail.starts_with(kCertificate))
+            return "TLS: certificate problem: " + detail.substr(kCertificate.size());
+        if (code == CURLE_PEER_FAILED_VERIFICATION) return "TLS: the certificate is not trusted";
+        if (code == CURLE_SSL_CONNECT_ERROR) return "TLS: the secure connection failed";
+        return std::string("TLS: ") + curl_easy_strerror(code);
     }
 
     void Conclude(Check& check, Verdict verdict, std::string reason, std::string finalUrl,
@@ -434,6 +491,7 @@ struct LinkChecker::Impl {
             --unfinished;
         }
         for (std::size_t index : check.inputs) Publish(check, index);
+        if (started && unfinished == 0) Settle();
     }
 
     void Publish(const Check& check, std::size_t index) {
@@ -469,7 +527,16 @@ struct LinkChecker::Impl {
     void Cancel() {
         if (cancelled) return;
         cancelled = true;
+        // A request still waiting for its answer may have found its host name already.
+        for (const auto& check : checks) {
+            curl_off_t lookup = 0;
+            if (check->inMulti && check->current.lookedUp &&
+                curl_easy_getinfo(check->easy, CURLINFO_NAMELOOKUP_TIME_T, &lookup) == CURLE_OK &&
+                lookup > 0)
+                nameFound = true;
+        }
         DropEverything();
+        Settle();
         sockets.clear();
         timerDue.reset();
     }
@@ -496,6 +563,9 @@ struct LinkChecker::Impl {
     std::size_t totalInputs = 0;
     bool started = false;
     bool cancelled = false;
+    bool nameFound = false;  // some host name of the check was looked up
+    bool settled = false;
+    bool networkUnreachable = false;
 };
 
 LinkChecker::LinkChecker(Options options) : m_impl(std::make_unique<Impl>(std::move(options))) {}
@@ -574,6 +644,10 @@ Progress LinkChecker::GetProgress() const {
 
 const std::vector<LinkResult>& LinkChecker::Results() const {
     return m_impl->results;
+}
+
+bool LinkChecker::NetworkSeemsUnreachable() const {
+    return m_impl->networkUnreachable;
 }
 
 }  // namespace linkcheck

@@ -26,7 +26,8 @@
 //            permanent ones: in 301 A -> 301 B -> 302 C -> 200 it is B, since C is only a
 //            temporary stop (a login or session page). A fragment of the old address is carried
 //            over when the target has none.
-//   dead     404 or 410 (also at the end of redirects), no such host, connection refused
+//   dead     404 or 410 (also at the end of redirects), no such host (when another host name
+//            of the same check was found; see NetworkSeemsUnreachable), connection refused
 //            (ECONNREFUSED only), a redirect loop (an address reached a third time: one return
 //            is allowed because sites set a cookie and send the client back, and cookies are
 //            kept along a chain), more than the allowed redirects (10), or a malformed http(s)
@@ -135,6 +136,12 @@ class LinkChecker {
     Progress GetProgress() const;
     // One entry per Add, in the order added; complete once Done().
     const std::vector<LinkResult>& Results() const;
+
+    // Once Done(): some host name could not be looked up and none could, which is what a
+    // machine without a network (or without its name servers) sees. Such a failed lookup then
+    // says nothing about the page: it is Verdict::Refused with the reason "name lookup failed".
+    // Hosts given as IP addresses and localhost need no lookup and count neither way.
+    bool NetworkSeemsUnreachable() const;
 
   private:
     struct Impl;

@@ -1,5 +1,7 @@
 #include "model/collection.h"
 
+#include <unordered_set>
+
 #include "platform/ground/strings.h"
 
 CStringArray g_groups;
@@ -118,4 +120,20 @@ std::string FreeBookmarkName(std::string_view group, std::string_view name, std:
             if (&g_bookmarks[i] != self) slots.Hold(g_bookmarks[i]);
     }
     return slots.Claim(group, name, url);
+}
+
+void ClaimFreeNames(const std::vector<CBookmark*>& newcomers) {
+    if (newcomers.empty()) return;
+    const std::unordered_set<const CBookmark*> coming(newcomers.begin(), newcomers.end());
+    std::unordered_set<std::string, NoCaseHash, NoCaseEqual> groups;
+    NameSlots slots;
+    for (const CBookmark* newcomer : newcomers) {
+        if (!groups.emplace(newcomer->m_group).second) continue;
+        for (const BookmarkRun& run : BookmarksOfGroup(newcomer->m_group)) {
+            for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i)
+                if (!coming.contains(&g_bookmarks[i])) slots.Hold(g_bookmarks[i]);
+        }
+    }
+    for (CBookmark* newcomer : newcomers)
+        newcomer->m_name = slots.Claim(newcomer->m_group, newcomer->m_name, newcomer->m_url);
 }

@@ -82,3 +82,9 @@ class NameSlots {
 // does not count against itself).
 std::string FreeBookmarkName(std::string_view group, std::string_view name, std::string_view url,
                              const CBookmark* self = nullptr);
+
+// Names newcomers that are already in g_bookmarks (moved, edited, restored): each takes the
+// first free name against the bookmarks of its group that are not newcomers, then against the
+// newcomers named before it, so a bookmark that was there keeps its name however the array
+// orders them.
+void ClaimFreeNames(const std::vector<CBookmark*>& newcomers);

@@ -16,8 +16,10 @@
 #include "commands/commands_fixture.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/styles.h"
 #include "res/ids.h"
 #include "support/folders.h"
+#include "res/resources.h"
 #include "support/httpserver.h"
 
 namespace commands_test {
@@ -99,6 +101,18 @@ class CheckLinksTest : public CommandsTest {
     std::vector<std::string> summaries;  // the results dialog's text, each time it opened
 };
 
+// The question Check Links asks before it contacts the site of every address.
+Box AskFor(const std::string& links) {
+    return {"Check Links contacts the sites of all " + links +
+                " web addresses in the collection to see whether their pages are still there."
+                "\n\nCheck them now?",
+            "question", "okcancel"};
+}
+const Box kAskForOne{
+    "Check Links contacts the site of the collection's one web address to see whether its page "
+    "is still there.\n\nCheck it now?",
+    "question", "okcancel"};
+
 // --- What each answer comes to ----------------------------------------------------------
 
 TEST_F(CheckLinksTest, EveryKindOfAnswerGetsItsVerdictAndProposedAction) {
@@ -122,7 +136,7 @@ TEST_F(CheckLinksTest, EveryKindOfAnswerGetsItsVerdictAndProposedAction) {
         const Shown shown = TakeShown();
         EXPECT_EQ(shown.dialogs,
                   (std::vector<int>{ids::kCheckProgressDialog, ids::kCheckResultsDialog}));
-        EXPECT_TRUE(shown.boxes.empty());
+        EXPECT_EQ(shown.boxes, std::vector<Box>{AskFor("10")});
         EXPECT_EQ(shown.progress, (std::vector<std::pair<int, int>>{{10, 10}}));
         // In collection order (the store lists a key's values by name); alive and skipped
         // addresses are not listed.
@@ -179,7 +193,8 @@ TEST_F(CheckLinksTest, WhenEveryLinkIsAliveABoxSaysSo) {
         h.Command(ids::kCheckLinks);
         const Shown shown = TakeShown();
         EXPECT_EQ(shown.dialogs, std::vector<int>{ids::kCheckProgressDialog});
-        EXPECT_EQ(shown.boxes, (std::vector<Box>{{"All 2 links are alive.", "information", "ok"}}));
+        EXPECT_EQ(shown.boxes,
+                  (std::vector<Box>{AskFor("2"), {"All 2 links are alive.", "information", "ok"}}));
     });
 }
 
@@ -225,6 +240,96 @@ TEST_F(CheckLinksTest, CheckLinksInGroupAsksOnlyTheGroupOnShow) {
     });
     EXPECT_EQ(server.CountRequests("HEAD", "/missing"), 0u);
     EXPECT_EQ(server.CountRequests("GET", "/missing"), 0u);
+}
+
+// Checking the whole collection contacts every site it names, so it asks first; Cancel
+// contacts none. The group on show is checked without a question.
+TEST_F(CheckLinksTest, CheckingTheWholeCollectionAsksFirstAndCancelContactsNoSite) {
+    Store("Web", "Missing", Url("/missing"));
+    Store("Web", "Fine", Url("/ok"));
+    RunProgram([&] {
+        TakeShown();
+        h.host.AnswerMessage(IDCANCEL);
+        h.Command(ids::kCheckLinks);
+        Shown shown = TakeShown();
+        EXPECT_EQ(shown.boxes, std::vector<Box>{AskFor("2")});
+        EXPECT_TRUE(shown.dialogs.empty());
+        EXPECT_EQ(server.Requests().size(), 0u);
+
+        AnswerResults("", false);
+        h.Command(ids::kCheckGroupLinks);
+        shown = TakeShown();
+        EXPECT_TRUE(shown.boxes.empty());
+        EXPECT_EQ(shown.dialogs,
+                  (std::vector<int>{ids::kCheckProgressDialog, ids::kCheckResultsDialog}));
+    });
+}
+
+// Offline every name lookup fails: those links are not called dead nor ticked, and the results
+// say why. With a name that was found, a lookup that fails is a dead link.
+TEST_F(CheckLinksTest, WhenNoHostNameCanBeLookedUpNothingIsDeadOrTicked) {
+    checklinks::CheckOptions().resolve = {server.ResolveEntry("site.test")};
+    const std::string kUnreachable =
+        "No host name could be looked up: the network seems to be unreachable, so the links "
+        "whose host was not found are kept and not ticked. Check again once the network is "
+        "back.";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> bookmarks;  // name, address
+        std::vector<Row> rows;
+        bool unreachable;
+        std::size_t deleted;  // by OK with the ticks as proposed
+    };
+    const std::string missingByName = server.Url("/missing", "site.test");
+    const Case cases[] = {
+        {"every lookup fails",
+         {{"A Nowhere", "http://nowhere.invalid/"}, {"B Elsewhere", "https://elsewhere.invalid/"}},
+         {{"A Nowhere", "http://nowhere.invalid/", "refused: name lookup failed", "", false},
+          {"B Elsewhere", "https://elsewhere.invalid/", "refused: name lookup failed", "", false}},
+         true,
+         0},
+        {"an IP address answers, but no name was found",
+         {{"A Nowhere", "http://nowhere.invalid/"}, {"B Missing", Url("/missing")}},
+         {{"A Nowhere", "http://nowhere.invalid/", "refused: name lookup failed", "", false},
+          {"B Missing", Url("/missing"), "dead: not found (404)", "", true}},
+         true,
+         1},
+        {"another name was found",
+         {{"A Nowhere", "http://nowhere.invalid/"}, {"B Missing", missingByName}},
+         {{"A Nowhere", "http://nowhere.invalid/", "dead: no such host", "", true},
+          {"B Missing", missingByName, "dead: not found (404)", "", true}},
+         false,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteTreeA(HKEY_CURRENT_USER, KeyOf("Web"));  // the case before
+        for (const auto& [name, url] : c.bookmarks) Store("Web", name, url);
+        summaries.clear();
+        RunProgram([&] {
+            h.SelectGroupInSelector("Web");
+            TakeShown();
+            // OK with the ticks as proposed.
+            AnswerResults("", true);
+            h.Command(ids::kCheckGroupLinks);
+            EXPECT_EQ(TakeShown().rows, c.rows);
+            ASSERT_EQ(summaries.size(), 1u);
+            EXPECT_EQ(summaries[0].ends_with("\n" + kUnreachable), c.unreachable) << summaries[0];
+            EXPECT_EQ(g_deletedBookmarks.size(), c.deleted);
+        });
+    }
+}
+
+// OK may delete bookmarks: Enter in the results dialog is Cancel.
+TEST_F(CheckLinksTest, TheResultsDialogsDefaultButtonIsCancel) {
+    const res::DialogTemplate* dialog = res::FindDialog(ids::kCheckResultsDialog);
+    ASSERT_NE(dialog, nullptr);
+    std::vector<int> defaults;
+    for (const res::ControlTemplate& control : dialog->controls) {
+        if (control.kind == res::ControlKind::Button && (control.style & BS_DEFPUSHBUTTON) != 0)
+            defaults.push_back(control.id);
+    }
+    EXPECT_EQ(defaults, std::vector<int>{IDCANCEL});
 }
 
 // --- OK and the store -------------------------------------------------------------------
@@ -422,6 +527,7 @@ TEST_F(CheckLinksTest, ACancelQueuedForTheProgressDialogStopsTheCheckBeforeAnyAn
         EXPECT_EQ(shown.progress, (std::vector<std::pair<int, int>>{{0, 1}}));
         EXPECT_EQ(shown.boxes,
                   (std::vector<Box>{
+                      kAskForOne,
                       {"The check was cancelled before any link answered.", "information", "ok"}}));
         EXPECT_EQ(InGroup("Web"), (Pairs{{"Missing", Url("/missing")}}));
     });

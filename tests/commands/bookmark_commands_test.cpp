@@ -2,7 +2,10 @@
 // the message boxes and the store at once and after a restart.
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/commands.h"
@@ -19,6 +22,18 @@ const Box kDeleteQuestion{"The currently selected URL will be deleted...", "ques
 const std::string kDaily = "http://daily.example/";
 const std::string kWeekly = "http://weekly.example/";
 const std::string kWiki = "http://wiki.example/";
+
+// What the store keeps of some rows: one address for each name, the name compared ignoring
+// case, so exact copies of a bookmark are one.
+std::set<std::pair<std::string, std::string>> StoreSlots(const Pairs& rows) {
+    std::set<std::pair<std::string, std::string>> slots;
+    for (const auto& [name, url] : rows) {
+        std::string folded = name;
+        for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        slots.emplace(folded, url);
+    }
+    return slots;
+}
 
 class BookmarkCommandsTest : public CommandsTest {
   protected:
@@ -316,6 +331,30 @@ TEST_F(EditUrlTest, CancelAfterAChangedNameChangesNothing) {
     });
 }
 
+// Two copies of one bookmark renamed to a name their group holds with another address: the
+// one that was there keeps it, wherever it lies in the collection.
+TEST_F(BookmarkCommandsTest, EditNumbersCopiesRenamedToANameTheGroupHoldsWithAnotherAddress) {
+    const std::string kOther = "http://other-daily.example/";
+    Pairs shown;
+    RunProgram([&] {
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, "Weekly"}, {ids::kUrlEdit, kWeekly}}, true});
+        h.Command(ids::kAddUrl);
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, "Digest"}, {ids::kUrlEdit, kOther}}, true});
+        h.Command(ids::kAddUrl);
+        SelectNamed("Weekly");
+        h.host.AnswerDialog({ids::kEditUrlDialog, {{ids::kNameEdit, "Digest"}}, true});
+        h.Command(ids::kEditUrl);
+        shown = Rows();
+        EXPECT_EQ(shown, (Pairs{{"Daily", kDaily},
+                                {"Digest (2)", kWeekly},
+                                {"Digest (2)", kWeekly},
+                                {"Digest", kOther}}));
+    });
+    RunProgram([&] { EXPECT_EQ(StoreSlots(Rows()), StoreSlots(shown)); });
+}
+
 TEST_F(BookmarkCommandsTest, EditFindsRowsWithLongTexts) {
     const std::string name(300, 'n');
     const std::string url = "http://example.com/" + std::string(400, 'p');
@@ -369,29 +408,63 @@ TEST_F(BookmarkCommandsTest, MoveToMovesEveryMatchingBookmarkAndShowsTheTarget) 
         EXPECT_EQ(seen.dialogs, std::vector<int>{ids::kMoveToDialog});
         EXPECT_TRUE(seen.boxes.empty());
         EXPECT_EQ(g_moveTarget, "Work");
-        // Name and URL alike apart from letter case; the bookmarks keep their places. The
-        // target holds "Daily" with another address, so the newcomer is numbered.
-        EXPECT_EQ(
-            g_bookmarks,
-            (CBookmarkArray{Bookmark("HTTP://DAILY.EXAMPLE/", "DAILY (2)", "Work"),
-                            Bookmark(kDaily, "Daily2", "Misc"), Bookmark(kDaily, "Daily", "Work"),
-                            Bookmark(kWeekly, "Weekly", "News"), Bookmark(kWiki, "Wiki", "Work")}));
+        // Name and URL alike apart from letter case; the bookmarks keep their places. The two
+        // moved ones hold "Daily" with two addresses, so the later in the collection is
+        // numbered.
+        EXPECT_EQ(g_bookmarks,
+                  (CBookmarkArray{
+                      Bookmark("HTTP://DAILY.EXAMPLE/", "DAILY", "Work"),
+                      Bookmark(kDaily, "Daily2", "Misc"), Bookmark(kDaily, "Daily (2)", "Work"),
+                      Bookmark(kWeekly, "Weekly", "News"), Bookmark(kWiki, "Wiki", "Work")}));
         EXPECT_EQ(g_currentGroup, "Work");
         EXPECT_EQ(h.SelectorText(), "Work");
         EXPECT_EQ(
             Rows(),
-            (Pairs{{"DAILY (2)", "HTTP://DAILY.EXAMPLE/"}, {"Daily", kDaily}, {"Wiki", kWiki}}));
+            (Pairs{{"DAILY", "HTTP://DAILY.EXAMPLE/"}, {"Daily (2)", kDaily}, {"Wiki", kWiki}}));
         // The store follows at once: out of both old keys, into the target's, both kept.
         EXPECT_EQ(Stored("News"), (Pairs{{"Weekly", kWeekly}}));
         EXPECT_EQ(Stored("Misc"), (Pairs{{"Daily2", kDaily}}));
         EXPECT_EQ(
             Sorted(Stored("Work")),
-            (Pairs{{"DAILY (2)", "HTTP://DAILY.EXAMPLE/"}, {"Daily", kDaily}, {"Wiki", kWiki}}));
+            (Pairs{{"DAILY", "HTTP://DAILY.EXAMPLE/"}, {"Daily (2)", kDaily}, {"Wiki", kWiki}}));
     });
     RunProgram([&] {
         EXPECT_EQ(InGroup("News"), (Pairs{{"Weekly", kWeekly}}));
         EXPECT_EQ(InGroup("Misc"), (Pairs{{"Daily2", kDaily}}));
         EXPECT_EQ(InGroup("Work").size(), 3u);
+    });
+}
+
+// Copies of one bookmark whose names differ in letter case, moved into a group that holds
+// their name with another address (added in this run, so it lies behind them in the
+// collection): the one that was there keeps its name, the copies are numbered, and the next
+// start lists what the window listed.
+TEST_F(BookmarkCommandsTest, MoveToNumbersCopiesWhoseNameTheTargetHoldsWithAnotherAddress) {
+    const std::string kDocs = "http://docs.example/";
+    const std::string kOther = "http://other-docs.example/";
+    Store("News", "Docs", kDocs);
+    Store("Misc", "docs", kDocs);
+    Pairs shown;
+    RunProgram([&] {
+        h.SelectGroupInSelector("Work");
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, "Docs"}, {ids::kUrlEdit, kOther}}, true});
+        h.Command(ids::kAddUrl);
+        h.SelectGroupInSelector("News");
+        SelectNamed("Docs");
+        h.host.AnswerDialog({ids::kMoveToDialog, {{ids::kGroupChoice, "Work"}}, true});
+        h.Command(ids::kMoveTo);
+        shown = Rows();
+        EXPECT_EQ(
+            Sorted(shown),
+            (Pairs{{"Docs", kOther}, {"Docs (2)", kDocs}, {"Wiki", kWiki}, {"docs (2)", kDocs}}));
+        EXPECT_EQ(InGroup("News"), (Pairs{{"Daily", kDaily}, {"Weekly", kWeekly}}));
+        EXPECT_TRUE(InGroup("Misc").empty());
+    });
+    RunProgram([&] {
+        h.SelectGroupInSelector("Work");
+        EXPECT_EQ(StoreSlots(Rows()), StoreSlots(shown));
+        EXPECT_EQ(Rows().size(), 3u);
     });
 }
 

@@ -1,6 +1,7 @@
 // Restore Deleted Items through the running program: what comes back, in which order, which
 // groups are recreated and announced, what is shown, and when the store sees it.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace {
 const Box kRestoring{"Restoring items...", "information", "ok"};
 Box RestoringGroup(const std::string& group) {
     return {"Restoring group: " + group + "...", "information", "ok"};
+}
+
+Pairs Sorted(Pairs pairs) {
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
 }
 
 class RestoreTest : public CommandsTest {
@@ -153,6 +159,57 @@ TEST_F(RestoreTest, ADeletedBookmarkAddedAgainComesBackTwice) {
                                  {"Daily", "http://daily.example/"},
                                  {"Daily", "http://daily.example/"}}));
     });
+}
+
+// The store keeps one address for each name of a group, so a restored bookmark whose name its
+// group meanwhile holds with another address comes back numbered, and the next start lists
+// what the window listed.
+TEST_F(RestoreTest, ARestoredBookmarkWhoseNameWasTakenMeanwhileIsNumbered) {
+    const std::string kOther = "http://other.example/";
+    struct Case {
+        const char* what;
+        bool deleteTheNewcomerToo;  // both come back from the deleted list
+        Pairs rows;                 // of News after the restore, in list order
+    };
+    const Case cases[] = {
+        {"taken by a bookmark added meanwhile",
+         false,
+         {{"Weekly", "http://weekly.example/"},
+          {"Monthly", "http://monthly.example/"},
+          {"Daily", kOther},
+          {"Daily (2)", "http://daily.example/"}}},
+        {"taken by another restored bookmark",
+         true,
+         {{"Weekly", "http://weekly.example/"},
+          {"Monthly", "http://monthly.example/"},
+          {"Daily", "http://daily.example/"},
+          {"Daily (2)", kOther}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pairs shown;
+        RunProgram([&] {
+            DeleteRow("News", "Daily");
+            h.host.AnswerDialog(
+                {ids::kAddUrlDialog, {{ids::kNameEdit, "Daily"}, {ids::kUrlEdit, kOther}}, true});
+            h.Command(ids::kAddUrl);
+            if (c.deleteTheNewcomerToo) DeleteRow("News", "Daily");
+            h.Command(ids::kRestoreDeleted);
+            h.SelectGroupInSelector("News");
+            shown = Rows();
+            EXPECT_EQ(shown, c.rows);
+            EXPECT_EQ(Sorted(Stored("News")), Sorted(c.rows));
+        });
+        RunProgram([&] {
+            h.SelectGroupInSelector("News");
+            EXPECT_EQ(Sorted(Rows()), Sorted(shown));
+        });
+        // The next case starts from the stored News it began with.
+        ASSERT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, KeyOf("News")), ERROR_SUCCESS);
+        Store("News", "Daily", "http://daily.example/");
+        Store("News", "Weekly", "http://weekly.example/");
+        Store("News", "Monthly", "http://monthly.example/");
+    }
 }
 
 }  // namespace

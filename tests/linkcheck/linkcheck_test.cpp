@@ -196,7 +196,8 @@ TEST_F(LinkCheckTest, EveryKindOfAnswerGetsItsVerdict) {
         {"closed port", closedUrl, Verdict::Dead, 0, closedUrl, "", "connection refused"},
         {"no such host", "http://nosuch.invalid/", Verdict::Dead, 0, "http://nosuch.invalid/", "",
          "no such host"},
-        {"TLS to a plain server", tlsUrl, Verdict::Refused, 0, tlsUrl, "", "TLS"},
+        {"TLS to a plain server", tlsUrl, Verdict::Refused, 0, tlsUrl, "",
+         "TLS: the secure connection failed"},
         {"malformed", "http://", Verdict::Dead, 0, "http://", "", "malformed address"},
     };
 
@@ -215,6 +216,93 @@ TEST_F(LinkCheckTest, EveryKindOfAnswerGetsItsVerdict) {
         EXPECT_EQ(r.finalUrl, c.finalUrl);
         EXPECT_EQ(r.newUrl, c.newUrl);
         EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
+    }
+}
+
+// A name that cannot be looked up is a dead link only when another host name of the same
+// check was found; a machine without a network fails every lookup alike, and then nothing is
+// dead for it. IP addresses and localhost need no lookup, so they prove nothing.
+TEST_F(LinkCheckTest, AFailedLookupIsDeadOnlyWhenAnotherNameWasFound) {
+    server.Route("/ok", Answer{});
+    ClosedPort closed;
+    Options options = Fast();
+    options.resolve.push_back("closed.test:" + std::to_string(closed.Port()) + ":127.0.0.1");
+    const std::string closedName = "http://closed.test:" + std::to_string(closed.Port()) + "/";
+    const std::string localhost = "http://localhost:" + std::to_string(server.Port()) + "/ok";
+    struct Case {
+        const char* what;
+        std::string other;  // checked together with http://nosuch.invalid/
+        Verdict lookup;     // the verdict of http://nosuch.invalid/
+        bool unreachable;
+    };
+    const Case cases[] = {
+        {"a name that answers", At("/ok"), Verdict::Dead, false},
+        {"a name found whose port is closed", closedName, Verdict::Dead, false},
+        {"another name that fails", "http://other.invalid/", Verdict::Refused, true},
+        {"an IP address", server.Url("/ok"), Verdict::Refused, true},
+        {"localhost", localhost, Verdict::Refused, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkChecker checker(options);
+        checker.Add("lookup", "http://nosuch.invalid/");
+        checker.Add("other", c.other);
+        checker.Add("again", "http://nosuch.invalid/page");
+        checker.RunToEnd();
+        EXPECT_EQ(checker.NetworkSeemsUnreachable(), c.unreachable);
+        for (const std::size_t i : {0u, 2u}) {
+            const LinkResult& r = checker.Results()[i];
+            EXPECT_EQ(r.verdict, c.lookup) << r.reason;
+            EXPECT_EQ(r.reason, c.unreachable ? "name lookup failed" : "no such host");
+        }
+    }
+    // The other address keeps its own verdict either way.
+    LinkChecker checker(options);
+    checker.Add("lookup", "http://nosuch.invalid/");
+    checker.Add("ip", server.Url("/missing"));
+    checker.RunToEnd();
+    EXPECT_TRUE(checker.NetworkSeemsUnreachable());
+    EXPECT_EQ(checker.Results()[1].verdict, Verdict::Dead);
+    // Nothing failed to be looked up.
+    LinkChecker fine(options);
+    fine.Add("ip", server.Url("/ok"));
+    fine.RunToEnd();
+    EXPECT_FALSE(fine.NetworkSeemsUnreachable());
+}
+
+// A cancel settles the failed lookups too, counting a name whose request was under way.
+TEST_F(LinkCheckTest, ACancelSettlesFailedLookupsByTheNamesFoundSoFar) {
+    server.Route("/slow", {.delay = 5s});
+    const struct {
+        const char* what;
+        std::string slow;
+        Verdict lookup;
+    } cases[] = {
+        {"a name under way", At("/slow"), Verdict::Dead},
+        {"an IP address under way", server.Url("/slow"), Verdict::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkChecker checker(Fast());
+        checker.Add("lookup", "http://nosuch.invalid/");
+        checker.Add("slow", c.slow);
+        checker.Start();
+        const auto deadline = Clock::now() + 3s;
+        while (checker.GetProgress().checked < 1 && Clock::now() < deadline) {
+            ::poll(nullptr, 0, 1);
+            checker.Pump();
+        }
+        ASSERT_EQ(checker.GetProgress().checked, 1u);
+        // The slow request has reached the server.
+        while (server.CountRequests("HEAD", "/slow") == 0 && Clock::now() < deadline) {
+            ::poll(nullptr, 0, 1);
+            checker.Pump();
+        }
+        checker.Cancel();
+        EXPECT_EQ(checker.Results()[0].verdict, c.lookup) << checker.Results()[0].reason;
+        EXPECT_EQ(checker.NetworkSeemsUnreachable(), c.lookup == Verdict::Refused);
+        EXPECT_EQ(checker.Results()[1].verdict, Verdict::Unchecked);
+        server.ResetCounts();
     }
 }
 

@@ -9,10 +9,12 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -74,6 +76,7 @@ TEST_F(CheckLinksWindowTest, TheProgressBarRunsToTheEndAndTheResultsListTheRows)
     QStringList names;
     Qt::CheckState missingBefore = Qt::PartiallyChecked;
     Qt::CheckState missingAfterSpace = Qt::PartiallyChecked;
+    QStringList questions;
     TestHost().onMainWindowShown = [&](CDialog& main, QWidget& window) {
         ran = true;
         Settle();
@@ -81,6 +84,11 @@ TEST_F(CheckLinksWindowTest, TheProgressBarRunsToTheEndAndTheResultsListTheRows)
         QTimer watcher;
         watcher.setInterval(5);
         QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                questions.append(box->text());
+                box->button(QMessageBox::Ok)->click();
+                return;
+            }
             if (QDialog* progress = ModalDialog(ids::kCheckProgressDialog)) {
                 auto* bar = progress->findChild<QProgressBar*>(QStringLiteral("checkProgressBar"));
                 progressShown = bar != nullptr && bar->isVisible();
@@ -119,6 +127,10 @@ TEST_F(CheckLinksWindowTest, TheProgressBarRunsToTheEndAndTheResultsListTheRows)
     CBookmarkApp app;
     app.InitInstance();
     ASSERT_TRUE(ran);
+    // Asked first, as every site of the collection is contacted.
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Check Links contacts the sites of all 4 ")))
+        << questions[0].toStdString();
     EXPECT_TRUE(progressShown);
     EXPECT_EQ(progressMaximum, 4);
     EXPECT_EQ(rows, 2);
@@ -131,6 +143,79 @@ TEST_F(CheckLinksWindowTest, TheProgressBarRunsToTheEndAndTheResultsListTheRows)
     EXPECT_EQ(kept, (std::vector<std::string>{
                         "Fine " + server.Url("/ok"), "Missing " + server.Url("/missing"),
                         "Old " + server.Url("/ok"), "Slow " + server.Url("/slow")}));
+}
+
+// The progress dialog is as wide as its bar, so its title is not cut and it does not change
+// width as it counts; the results show the whole verdict, and Enter there is Cancel, since OK
+// deletes the ticked bookmarks.
+TEST_F(CheckLinksWindowTest, TheDialogsShowTheirTextsWholeAndEnterInTheResultsCancels) {
+    ClosedPort closed;
+    const std::string tls = "https://127.0.0.1:" + std::to_string(server.Port()) + "/";
+    StoreBookmark("Secure", tls);
+    int progressWidth = -1;
+    int titleWidth = -1;
+    std::vector<int> widths;
+    int verdictSection = -1;
+    int longestVerdict = -1;
+    bool enterIgnored = false;
+    TestHost().onMainWindowShown = [&](CDialog& main, QWidget& window) {
+        Settle();
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (QDialog* progress = ModalDialog(ids::kCheckProgressDialog)) {
+                widths.push_back(progress->width());
+                progressWidth = progress->width();
+                titleWidth = progress->fontMetrics().horizontalAdvance(progress->windowTitle());
+                return;
+            }
+            QDialog* results = ModalDialog(ids::kCheckResultsDialog);
+            if (results == nullptr) return;
+            watcher.stop();
+            auto* view = results->findChild<QTreeView*>();
+            ASSERT_NE(view, nullptr);
+            QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QString verdict = model->index(row, 2).data().toString();
+                longestVerdict =
+                    std::max(longestVerdict, view->fontMetrics().horizontalAdvance(verdict));
+            }
+            verdictSection = view->header()->sectionSize(2);
+            // Enter that no control takes (the list takes it as a double click on a row) goes
+            // to the dialog's default button.
+            view->setFocus();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(results, &enter);
+            // The dialog closes once its loop runs again; should it not, the test fails
+            // without hanging.
+            QTimer::singleShot(500, [&enterIgnored] {
+                if (QDialog* open = ModalDialog(ids::kCheckResultsDialog)) {
+                    enterIgnored = true;
+                    open->reject();
+                }
+            });
+        });
+        watcher.start();
+        window.findChild<QAction*>(QStringLiteral("command-%1").arg(ids::kCheckGroupLinks))
+            ->trigger();
+        window.close();
+        if (!main.IsEnded()) main.EndDialog(IDCANCEL);
+    };
+    CBookmarkApp app;
+    app.InitInstance();
+    // Room for the title beside the frame's icon and buttons.
+    EXPECT_GE(progressWidth, 2 * titleWidth);
+    ASSERT_FALSE(widths.empty());
+    EXPECT_EQ(*std::min_element(widths.begin(), widths.end()),
+              *std::max_element(widths.begin(), widths.end()));
+    EXPECT_GT(longestVerdict, 150);  // a TLS failure says what failed
+    EXPECT_GE(verdictSection, longestVerdict);
+    EXPECT_FALSE(enterIgnored);
+    // Enter was Cancel: the dead one is still there.
+    std::vector<std::string> names;
+    for (const CBookmark& b : g_bookmarks) names.push_back(b.m_name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Fine", "Missing", "Old", "Secure", "Slow"}));
 }
 
 TEST_F(CheckLinksWindowTest, AThousandLinksAreCheckedInUnderThreeSeconds) {
@@ -153,7 +238,8 @@ TEST_F(CheckLinksWindowTest, AThousandLinksAreCheckedInUnderThreeSeconds) {
     };
     CBookmarkApp app;
     app.InitInstance();
-    EXPECT_EQ(boxes.texts, std::vector<std::string>{"All 1000 links are alive."});
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.texts[1], "All 1000 links are alive.");
     EXPECT_GE(took, 0);
     EXPECT_LT(took, 3000);
     std::printf("1,000 links checked in the window in %lld ms\n", static_cast<long long>(took));

@@ -18,6 +18,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
+#include "res/linkchecktexts.h"
 #include "store/pending.h"
 
 namespace checklinks {
@@ -56,7 +57,7 @@ std::string Count(std::size_t n, const char* one, const char* many) {
 }
 
 std::string Summary(const std::vector<Finding>& findings, linkcheck::Progress progress,
-                    bool cancelled) {
+                    bool cancelled, bool networkUnreachable) {
     std::size_t dead = 0, moved = 0, refused = 0;
     for (const Finding& finding : findings) {
         if (finding.result.verdict == Verdict::Dead) ++dead;
@@ -71,6 +72,7 @@ std::string Summary(const std::vector<Finding>& findings, linkcheck::Progress pr
     text +=
         "OK applies the ticked rows: dead and refused links are deleted (Restore Deleted Items "
         "brings them back), moved links take their new address.";
+    if (networkUnreachable) text += std::string("\n") + res::linkchecktext::kNetworkUnreachable;
     return text;
 }
 
@@ -128,11 +130,10 @@ void Apply(CBookmarkDlg& main, const std::vector<Finding>& findings) {
     }
     g_bookmarks = std::move(kept);
     // Named once the deleted ones are gone, so a moved bookmark takes a name they freed.
-    for (const auto& [i, was] : moved) {
-        CBookmark& bookmark = g_bookmarks[i];
-        bookmark.m_name =
-            FreeBookmarkName(bookmark.m_group, bookmark.m_name, bookmark.m_url, &bookmark);
-    }
+    std::vector<CBookmark*> moving;
+    moving.reserve(moved.size());
+    for (const auto& [i, was] : moved) moving.push_back(&g_bookmarks[i]);
+    ClaimFreeNames(moving);
     // The store follows as differences: the deleted ones first, so a freed name can be taken.
     for (const CBookmark& bookmark : gone) PendRemovedBookmark(bookmark);
     for (const auto& [i, was] : moved) PendChangedBookmark(was, g_bookmarks[i]);
@@ -160,6 +161,10 @@ void CheckLinks(CBookmarkDlg& main, const std::string* group) {
                       MB_ICONINFORMATION);
         return;
     }
+    if (group == nullptr &&
+        AfxMessageBox(res::linkchecktext::AskCheckCollection(checker.GetProgress().total),
+                      MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
 
     CCheckProgressDlg progressDialog(checker);
     const bool cancelled = progressDialog.DoModal() != IDOK;
@@ -172,14 +177,16 @@ void CheckLinks(CBookmarkDlg& main, const std::string* group) {
         if (verdict != Verdict::Dead && verdict != Verdict::Moved && verdict != Verdict::Refused) {
             continue;
         }
-        findings.push_back({scope[k], g_bookmarks[scope[k]], results[k], false});
+        findings.push_back(
+            {scope[k], g_bookmarks[scope[k]], results[k], ProposedAction(verdict), false});
     }
     if (findings.empty()) {
         AfxMessageBox(NothingFoundText(progress, cancelled), MB_ICONINFORMATION);
         return;
     }
 
-    CCheckResultsDlg resultsDialog(findings, Summary(findings, progress, cancelled));
+    CCheckResultsDlg resultsDialog(
+        findings, Summary(findings, progress, cancelled, checker.NetworkSeemsUnreachable()));
     if (resultsDialog.DoModal() != IDOK) return;
     Apply(main, findings);
 }
@@ -241,9 +248,11 @@ BOOL CCheckResultsDlg::OnInitDialog() {
             list->SetItemText(row, 1, finding.bookmark.m_url);
             list->SetItemText(row, 2, checklinks::VerdictText(finding.result));
             list->SetItemText(row, 3, finding.result.newUrl);
-            list->SetCheck(row, checklinks::ProposedAction(finding.result.verdict));
+            list->SetCheck(row, finding.proposed);
         }
     }
+    // Verdicts say why a link failed, some at length; they are the column to read.
+    list->SetColumnWidth(2, LVSCW_AUTOSIZE_USEHEADER);
     if (!m_findings.empty())
         list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     list->SetFocus();

@@ -36,12 +36,14 @@ class CheckerWork : public IoWork {
     linkcheck::LinkChecker& m_checker;
 };
 
-// One bookmark that is not alive, as it was when the check began, and whether its action
-// (delete, or for a moved one take the new address) is to be applied.
+// One bookmark that is not alive, as it was when the check began, whether its action
+// (delete, or for a moved one take the new address) is proposed (ticked when the results
+// open), and whether it is to be applied.
 struct Finding {
     std::size_t index = 0;  // in g_bookmarks
     CBookmark bookmark;
     linkcheck::LinkResult result;
+    bool proposed = false;
     bool apply = false;
 };
 

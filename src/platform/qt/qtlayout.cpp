@@ -178,7 +178,10 @@ bool LayOutDialog(QDialog& window, CDialog& dialog) {
         QRect rect = widget->geometry();
         // A combo box's state holds the extent of its open list; the box is one line.
         if (dynamic_cast<ComboBox*>(widget) != nullptr) rect.setHeight(widget->sizeHint().height());
-        if (KindOf(widget) == Kind::Field) widget->setMinimumWidth(rect.width());
+        // A progress bar keeps its width too: its text changes as it runs, and the dialog
+        // around it must neither jump nor cut its title.
+        if (KindOf(widget) == Kind::Field || dynamic_cast<ProgressBar*>(widget) != nullptr)
+            widget->setMinimumWidth(rect.width());
         all.push_back({widget, view, rect, KindOf(widget)});
     }
     Items items;

@@ -405,6 +405,15 @@ void ListViewWidget::ApplySortMark() {
     }
 }
 
+int ListViewWidget::MeasuredWidth(int column, int width) const {
+    if (width >= 0) return width;
+    // Public in the base class; the tree view measures its own rows.
+    int measured = static_cast<const QAbstractItemView*>(m_details)->sizeHintForColumn(column);
+    if (width == LVSCW_AUTOSIZE_USEHEADER)
+        measured = std::max(measured, m_details->header()->sectionSizeHint(column));
+    return std::max(measured, 0);
+}
+
 void ListViewWidget::ApplyColumns() {
     if (m_active != m_details) return;
     const auto& columns = m_list.Columns();
@@ -416,15 +425,14 @@ void ListViewWidget::ApplyColumns() {
     }
     const bool same = SameColumns(columns, m_shownColumns) && m_widths.size() == columns.size();
     QHeaderView* header = m_details->header();
-    for (int i = 0; i < static_cast<int>(columns.size()) && i < header->count(); ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        header->resizeSection(i, same ? m_widths[at] : std::max(columns[at].cx, 0));
-    }
     if (!same) {
         m_shownColumns = columns;
         m_widths.clear();
-        for (const LVCOLUMN& column : columns) m_widths.push_back(std::max(column.cx, 0));
+        for (std::size_t at = 0; at < columns.size(); ++at)
+            m_widths.push_back(MeasuredWidth(static_cast<int>(at), columns[at].cx));
     }
+    for (int i = 0; i < static_cast<int>(columns.size()) && i < header->count(); ++i)
+        header->resizeSection(i, m_widths[static_cast<std::size_t>(i)]);
     // The name column takes the room the others leave, so no space is wasted at the right.
     if (header->count() > 1) {
         header->setStretchLastSection(false);

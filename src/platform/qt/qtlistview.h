@@ -101,6 +101,8 @@ class ListViewWidget : public QStackedWidget, public ControlView {
   private:
     void ApplyMode();
     void ApplyColumns();
+    // A column width in pixels; the LVSCW_ sizes measured against the rows shown.
+    int MeasuredWidth(int column, int width) const;
     void ApplySortMark();
     void ApplySelection();
     void SwitchTo(QAbstractItemView* view);

@@ -48,6 +48,13 @@ int CListCtrl::InsertColumn(int index, std::string_view heading, int format, int
     return InsertColumn(index, column);
 }
 
+BOOL CListCtrl::SetColumnWidth(int column, int width) {
+    if (column < 0 || column >= GetColumnCount()) return FALSE;
+    m_columns[static_cast<std::size_t>(column)].cx = width;
+    Notify(WindowView::Items);
+    return TRUE;
+}
+
 CImageList* CListCtrl::SetImageList(CImageList* list, int which) {
     CImageList*& slot = which == LVSIL_NORMAL ? m_normalImages : m_smallImages;
     CImageList* previous = slot;

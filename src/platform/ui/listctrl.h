@@ -53,6 +53,9 @@ class CListCtrl : public CWnd {
     int InsertColumn(int index, const LVCOLUMN& column);
     int InsertColumn(int index, std::string_view heading, int format, int width, int subItem);
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    // A width in pixels, or LVSCW_AUTOSIZE / LVSCW_AUTOSIZE_USEHEADER, which the host measures
+    // against the rows it shows.
+    BOOL SetColumnWidth(int column, int width);
     const std::vector<LVCOLUMN>& Columns() const { return m_columns; }
 
     CImageList* SetImageList(CImageList* list, int which);
