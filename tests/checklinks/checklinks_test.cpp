@@ -18,8 +18,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/styles.h"
 #include "res/ids.h"
-#include "support/folders.h"
 #include "res/resources.h"
+#include "support/folders.h"
 #include "support/httpserver.h"
 
 namespace commands_test {
