@@ -1,5 +1,6 @@
 #pragma once
-// Addresses as links in a page give them: a reference resolved against the page's base.
+// Addresses as links in a page give them: a reference resolved against the page's base by
+// the program's one resolver (platform/ground/uri.h).
 
 #include <string>
 #include <string_view>

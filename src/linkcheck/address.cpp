@@ -5,6 +5,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/ground/uri.h"
+
 namespace linkcheck {
 
 namespace {
@@ -119,24 +121,15 @@ RedirectTarget ResolveRedirect(const std::string& base, std::string_view locatio
         target.url = std::string(location);
         return target;
     }
-    Url url = Parse(base);
+    Url baseUrl = Parse(base);
+    if (!baseUrl) return target;
+    const std::optional<std::string> baseFragment = Part(baseUrl.get(), CURLUPART_FRAGMENT);
+    // Resolved as a page's links are; libcurl then only reads and normalises the result.
+    Url url = Parse(ResolveUriReference(location, base));
     if (!url) return target;
-    const std::optional<std::string> baseFragment = Part(url.get(), CURLUPART_FRAGMENT);
-    if (location.front() == '#') {
-        // libcurl drops the last path segment for a fragment-only reference; it means "here".
-        const std::string fragment(location.substr(1));
-        if (curl_url_set(url.get(), CURLUPART_FRAGMENT, fragment.c_str(), 0) != CURLUE_OK) {
-            return target;
-        }
-    } else {
-        const std::string reference(location);
-        if (curl_url_set(url.get(), CURLUPART_URL, reference.c_str(), CURLU_URLENCODE) !=
-            CURLUE_OK) {
-            return target;
-        }
-        if (baseFragment && !Part(url.get(), CURLUPART_FRAGMENT)) {
-            curl_url_set(url.get(), CURLUPART_FRAGMENT, baseFragment->c_str(), 0);
-        }
+    // A redirect without a fragment keeps the one of the address it came from.
+    if (baseFragment && !Part(url.get(), CURLUPART_FRAGMENT)) {
+        curl_url_set(url.get(), CURLUPART_FRAGMENT, baseFragment->c_str(), 0);
     }
     const std::optional<WebAddress> web = Describe(url.get());
     if (!web) return target;
