@@ -76,12 +76,14 @@ bool IsValidUtf8(std::string_view bytes) {
             while (i < n && p[i] < 0x80) ++i;
             if (i == n) break;
         }
-        // Then the characters beyond ASCII that follow each other; the usual two- and
-        // three-byte ones (no bounds but the plain ones) take the short way.
+        // Then the characters beyond ASCII that follow each other, or one ASCII byte apart (a
+        // space between words); the usual two- and three-byte ones take the short way.
         do {
             const unsigned char lead = p[i];
             const std::size_t left = n - i;
-            if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && IsContinuation(p[i + 1])) {
+            if (lead < 0x80) {
+                ++i;
+            } else if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && IsContinuation(p[i + 1])) {
                 i += 2;
             } else if (lead >= 0xE1 && lead <= 0xEC && left >= 3 && IsContinuation(p[i + 1]) &&
                        IsContinuation(p[i + 2])) {
@@ -91,7 +93,7 @@ bool IsValidUtf8(std::string_view bytes) {
                 if (length == 0) return false;
                 i += length;
             }
-        } while (i < n && p[i] >= 0x80);
+        } while (i < n && (p[i] >= 0x80 || (n - i >= 2 && p[i + 1] >= 0x80)));
     }
     return true;
 }
