@@ -143,42 +143,47 @@ class QuickReader {
                 case 't':
                     out += '\t';
                     break;
-                case 'u': {
-                    if (m_text.size() - m_at < 4) return false;
-                    unsigned code = 0;
-                    for (int k = 0; k < 4; ++k) {
-                        const char h = m_text[m_at++];
-                        code <<= 4;
-                        if (h >= '0' && h <= '9') {
-                            code |= unsigned(h - '0');
-                        } else if (h >= 'a' && h <= 'f') {
-                            code |= unsigned(h - 'a' + 10);
-                        } else if (h >= 'A' && h <= 'F') {
-                            code |= unsigned(h - 'A' + 10);
-                        } else {
-                            return false;
-                        }
-                    }
-                    // Surrogate pairs are left to the general reader.
-                    if (code >= 0xD800 && code <= 0xDFFF) return false;
-                    if (code < 0x80) {
-                        out += static_cast<char>(code);
-                    } else if (code < 0x800) {
-                        out += static_cast<char>(0xC0 | (code >> 6));
-                        out += static_cast<char>(0x80 | (code & 0x3F));
-                    } else {
-                        out += static_cast<char>(0xE0 | (code >> 12));
-                        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                        out += static_cast<char>(0x80 | (code & 0x3F));
-                    }
+                case 'u':
+                    if (!UnicodeEscape(out)) return false;
                     break;
-                }
                 default:
                     return false;
             }
         }
         // Escapes make whole characters, so the decoded bytes are UTF-8 exactly when the raw were.
         return !wide || IsValidUtf8(out);
+    }
+
+    // The four hex digits of a Unicode escape; the character goes to out as UTF-8.
+    bool UnicodeEscape(std::string& out) {
+        if (m_text.size() - m_at < 4) return false;
+        unsigned code = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char h = m_text[m_at++];
+            code <<= 4;
+            if (h >= '0' && h <= '9') {
+                code |= unsigned(h - '0');
+            } else if (h >= 'a' && h <= 'f') {
+                code |= unsigned(h - 'a' + 10);
+            } else if (h >= 'A' && h <= 'F') {
+                code |= unsigned(h - 'A' + 10);
+            } else {
+                return false;
+            }
+        }
+        // Surrogate pairs are left to the general reader.
+        if (code >= 0xD800 && code <= 0xDFFF) return false;
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        return true;
     }
 
     // A text field: plain, or base64 under the name with "64".
