@@ -32,7 +32,9 @@ TEST(Utf8, WellFormedSequencesOnly) {
         {"\xEF\xBF\xBF", true},      // U+FFFF
         {"\xF0\x90\x80\x80", true},  // U+10000, the first four-byte character
         {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF, the last
-        {"\x80", false},             // a lone continuation byte
+        {"\xF3\xA0\x80\x81", true},  // U+E0001, beside the one-ASCII-byte-apart path
+        {"\xF3\xA0\x80 \xF3\xA0\x80\x81", false},
+        {"\x80", false},  // a lone continuation byte
         {"\xBF", false},
         {"\xC0\xAF", false},  // overlong
         {"\xC1\xBF", false},

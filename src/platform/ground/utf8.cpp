@@ -77,7 +77,7 @@ bool IsValidUtf8(std::string_view bytes) {
             if (i == n) break;
         }
         // Then the characters beyond ASCII that follow each other, or one ASCII byte apart (a
-        // space between words); the usual two- and three-byte ones take the short way.
+        // space between words); those whose bytes need no check but the plain one go the short way.
         do {
             const unsigned char lead = p[i];
             const std::size_t left = n - i;
@@ -88,6 +88,10 @@ bool IsValidUtf8(std::string_view bytes) {
             } else if (lead >= 0xE1 && lead <= 0xEC && left >= 3 && IsContinuation(p[i + 1]) &&
                        IsContinuation(p[i + 2])) {
                 i += 3;
+            } else if (lead >= 0xF0 && lead <= 0xF3 && left >= 4 &&
+                       p[i + 1] >= (lead == 0xF0 ? 0x90 : 0x80) && IsContinuation(p[i + 1]) &&
+                       IsContinuation(p[i + 2]) && IsContinuation(p[i + 3])) {
+                i += 4;
             } else {
                 const std::size_t length = SequenceAt(p + i, left);
                 if (length == 0) return false;
