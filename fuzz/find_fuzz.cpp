@@ -14,6 +14,7 @@
 #include "find/duplicates.h"
 #include "find/findindex.h"
 #include "find/fold.h"
+#include "platform/ground/utf8.h"
 #include "scratch.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::vector<std::string> Words(const std::string& folded) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    FUZZ_CHECK(vmfind::IsValidUtf8(vmfind::FoldForSearch(bytes)));
+    FUZZ_CHECK(IsValidUtf8(vmfind::FoldForSearch(bytes)));
 
     // Lines in threes make bookmarks; the last line is the query as well.
     const std::vector<std::string> lines = Lines(bytes);

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "find/fold.h"
+#include "platform/ground/strings.h"
+#include "platform/ground/utf8.h"
 
 namespace vmfind {
 namespace {
@@ -24,9 +25,6 @@ bool IsDigit(char c) {
 }
 bool IsHexDigit(char c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Length of the scheme before "://", 0 when the address does not start with one.
@@ -56,7 +54,7 @@ void AppendLowerHost(std::string& out, std::string_view host) {
                     [](char c) { return c != '%' && static_cast<unsigned char>(c) < 0x80; })) {
         const std::size_t start = out.size();
         out += host;
-        for (std::size_t i = start; i < out.size(); ++i) out[i] = LowerAscii(out[i]);
+        for (std::size_t i = start; i < out.size(); ++i) out[i] = AsciiLower(out[i]);
         return;
     }
     const bool unicode = IsValidUtf8(host);
@@ -68,7 +66,7 @@ void AppendLowerHost(std::string& out, std::string_view host) {
             out.append(host, i, 3);
             i += 3;
         } else if (byte < 0x80 || !unicode) {
-            out += LowerAscii(host[i]);
+            out += AsciiLower(host[i]);
             ++i;
         } else {
             utf8proc_int32_t codepoint = 0;
@@ -129,7 +127,7 @@ void AppendComparable(std::string& out, std::string_view url) {
     }
 
     const std::size_t schemeStart = out.size();
-    for (const char c : url.substr(0, schemeLength)) out += LowerAscii(c);
+    for (const char c : url.substr(0, schemeLength)) out += AsciiLower(c);
     const std::string_view scheme = std::string_view(out).substr(schemeStart);
     for (const DefaultPort& known : kDefaultPorts) {
         if (scheme == known.scheme && portNumber == known.port) portNumber = {};

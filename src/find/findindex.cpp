@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "find/fold.h"
+#include "platform/ground/strings.h"
 
 namespace vmfind {
 namespace {
@@ -27,14 +28,6 @@ struct TextPairHash {
                        (name << 6) + (name >> 2));
     }
 };
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
 
 // Length of the white space at folded[i], 0 when there is none. Folding has already made
 // every other kind of space a plain " ".
@@ -176,7 +169,7 @@ void FindIndex::Update(const CBookmarkArray& bookmarks, const CStringArray& grou
     // equals it ignoring ASCII case, as the window's list does.
     std::unordered_map<std::string, int> listedAt;
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        listedAt.emplace(LowerAscii(groups[i]), static_cast<int>(i));
+        listedAt.emplace(FoldCase(groups[i]), static_cast<int>(i));
     }
     std::unordered_map<std::string_view, const GroupText*> oldGroupTexts;
     for (const GroupText& old : m_groupTexts) oldGroupTexts.emplace(old.text, &old);
@@ -197,7 +190,7 @@ void FindIndex::Update(const CBookmarkArray& bookmarks, const CStringArray& grou
         GroupText text{std::string(group), {}, FindMatch::kNoListedGroup};
         const auto old = oldGroupTexts.find(group);
         text.folded = old != oldGroupTexts.end() ? old->second->folded : FoldForSearch(group);
-        if (const auto listed = listedAt.find(LowerAscii(group)); listed != listedAt.end()) {
+        if (const auto listed = listedAt.find(FoldCase(group)); listed != listedAt.end()) {
             text.listed = listed->second;
         }
         entries[i].groupText = groupTexts.size();

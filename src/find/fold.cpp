@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/ground/strings.h"
+#include "platform/ground/utf8.h"
+
 namespace vmfind {
 namespace {
 
@@ -24,14 +27,6 @@ bool IsAscii(std::string_view bytes) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     }
     return true;
-}
-
-std::string LowerAscii(std::string_view bytes) {
-    std::string lower(bytes);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -64,33 +59,15 @@ std::string FoldUtf8(std::string_view utf8) {
                      static_cast<utf8proc_ssize_t>(utf8.size()), &mapped, kFoldOptions);
     const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owner(mapped, &std::free);
     // Only memory exhaustion fails on valid input; the text then still matches by ASCII case.
-    if (length < 0) return LowerAscii(utf8);
+    if (length < 0) return FoldCase(utf8);
     return std::string(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(length));
 }
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view bytes) {
-    const auto* at = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
-    auto left = static_cast<utf8proc_ssize_t>(bytes.size());
-    while (left > 0) {
-        if (*at < 0x80) {
-            ++at;
-            --left;
-            continue;
-        }
-        utf8proc_int32_t codepoint = 0;
-        const utf8proc_ssize_t length = utf8proc_iterate(at, left, &codepoint);
-        if (length <= 0 || codepoint < 0) return false;
-        at += length;
-        left -= length;
-    }
-    return true;
-}
-
 std::string FoldForSearch(std::string_view text) {
     // Most addresses and many names are plain ASCII, where the full fold only lowers A to Z.
-    if (IsAscii(text)) return LowerAscii(text);
+    if (IsAscii(text)) return FoldCase(text);
     if (IsValidUtf8(text)) return FoldUtf8(text);
     return FoldUtf8(Cp1252ToUtf8(text));
 }

@@ -24,8 +24,4 @@ namespace vmfind {
 // option): a query word never holds white space, so they cannot be part of a match anyway.
 std::string FoldForSearch(std::string_view text);
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points
-// above U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
-
 }  // namespace vmfind

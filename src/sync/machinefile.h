@@ -49,7 +49,6 @@ ReadResult ReadMachineFile(std::string_view bytes);
 ReadResult ReadMachineFileGenerally(std::string_view bytes);
 
 // Helpers of the format, public for tests.
-bool IsValidUtf8(std::string_view bytes);
 std::string EncodeBase64(std::string_view bytes);
 std::optional<std::string> DecodeBase64(std::string_view text);
 

@@ -7,10 +7,11 @@
 
 #include <string>
 
+#include "platform/ground/utf8.h"
+
 namespace {
 
 using vmfind::FoldForSearch;
-using vmfind::IsValidUtf8;
 
 struct FoldCase {
     const char* text;
@@ -75,29 +76,6 @@ TEST(Fold, AsciiShortCutAgreesWithTheFullFold) {
         // The accent makes the text non-ASCII, so it goes the full way.
         EXPECT_EQ(FoldForSearch(ascii + "\xC3\xA9"), FoldForSearch(ascii) + "e") << c;
     }
-}
-
-TEST(Fold, Utf8Validity) {
-    const struct {
-        const char* bytes;
-        bool valid;
-    } cases[] = {
-        {"", true},
-        {"plain", true},
-        {"\xC3\xA9", true},
-        {"\xE2\x82\xAC", true},
-        {"\xF0\x9F\x98\x80", true},
-        {"\xF4\x8F\xBF\xBF", true},
-        {"\xC3", false},              // cut short
-        {"\xE2\x82", false},          // cut short
-        {"\xC0\xAF", false},          // overlong
-        {"\xE0\x80\xAF", false},      // overlong
-        {"\xED\xA0\x80", false},      // surrogate
-        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
-        {"\xBF", false},              // lone continuation
-        {"ok\xE9", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
 }
 
 }  // namespace

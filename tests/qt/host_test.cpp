@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/ground/utf8.h"
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qthost.h"
 #include "platform/qt/qttext.h"
@@ -405,9 +406,9 @@ TEST(TextTest, BytesShowAsUtf8OrElseAsWindows1252) {
     EXPECT_EQ(vmqt::ToQt("\xE9t\xE9"), QString::fromUtf8("\u00E9t\u00E9"));
     EXPECT_EQ(vmqt::ToQt("\x93quoted\x94"), QString::fromUtf8("\u201Cquoted\u201D"));
     // Overlong forms and surrogates are not UTF-8.
-    EXPECT_FALSE(vmqt::IsValidUtf8("\xC0\xAF"));
-    EXPECT_FALSE(vmqt::IsValidUtf8("\xED\xA0\x80"));
-    EXPECT_TRUE(vmqt::IsValidUtf8("\xF0\x9F\x93\x9A"));
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));
+    EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x93\x9A"));
     EXPECT_EQ(vmqt::FromQt(QString::fromUtf8("\u00E9")), "\xC3\xA9");
     // Byte offsets map to character offsets.
     EXPECT_EQ(vmqt::CharIndexOfByte("a\xC3\xA9z", 3), 2);

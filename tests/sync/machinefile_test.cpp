@@ -368,15 +368,4 @@ TEST(Base64, KnownVectorsAndStrictDecoding) {
     }
 }
 
-TEST(Utf8, StrictRules) {
-    EXPECT_TRUE(IsValidUtf8(""));
-    EXPECT_TRUE(IsValidUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
-    EXPECT_TRUE(IsValidUtf8(std::string("nul \0 inside", 12)));
-    for (const char* bad :
-         {"\x80", "\xc0\xaf", "\xc1\xbf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf0\x80\x80\xaf",
-          "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xc3", "\xe2\x82", "\xff"}) {
-        EXPECT_FALSE(IsValidUtf8(bad)) << testing::PrintToString(bad);
-    }
-}
-
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ground/utf8.h"
 #include "store/backups.h"
 #include "support/harness.h"
 #include "sync/merge.h"
@@ -115,7 +116,7 @@ TEST_F(SyncFiles, BytesThatAreNoUtf8ComeBackAsTheyWere) {
     SyncOn("aaaaaaaaaaaaaaaa");
     EXPECT_EQ(SyncOn("bbbbbbbbbbbbbbbb"), (std::set<Entry>{{group, name, url}}));
     // The file stays valid UTF-8 JSON.
-    EXPECT_TRUE(vmsync::IsValidUtf8(ReadFileBytes(FileOf("aaaaaaaaaaaaaaaa"))));
+    EXPECT_TRUE(IsValidUtf8(ReadFileBytes(FileOf("aaaaaaaaaaaaaaaa"))));
     // And the store holds the same bytes.
     Harness h(Store("bbbbbbbbbbbbbbbb"));
     EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kUrlsKey + "\\" + group),

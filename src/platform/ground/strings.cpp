@@ -4,7 +4,7 @@
 
 namespace {
 unsigned char Lower(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+    return static_cast<unsigned char>(AsciiLower(static_cast<char>(c)));
 }
 }  // namespace
 
@@ -26,7 +26,7 @@ int CompareExact(std::string_view a, std::string_view b) {
 
 std::string FoldCase(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(Lower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = AsciiLower(c);
     return out;
 }
 

@@ -5,6 +5,11 @@
 #include <string>
 #include <string_view>
 
+// An ASCII letter in lower case, every other byte as it is: the fold CompareNoCase compares by.
+constexpr char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Like _stricmp: ASCII letters fold to lower case, every other byte compares by its unsigned value.
 int CompareNoCase(std::string_view a, std::string_view b);
 inline bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -14,7 +19,8 @@ inline bool EqualNoCase(std::string_view a, std::string_view b) {
 // Like strcmp: bytes compare as unsigned values.
 int CompareExact(std::string_view a, std::string_view b);
 
-// The key under which CompareNoCase sees two texts as equal (ASCII letters folded to lower case).
+// The text with every ASCII letter in lower case (AsciiLower on each byte): the key under which
+// CompareNoCase sees two texts as equal.
 std::string FoldCase(std::string_view text);
 
 // Hash and equality for unordered containers keyed by CompareNoCase.

@@ -32,6 +32,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ground/utf8.h"
 #include "platform/qt/qtcontrols.h"
 #include "platform/qt/qtframes.h"
 #include "platform/qt/qtiowatch.h"
@@ -375,7 +376,7 @@ std::optional<std::string> QtHost::FileDialog(const FileDialogRequest& request) 
     std::string path = QFile::encodeName(file.absoluteFilePath()).toStdString();
     // A proposed name that was not UTF-8 goes back as its own bytes when the user kept it.
     const std::string& initial = request.initialName;
-    if (!vmqt::IsValidUtf8(initial)) {
+    if (!IsValidUtf8(initial)) {
         const std::size_t slash = initial.rfind('/');
         const std::string base = slash == std::string::npos ? initial : initial.substr(slash + 1);
         if (file.fileName() == vmqt::ToQt(base)) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/ground/utf8.h"
+
 namespace vmqt {
 namespace {
 
@@ -14,46 +16,7 @@ constexpr char16_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// Length of the well-formed UTF-8 sequence at bytes[i], or 0 when there is none.
-int SequenceLength(std::string_view bytes, std::size_t i) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    const unsigned char lead = at(i);
-    if (lead < 0x80) return 1;
-    int length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + static_cast<std::size_t>(length) > bytes.size()) return 0;
-    if (at(i + 1) < low || at(i + 1) > high) return 0;
-    for (int k = 2; k < length; ++k) {
-        const unsigned char c = at(i + static_cast<std::size_t>(k));
-        if (c < 0x80 || c > 0xBF) return 0;
-    }
-    return length;
-}
-
 }  // namespace
-
-bool IsValidUtf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const int length = SequenceLength(bytes, i);
-        if (length == 0) return false;
-        i += static_cast<std::size_t>(length);
-    }
-    return true;
-}
 
 QString ToQt(std::string_view bytes) {
     if (IsValidUtf8(bytes)) {
@@ -89,7 +52,7 @@ int CharIndexOfByte(std::string_view bytes, int offset) {
     if (!IsValidUtf8(bytes)) return static_cast<int>(end);
     int index = 0;
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = static_cast<std::size_t>(SequenceLength(bytes, i));
+        const std::size_t length = Utf8SequenceLength(bytes, i);
         if (i + length > end) break;
         index += length == 4 ? 2 : 1;  // characters beyond the BMP take two UTF-16 units
         i += length;

@@ -11,7 +11,6 @@
 
 namespace vmqt {
 
-bool IsValidUtf8(std::string_view bytes);
 QString ToQt(std::string_view bytes);
 // What Qt is asked to lay out and paint of a text that may be very long: the whole text when it
 // has at most limit bytes, else its first bytes up to a character boundary and "\u2026". Laying

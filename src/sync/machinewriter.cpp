@@ -1,0 +1,167 @@
+// The machine file's writer: the whole state straight into one string, the same bytes each time.
+#include <charconv>
+
+#include "platform/ground/utf8.h"
+#include "sync/machinefile.h"
+
+namespace vmsync {
+
+namespace {
+
+// JSON string escapes as the file has always had them: the two that must be, the short forms
+// of five controls, \u00XX for the other controls, every other byte as it is.
+void PutString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+        }
+    }
+    out.append(text, plain, text.size() - plain);
+    out += '"';
+}
+
+template <typename Integer>
+void PutNumber(std::string& out, Integer value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// "field"COLON"text", or "field64"COLON"base64" for bytes that are not UTF-8.
+void PutNamedText(std::string& out, std::string_view field, std::string_view bytes,
+                  std::string_view colon) {
+    const bool utf8 = IsValidUtf8(bytes);
+    out += '"';
+    out += field;
+    if (!utf8) out += "64";
+    out += '"';
+    out += colon;
+    if (utf8) {
+        PutString(out, bytes);
+    } else {
+        PutString(out, EncodeBase64(bytes));
+    }
+}
+
+// A field of a group or bookmark: "field":"text".
+void PutField(std::string& out, std::string_view field, std::string_view bytes) {
+    PutNamedText(out, field, bytes, ":");
+}
+
+// A field of the top object, on a line of its own: "field": "text",
+void PutTopText(std::string& out, std::string_view field, std::string_view bytes) {
+    PutNamedText(out, field, bytes, ": ");
+    out += ",\n";
+}
+
+void PutStamp(std::string& out, const Stamp& stamp) {
+    out += '[';
+    PutNumber(out, stamp.wallMs);
+    out += ',';
+    PutNumber(out, stamp.counter);
+    if (IsValidUtf8(stamp.machine)) {
+        out += ',';
+        PutString(out, stamp.machine);
+    } else {
+        out += ",null,";
+        PutString(out, EncodeBase64(stamp.machine));
+    }
+    out += ']';
+}
+
+}  // namespace
+
+std::string WriteMachineFile(const MachineState& state) {
+    std::string bytes;
+    std::size_t estimate = 256;
+    for (const SyncedGroup& group : state.groups) estimate += group.name.size() + 64;
+    for (const SyncedBookmark& bookmark : state.bookmarks) {
+        estimate += bookmark.group.size() + bookmark.name.size() + bookmark.url.size() +
+                    bookmark.from.size() + 96 + bookmark.seen.size() * 40;
+    }
+    bytes.reserve(estimate);
+    bytes += "{\n\"format\": ";
+    PutString(bytes, kFormatName);
+    bytes += ",\n\"version\": ";
+    PutNumber(bytes, kFormatVersion);
+    bytes += ",\n";
+    PutTopText(bytes, "machine", state.machine);
+    if (!state.label.empty()) PutTopText(bytes, "label", state.label);
+    bytes += "\"groups\": ";
+    if (state.groups.empty()) bytes += "[]";
+    for (std::size_t i = 0; i < state.groups.size(); ++i) {
+        const SyncedGroup& group = state.groups[i];
+        bytes += i == 0 ? "[\n  {" : ",\n  {";
+        PutField(bytes, "name", group.name);
+        bytes += ",\"changed\":";
+        PutStamp(bytes, group.changed);
+        if (group.deleted) bytes += ",\"deleted\":true";
+        bytes += '}';
+        if (i + 1 == state.groups.size()) bytes += "\n]";
+    }
+    bytes += ",\n\"bookmarks\": ";
+    if (state.bookmarks.empty()) bytes += "[]";
+    for (std::size_t i = 0; i < state.bookmarks.size(); ++i) {
+        const SyncedBookmark& bookmark = state.bookmarks[i];
+        bytes += i == 0 ? "[\n  {" : ",\n  {";
+        PutField(bytes, "group", bookmark.group);
+        bytes += ',';
+        PutField(bytes, "name", bookmark.name);
+        if (!bookmark.deleted || !bookmark.url.empty()) {
+            bytes += ',';
+            PutField(bytes, "url", bookmark.url);
+        }
+        if (!bookmark.from.empty()) {
+            bytes += ',';
+            PutField(bytes, "from", bookmark.from);
+        }
+        bytes += ",\"changed\":";
+        PutStamp(bytes, bookmark.changed);
+        if (!bookmark.seen.empty()) {
+            bytes += ",\"seen\":[";
+            for (std::size_t k = 0; k < bookmark.seen.size(); ++k) {
+                if (k > 0) bytes += ',';
+                PutStamp(bytes, bookmark.seen[k]);
+            }
+            bytes += ']';
+        }
+        if (bookmark.deleted) bytes += ",\"deleted\":true";
+        bytes += '}';
+        if (i + 1 == state.bookmarks.size()) bytes += "\n]";
+    }
+    bytes += "\n}\n";
+    return bytes;
+}
+
+}  // namespace vmsync
