@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/ground/strings.h"
+#include "platform/ground/utf8.h"
+
 namespace interchange::text {
 
 namespace {
@@ -12,30 +15,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // Length of the valid UTF-8 sequence at the start of bytes, 0 when there is none.
 std::size_t ValidSequenceLength(std::string_view bytes) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // overlong
-        if (lead == 0xED) high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;   // overlong
-        if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) return 0;
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    }
-    return length;
+    return Utf8SequenceLength(bytes, 0);
 }
 
 constexpr std::array<char16_t, 32> kWindows1252High = {
@@ -64,23 +44,7 @@ void AppendUtf8(std::string& out, char32_t code) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        // Plain ASCII is most of any page: skip it eight bytes at a time.
-        while (at + 8 <= bytes.size()) {
-            std::uint64_t word = 0;
-            for (std::size_t i = 0; i < 8; ++i) {
-                word |= std::uint64_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
-            }
-            if ((word & 0x8080808080808080ULL) != 0) break;
-            at += 8;
-        }
-        if (at >= bytes.size()) break;
-        const std::size_t length = ValidSequenceLength(bytes.substr(at));
-        if (length == 0) return false;
-        at += length;
-    }
-    return true;
+    return ::IsValidUtf8(bytes);
 }
 
 std::string ValidUtf8(std::string_view bytes) {
@@ -202,19 +166,13 @@ std::string VisibleText(std::string_view address) {
 }
 
 std::string AsciiLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
+    return FoldCase(text);
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
+        if (::AsciiLower(text[i]) != prefix[i]) return false;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include "app/bookmarkdlg.h"
 #include "display/display.h"
+#include "platform/ground/strings.h"
 #include "platform/system/launch.h"
 #include "platform/ui/app.h"
 #include "platform/ui/shell.h"
@@ -102,9 +103,7 @@ AddressCheck CheckAddress(std::string_view address) {
     }
     if (end < 2 || end >= text.size() || text[end] != ':') return {AddressKind::notAnAddress, {}};
     std::string scheme(text.substr(0, end));
-    for (char& c : scheme) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : scheme) c = AsciiLower(c);
     for (const char* web : {"http", "https", "ftp", "mailto"}) {
         if (scheme == web) return {AddressKind::web, std::move(scheme)};
     }

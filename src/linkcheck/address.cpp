@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/ground/strings.h"
 #include "platform/ground/uri.h"
 
 namespace linkcheck {
@@ -20,13 +21,8 @@ bool IsAsciiAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char ToLowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text) c = ToLowerAscii(c);
-    return text;
+std::string LowerAscii(const std::string& text) {
+    return FoldCase(text);
 }
 
 std::optional<std::string> Part(CURLU* url, CURLUPart part, unsigned flags = 0) {

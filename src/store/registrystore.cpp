@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ground/strings.h"
+#include "platform/ground/utf8.h"
 
 int g_noStoredGroups = 0;
 
@@ -96,29 +97,7 @@ namespace {
 // The length of the well-formed UTF-8 character at the start of text, or 1 for a byte that
 // starts none (overlong forms, surrogates and code points past U+10FFFF are no characters).
 std::size_t CharacterLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 1;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) return 1;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 1;
-    }
-    return length;
+    return std::max<std::size_t>(1, Utf8SequenceLength(text, 0));
 }
 
 }  // namespace
