@@ -4,7 +4,6 @@
 #include <string>
 #include <unordered_set>
 
-#include "app/bookmarkdlg.h"
 #include "commands/dialogs.h"
 #include "display/display.h"
 #include "model/collection.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/app.h"
 #include "res/ids.h"
 #include "store/pending.h"
+#include "window/mainwindow.h"
 
 void CBookmarkDlg::OnRestoreDeleted() {
     if (g_deletedBookmarks.empty()) return;

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "files/filechoice.h"
 #include "files/setfile.h"
@@ -14,6 +13,8 @@
 #include "store/backups.h"
 #include "store/pending.h"
 #include "syncui/sync.h"
+#include "window/mainwindow.h"
+#include "window/session.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "platform/system/launch.h"
 #include "platform/ui/app.h"
 #include "platform/ui/shell.h"
 #include "res/ids.h"
 #include "res/launchtexts.h"
+#include "window/mainwindow.h"
 
 namespace {
 

@@ -52,10 +52,6 @@ void OnSyncFolderChanged(CDialog& main);
 void RememberSyncValues();
 bool SaveSettingsKeepingSync();
 
-// The store was read anew (another copy's commit, a restored backup): the next sync reads what
-// it holds of sync again.
-void ForgetStoredSyncValues();
-
 // Process-start values.
 void ResetSyncState();
 // Called with each file's path between listing the folder and reading it.

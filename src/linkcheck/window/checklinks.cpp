@@ -12,13 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "platform/ground/strings.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
 #include "store/pending.h"
+#include "window/mainwindow.h"
+#include "window/session.h"
 
 namespace checklinks {
 
