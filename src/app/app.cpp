@@ -43,6 +43,8 @@ int ReadSetting(const char* entry) {
 BOOL CBookmarkApp::InitInstance() {
     Enable3dControlsStatic();
     SetRegistryKey("Tarvossen");
+    // Import Set replaces the whole stored tree; the sync's values go back with it.
+    KeepStoreValuesAcrossReplacement({&RememberSyncValues, &WriteRememberedSyncValues});
     CBookmarkDlg dlg;
     m_pMainWnd = &dlg;
     dlg.DoModal();

@@ -525,8 +525,7 @@ void RememberSyncValues() {
     g_sync.stateToStore = g_sync.storedState;
 }
 
-bool SaveSettingsKeepingSync() {
-    if (!SaveSettings()) return false;
+bool WriteRememberedSyncValues() {
     if (!g_sync.keptFolder.empty() &&
         !WriteProfileString(kSettings, kSyncFolderSetting, g_sync.keptFolder))
         return false;

@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/registry/profile.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/app.h"
 #include "res/storetexts.h"
 #include "store/backups.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr const char* kSettings = "Settings";
 
 std::uint64_t g_reloadCount = 0;
+KeptStoreValues g_kept;
 
 }  // namespace
 
@@ -103,4 +105,17 @@ void ReloadFromStore() {
 
 std::uint64_t StoreReloadCount() {
     return g_reloadCount;
+}
+
+void KeepStoreValuesAcrossReplacement(KeptStoreValues kept) {
+    g_kept = kept;
+}
+
+void RememberKeptStoreValues() {
+    if (g_kept.remember != nullptr) g_kept.remember();
+}
+
+bool SaveSettingsWithKeptValues() {
+    if (!SaveSettings()) return false;
+    return g_kept.writeBack == nullptr || g_kept.writeBack();
 }

@@ -26,3 +26,18 @@ void ReadRestOfCollection();
 bool RefuseChangeOfReadOnlyStore();
 // Tells the user, once a run, that a backup could not be made.
 void ReportFailedBackup();
+
+// What a feature keeps in the store beside the collection (the sync's folder, id and state),
+// which Import Set would take away with the stored tree it replaces: remember runs before the
+// replacement is pended, writeBack inside its transaction after the settings. The program's
+// start names it; none by default.
+struct KeptStoreValues {
+    void (*remember)() = nullptr;
+    bool (*writeBack)() = nullptr;
+};
+void KeepStoreValuesAcrossReplacement(KeptStoreValues kept);
+// Before the whole stored tree is replaced: what is kept is remembered.
+void RememberKeptStoreValues();
+// The settings and then what was kept, for the transaction that replaces the stored tree;
+// false when the store refused one.
+bool SaveSettingsWithKeptValues();
