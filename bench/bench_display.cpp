@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/bookmarkdlg.h"
+#include "app/app.h"
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/headless/headlesshost.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/bookmarkdlg.h"
+#include "app/app.h"
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/headless/headlesshost.h"

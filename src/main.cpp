@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/bookmarkdlg.h"
+#include "app/app.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"

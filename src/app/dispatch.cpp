@@ -2,8 +2,9 @@
 
 #include <unordered_map>
 
-#include "app/bookmarkdlg.h"
 #include "res/ids.h"
+#include "window/mainwindow.h"
+#include "window/session.h"
 
 namespace {
 using Handler = void (CBookmarkDlg::*)();

@@ -1,6 +1,6 @@
 // The one place that knows every global of the program and its process-start value.
 
-#include "app/bookmarkdlg.h"
+#include "app/app.h"
 #include "commands/commands.h"
 #include "display/display.h"
 #include "files/setfile.h"
@@ -8,6 +8,7 @@
 #include "platform/registry/profile.h"
 #include "store/registrystore.h"
 #include "syncui/sync.h"
+#include "window/mainwindow.h"
 
 void ResetProgramState() {
     ResetCollection();

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "browsers/linkimport.h"
 #include "display/display.h"
 #include "interchange/drops.h"
 #include "model/collection.h"
 #include "platform/ui/app.h"
 #include "store/pending.h"
+#include "window/mainwindow.h"
+#include "window/session.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <ctime>
 #include <string>
 
-#include "app/bookmarkdlg.h"
 #include "files/filechoice.h"
 #include "interchange/bookmarkfile.h"
 #include "model/collection.h"
 #include "platform/system/textfile.h"
+#include "window/mainwindow.h"
 
 void CBookmarkDlg::OnExportForBrowsers() {
     const auto path =

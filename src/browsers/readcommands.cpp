@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "browsers/importdlg.h"
 #include "browsers/linkimport.h"
 #include "interchange/browsers.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/filedialog.h"
+#include "window/mainwindow.h"
 
 namespace {
 

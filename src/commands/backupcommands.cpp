@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "commands/dialogs.h"
 #include "platform/registry/backup.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "store/backups.h"
 #include "store/pending.h"
+#include "window/mainwindow.h"
+#include "window/session.h"
 
 BOOL CRestoreBackupDlg::OnInitDialog() {
     CDialog::OnInitDialog();

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "commands/commands.h"
 #include "commands/dialogs.h"
 #include "display/display.h"
@@ -18,6 +17,7 @@
 #include "res/ids.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
+#include "window/mainwindow.h"
 
 namespace {
 

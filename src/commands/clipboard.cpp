@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "interchange/text.h"
 #include "model/collection.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/clipboard.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
+#include "window/mainwindow.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "commands/commands.h"
 #include "display/display.h"
 #include "platform/ground/strings.h"
+#include "window/mainwindow.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/bookmarkdlg.h"
 #include "commands/commands.h"
 #include "commands/dialogs.h"
 #include "display/display.h"
@@ -15,6 +14,7 @@
 #include "res/ids.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
+#include "window/mainwindow.h"
 
 std::string g_oldGroupName;
 std::string g_moveTarget;

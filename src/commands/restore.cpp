@@ -6,7 +6,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "commands/dialogs.h"
 #include "display/display.h"
 #include "model/collection.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/app.h"
 #include "res/ids.h"
 #include "store/pending.h"
+#include "window/mainwindow.h"
 
 void CBookmarkDlg::OnRestoreDeleted() {
     if (g_deletedBookmarks.empty()) return;

@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "files/documents.h"
 #include "files/filechoice.h"
 #include "interchange/text.h"
@@ -15,6 +14,7 @@
 #include "platform/ground/strings.h"
 #include "platform/system/textfile.h"
 #include "platform/ui/app.h"
+#include "window/mainwindow.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "files/filechoice.h"
 #include "files/setfile.h"
@@ -13,7 +12,8 @@
 #include "platform/ui/app.h"
 #include "store/backups.h"
 #include "store/pending.h"
-#include "syncui/sync.h"
+#include "window/mainwindow.h"
+#include "window/session.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ void StoreAndShowReadCollection() {
         // The collection that is replaced can be brought back with Restore From Backup.
         if (!MakeSafetyBackup()) ReportFailedBackup();
         // The whole tree is replaced: the sync folder, machine id and state go back with it.
-        RememberSyncValues();
-        PendWholeCollection(&SaveSettingsKeepingSync);
+        RememberKeptStoreValues();
+        PendWholeCollection(&SaveSettingsWithKeptValues);
     }
     ShowReadCollection();
 }

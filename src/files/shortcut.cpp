@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "files/documents.h"
 #include "files/filechoice.h"
@@ -17,6 +16,8 @@
 #include "platform/ui/app.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
+#include "window/mainwindow.h"
+#include "window/session.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "find/duplicates.h"
 #include "find/fold.h"
@@ -19,6 +18,8 @@
 #include "platform/ui/listctrl.h"
 #include "res/ids.h"
 #include "store/pending.h"
+#include "window/mainwindow.h"
+#include "window/session.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "launch/about.h"
 
-#include "app/bookmarkdlg.h"
 #include "res/ids.h"
+#include "window/mainwindow.h"
 
 CAboutDlg::CAboutDlg() : CDialog(IDD) {}
 

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "platform/ground/strings.h"
 #include "platform/system/launch.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/shell.h"
 #include "res/ids.h"
 #include "res/launchtexts.h"
+#include "window/mainwindow.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -14,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/ground/strings.h"
@@ -31,6 +31,7 @@
 #include "sync/machinefile.h"
 #include "sync/merge.h"
 #include "sync/packed.h"
+#include "window/session.h"
 
 namespace {
 
@@ -45,9 +46,10 @@ struct SyncMemory {
     std::string storedState;  // the State bytes the store holds
     // The digest of what this copy last wrote into the own file (or found there as its own).
     std::string ownFileDigest;
-    // The values above are the store's: read or stored by this copy, no other copy's commit
-    // and no restored backup since.
+    // The values above are the store's: read or stored by this copy, while the store was read
+    // again (another copy's commit, a restored backup) reloadsSeen times; see ValuesCurrent.
     bool valuesCurrent = false;
+    std::uint64_t reloadsSeen = 0;
     std::string stateToStore;   // the State bytes to store with the pending changes
     bool valuesPended = false;  // WriteSyncValues is among the pending changes
     bool running = false;
@@ -58,6 +60,18 @@ struct SyncMemory {
 };
 
 SyncMemory g_sync;
+
+// Whether the remembered values are still the store's: a reload since they were read or
+// stored may have brought other ones.
+bool ValuesCurrent() {
+    return g_sync.valuesCurrent && g_sync.reloadsSeen == StoreReloadCount();
+}
+
+void SetValuesCurrent(bool current) {
+    g_sync.valuesCurrent = current;
+    g_sync.reloadsSeen = StoreReloadCount();
+}
+
 // The folder Sync Settings chose, until the store has taken it.
 std::optional<std::string> g_chosenFolder;
 std::function<void(const std::string&)> g_readHook;
@@ -158,12 +172,12 @@ void LoadSyncValues(bool mayTrustMemory = false) {
     // A change that waits for the store is newer than what the store holds.
     if (HasPendingChanges() && g_sync.valuesPended) return;
     // The state is the size of the collection's file: read again only when it may differ.
-    if (mayTrustMemory && g_sync.valuesCurrent && g_sync.previous && !HasPendingChanges()) return;
+    if (mayTrustMemory && ValuesCurrent() && g_sync.previous && !HasPendingChanges()) return;
     const std::vector<RegistryValue> values = StoredSyncValues();
     const std::string* id = Find(values, "Machine");
     const std::string* label = Find(values, "Label");
     const std::string* state = Find(values, "State");
-    g_sync.valuesCurrent = false;
+    SetValuesCurrent(false);
     if (id == nullptr || !IsMachineId(*id)) {
         g_sync.id = vmsync::NewMachineId();
         g_sync.label = HostName();
@@ -182,7 +196,7 @@ void LoadSyncValues(bool mayTrustMemory = false) {
         return;
     }
     if (g_sync.previous && *state == g_sync.storedState && g_sync.previous->machine == g_sync.id) {
-        g_sync.valuesCurrent = !HasPendingChanges();
+        SetValuesCurrent(!HasPendingChanges());
         return;
     }
     g_sync.storedState = *state;
@@ -190,7 +204,7 @@ void LoadSyncValues(bool mayTrustMemory = false) {
     // A state of another machine (a store copied from one) is no state of this one.
     if (read.ok() && read.state->machine == g_sync.id) {
         g_sync.previous = std::move(*read.state);
-        g_sync.valuesCurrent = !HasPendingChanges();
+        SetValuesCurrent(!HasPendingChanges());
     } else {
         g_sync.previous.reset();
     }
@@ -214,9 +228,9 @@ WholeFile TakeNewIdWhenCopied(const std::string& folder) {
     WholeFile own =
         ReadFolderFile(folder, vmsync::MachineFileName(g_sync.id), vmsync::kMaxFileBytes);
     if (own.status != WholeFile::Read || IsOwnWriting(own.bytes)) return own;
-    if (g_sync.valuesCurrent) {
+    if (ValuesCurrent()) {
         // What this copy remembers may be behind the store: decide on what the store holds.
-        g_sync.valuesCurrent = false;
+        SetValuesCurrent(false);
         LoadSyncValues();
         if (IsOwnWriting(own.bytes)) return own;
     }
@@ -224,7 +238,7 @@ WholeFile TakeNewIdWhenCopied(const std::string& folder) {
     g_sync.label = HostName();
     if (g_sync.label.empty()) g_sync.label = g_sync.id;
     g_sync.ownFileDigest.clear();
-    g_sync.valuesCurrent = false;
+    SetValuesCurrent(false);
     if (g_sync.previous) {
         g_sync.previous->machine = g_sync.id;
         g_sync.previous->label = g_sync.label;
@@ -425,7 +439,7 @@ void Sync(SyncTrigger trigger) {
     if (!stored) return;
     g_sync.storedState = bytes;
     g_sync.valuesPended = false;
-    g_sync.valuesCurrent = true;
+    SetValuesCurrent(true);
     WriteOwnFile(trigger, folder, bytes, own);
     if (changed) {
         ShowStatus(res::synctext::Synced(plan.summary));
@@ -510,16 +524,11 @@ void RememberSyncValues() {
     g_sync.stateToStore = g_sync.storedState;
 }
 
-bool SaveSettingsKeepingSync() {
-    if (!SaveSettings()) return false;
+bool WriteRememberedSyncValues() {
     if (!g_sync.keptFolder.empty() &&
         !WriteProfileString(kSettings, kSyncFolderSetting, g_sync.keptFolder))
         return false;
     return g_sync.id.empty() || WriteSyncValues();
-}
-
-void ForgetStoredSyncValues() {
-    g_sync.valuesCurrent = false;
 }
 
 void ResetSyncState() {

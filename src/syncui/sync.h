@@ -48,13 +48,10 @@ void StartAutomaticSync(CDialog& main);
 void OnSyncTimer(CDialog& main);
 void OnSyncFolderChanged(CDialog& main);
 
-// Import and Merge Set replace the whole stored tree: the sync values go back with it.
+// Import Set replaces the whole stored tree: the sync values go back with it, written after
+// the settings (what the program's start names to the session as kept across a replacement).
 void RememberSyncValues();
-bool SaveSettingsKeepingSync();
-
-// The store was read anew (another copy's commit, a restored backup): the next sync reads what
-// it holds of sync again.
-void ForgetStoredSyncValues();
+bool WriteRememberedSyncValues();
 
 // Process-start values.
 void ResetSyncState();

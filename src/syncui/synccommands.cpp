@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/bookmarkdlg.h"
 #include "commands/dialogs.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
@@ -15,6 +14,7 @@
 #include "store/pending.h"
 #include "syncui/sync.h"
 #include "syncui/syncsettings.h"
+#include "window/mainwindow.h"
 
 namespace {
 

@@ -13,17 +13,19 @@
 #include <utility>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "files/setfile.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/app.h"
 #include "res/ids.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
 #include "support/events.h"
 #include "support/harness.h"
 #include "support/unprivileged.h"
+#include "window/mainwindow.h"
+#include "window/session.h"
 
 namespace fs = std::filesystem;
 

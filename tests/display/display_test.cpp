@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "model/collection.h"
 #include "platform/ground/strings.h"
 #include "platform/registry/registry.h"

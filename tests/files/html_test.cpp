@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "files/filetest.h"
 #include "model/collection.h"
 #include "res/ids.h"

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "files/documents.h"
 #include "files/filetest.h"
 #include "model/collection.h"
 #include "res/ids.h"
 #include "store/registrystore.h"
+#include "window/mainwindow.h"
 
 namespace {
 

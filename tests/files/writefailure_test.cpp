@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "files/filetest.h"
 #include "model/collection.h"
 #include "platform/system/textfile.h"

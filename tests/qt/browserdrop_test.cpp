@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <string>
 
-#include "app/bookmarkdlg.h"
+#include "app/app.h"
 #include "model/collection.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"

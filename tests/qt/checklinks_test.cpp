@@ -18,7 +18,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/bookmarkdlg.h"
+#include "app/app.h"
 #include "model/collection.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"

@@ -13,7 +13,7 @@
 #include <QStackedWidget>
 #include <QTreeView>
 
-#include "app/bookmarkdlg.h"
+#include "app/app.h"
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/qt/qthost.h"

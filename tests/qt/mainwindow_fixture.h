@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "app/bookmarkdlg.h"
+#include "app/app.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"
 #include "qt/qttesting.h"

@@ -26,7 +26,6 @@
 #include <QToolTip>
 #include <QTreeView>
 
-#include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"

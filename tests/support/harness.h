@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
+#include "app/app.h"
 #include "platform/headless/headlesshost.h"
 #include "platform/headless/input.h"
 #include "platform/registry/registry.h"
 #include "support/files.h"
 #include "support/folders.h"
+#include "window/mainwindow.h"
 
 class Harness {
   public:

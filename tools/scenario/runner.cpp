@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/bookmarkdlg.h"
+#include "app/app.h"
 #include "display/display.h"
 #include "files/setfile.h"
 #include "model/collection.h"
@@ -24,6 +24,7 @@
 #include "res/ids.h"
 #include "scenario/json.h"
 #include "store/registrystore.h"
+#include "window/mainwindow.h"
 
 namespace scenario {
 

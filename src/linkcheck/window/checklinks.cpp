@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
 #include "display/display.h"
 #include "platform/ground/strings.h"
 #include "platform/ui/app.h"
@@ -20,6 +19,8 @@
 #include "platform/ui/listctrl.h"
 #include "res/linkchecktexts.h"
 #include "store/pending.h"
+#include "window/mainwindow.h"
+#include "window/session.h"
 
 namespace checklinks {
 

@@ -3,11 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/bookmarkdlg.h"
-#include "app/tiptext.h"
+#include "commands/tiptext.h"
 #include "display/display.h"
 #include "model/collection.h"
+#include "platform/ui/app.h"
 #include "res/ids.h"
+#include "window/mainwindow.h"
 
 namespace {
 

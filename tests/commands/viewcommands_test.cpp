@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/bookmarkdlg.h"
-#include "app/tiptext.h"
+#include "commands/tiptext.h"
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
 #include "res/ids.h"
 #include "support/harness.h"
+#include "window/mainwindow.h"
 
 namespace fs = std::filesystem;
 

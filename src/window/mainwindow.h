@@ -1,21 +1,16 @@
 #pragma once
-// The application object and the main window, whose members are every handler of the program.
-// Each handler is defined beside the code it belongs to (display, files, commands, launch).
+// The main window, whose members are every handler of the program, and the settings it keeps.
+// Each handler is defined beside the code it belongs to (display, files, commands, launch, the
+// features' window sides); its start and end are the application's (src/app/).
 
 #include <string>
 #include <vector>
 
-#include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/toolbar.h"
 #include "res/ids.h"
-
-class CBookmarkApp : public CWinApp {
-  public:
-    BOOL InitInstance() override;
-};
 
 class CGroupToolBar : public CToolBar {
   public:
@@ -30,36 +25,8 @@ extern std::string g_startDirectory;
 
 // Stores the current directory in g_startDirectory.
 void CaptureStartDirectory();
-// The save sequence at exit: what is not stored yet, the default set file, the settings. When
-// the store refuses, an interactive save asks to try again or to save the collection as a set
-// file in the state folder; otherwise (the session's end, a signal) that file is written at
-// once and named on standard error.
-void SaveOnExit(bool interactive);
-// Writes the four settings (view mode from the list, then the three flags); false when the
-// store refused one.
-bool SaveSettings();
-// After a command: stores its changes, or says why they could not be stored.
-void StoreCommandChanges();
-// Before a command: takes in what another running copy stored meanwhile.
-void TakeInChangesElsewhere();
-// The collection read again from the store and shown, the group on show and the selected row
-// kept where they still exist.
-void ReloadFromStore();
-// Reads the groups the start-up left unread (g_collectionPartial); nothing when none are.
-void ReadRestOfCollection();
-// With a store that can only be read: tells the user why the change cannot be made and returns
-// true; false (and nothing shown) when the store can be written.
-bool RefuseChangeOfReadOnlyStore();
-// Merges a set file into the collection as Merge Set does, recording only what it adds; false
-// when the file could not be read (its box was shown).
-bool MergeSet(const std::string& path);
-// At start: each set file an earlier run kept unstored bookmarks in is named, and OK merges it
-// (the file goes once its bookmarks are stored); Cancel leaves it.
-void OfferKeptBookmarks();
-// Tells the user, once a run, that a backup could not be made.
-void ReportFailedBackup();
-// Gives every global of the program its process-start value.
-void ResetProgramState();
+// The program's icon of that id (the id itself while no application object is there).
+HICON LoadAppIcon(UINT id);
 
 class CBookmarkDlg : public CDialog {
   public:

@@ -1,4 +1,4 @@
-#include "app/bookmarkdlg.h"
+#include "app/app.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,11 +20,8 @@
 #include "store/pending.h"
 #include "store/registrystore.h"
 #include "syncui/sync.h"
-
-int g_iconStyle = 0;
-int g_autoExport = 0;
-int g_deleteSource = 0;
-std::string g_startDirectory;
+#include "window/mainwindow.h"
+#include "window/session.h"
 
 namespace {
 
@@ -41,31 +38,19 @@ int ReadSetting(const char* entry) {
     return static_cast<int>(GetProfileInt(kSettings, entry, 0));
 }
 
-HICON LoadAppIcon(UINT id) {
-    const CWinApp* app = AfxGetApp();
-    return app != nullptr ? app->LoadIcon(id) : static_cast<HICON>(id);
-}
-
 }  // namespace
 
 BOOL CBookmarkApp::InitInstance() {
     Enable3dControlsStatic();
     SetRegistryKey("Tarvossen");
+    // Import Set replaces the whole stored tree; the sync's values go back with it.
+    KeepStoreValuesAcrossReplacement({&RememberSyncValues, &WriteRememberedSyncValues});
     CBookmarkDlg dlg;
     m_pMainWnd = &dlg;
     dlg.DoModal();
     // The window object is about to go; nothing may reach it through the application.
     m_pMainWnd = nullptr;
     return FALSE;
-}
-
-CBookmarkDlg::CBookmarkDlg() : CDialog(IDD) {
-    m_hIcon = LoadAppIcon(ids::kAppIcon);
-}
-
-CBookmarkDlg::~CBookmarkDlg() {
-    // The display globals point into this window; they must not outlive it.
-    if (g_groupCombo == &m_toolBar.m_groupCombo) ResetDisplay();
 }
 
 BOOL CBookmarkDlg::OnInitDialog() {
@@ -191,43 +176,6 @@ void CBookmarkDlg::OnShown() {
     }
 }
 
-void ReadRestOfCollection() {
-    if (!g_collectionPartial) return;
-    const CStringArray groups = std::move(g_groups);
-    const CBookmarkArray first = std::move(g_bookmarks);
-    const std::string shown = g_currentGroup;
-    g_groups.clear();
-    g_bookmarks.clear();
-    g_collectionPartial = false;
-    LoadAllGroups();
-    const auto firstShown = [&] {
-        const std::vector<BookmarkRun>& runs = BookmarksOfGroup(g_groups.front());
-        return runs.size() == 1 && runs[0].first == 0 && runs[0].count == first.size() &&
-               std::equal(first.begin(), first.end(), g_bookmarks.begin());
-    };
-    // Another running copy may have changed the store since the first group was read.
-    if (g_groups == groups && !g_groups.empty() && firstShown())
-        ShowCounts();
-    else {
-        g_currentGroup = shown;
-        ReloadFromStore();
-    }
-}
-
-void CaptureStartDirectory() {
-    // Asks again with the size the first answer names, so a deep directory is kept whole; the
-    // loop covers a directory that changes to a longer one between the two calls.
-    std::string buffer(261, '\0');
-    DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
-    for (int attempt = 0; length >= buffer.size() && attempt < 8; ++attempt) {
-        buffer.assign(length, '\0');
-        length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
-    }
-    if (length >= buffer.size()) length = 0;
-    buffer.resize(length);
-    g_startDirectory = std::move(buffer);
-}
-
 namespace {
 
 // A user who keeps pressing OK at a store that stays broken still ends with a set file.
@@ -351,61 +299,6 @@ void SaveOnExit(bool interactive) {
     if (!stored || RegistryStoreReadOnly()) return;
     PendSettings(&SaveSettings);
     StorePendingAtExit(interactive);
-}
-
-bool SaveSettings() {
-    const LONG style = GetWindowLongA(g_listView, GWL_STYLE);
-    return WriteProfileInt(kSettings, "View Mode", static_cast<int>(style & LVS_TYPEMASK)) &&
-           WriteProfileInt(kSettings, "Icon Style", g_iconStyle) &&
-           WriteProfileInt(kSettings, "Auto Export", g_autoExport) &&
-           WriteProfileInt(kSettings, "Delete Source", g_deleteSource);
-}
-
-bool RefuseChangeOfReadOnlyStore() {
-    if (!RegistryStoreReadOnly()) return false;
-    AfxMessageBox(res::storetext::ChangeRefused(RegistryProblemText(RegistryReadOnlyCause())),
-                  MB_ICONEXCLAMATION);
-    return true;
-}
-
-void StoreCommandChanges() {
-    if (!HasPendingChanges()) return;
-    if (StorePendingChanges()) {
-        // The change was made against the store as it is; what another copy stored meanwhile
-        // is shown with it.
-        TakeInChangesElsewhere();
-        return;
-    }
-    AfxMessageBox("Vellumark could not store your last change. " + StoreFailureText() +
-                      "\n\nThe change stays in the window and is stored with your next change "
-                      "or when you exit.",
-                  MB_ICONEXCLAMATION);
-}
-
-void TakeInChangesElsewhere() {
-    // Changes of this copy that are not stored yet would be lost by a reload; they go first.
-    if (HasPendingChanges() || !RegistryChangedElsewhere()) return;
-    ReloadFromStore();
-}
-
-void ReportFailedBackup() {
-    static bool told = false;
-    if (told) return;
-    told = true;
-    AfxMessageBox("Vellumark could not make a backup of your bookmarks in " + BackupFolder() +
-                      ". Your bookmarks are safe in the store; the backup is tried again later.",
-                  MB_ICONEXCLAMATION);
-}
-
-void ReloadFromStore() {
-    ForgetStoredSyncValues();
-    const ShownPlace before = PlaceOnShow();
-    g_groups.clear();
-    g_bookmarks.clear();
-    g_currentGroup.clear();
-    g_collectionPartial = false;
-    LoadAllGroups();
-    ShowCollectionAgain(before);
 }
 
 void CBookmarkDlg::OnClose() {

@@ -1,0 +1,121 @@
+#include "window/session.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/display.h"
+#include "model/collection.h"
+#include "platform/registry/profile.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/app.h"
+#include "res/storetexts.h"
+#include "store/backups.h"
+#include "store/pending.h"
+#include "store/registrystore.h"
+#include "window/mainwindow.h"
+
+namespace {
+
+constexpr const char* kSettings = "Settings";
+
+std::uint64_t g_reloadCount = 0;
+KeptStoreValues g_kept;
+
+}  // namespace
+
+void ReadRestOfCollection() {
+    if (!g_collectionPartial) return;
+    const CStringArray groups = std::move(g_groups);
+    const CBookmarkArray first = std::move(g_bookmarks);
+    const std::string shown = g_currentGroup;
+    g_groups.clear();
+    g_bookmarks.clear();
+    g_collectionPartial = false;
+    LoadAllGroups();
+    const auto firstShown = [&] {
+        const std::vector<BookmarkRun>& runs = BookmarksOfGroup(g_groups.front());
+        return runs.size() == 1 && runs[0].first == 0 && runs[0].count == first.size() &&
+               std::equal(first.begin(), first.end(), g_bookmarks.begin());
+    };
+    // Another running copy may have changed the store since the first group was read.
+    if (g_groups == groups && !g_groups.empty() && firstShown())
+        ShowCounts();
+    else {
+        g_currentGroup = shown;
+        ReloadFromStore();
+    }
+}
+
+bool SaveSettings() {
+    const LONG style = GetWindowLongA(g_listView, GWL_STYLE);
+    return WriteProfileInt(kSettings, "View Mode", static_cast<int>(style & LVS_TYPEMASK)) &&
+           WriteProfileInt(kSettings, "Icon Style", g_iconStyle) &&
+           WriteProfileInt(kSettings, "Auto Export", g_autoExport) &&
+           WriteProfileInt(kSettings, "Delete Source", g_deleteSource);
+}
+
+bool RefuseChangeOfReadOnlyStore() {
+    if (!RegistryStoreReadOnly()) return false;
+    AfxMessageBox(res::storetext::ChangeRefused(RegistryProblemText(RegistryReadOnlyCause())),
+                  MB_ICONEXCLAMATION);
+    return true;
+}
+
+void StoreCommandChanges() {
+    if (!HasPendingChanges()) return;
+    if (StorePendingChanges()) {
+        // The change was made against the store as it is; what another copy stored meanwhile
+        // is shown with it.
+        TakeInChangesElsewhere();
+        return;
+    }
+    AfxMessageBox("Vellumark could not store your last change. " + StoreFailureText() +
+                      "\n\nThe change stays in the window and is stored with your next change "
+                      "or when you exit.",
+                  MB_ICONEXCLAMATION);
+}
+
+void TakeInChangesElsewhere() {
+    // Changes of this copy that are not stored yet would be lost by a reload; they go first.
+    if (HasPendingChanges() || !RegistryChangedElsewhere()) return;
+    ReloadFromStore();
+}
+
+void ReportFailedBackup() {
+    static bool told = false;
+    if (told) return;
+    told = true;
+    AfxMessageBox("Vellumark could not make a backup of your bookmarks in " + BackupFolder() +
+                      ". Your bookmarks are safe in the store; the backup is tried again later.",
+                  MB_ICONEXCLAMATION);
+}
+
+void ReloadFromStore() {
+    ++g_reloadCount;
+    const ShownPlace before = PlaceOnShow();
+    g_groups.clear();
+    g_bookmarks.clear();
+    g_currentGroup.clear();
+    g_collectionPartial = false;
+    LoadAllGroups();
+    ShowCollectionAgain(before);
+}
+
+std::uint64_t StoreReloadCount() {
+    return g_reloadCount;
+}
+
+void KeepStoreValuesAcrossReplacement(KeptStoreValues kept) {
+    g_kept = kept;
+}
+
+void RememberKeptStoreValues() {
+    if (g_kept.remember != nullptr) g_kept.remember();
+}
+
+bool SaveSettingsWithKeptValues() {
+    if (!SaveSettings()) return false;
+    return g_kept.writeBack == nullptr || g_kept.writeBack();
+}

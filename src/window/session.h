@@ -1,0 +1,43 @@
+#pragma once
+// The store session every command shares: the rest of the collection read once, each
+// command's changes stored when it ends, another running copy's changes taken in before the
+// next one, the settings written, and a store that can only be read refused a change.
+
+#include <cstdint>
+
+// Writes the four settings (view mode from the list, then the three flags); false when the
+// store refused one.
+bool SaveSettings();
+// After a command: stores its changes, or says why they could not be stored.
+void StoreCommandChanges();
+// Before a command: takes in what another running copy stored meanwhile.
+void TakeInChangesElsewhere();
+// The collection read again from the store and shown, the group on show and the selected row
+// kept where they still exist.
+void ReloadFromStore();
+// How often the collection was read again from the store (another copy's commit, a restored
+// backup) in this process: what a feature remembers of the store is the store's only while
+// this has not changed since.
+std::uint64_t StoreReloadCount();
+// Reads the groups the start-up left unread (g_collectionPartial); nothing when none are.
+void ReadRestOfCollection();
+// With a store that can only be read: tells the user why the change cannot be made and returns
+// true; false (and nothing shown) when the store can be written.
+bool RefuseChangeOfReadOnlyStore();
+// Tells the user, once a run, that a backup could not be made.
+void ReportFailedBackup();
+
+// What a feature keeps in the store beside the collection (the sync's folder, id and state),
+// which Import Set would take away with the stored tree it replaces: remember runs before the
+// replacement is pended, writeBack inside its transaction after the settings. The program's
+// start names it; none by default.
+struct KeptStoreValues {
+    void (*remember)() = nullptr;
+    bool (*writeBack)() = nullptr;
+};
+void KeepStoreValuesAcrossReplacement(KeptStoreValues kept);
+// Before the whole stored tree is replaced: what is kept is remembered.
+void RememberKeptStoreValues();
+// The settings and then what was kept, for the transaction that replaces the stored tree;
+// false when the store refused one.
+bool SaveSettingsWithKeptValues();
