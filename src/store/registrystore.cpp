@@ -183,7 +183,7 @@ void LoadAllGroups() {
     // running copy saves.
     RegistryTransaction txn;
     ClosingKey groupsKey;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, groupsKey.out()) !=
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, groupsKey.receiver()) !=
         ERROR_SUCCESS) {
         g_noStoredGroups = 1;
         return;
@@ -233,7 +233,7 @@ void LoadAllGroups() {
 void LoadFirstGroup() {
     RegistryTransaction txn;
     ClosingKey groupsKey;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, groupsKey.out()) !=
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, groupsKey.receiver()) !=
         ERROR_SUCCESS) {
         g_noStoredGroups = 1;
         return;
@@ -415,7 +415,7 @@ bool DeleteStoredValue(const std::string& group, const std::string& name) {
     if (!HasOwnKey(group)) return true;
     ClosingKey key;
     const LONG opened =
-        RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_ALL_ACCESS, key.out());
+        RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_ALL_ACCESS, key.receiver());
     if (opened != ERROR_SUCCESS) return Gone(opened);
     const bool deleted = Gone(RegDeleteValueA(key.get(), name));
     return deleted;
@@ -427,8 +427,8 @@ bool DeleteStoredGroup(const std::string& group) {
     ClosingKey key;
     // The groups key with its trailing backslash, as the commands name it.
     const std::string groupsPath = std::string(kGroupsKeyPath) + "\\";
-    const LONG opened =
-        RegOpenKeyExA(HKEY_CURRENT_USER, groupsPath, 0, KEY_WRITE | KEY_QUERY_VALUE, key.out());
+    const LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, groupsPath, 0, KEY_WRITE | KEY_QUERY_VALUE,
+                                      key.receiver());
     if (opened != ERROR_SUCCESS) return Gone(opened);
     // A group key holds only values; should it hold a sub-key after all (a name with a
     // backslash stored by an older copy), RegDeleteKeyA refuses and the tree delete takes it.
@@ -600,7 +600,7 @@ bool ChangeStoredBookmark(const CBookmark* before, const CBookmark* after, bool 
     if (before != nullptr && HasOwnKey(before->m_group)) {
         ClosingKey key;
         const LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(before->m_group), 0,
-                                          KEY_ALL_ACCESS, key.out());
+                                          KEY_ALL_ACCESS, key.receiver());
         if (opened == ERROR_FILE_NOT_FOUND) return txn.Commit();
         if (opened != ERROR_SUCCESS) return false;
         std::optional<std::string> held;
@@ -647,7 +647,7 @@ bool RemoveStoredGroup(const std::string& group, const CBookmarkArray& removed) 
     RegistryTransaction txn;
     ClosingKey key;
     const LONG opened =
-        RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_ALL_ACCESS, key.out());
+        RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_ALL_ACCESS, key.receiver());
     if (opened == ERROR_FILE_NOT_FOUND) return txn.Commit();
     if (opened != ERROR_SUCCESS) return false;
     // The key's values read once: a value goes when a removed bookmark of its name had its text.

@@ -35,7 +35,7 @@ class CRegistryKey {
     std::string m_path;
 };
 
-// A key handle closed when the guard goes: RegOpenKeyExA(..., key.out()), then key.get().
+// A key handle closed when the guard goes: RegOpenKeyExA(..., key.receiver()), then key.get().
 class ClosingKey {
   public:
     ClosingKey() = default;
@@ -44,7 +44,7 @@ class ClosingKey {
     }
     ClosingKey(const ClosingKey&) = delete;
     ClosingKey& operator=(const ClosingKey&) = delete;
-    HKEY* out() { return &m_key; }
+    HKEY* receiver() { return &m_key; }
     HKEY get() const { return m_key; }
 
   private:

@@ -86,7 +86,8 @@ bool IsMachineId(std::string_view id) {
 std::vector<RegistryValue> StoredSyncValues() {
     std::vector<RegistryValue> values;
     ClosingKey key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSyncKeyPath, 0, KEY_READ, key.out()) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSyncKeyPath, 0, KEY_READ, key.receiver()) !=
+        ERROR_SUCCESS)
         return values;
     RegListValues(key.get(), values);
     for (RegistryValue& value : values) {
@@ -129,7 +130,7 @@ bool SetState(HKEY key, const std::string& state) {
 bool WriteSyncValues() {
     ClosingKey key;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, kSyncKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, key.out(), nullptr) != ERROR_SUCCESS)
+                        KEY_ALL_ACCESS, nullptr, key.receiver(), nullptr) != ERROR_SUCCESS)
         return false;
     bool stored =
         SetText(key.get(), "Machine", g_sync.id) && SetText(key.get(), "Label", g_sync.label);
