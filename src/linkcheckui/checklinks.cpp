@@ -4,7 +4,7 @@
 // ticked ones: a deleted bookmark goes into the deleted list, a moved one takes its new
 // address, and the store follows through the same slots Delete and Edit use.
 
-#include "linkcheck/window/checklinks.h"
+#include "linkcheckui/checklinks.h"
 
 #include <algorithm>
 #include <iterator>

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/bookmarkdlg.h"
-#include "browsers/importdlg.h"
-#include "browsers/linkimport.h"
 #include "interchange/browsers.h"
 #include "interchange/htmllinks.h"
+#include "interchangeui/importdlg.h"
+#include "interchangeui/linkimport.h"
 #include "platform/system/files.h"
 #include "platform/system/textfile.h"
 #include "platform/ui/app.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/bookmarkdlg.h"
-#include "browsers/linkimport.h"
 #include "display/display.h"
 #include "interchange/drops.h"
+#include "interchangeui/linkimport.h"
 #include "model/collection.h"
 #include "platform/ui/app.h"
 #include "store/pending.h"
