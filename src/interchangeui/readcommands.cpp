@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/bookmarkdlg.h"
-#include "interchange/browsers.h"
 #include "interchange/htmllinks.h"
+#include "interchangeui/browserfiles.h"
 #include "interchangeui/importdlg.h"
 #include "interchangeui/linkimport.h"
 #include "platform/system/files.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "interchange/browsers.h"
+#include "interchangeui/browserfiles.h"
 #include "interchangeui/browsers_test.h"
 #include "store/registrystore.h"
 #include "support/env.h"
