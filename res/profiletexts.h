@@ -7,6 +7,11 @@ namespace res::profiletext {
 
 inline constexpr const char* kBookmarkFileNotRegular = "The bookmark file is not a regular file.";
 inline constexpr const char* kBookmarkFileTooLarge = "The bookmark file is larger than 128 MB.";
+inline constexpr const char* kBookmarkFileUnreadable = "The bookmark file cannot be read.";
+inline constexpr const char* kNoPrivateFolder = "No private temporary folder could be made.";
+inline constexpr const char* kFirefoxMissing = "The Firefox bookmark database is missing.";
+inline constexpr const char* kFirefoxUnreadable = "The Firefox bookmark database cannot be read.";
+inline constexpr const char* kNotFirefoxDatabase = "The file is not a Firefox bookmark database.";
 inline constexpr const char* kFirefoxBusy =
     "Firefox is changing its bookmark database just now. Try again in a moment.";
 inline constexpr const char* kFirefoxNotRegular =

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/collection.h"
+#include "model/bookmark.h"
 
 namespace vmfind {
 

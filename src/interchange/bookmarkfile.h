@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/collection.h"
+#include "model/bookmark.h"
 
 namespace interchange {
 

@@ -1,18 +1,14 @@
-// Firefox: profiles.ini and places.sqlite.
+// Firefox: the bookmarks of a private copy of places.sqlite.
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -21,138 +17,10 @@
 #include "interchange/browsers.h"
 #include "interchange/folderpath.h"
 #include "interchange/text.h"
-#include "platform/system/filecopy.h"
-#include "platform/system/files.h"
-#include "res/profiletexts.h"
 
 namespace interchange {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
-struct IniProfile {
-    std::string name;
-    std::string path;
-    bool relative = false;
-};
-
-std::vector<IniProfile> ReadProfilesIni(const fs::path& file) {
-    std::vector<IniProfile> profiles;
-    std::ifstream in(file);
-    std::string line;
-    bool inProfile = false;
-    while (std::getline(in, line)) {
-        const std::string trimmed = Trimmed(line);
-        if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#') continue;
-        if (trimmed.front() == '[') {
-            inProfile = text::StartsWithNoCase(trimmed, "[profile");
-            if (inProfile) profiles.emplace_back();
-            continue;
-        }
-        if (!inProfile) continue;
-        const std::size_t equals = trimmed.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = text::AsciiLower(Trimmed(trimmed.substr(0, equals)));
-        const std::string value = Trimmed(trimmed.substr(equals + 1));
-        if (key == "name") profiles.back().name = value;
-        if (key == "path") profiles.back().path = value;
-        if (key == "isrelative") profiles.back().relative = value == "1";
-    }
-    return profiles;
-}
-
-// ---- A private copy of the database ----
-
-class PrivateFolder {
-  public:
-    PrivateFolder() : m_path(MakePrivateTempFolder("vellumark-places")) {}
-    ~PrivateFolder() {
-        if (m_path.empty()) return;
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-    fs::path path() const { return m_path; }
-
-  private:
-    std::string m_path;
-};
-
-// ---- A consistent copy of a database that Firefox may be writing ----
-
-// Firefox keeps places.sqlite locked while it runs, so it is copied with plain reads, which
-// neither disturb nor wait for it. The database and its write-ahead log are one state only
-// when neither changed while both were copied: each try looks at both before and after.
-struct DatabaseLook {
-    FileLook database;
-    FileLook log;
-    friend bool operator==(const DatabaseLook&, const DatabaseLook&) = default;
-};
-
-DatabaseLook LookAtDatabase(const std::string& places) {
-    return {LookAtFile(places), LookAtFile(places + "-wal")};
-}
-
-// A file's time stamp moves in clock ticks (a few milliseconds): a write in the same tick as
-// the last one may leave it as it was. A look that close to the last write waits a moment.
-constexpr std::int64_t kSettleNs = 20'000'000;
-constexpr int kCopyTries = 60;
-constexpr auto kCopyPause = std::chrono::milliseconds(25);
-
-bool JustWritten(const FileLook& file, std::int64_t now) {
-    if (!file.exists) return false;
-    const std::int64_t age = now - std::max(file.modifiedNs, file.changedNs);
-    return age >= 0 && age < kSettleNs;
-}
-
-enum class Copied { Yes, Missing, NotRegular, Failed, Busy };
-
-Copied CopyDatabase(const std::string& places, const fs::path& folder, DatabaseLook& copied) {
-    const std::string copy = (folder / "places.sqlite").string();
-    const std::string copyLog = copy + "-wal";
-    for (int attempt = 0; attempt < kCopyTries; ++attempt) {
-        if (attempt > 0) std::this_thread::sleep_for(kCopyPause);
-        const DatabaseLook before = LookAtDatabase(places);
-        if (!before.database.exists) return Copied::Missing;
-        if (!before.database.regular) return Copied::NotRegular;
-        if (before.log.exists && !before.log.regular) return Copied::NotRegular;
-        const std::int64_t now = FileClockNs();
-        if (JustWritten(before.database, now) || JustWritten(before.log, now)) continue;
-        std::error_code ignored;
-        fs::remove(copyLog, ignored);
-        switch (CopyRegularFile(places, copy)) {
-            case FileCopy::Copied:
-                break;
-            case FileCopy::Missing:
-            case FileCopy::NotRegular:
-            case FileCopy::Failed:
-                if (LookAtDatabase(places) != before) continue;
-                return Copied::Failed;
-        }
-        if (before.log.exists) {
-            const FileCopy log = CopyRegularFile(places + "-wal", copyLog);
-            if (log != FileCopy::Copied) {
-                // A log that went away was checkpointed meanwhile.
-                if (LookAtDatabase(places) != before) continue;
-                return Copied::Failed;
-            }
-        }
-        if (LookAtDatabase(places) != before) continue;
-        copied = before;
-        return Copied::Yes;
-    }
-    return Copied::Busy;
-}
 
 struct DatabaseCloser {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -197,7 +65,11 @@ constexpr std::array<Root, 4> kRoots = {{{"menu________", nullptr},
 // No bookmark of Firefox comes near this (it keeps addresses to 1 MB, titles to 4 KB).
 constexpr int kMaxEntryBytes = 16 << 20;
 
-constexpr const char* kNotFirefox = "The file is not a Firefox bookmark database.";
+PlacesRead NotRead(PlacesFailure failure) {
+    PlacesRead read;
+    read.failure = failure;
+    return read;
+}
 
 // The tables are read only where they are plain tables of the file: a view or a virtual
 // table by those names could run without end or make values of any size.
@@ -223,7 +95,7 @@ bool HasPlainTables(sqlite3* db) {
 class ReadLimits {
   public:
     ReadLimits(sqlite3* db, std::chrono::milliseconds budget)
-        : m_db(db), m_budget(budget), m_end(std::chrono::steady_clock::now() + budget) {
+        : m_db(db), m_end(std::chrono::steady_clock::now() + budget) {
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxEntryBytes);
         sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -233,16 +105,12 @@ class ReadLimits {
     ReadLimits(const ReadLimits&) = delete;
     ReadLimits& operator=(const ReadLimits&) = delete;
 
-    LinkSet Failed() const {
-        if (m_late) {
-            const auto seconds = std::chrono::ceil<std::chrono::seconds>(m_budget).count();
-            return FailedRead(ReadStatus::CannotRead,
-                              res::profiletext::FirefoxTooSlow(seconds > 0 ? seconds : 1));
-        }
+    PlacesRead Failed() const {
+        if (m_late) return NotRead(PlacesFailure::TooSlow);
         if (sqlite3_errcode(m_db) == SQLITE_TOOBIG) {
-            return FailedRead(ReadStatus::Malformed, res::profiletext::kFirefoxEntryTooLong);
+            return NotRead(PlacesFailure::EntryTooLong);
         }
-        return FailedRead(ReadStatus::Malformed, kNotFirefox);
+        return NotRead(PlacesFailure::NotFirefox);
     }
 
   private:
@@ -253,12 +121,11 @@ class ReadLimits {
     }
 
     sqlite3* m_db;
-    std::chrono::milliseconds m_budget;
     std::chrono::steady_clock::time_point m_end;
     bool m_late = false;
 };
 
-LinkSet ReadPlaces(sqlite3* db, const ReadLimits& limits) {
+PlacesRead ReadPlaces(sqlite3* db, const ReadLimits& limits) {
     if (!HasPlainTables(db)) return limits.Failed();
     std::unordered_map<std::string, std::int64_t> roots;
     {
@@ -274,7 +141,7 @@ LinkSet ReadPlaces(sqlite3* db, const ReadLimits& limits) {
         }
         if (step != SQLITE_DONE) return limits.Failed();
     }
-    if (roots.empty()) return FailedRead(ReadStatus::Malformed, kNotFirefox);
+    if (roots.empty()) return NotRead(PlacesFailure::NotFirefox);
 
     std::unordered_map<std::int64_t, std::vector<Entry>> children;
     {
@@ -329,112 +196,21 @@ LinkSet ReadPlaces(sqlite3* db, const ReadLimits& limits) {
             }
         }
     }
-    LinkSet result;
-    result.origin = Origin::Firefox;
-    result.groups = groups.Take(false);
-    return result;
-}
-
-LinkSet ReadCopy(const fs::path& copy, std::chrono::milliseconds budget) {
-    sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
-    if (opened != SQLITE_OK) return FailedRead(ReadStatus::Malformed, kNotFirefox);
-    const ReadLimits limits(db.get(), budget);
-    return ReadPlaces(db.get(), limits);
+    PlacesRead read;
+    read.links.origin = Origin::Firefox;
+    read.links.groups = groups.Take(false);
+    return read;
 }
 
 }  // namespace
 
-std::vector<BrowserProfile> FindFirefoxProfiles(const std::string& home) {
-    struct Install {
-        fs::path folder;
-        const char* kind;
-    };
-    // Firefox 147 and later keep new profiles in the XDG configuration folder; older ones
-    // and every profile made before stay in ~/.mozilla.
-    std::vector<Install> installs = {{fs::path(home) / ".mozilla/firefox", nullptr},
-                                     {fs::path(home) / ".config/mozilla/firefox", nullptr}};
-    const std::string configHome = UserFolder("XDG_CONFIG_HOME", ".config");
-    if (!configHome.empty())
-        installs.push_back({fs::path(configHome) / "mozilla/firefox", nullptr});
-    installs.push_back({fs::path(home) / "snap/firefox/common/.mozilla/firefox", "snap"});
-    installs.push_back({fs::path(home) / "snap/firefox/common/.config/mozilla/firefox", "snap"});
-    installs.push_back(
-        {fs::path(home) / ".var/app/org.mozilla.firefox/.mozilla/firefox", "flatpak"});
-    installs.push_back(
-        {fs::path(home) / ".var/app/org.mozilla.firefox/config/mozilla/firefox", "flatpak"});
-
-    std::vector<BrowserProfile> profiles;
-    std::set<fs::path> seen;
-    std::set<std::string> labels;
-    for (const Install& install : installs) {
-        for (const IniProfile& entry : ReadProfilesIni(install.folder / "profiles.ini")) {
-            if (entry.path.empty()) continue;
-            const fs::path given(entry.path);
-            const fs::path directory =
-                entry.relative || given.is_relative() ? install.folder / given : given;
-            const fs::path places = directory / "places.sqlite";
-            std::error_code error;
-            if (!fs::is_regular_file(places, error)) continue;
-            // The same profile through two folders (one a link to the other) is listed once.
-            const fs::path canonical = fs::weakly_canonical(places, error);
-            if (!seen.insert(error ? places : canonical).second) continue;
-            const std::string name =
-                entry.name.empty() ? directory.filename().string() : entry.name;
-            std::string label = "Firefox (" + name;
-            if (install.kind) label += std::string(", ") + install.kind;
-            // Two profiles of one name in the old and the new folder: the folder tells them apart.
-            if (labels.count(label + ")")) label += ", " + directory.string();
-            label += ")";
-            labels.insert(label);
-            profiles.push_back(BrowserProfile{std::move(label), Browser::Firefox, places.string()});
-        }
-    }
-    return profiles;
-}
-
-LinkSet ReadFirefoxBookmarks(const std::string& placesFile, std::chrono::milliseconds budget) {
-    const PrivateFolder folder;
-    if (folder.path().empty()) {
-        return FailedRead(ReadStatus::CannotRead, "No private temporary folder could be made.");
-    }
-    const LinkSet busy = FailedRead(ReadStatus::CannotRead, res::profiletext::kFirefoxBusy);
-    // A copy that reads as damaged while the database changed meanwhile was taken mid-write.
-    for (int round = 0; round < 3; ++round) {
-        DatabaseLook copied;
-        switch (CopyDatabase(placesFile, folder.path(), copied)) {
-            case Copied::Yes:
-                break;
-            case Copied::Missing:
-                return FailedRead(ReadStatus::CannotRead,
-                                  "The Firefox bookmark database is missing.");
-            case Copied::NotRegular:
-                return FailedRead(ReadStatus::CannotRead, res::profiletext::kFirefoxNotRegular);
-            case Copied::Failed:
-                return FailedRead(ReadStatus::CannotRead,
-                                  "The Firefox bookmark database cannot be read.");
-            case Copied::Busy:
-                return busy;
-        }
-        LinkSet read = ReadCopy(folder.path() / "places.sqlite", budget);
-        if (read.status != ReadStatus::Malformed || LookAtDatabase(placesFile) == copied) {
-            return read;
-        }
-    }
-    return busy;
-}
-
-std::vector<BrowserProfile> FindBrowserProfiles(const std::string& home) {
-    std::vector<BrowserProfile> profiles = FindFirefoxProfiles(home);
-    for (BrowserProfile& profile : FindChromiumProfiles(home))
-        profiles.push_back(std::move(profile));
-    return profiles;
-}
-
-LinkSet ReadBrowserBookmarks(const BrowserProfile& profile) {
-    return profile.browser == Browser::Firefox ? ReadFirefoxBookmarks(profile.bookmarks)
-                                               : ReadChromiumBookmarks(profile.bookmarks);
+PlacesRead ReadPlacesCopy(const std::string& copy, std::chrono::milliseconds budget) {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
+    if (opened != SQLITE_OK) return NotRead(PlacesFailure::NotFirefox);
+    const ReadLimits limits(db.get(), budget);
+    return ReadPlaces(db.get(), limits);
 }
 
 }  // namespace interchange

@@ -15,7 +15,6 @@
 
 #include "linkcheck/address.h"
 #include "linkcheck/answers.h"
-#include "platform/system/sockets.h"
 
 namespace linkcheck {
 
@@ -608,13 +607,14 @@ void LinkChecker::OnTimeout() {
 
 bool LinkChecker::Pump() {
     if (Done()) return false;
-    std::vector<SocketInterest> watched;
+    // Without a host watching them it is not known which sockets are ready: given no events,
+    // libcurl looks at each socket itself, without waiting, and does what it finds ready.
+    std::vector<int> watched;
     watched.reserve(m_impl->sockets.size());
-    for (const auto& [fd, watch] : m_impl->sockets)
-        watched.push_back({fd, watch.read, watch.write});
-    for (const SocketInterest& ready : ReadySockets(watched, 0)) {
+    for (const auto& [fd, watch] : m_impl->sockets) watched.push_back(fd);
+    for (const int fd : watched) {
         if (Done()) break;
-        OnSocketReady(ready.fd, ready.read, ready.write);
+        m_impl->SocketAction(fd, 0);
     }
     if (TimeoutMs() == 0) OnTimeout();
     return !Done();

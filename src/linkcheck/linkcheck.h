@@ -122,8 +122,8 @@ class LinkChecker {
     void OnSocketReady(int fd, bool readable, bool writable);
     void OnTimeout();
 
-    // Does whatever is ready now, without waiting: polls Sockets() with no wait, delivers the
-    // ready ones, and the timer when due. Returns !Done().
+    // Does whatever is ready now, without waiting: libcurl looks at each of Sockets() itself,
+    // and the timer is delivered when due. Returns !Done().
     bool Pump();
     // Blocks (waiting in curl_multi_poll) until every address has its verdict.
     void RunToEnd();

@@ -9,19 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/bookmark.h"
 #include "model/text.h"
 #include "platform/ground/strings.h"
-
-// A group's name is one text shared by its bookmarks (copies of a CText share their bytes).
-struct CBookmark {
-    CText m_url;
-    CText m_name;
-    CGroupText m_group;
-    friend bool operator==(const CBookmark&, const CBookmark&) = default;
-};
-
-using CBookmarkArray = std::vector<CBookmark>;
-using CStringArray = std::vector<std::string>;
 
 extern CStringArray g_groups;
 extern CBookmarkArray g_bookmarks;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/collection.h"
+#include "model/bookmark.h"
 #include "sync/state.h"
 
 namespace vmsync {

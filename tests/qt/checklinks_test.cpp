@@ -2,7 +2,7 @@
 // progress bar while the check runs on the window's thread and ends by itself, and the
 // results dialog lists the rows with check boxes that Space toggles.
 
-#include "linkcheck/window/checklinks.h"
+#include "linkcheckui/checklinks.h"
 
 #include <gtest/gtest.h>
 

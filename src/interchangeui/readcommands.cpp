@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "browsers/importdlg.h"
-#include "browsers/linkimport.h"
 #include "interchange/browsers.h"
 #include "interchange/htmllinks.h"
+#include "interchangeui/browserfiles.h"
+#include "interchangeui/importdlg.h"
+#include "interchangeui/linkimport.h"
 #include "platform/system/files.h"
 #include "platform/system/textfile.h"
 #include "platform/ui/app.h"

@@ -2,7 +2,7 @@
 // server on the loopback address: the progress dialog, the results dialog's rows and ticks,
 // what OK and Cancel do to the collection, the deleted list and the store, and a restart.
 
-#include "linkcheck/window/checklinks.h"
+#include "linkcheckui/checklinks.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "browsers/linkimport.h"
 #include "display/display.h"
 #include "interchange/drops.h"
+#include "interchangeui/linkimport.h"
 #include "model/collection.h"
 #include "platform/ui/app.h"
 #include "store/pending.h"

@@ -4,7 +4,7 @@
 // ticked ones: a deleted bookmark goes into the deleted list, a moved one takes its new
 // address, and the store follows with the same differences Delete and Edit record.
 
-#include "linkcheck/window/checklinks.h"
+#include "linkcheckui/checklinks.h"
 
 #include <algorithm>
 #include <iterator>

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "browsers/browsers_test.h"
-#include "interchange/browsers.h"
+#include "interchangeui/browserfiles.h"
+#include "interchangeui/browsers_test.h"
 #include "store/registrystore.h"
 #include "support/env.h"
 #include "support/events.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "browsers/browsers_test.h"
-#include "browsers/linkimport.h"
 #include "display/display.h"
+#include "interchangeui/browsers_test.h"
+#include "interchangeui/linkimport.h"
 #include "support/events.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "interchange/browsers.h"
+#include "interchange/interchange_test.h"
 #include "interchange/text.h"
-#include "interchange_test.h"
+#include "interchangeui/browserfiles.h"
 
 namespace interchange {
 namespace {

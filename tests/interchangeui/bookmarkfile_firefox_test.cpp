@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "interchange/bookmarkfile.h"
-#include "interchange/browsers.h"
+#include "interchange/interchange_test.h"
 #include "interchange/links.h"
 #include "interchange/text.h"
-#include "interchange_test.h"
+#include "interchangeui/browserfiles.h"
 
 namespace interchange {
 namespace {
@@ -169,7 +169,7 @@ std::string PlacesTree(const fs::path& places) {
     return tree;
 }
 
-TEST(ExportForBrowsers, FirefoxGetsBackTheTreeItMade) {
+TEST(ExportForBrowsersInFirefox, FirefoxGetsBackTheTreeItMade) {
     const std::optional<fs::path> firefox = FindProgram("firefox-esr");
     if (!firefox) GTEST_SKIP() << "firefox-esr is not installed (apt-get install firefox-esr)";
     TempFolder first, second;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "browsers/browsers_test.h"
+#include "interchangeui/browsers_test.h"
 #include "platform/system/textfile.h"
 #include "support/events.h"
 

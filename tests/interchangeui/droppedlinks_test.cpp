@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "browsers/browsers_test.h"
-#include "browsers/linkimport.h"
+#include "interchangeui/browsers_test.h"
+#include "interchangeui/linkimport.h"
 #include "support/events.h"
 #include "support/utf16.h"
 

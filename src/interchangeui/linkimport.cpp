@@ -1,4 +1,4 @@
-#include "browsers/linkimport.h"
+#include "interchangeui/linkimport.h"
 
 #include <string_view>
 #include <unordered_map>

@@ -1,0 +1,361 @@
+// Import from a browser, the side of the files: the profiles found under a home folder, a
+// consistent private copy of a Firefox database that Firefox may be writing, a Chromium-family
+// Bookmarks file read whole, and the sentence for each reason a read failed. What the files
+// hold is read by the interchange library (interchange/browsers.h).
+
+#include "interchangeui/browserfiles.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "interchange/text.h"
+#include "platform/system/filecopy.h"
+#include "platform/system/files.h"
+#include "res/profiletexts.h"
+
+namespace interchange {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- Firefox's profiles.ini ----
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+struct IniProfile {
+    std::string name;
+    std::string path;
+    bool relative = false;
+};
+
+std::vector<IniProfile> ReadProfilesIni(const fs::path& file) {
+    std::vector<IniProfile> profiles;
+    std::ifstream in(file);
+    std::string line;
+    bool inProfile = false;
+    while (std::getline(in, line)) {
+        const std::string trimmed = Trimmed(line);
+        if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#') continue;
+        if (trimmed.front() == '[') {
+            inProfile = text::StartsWithNoCase(trimmed, "[profile");
+            if (inProfile) profiles.emplace_back();
+            continue;
+        }
+        if (!inProfile) continue;
+        const std::size_t equals = trimmed.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = text::AsciiLower(Trimmed(trimmed.substr(0, equals)));
+        const std::string value = Trimmed(trimmed.substr(equals + 1));
+        if (key == "name") profiles.back().name = value;
+        if (key == "path") profiles.back().path = value;
+        if (key == "isrelative") profiles.back().relative = value == "1";
+    }
+    return profiles;
+}
+
+// ---- A private copy of the database ----
+
+class PrivateFolder {
+  public:
+    PrivateFolder() : m_path(MakePrivateTempFolder("vellumark-places")) {}
+    ~PrivateFolder() {
+        if (m_path.empty()) return;
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    fs::path path() const { return m_path; }
+
+  private:
+    std::string m_path;
+};
+
+// ---- A consistent copy of a database that Firefox may be writing ----
+
+// Firefox keeps places.sqlite locked while it runs, so it is copied with plain reads, which
+// neither disturb nor wait for it. The database and its write-ahead log are one state only
+// when neither changed while both were copied: each try looks at both before and after.
+struct DatabaseLook {
+    FileLook database;
+    FileLook log;
+    friend bool operator==(const DatabaseLook&, const DatabaseLook&) = default;
+};
+
+DatabaseLook LookAtDatabase(const std::string& places) {
+    return {LookAtFile(places), LookAtFile(places + "-wal")};
+}
+
+// A file's time stamp moves in clock ticks (a few milliseconds): a write in the same tick as
+// the last one may leave it as it was. A look that close to the last write waits a moment.
+constexpr std::int64_t kSettleNs = 20'000'000;
+constexpr int kCopyTries = 60;
+constexpr auto kCopyPause = std::chrono::milliseconds(25);
+
+bool JustWritten(const FileLook& file, std::int64_t now) {
+    if (!file.exists) return false;
+    const std::int64_t age = now - std::max(file.modifiedNs, file.changedNs);
+    return age >= 0 && age < kSettleNs;
+}
+
+enum class Copied { Yes, Missing, NotRegular, Failed, Busy };
+
+Copied CopyDatabase(const std::string& places, const fs::path& folder, DatabaseLook& copied) {
+    const std::string copy = (folder / "places.sqlite").string();
+    const std::string copyLog = copy + "-wal";
+    for (int attempt = 0; attempt < kCopyTries; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(kCopyPause);
+        const DatabaseLook before = LookAtDatabase(places);
+        if (!before.database.exists) return Copied::Missing;
+        if (!before.database.regular) return Copied::NotRegular;
+        if (before.log.exists && !before.log.regular) return Copied::NotRegular;
+        const std::int64_t now = FileClockNs();
+        if (JustWritten(before.database, now) || JustWritten(before.log, now)) continue;
+        std::error_code ignored;
+        fs::remove(copyLog, ignored);
+        switch (CopyRegularFile(places, copy)) {
+            case FileCopy::Copied:
+                break;
+            case FileCopy::Missing:
+            case FileCopy::NotRegular:
+            case FileCopy::Failed:
+                if (LookAtDatabase(places) != before) continue;
+                return Copied::Failed;
+        }
+        if (before.log.exists) {
+            const FileCopy log = CopyRegularFile(places + "-wal", copyLog);
+            if (log != FileCopy::Copied) {
+                // A log that went away was checkpointed meanwhile.
+                if (LookAtDatabase(places) != before) continue;
+                return Copied::Failed;
+            }
+        }
+        if (LookAtDatabase(places) != before) continue;
+        copied = before;
+        return Copied::Yes;
+    }
+    return Copied::Busy;
+}
+
+// The sentence for a read of the copy that gave no bookmarks.
+LinkSet PlacesLinks(PlacesRead read, std::chrono::milliseconds budget) {
+    switch (read.failure) {
+        case PlacesFailure::None:
+            return std::move(read.links);
+        case PlacesFailure::TooSlow: {
+            const auto seconds = std::chrono::ceil<std::chrono::seconds>(budget).count();
+            return FailedRead(ReadStatus::CannotRead,
+                              res::profiletext::FirefoxTooSlow(seconds > 0 ? seconds : 1));
+        }
+        case PlacesFailure::EntryTooLong:
+            return FailedRead(ReadStatus::Malformed, res::profiletext::kFirefoxEntryTooLong);
+        case PlacesFailure::NotFirefox:
+            break;
+    }
+    return FailedRead(ReadStatus::Malformed, res::profiletext::kNotFirefoxDatabase);
+}
+
+// ---- The Chromium family's profile folders ----
+
+// Chromium writes about 460 bytes a bookmark: this holds over a quarter of a million.
+constexpr std::size_t kMaxChromiumBookmarksBytes = 128u << 20;
+
+struct Install {
+    const char* browser;
+    const char* folder;
+    const char* kind;
+};
+
+constexpr std::array<Install, 12> kInstalls = {{
+    {"Chromium", ".config/chromium", nullptr},
+    {"Chrome", ".config/google-chrome", nullptr},
+    {"Brave", ".config/BraveSoftware/Brave-Browser", nullptr},
+    {"Edge", ".config/microsoft-edge", nullptr},
+    {"Vivaldi", ".config/vivaldi", nullptr},
+    {"Chromium", ".var/app/org.chromium.Chromium/config/chromium", "flatpak"},
+    {"Chrome", ".var/app/com.google.Chrome/config/google-chrome", "flatpak"},
+    {"Brave", ".var/app/com.brave.Browser/config/BraveSoftware/Brave-Browser", "flatpak"},
+    {"Edge", ".var/app/com.microsoft.Edge/config/microsoft-edge", "flatpak"},
+    {"Vivaldi", ".var/app/com.vivaldi.Vivaldi/config/vivaldi", "flatpak"},
+    {"Chromium", "snap/chromium/common/chromium", "snap"},
+    {"Brave", "snap/brave/current/.config/BraveSoftware/Brave-Browser", "snap"},
+}};
+
+// "Default" first, then by name with numbers compared by value ("Profile 2" < "Profile 10").
+bool ProfileOrder(const std::string& a, const std::string& b) {
+    if ((a == "Default") != (b == "Default")) return a == "Default";
+    std::size_t i = 0, j = 0;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            std::size_t ei = i, ej = j;
+            while (ei < a.size() && digit(a[ei])) ++ei;
+            while (ej < b.size() && digit(b[ej])) ++ej;
+            std::string_view na = std::string_view(a).substr(i, ei - i);
+            std::string_view nb = std::string_view(b).substr(j, ej - j);
+            while (na.size() > 1 && na.front() == '0') na.remove_prefix(1);
+            while (nb.size() > 1 && nb.front() == '0') nb.remove_prefix(1);
+            if (na.size() != nb.size()) return na.size() < nb.size();
+            if (na != nb) return na < nb;
+            i = ei;
+            j = ej;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
+
+}  // namespace
+
+std::vector<BrowserProfile> FindFirefoxProfiles(const std::string& home) {
+    struct Install {
+        fs::path folder;
+        const char* kind;
+    };
+    // Firefox 147 and later keep new profiles in the XDG configuration folder; older ones
+    // and every profile made before stay in ~/.mozilla.
+    std::vector<Install> installs = {{fs::path(home) / ".mozilla/firefox", nullptr},
+                                     {fs::path(home) / ".config/mozilla/firefox", nullptr}};
+    const std::string configHome = UserFolder("XDG_CONFIG_HOME", ".config");
+    if (!configHome.empty())
+        installs.push_back({fs::path(configHome) / "mozilla/firefox", nullptr});
+    installs.push_back({fs::path(home) / "snap/firefox/common/.mozilla/firefox", "snap"});
+    installs.push_back({fs::path(home) / "snap/firefox/common/.config/mozilla/firefox", "snap"});
+    installs.push_back(
+        {fs::path(home) / ".var/app/org.mozilla.firefox/.mozilla/firefox", "flatpak"});
+    installs.push_back(
+        {fs::path(home) / ".var/app/org.mozilla.firefox/config/mozilla/firefox", "flatpak"});
+
+    std::vector<BrowserProfile> profiles;
+    std::set<fs::path> seen;
+    std::set<std::string> labels;
+    for (const Install& install : installs) {
+        for (const IniProfile& entry : ReadProfilesIni(install.folder / "profiles.ini")) {
+            if (entry.path.empty()) continue;
+            const fs::path given(entry.path);
+            const fs::path directory =
+                entry.relative || given.is_relative() ? install.folder / given : given;
+            const fs::path places = directory / "places.sqlite";
+            std::error_code error;
+            if (!fs::is_regular_file(places, error)) continue;
+            // The same profile through two folders (one a link to the other) is listed once.
+            const fs::path canonical = fs::weakly_canonical(places, error);
+            if (!seen.insert(error ? places : canonical).second) continue;
+            const std::string name =
+                entry.name.empty() ? directory.filename().string() : entry.name;
+            std::string label = "Firefox (" + name;
+            if (install.kind) label += std::string(", ") + install.kind;
+            // Two profiles of one name in the old and the new folder: the folder tells them apart.
+            if (labels.count(label + ")")) label += ", " + directory.string();
+            label += ")";
+            labels.insert(label);
+            profiles.push_back(BrowserProfile{std::move(label), Browser::Firefox, places.string()});
+        }
+    }
+    return profiles;
+}
+
+LinkSet ReadFirefoxBookmarks(const std::string& placesFile, std::chrono::milliseconds budget) {
+    const PrivateFolder folder;
+    if (folder.path().empty()) {
+        return FailedRead(ReadStatus::CannotRead, res::profiletext::kNoPrivateFolder);
+    }
+    const LinkSet busy = FailedRead(ReadStatus::CannotRead, res::profiletext::kFirefoxBusy);
+    // A copy that reads as damaged while the database changed meanwhile was taken mid-write.
+    for (int round = 0; round < 3; ++round) {
+        DatabaseLook copied;
+        switch (CopyDatabase(placesFile, folder.path(), copied)) {
+            case Copied::Yes:
+                break;
+            case Copied::Missing:
+                return FailedRead(ReadStatus::CannotRead, res::profiletext::kFirefoxMissing);
+            case Copied::NotRegular:
+                return FailedRead(ReadStatus::CannotRead, res::profiletext::kFirefoxNotRegular);
+            case Copied::Failed:
+                return FailedRead(ReadStatus::CannotRead, res::profiletext::kFirefoxUnreadable);
+            case Copied::Busy:
+                return busy;
+        }
+        LinkSet read =
+            PlacesLinks(ReadPlacesCopy((folder.path() / "places.sqlite").string(), budget), budget);
+        if (read.status != ReadStatus::Malformed || LookAtDatabase(placesFile) == copied) {
+            return read;
+        }
+    }
+    return busy;
+}
+
+std::vector<BrowserProfile> FindBrowserProfiles(const std::string& home) {
+    std::vector<BrowserProfile> profiles = FindFirefoxProfiles(home);
+    for (BrowserProfile& profile : FindChromiumProfiles(home))
+        profiles.push_back(std::move(profile));
+    return profiles;
+}
+
+LinkSet ReadBrowserBookmarks(const BrowserProfile& profile) {
+    return profile.browser == Browser::Firefox ? ReadFirefoxBookmarks(profile.bookmarks)
+                                               : ReadChromiumBookmarks(profile.bookmarks);
+}
+
+std::vector<BrowserProfile> FindChromiumProfiles(const std::string& home) {
+    std::vector<BrowserProfile> profiles;
+    for (const Install& install : kInstalls) {
+        const fs::path folder = fs::path(home) / install.folder;
+        std::error_code error;
+        std::vector<std::string> names;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            std::error_code ignored;
+            if (it->is_directory(ignored) &&
+                fs::is_regular_file(it->path() / "Bookmarks", ignored)) {
+                names.push_back(it->path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end(), ProfileOrder);
+        for (const std::string& name : names) {
+            std::string label = std::string(install.browser) + " (" + name;
+            if (install.kind) label += std::string(", ") + install.kind;
+            label += ")";
+            profiles.push_back(BrowserProfile{std::move(label), Browser::Chromium,
+                                              (folder / name / "Bookmarks").string()});
+        }
+    }
+    return profiles;
+}
+
+LinkSet ReadChromiumBookmarks(const std::string& bookmarksFile) {
+    const WholeFile file = ReadWholeFile(bookmarksFile, kMaxChromiumBookmarksBytes);
+    switch (file.status) {
+        case WholeFile::Read:
+            return ParseChromiumBookmarks(file.bytes);
+        case WholeFile::NotRegular:
+            return FailedRead(ReadStatus::CannotRead, res::profiletext::kBookmarkFileNotRegular);
+        case WholeFile::TooLarge:
+            return FailedRead(ReadStatus::CannotRead, res::profiletext::kBookmarkFileTooLarge);
+        case WholeFile::Failed:
+            break;
+    }
+    return FailedRead(ReadStatus::CannotRead, res::profiletext::kBookmarkFileUnreadable);
+}
+
+}  // namespace interchange
