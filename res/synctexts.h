@@ -45,6 +45,35 @@ inline std::string Synced(const std::string& summary) {
     return "Synced: " + summary;
 }
 inline constexpr const char* kNoChanges = "Synced: no changes";
+
+// The summary after "Synced: ", of the changes each file brought and the copies kept:
+// "3 added, 1 deleted from laptop; 1 group added from desk; 1 kept as a copy".
+inline std::string CountAdded(std::size_t count) {
+    return std::to_string(count) + " added";
+}
+inline std::string CountChanged(std::size_t count) {
+    return std::to_string(count) + " changed";
+}
+inline std::string CountDeleted(std::size_t count) {
+    return std::to_string(count) + " deleted";
+}
+inline std::string CountGroupsAdded(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " group added" : " groups added");
+}
+inline std::string CountGroupsDeleted(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " group deleted" : " groups deleted");
+}
+inline std::string CountKeptCopies(std::size_t count) {
+    return std::to_string(count) + " kept as a copy";
+}
+// changes: the counts above joined with kCountSeparator; machine: a label or a machine id.
+inline std::string ChangesFrom(const std::string& changes, const std::string& machine) {
+    return changes + " from " + machine;
+}
+inline constexpr const char* kCountSeparator = ", ";
+inline constexpr const char* kSummarySeparator = "; ";
+// A sync that changed the collection with nothing any file brought (a group brought back).
+inline constexpr const char* kSummaryNoChanges = "No changes";
 inline constexpr const char* kTooLarge = "larger than 100 MB";
 inline constexpr const char* kLink = "a symbolic link (sync reads no file through a link)";
 inline std::string CannotRead(const std::string& reason) {

@@ -110,16 +110,16 @@ void AppendFolded(std::string& out, const CBookmark& bookmark) {
 
 }  // namespace
 
-void FindIndex::Update(const CBookmarkArray& bookmarks, const CStringArray& groups) {
+// Commands change one stretch of the collection at a time: the lengths of what lies before
+// it (head) and after it (tail) with the same name and address as the index holds.
+std::pair<std::size_t, std::size_t> FindIndex::UnchangedEnds(
+    const CBookmarkArray& bookmarks) const {
     const std::size_t count = bookmarks.size();
     const std::size_t oldCount = m_entries.size();
     const auto unchanged = [&](std::size_t oldIndex, std::size_t index) {
         return m_entries[oldIndex].name == bookmarks[index].m_name &&
                m_entries[oldIndex].url == bookmarks[index].m_url;
     };
-
-    // Commands change one stretch of the collection at a time: what lies before and after it
-    // is taken over whole, and the changed stretch looks up its texts among the old ones.
     std::size_t head = 0;
     while (head < count && head < oldCount && unchanged(head, head)) ++head;
     std::size_t tail = 0;
@@ -127,46 +127,59 @@ void FindIndex::Update(const CBookmarkArray& bookmarks, const CStringArray& grou
            unchanged(oldCount - 1 - tail, count - 1 - tail)) {
         ++tail;
     }
+    return {head, tail};
+}
+
+// The unchanged head and tail are taken over whole, and the changed stretch looks up its texts
+// among the old ones; only texts the index does not hold are folded.
+FindIndex::Texts FindIndex::FoldTexts(const CBookmarkArray& bookmarks) {
+    const std::size_t count = bookmarks.size();
+    const std::size_t oldCount = m_entries.size();
+    const auto [head, tail] = UnchangedEnds(bookmarks);
     std::unordered_map<TextPair, std::size_t, TextPairHash> oldMiddle;
     oldMiddle.reserve(oldCount - head - tail);
     for (std::size_t i = head; i < oldCount - tail; ++i) {
         oldMiddle.emplace(TextPair{m_entries[i].name, m_entries[i].url}, i);
     }
 
-    std::vector<Entry> entries;
-    entries.reserve(count);
-    std::string folded;
-    folded.reserve(count == oldCount ? m_folded.size() : m_folded.size() + m_folded.size() / 8);
-    std::vector<std::size_t> starts;
-    starts.reserve(count + 1);
+    Texts texts;
+    texts.entries.reserve(count);
+    texts.folded.reserve(count == oldCount ? m_folded.size()
+                                           : m_folded.size() + m_folded.size() / 8);
+    texts.starts.reserve(count + 1);
     const auto takeOver = [&](std::size_t from, std::size_t to) {
         if (from == to) return;
-        const std::size_t shift = folded.size() - m_starts[from];
-        folded.append(m_folded, m_starts[from], m_starts[to] - m_starts[from]);
+        const std::size_t shift = texts.folded.size() - m_starts[from];
+        texts.folded.append(m_folded, m_starts[from], m_starts[to] - m_starts[from]);
         for (std::size_t i = from; i < to; ++i) {
-            starts.push_back(m_starts[i] + shift);
-            entries.push_back(std::move(m_entries[i]));
+            texts.starts.push_back(m_starts[i] + shift);
+            texts.entries.push_back(std::move(m_entries[i]));
         }
     };
 
     takeOver(0, head);
     for (std::size_t i = head; i < count - tail; ++i) {
         const CBookmark& bookmark = bookmarks[i];
-        starts.push_back(folded.size());
+        texts.starts.push_back(texts.folded.size());
         if (const auto old = oldMiddle.find(TextPair{bookmark.m_name, bookmark.m_url});
             old != oldMiddle.end()) {
             const std::size_t from = old->second;
-            folded.append(m_folded, m_starts[from], m_starts[from + 1] - m_starts[from]);
+            texts.folded.append(m_folded, m_starts[from], m_starts[from + 1] - m_starts[from]);
         } else {
-            AppendFolded(folded, bookmark);
+            AppendFolded(texts.folded, bookmark);
         }
-        entries.push_back(Entry{bookmark.m_name, bookmark.m_url, 0});
+        texts.entries.push_back(Entry{bookmark.m_name, bookmark.m_url, 0});
     }
     takeOver(oldCount - tail, oldCount);
-    starts.push_back(folded.size());
+    texts.starts.push_back(texts.folded.size());
+    return texts;
+}
 
-    // Group names: each different text folded once, and placed by the first group entry that
-    // equals it ignoring ASCII case, as the window's list does.
+// Group names: each different text folded once (or taken from the index), and placed by the
+// first group entry that equals it ignoring ASCII case, as the window's list does.
+std::vector<FindIndex::GroupText> FindIndex::PlaceGroups(const CBookmarkArray& bookmarks,
+                                                         const CStringArray& groups,
+                                                         std::vector<Entry>& entries) const {
     std::unordered_map<std::string, int> listedAt;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         listedAt.emplace(FoldCase(groups[i]), static_cast<int>(i));
@@ -175,7 +188,7 @@ void FindIndex::Update(const CBookmarkArray& bookmarks, const CStringArray& grou
     for (const GroupText& old : m_groupTexts) oldGroupTexts.emplace(old.text, &old);
     std::vector<GroupText> groupTexts;
     std::unordered_map<std::string_view, std::size_t> groupTextAt;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < bookmarks.size(); ++i) {
         const std::string_view group = bookmarks[i].m_group;
         // Neighbours mostly share their group, which spares a lookup.
         if (i > 0 && group == bookmarks[i - 1].m_group) {
@@ -197,24 +210,33 @@ void FindIndex::Update(const CBookmarkArray& bookmarks, const CStringArray& grou
         groupTexts.push_back(std::move(text));
         groupTextAt.emplace(bookmarks[i].m_group, entries[i].groupText);
     }
+    return groupTexts;
+}
 
-    // The listing order, by a counting sort on the listed group; unlisted ones go last.
-    std::vector<std::size_t> bucketStart(groups.size() + 2, 0);
+// The listing order, by a counting sort on the listed group; unlisted ones go last.
+std::vector<std::size_t> FindIndex::ListingOrder(const std::vector<Entry>& entries,
+                                                 const std::vector<GroupText>& groupTexts,
+                                                 std::size_t groupCount) {
+    std::vector<std::size_t> bucketStart(groupCount + 2, 0);
     const auto bucket = [&](const Entry& entry) {
         const int listed = groupTexts[entry.groupText].listed;
-        return listed == FindMatch::kNoListedGroup ? groups.size()
-                                                   : static_cast<std::size_t>(listed);
+        return listed == FindMatch::kNoListedGroup ? groupCount : static_cast<std::size_t>(listed);
     };
     for (const Entry& entry : entries) ++bucketStart[bucket(entry) + 1];
     for (std::size_t b = 1; b < bucketStart.size(); ++b) bucketStart[b] += bucketStart[b - 1];
-    std::vector<std::size_t> order(count);
-    for (std::size_t i = 0; i < count; ++i) order[bucketStart[bucket(entries[i])]++] = i;
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) order[bucketStart[bucket(entries[i])]++] = i;
+    return order;
+}
 
-    m_entries = std::move(entries);
-    m_folded = std::move(folded);
-    m_starts = std::move(starts);
+void FindIndex::Update(const CBookmarkArray& bookmarks, const CStringArray& groups) {
+    Texts texts = FoldTexts(bookmarks);
+    std::vector<GroupText> groupTexts = PlaceGroups(bookmarks, groups, texts.entries);
+    m_order = ListingOrder(texts.entries, groupTexts, groups.size());
+    m_entries = std::move(texts.entries);
+    m_folded = std::move(texts.folded);
+    m_starts = std::move(texts.starts);
     m_groupTexts = std::move(groupTexts);
-    m_order = std::move(order);
 }
 
 void FindIndex::MarkHits(std::string_view word, const std::vector<char>& groupHits,

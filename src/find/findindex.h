@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/bookmark.h"
@@ -54,6 +55,22 @@ class FindIndex {
         std::string folded;
         int listed = FindMatch::kNoListedGroup;
     };
+
+    // The new entries, folded texts and their starts, before the groups are placed.
+    struct Texts {
+        std::vector<Entry> entries;
+        std::string folded;
+        std::vector<std::size_t> starts;
+    };
+
+    // The steps of Update.
+    std::pair<std::size_t, std::size_t> UnchangedEnds(const CBookmarkArray& bookmarks) const;
+    Texts FoldTexts(const CBookmarkArray& bookmarks);
+    std::vector<GroupText> PlaceGroups(const CBookmarkArray& bookmarks, const CStringArray& groups,
+                                       std::vector<Entry>& entries) const;
+    static std::vector<std::size_t> ListingOrder(const std::vector<Entry>& entries,
+                                                 const std::vector<GroupText>& groupTexts,
+                                                 std::size_t groupCount);
 
     void MarkHits(std::string_view word, const std::vector<char>& groupHits,
                   std::vector<char>& alive, std::size_t& aliveCount) const;

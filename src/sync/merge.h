@@ -44,6 +44,18 @@ struct KeptCopy {
     std::string name;    // the name both changes were made under
 };
 
+// What one file brought: the changes against mine whose winning version came from it. Kept
+// copies and a deleted group that comes back are no file's.
+struct FileChanges {
+    std::string from;  // the file's label, or its machine id when it has none
+    std::size_t added = 0;
+    std::size_t updated = 0;
+    std::size_t deleted = 0;
+    std::size_t groupsAdded = 0;
+    std::size_t groupsDeleted = 0;
+    friend bool operator==(const FileChanges&, const FileChanges&) = default;
+};
+
 struct FileDeletions {
     std::size_t file = 0;   // index into others
     std::size_t count = 0;  // bookmarks of mine that its tombstones delete
@@ -62,8 +74,8 @@ struct MergePlan {
     std::vector<KeptCopy> copies;
     CStringArray groupsAdded;
     CStringArray groupsDeleted;
+    std::vector<FileChanges> changesByFile;      // one per file of others
     std::vector<FileDeletions> deletionsByFile;  // one per file of others
-    std::string summary;                         // "3 added, 1 deleted from laptop"
 
     // The files whose deletions need the user's OK; merge again without them on Cancel.
     std::vector<std::size_t> FilesOverDeletionLimit() const;

@@ -31,6 +31,7 @@
 #include "sync/machinefile.h"
 #include "sync/merge.h"
 #include "sync/packed.h"
+#include "syncui/syncsummary.h"
 #include "window/session.h"
 
 namespace {
@@ -443,7 +444,7 @@ void Sync(SyncTrigger trigger) {
     SetValuesCurrent(true);
     WriteOwnFile(trigger, folder, bytes, own);
     if (changed) {
-        ShowStatus(res::synctext::Synced(plan.summary));
+        ShowStatus(res::synctext::Synced(SyncSummary(plan)));
     } else if (trigger == SyncTrigger::command) {
         ShowStatus(res::synctext::kNoChanges);
     }

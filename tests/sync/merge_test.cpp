@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,15 @@
 namespace {
 
 using namespace synctest;
+using vmsync::FileChanges;
 using vmsync::MergePlan;
+
+// Nothing came from any file and no copy was kept.
+bool NothingBrought(const MergePlan& plan) {
+    return plan.copies.empty() &&
+           std::all_of(plan.changesByFile.begin(), plan.changesByFile.end(),
+                       [](const FileChanges& file) { return file == FileChanges{file.from}; });
+}
 
 // Two machines that start with one collection and have synced once each.
 class TwoMachines : public testing::Test {
@@ -65,8 +74,8 @@ TEST_F(TwoMachines, AddChangeAndDeleteTravel) {
     EXPECT_EQ(plan.updated[0].before.m_url, "https://mail.example");
     EXPECT_EQ(plan.deleted, (CBookmarkArray{{"https://news.example", "News", "Home"}}));
     EXPECT_EQ(plan.groupsAdded, (CStringArray{"Music"}));
-    EXPECT_EQ(plan.summary, "1 added, 1 changed, 1 deleted, 1 group added from laptop");
-    EXPECT_EQ(b.Sync(folder.path(), Tick()).summary, "No changes");
+    EXPECT_EQ(plan.changesByFile, (std::vector<FileChanges>{{"laptop", 1, 1, 1, 1, 0}}));
+    EXPECT_TRUE(NothingBrought(b.Sync(folder.path(), Tick())));
 }
 
 TEST_F(TwoMachines, ConcurrentAddressChangesKeepBothTheSameWayOnBothSides) {
@@ -83,11 +92,12 @@ TEST_F(TwoMachines, ConcurrentAddressChangesKeepBothTheSameWayOnBothSides) {
     ASSERT_EQ(onB.copies.size(), 1u);
     EXPECT_EQ(onB.copies[0].name, "Docs");
     EXPECT_EQ(onB.copies[0].bookmark.m_name, "Docs (2)");
-    EXPECT_NE(onB.summary.find("1 kept as a copy"), std::string::npos) << onB.summary;
+    // The copy is this merge's, not a change the other file brought.
+    EXPECT_EQ(onB.changesByFile, (std::vector<FileChanges>{{"laptop"}}));
     EXPECT_TRUE(onA.copies.size() == 1u || onA.added.size() == 1u);
     // Settled: more syncs change nothing.
-    EXPECT_EQ(b.Sync(folder.path(), Tick()).summary, "No changes");
-    EXPECT_EQ(a.Sync(folder.path(), Tick()).summary, "No changes");
+    EXPECT_TRUE(NothingBrought(b.Sync(folder.path(), Tick())));
+    EXPECT_TRUE(NothingBrought(a.Sync(folder.path(), Tick())));
 }
 
 TEST_F(TwoMachines, ChangingTheKeptCopyOrDeletingItSticks) {
@@ -328,6 +338,8 @@ TEST(FailsafeCount, ATombstoneListedTwiceInOneFileIsOneDeletion) {
     ASSERT_EQ(plan.deleted.size(), 1u);
     ASSERT_EQ(plan.deletionsByFile.size(), 1u);
     EXPECT_EQ(plan.deletionsByFile[0].count, 1u);
+    // A file without a label is named by its machine id.
+    EXPECT_EQ(plan.changesByFile, (std::vector<FileChanges>{{"other", 0, 0, 1, 0, 0}}));
 }
 
 // Files that disappear, break or are emptied delete nothing: only tombstones delete.

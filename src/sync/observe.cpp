@@ -1,0 +1,221 @@
+// From the collection to this machine's state: the first state, and stamping what changed since
+// the state last written.
+
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "sync/merge.h"
+#include "sync/names.h"
+#include "sync/versions.h"
+
+namespace vmsync {
+
+using detail::BookmarkKey;
+using detail::Expired;
+using detail::NameIndex;
+using detail::NameKey;
+
+MachineState FirstState(const std::string& machine, const std::string& label,
+                        const CStringArray& groups, const CBookmarkArray& bookmarks) {
+    MachineState state;
+    state.machine = machine;
+    state.label = label;
+    const Stamp genesis = GenesisStamp();
+    std::unordered_set<std::string> seen;
+    for (const std::string& group : groups) {
+        if (seen.insert(FoldName(group)).second) state.groups.push_back({group, genesis, false});
+    }
+    seen.clear();
+    for (const CBookmark& bookmark : bookmarks) {
+        if (!seen.insert(BookmarkKey(bookmark.m_group, bookmark.m_name)).second) continue;
+        state.bookmarks.push_back({bookmark.m_group,
+                                   bookmark.m_name,
+                                   bookmark.m_url,
+                                   GenesisStamp(bookmark.m_url),
+                                   {},
+                                   {},
+                                   false});
+    }
+    return state;
+}
+
+namespace {
+
+// An entry of the previous state: moved out when Observe may take it, else copied.
+template <bool kTake, typename Entry>
+decltype(auto) Take(Entry& entry) {
+    if constexpr (kTake) {
+        return std::move(entry);
+    } else {
+        return static_cast<const Entry&>(entry);
+    }
+}
+
+// The clock catches up with every stamp of the previous state.
+void ObserveStamps(const MachineState& previous, HybridClock& clock) {
+    for (const SyncedGroup& group : previous.groups) clock.Observe(group.changed);
+    for (const SyncedBookmark& bookmark : previous.bookmarks) {
+        clock.Observe(bookmark.changed);
+        for (const Stamp& version : bookmark.seen) clock.Observe(version);
+    }
+}
+
+// The groups: unchanged ones keep their entries, new or renamed ones get a stamp, those gone
+// become tombstones, and tombstones stay until they expire.
+std::vector<SyncedGroup> StampGroups(const std::vector<SyncedGroup>& previous,
+                                     const CStringArray& groups, HybridClock& clock,
+                                     std::int64_t nowMs, std::int64_t cutoff) {
+    std::vector<SyncedGroup> stamped;
+    std::unordered_map<std::string, const SyncedGroup*> oldGroups;
+    for (const SyncedGroup& group : previous) oldGroups.try_emplace(FoldName(group.name), &group);
+    std::unordered_set<std::string> present;
+    for (const std::string& name : groups) {
+        std::string key = FoldName(name);
+        if (!present.insert(key).second) continue;
+        const auto old = oldGroups.find(key);
+        if (old != oldGroups.end() && !old->second->deleted && old->second->name == name) {
+            stamped.push_back(*old->second);
+        } else {
+            stamped.push_back({name, clock.Now(nowMs), false});
+        }
+    }
+    for (const SyncedGroup& group : previous) {
+        const std::string key = FoldName(group.name);
+        if (present.contains(key) || oldGroups.at(key) != &group) continue;
+        if (!group.deleted) {
+            stamped.push_back({group.name, clock.Now(nowMs), true});
+        } else if (!Expired(true, group.changed, cutoff)) {
+            stamped.push_back(group);
+        }
+    }
+    return stamped;
+}
+
+// Which previous entry each bookmark continues (the first of its name), found before any entry
+// is taken, as the keys look into the previous state.
+struct Continuation {
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    static constexpr std::size_t kRepeated = kNone - 1;  // a second bookmark under one name
+    std::vector<bool> firstOfName;                       // per previous entry
+    std::vector<bool> stillThere;                        // per previous entry
+    std::vector<std::size_t> continues;  // per bookmark: a previous entry, kNone, kRepeated
+};
+
+Continuation MatchPrevious(const std::vector<SyncedBookmark>& previous,
+                           const CBookmarkArray& bookmarks) {
+    const std::size_t oldCount = previous.size();
+    Continuation match{std::vector<bool>(oldCount, false), std::vector<bool>(oldCount, false),
+                       std::vector<std::size_t>(bookmarks.size(), Continuation::kNone)};
+    NameIndex oldIndex(
+        [&](std::size_t i) {
+            return NameKey{previous[i].group, previous[i].name};
+        },
+        oldCount);
+    for (std::size_t i = 0; i < oldCount; ++i) {
+        match.firstOfName[i] =
+            oldIndex.TryEmplace(NameKey{previous[i].group, previous[i].name}, i).second;
+    }
+    // Names no previous entry has.
+    NameIndex fresh([&](std::size_t k) {
+        return NameKey{bookmarks[k].m_group, bookmarks[k].m_name};
+    });
+    for (std::size_t k = 0; k < bookmarks.size(); ++k) {
+        const NameKey key{bookmarks[k].m_group, bookmarks[k].m_name};
+        const std::size_t old = oldIndex.Find(key);
+        if (old == oldIndex.npos) {
+            if (!fresh.TryEmplace(key, k).second) match.continues[k] = Continuation::kRepeated;
+        } else if (match.stillThere[old]) {
+            match.continues[k] = Continuation::kRepeated;
+        } else {
+            match.stillThere[old] = true;
+            match.continues[k] = old;
+        }
+    }
+    return match;
+}
+
+// The collection's bookmarks: unchanged ones keep their entries, the others get a stamp and
+// settle the version they replace.
+template <typename Previous>
+void StampBookmarks(Previous& previous, const CBookmarkArray& bookmarks, const Continuation& match,
+                    HybridClock& clock, std::int64_t nowMs, std::vector<SyncedBookmark>& stamped) {
+    constexpr bool kTake = !std::is_const_v<Previous>;
+    stamped.reserve(bookmarks.size());
+    for (std::size_t k = 0; k < bookmarks.size(); ++k) {
+        const CBookmark& bookmark = bookmarks[k];
+        if (match.continues[k] == Continuation::kRepeated) continue;
+        auto* old =
+            match.continues[k] == Continuation::kNone ? nullptr : &previous[match.continues[k]];
+        if (old != nullptr && !old->deleted && detail::SameBookmark(*old, bookmark)) {
+            stamped.push_back(Take<kTake>(*old));
+            continue;
+        }
+        SyncedBookmark changed{
+            bookmark.m_group, bookmark.m_name, bookmark.m_url, clock.Now(nowMs), {}, {}, false};
+        if (old != nullptr) {
+            changed.seen = Take<kTake>(old->seen);
+            Know(changed.seen, old->changed);
+        }
+        stamped.push_back(std::move(changed));
+    }
+}
+
+// The previous entries no bookmark continues: live ones become tombstones, tombstones stay
+// until they expire.
+template <typename Previous>
+void BuryGone(Previous& previous, const Continuation& match, HybridClock& clock, std::int64_t nowMs,
+              std::int64_t cutoff, std::vector<SyncedBookmark>& stamped) {
+    constexpr bool kTake = !std::is_const_v<Previous>;
+    for (std::size_t i = 0; i < previous.size(); ++i) {
+        if (!match.firstOfName[i] || match.stillThere[i]) continue;
+        auto& bookmark = previous[i];
+        if (!bookmark.deleted) {
+            SyncedBookmark tombstone{bookmark.group,
+                                     bookmark.name,
+                                     {},
+                                     clock.Now(nowMs),
+                                     Take<kTake>(bookmark.seen),
+                                     {},
+                                     true};
+            Know(tombstone.seen, bookmark.changed);
+            stamped.push_back(std::move(tombstone));
+        } else if (!Expired(true, bookmark.changed, cutoff)) {
+            stamped.push_back(Take<kTake>(bookmark));
+        }
+    }
+}
+
+// Observe over a previous state it may take entries from (an rvalue) or must copy (a const one).
+template <typename Previous>
+MachineState ObserveFrom(Previous&& previous, const CStringArray& groups,
+                         const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs) {
+    ObserveStamps(previous, clock);
+    const std::int64_t cutoff = detail::ExpiryCutoff(nowMs);
+    MachineState state;
+    state.machine = previous.machine;
+    state.label = previous.label;
+    state.groups = StampGroups(previous.groups, groups, clock, nowMs, cutoff);
+    const Continuation match = MatchPrevious(previous.bookmarks, bookmarks);
+    StampBookmarks(previous.bookmarks, bookmarks, match, clock, nowMs, state.bookmarks);
+    BuryGone(previous.bookmarks, match, clock, nowMs, cutoff, state.bookmarks);
+    return state;
+}
+
+}  // namespace
+
+MachineState Observe(const MachineState& previous, const CStringArray& groups,
+                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs) {
+    return ObserveFrom(previous, groups, bookmarks, clock, nowMs);
+}
+
+MachineState Observe(MachineState&& previous, const CStringArray& groups,
+                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs) {
+    return ObserveFrom(std::move(previous), groups, bookmarks, clock, nowMs);
+}
+
+}  // namespace vmsync

@@ -1,0 +1,62 @@
+#pragma once
+// The merge's working table: every bookmark name with the versions the files hold of it and
+// the one that wins (inside the library; filled by merge.cpp, copies settled by copies.cpp).
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sync/names.h"
+#include "sync/state.h"
+#include "sync/versions.h"
+
+namespace vmsync::detail {
+
+struct Candidate {
+    const SyncedBookmark* record;
+    std::size_t source;  // 0: mine, k: others[k - 1]
+};
+
+struct Slot {
+    NameKey key;  // into a record of the states, or into the merge's own names
+    std::vector<Candidate> candidates;
+    std::optional<SyncedBookmark> winner;  // after the merge; empty when nothing is left
+    std::size_t winnerSource = 0;
+    bool copy = false;  // the winner is a kept copy placed by this merge
+};
+
+struct SlotKeyOf {
+    const std::vector<Slot>* slots;
+    NameKey operator()(std::size_t slot) const { return (*slots)[slot].key; }
+};
+
+// The slots in the order of first sight and their index by name. It stays where it was made,
+// as the index looks into the slots and the slots' keys into madeNames.
+struct SlotTable {
+    SlotTable() = default;
+    SlotTable(const SlotTable&) = delete;
+    SlotTable& operator=(const SlotTable&) = delete;
+
+    std::vector<Slot> slots;
+    NameIndex<SlotKeyOf> index{SlotKeyOf{&slots}};
+    std::deque<std::string> madeNames;  // the names of kept copies, which slot keys look into
+};
+
+// The newest of the slot's candidates, or none when it has none left.
+inline void PickWinner(Slot& slot) {
+    const SyncedBookmark* best = nullptr;
+    for (const Candidate& c : slot.candidates) {
+        if (!best || Newer(*c.record, *best)) best = c.record;
+    }
+    slot.winner.reset();
+    if (best) slot.winner = *best;
+}
+
+// After every slot has its winner: a copy earlier merges kept lives under one name only, and
+// concurrent changes to other addresses are kept under free names "NAME (2)", "NAME (3)"...
+// (new slots at the end of the table). anyCopies: some candidate is such a copy.
+void SettleCopies(SlotTable& table, bool anyCopies);
+
+}  // namespace vmsync::detail

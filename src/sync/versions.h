@@ -1,0 +1,54 @@
+#pragma once
+// Versions of one group or bookmark weighed against each other and against the collection:
+// which is newer, which are one change, which have expired (inside the library).
+
+#include <cstdint>
+#include <limits>
+
+#include "model/collection.h"
+#include "sync/state.h"
+
+namespace vmsync::detail {
+
+inline std::int64_t ExpiryCutoff(std::int64_t nowMs) {
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+    return nowMs < kLowest + kTombstoneLifetimeMs ? kLowest : nowMs - kTombstoneLifetimeMs;
+}
+
+inline bool Expired(bool deleted, const Stamp& changed, std::int64_t cutoff) {
+    return deleted && changed.wallMs < cutoff;
+}
+
+// The total order that picks a winner, the same on every machine: the newest stamp, then (for
+// files that disagree under one stamp) a live entry over a tombstone, then the bytes.
+inline bool Newer(const SyncedBookmark& a, const SyncedBookmark& b) {
+    if (a.changed != b.changed) return a.changed > b.changed;
+    if (a.deleted != b.deleted) return !a.deleted;
+    if (a.url != b.url) return a.url > b.url;
+    if (a.name != b.name) return a.name > b.name;
+    if (a.group != b.group) return a.group > b.group;
+    if (a.from != b.from) return a.from > b.from;
+    return a.seen > b.seen;
+}
+
+inline bool Newer(const SyncedGroup& a, const SyncedGroup& b) {
+    if (a.changed != b.changed) return a.changed > b.changed;
+    if (a.deleted != b.deleted) return !a.deleted;
+    return a.name > b.name;
+}
+
+// One change of one bookmark, whatever each file knew besides.
+inline bool SameVersion(const SyncedBookmark& a, const SyncedBookmark& b) {
+    return a.changed == b.changed && a.deleted == b.deleted && a.url == b.url && a.name == b.name &&
+           a.group == b.group && a.from == b.from;
+}
+
+inline bool SameBookmark(const SyncedBookmark& a, const CBookmark& b) {
+    return a.url == b.m_url && a.name == b.m_name && a.group == b.m_group;
+}
+
+inline CBookmark ToBookmark(const SyncedBookmark& bookmark) {
+    return CBookmark{bookmark.url, bookmark.name, bookmark.group};
+}
+
+}  // namespace vmsync::detail
