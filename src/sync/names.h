@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ground/strings.h"
+
 namespace vmsync::detail {
 
 inline char Folded(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return AsciiLower(c);
 }
 
 inline std::string BookmarkKey(std::string_view group, std::string_view name) {

@@ -4,6 +4,8 @@
 #include <limits>
 #include <random>
 
+#include "platform/ground/strings.h"
+
 namespace vmsync {
 
 Stamp HybridClock::Now(std::int64_t wallMs) {
@@ -71,11 +73,7 @@ std::string NewMachineId() {
 }
 
 std::string FoldName(const std::string& text) {
-    std::string folded = text;
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
+    return FoldCase(text);
 }
 
 }  // namespace vmsync

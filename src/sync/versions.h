@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "model/collection.h"
+#include "model/bookmark.h"
 #include "sync/state.h"
 
 namespace vmsync::detail {
