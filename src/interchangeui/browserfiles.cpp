@@ -105,14 +105,14 @@ DatabaseLook LookAtDatabase(const std::string& places) {
 
 // A file's time stamp moves in clock ticks (a few milliseconds): a write in the same tick as
 // the last one may leave it as it was. A look that close to the last write waits a moment.
-constexpr std::int64_t kSettleNs = 20'000'000;
+std::int64_t g_settleNs = 20'000'000;
 constexpr int kCopyTries = 60;
 constexpr auto kCopyPause = std::chrono::milliseconds(25);
 
 bool JustWritten(const FileLook& file, std::int64_t now) {
     if (!file.exists) return false;
     const std::int64_t age = now - std::max(file.modifiedNs, file.changedNs);
-    return age >= 0 && age < kSettleNs;
+    return age >= 0 && age < g_settleNs;
 }
 
 enum class Copied { Yes, Missing, NotRegular, Failed, Busy };
@@ -356,6 +356,10 @@ LinkSet ReadChromiumBookmarks(const std::string& bookmarksFile) {
             break;
     }
     return FailedRead(ReadStatus::CannotRead, res::profiletext::kBookmarkFileUnreadable);
+}
+
+void SetCopySettleForTests(std::chrono::milliseconds settle) {
+    g_settleNs = std::chrono::duration_cast<std::chrono::nanoseconds>(settle).count();
 }
 
 }  // namespace interchange

@@ -42,6 +42,10 @@ LinkSet ReadFirefoxBookmarks(const std::string& placesFile,
 
 // A Chromium-family Bookmarks file (a regular file of at most 128 MB, opened without
 // blocking), read by ParseChromiumBookmarks.
+// How long after its last write a file counts as being written (20 ms; tests whose writer
+// may be held up by a busy machine make it longer).
+void SetCopySettleForTests(std::chrono::milliseconds settle);
+
 LinkSet ReadChromiumBookmarks(const std::string& bookmarksFile);
 
 // The reader that fits the profile's browser.

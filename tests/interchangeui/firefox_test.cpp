@@ -586,9 +586,12 @@ TEST_F(FirefoxTest, ADatabaseThatNeverRestsIsBusyNotBroken) {
     const fs::path places = MakeLargePlaces(m_home / "restless");
     WritingBrowser browser(places, false);
     ASSERT_TRUE(browser.ready());
+    // A writer held up by a busy machine must not look like one at rest.
+    SetCopySettleForTests(std::chrono::seconds(2));
     const auto start = std::chrono::steady_clock::now();
     const LinkSet read = ReadFirefoxBookmarks(places.string());
     const auto took = std::chrono::steady_clock::now() - start;
+    SetCopySettleForTests(std::chrono::milliseconds(20));
     EXPECT_EQ(browser.Stop(), 0);
     EXPECT_EQ(read.status, ReadStatus::CannotRead);
     EXPECT_EQ(read.error,

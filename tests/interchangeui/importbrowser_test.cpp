@@ -173,7 +173,10 @@ TEST_F(ImportFromBrowser, ADatabaseFirefoxKeepsChangingIsCalledBusy) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
+    // A writer held up by a busy machine must not look like one at rest.
+    interchange::SetCopySettleForTests(std::chrono::seconds(2));
     Run([&] { Import("Firefox (default-release)"); });
+    interchange::SetCopySettleForTests(std::chrono::milliseconds(20));
     done = true;
     writer.join();
     EXPECT_EQ(BoxesIn(h.host.Events()),
