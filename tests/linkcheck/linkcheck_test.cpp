@@ -226,6 +226,8 @@ TEST_F(LinkCheckTest, AFailedLookupIsDeadOnlyWhenAnotherNameWasFound) {
     server.Route("/ok", Answer{});
     ClosedPort closed;
     Options options = Fast();
+    // A lookup the machine's resolver is slow to refuse must still end as a failed lookup.
+    options.timeout = options.connectTimeout = 30s;
     options.resolve.push_back("closed.test:" + std::to_string(closed.Port()) + ":127.0.0.1");
     const std::string closedName = "http://closed.test:" + std::to_string(closed.Port()) + "/";
     const std::string localhost = "http://localhost:" + std::to_string(server.Port()) + "/ok";
@@ -272,7 +274,8 @@ TEST_F(LinkCheckTest, AFailedLookupIsDeadOnlyWhenAnotherNameWasFound) {
 
 // A cancel settles the failed lookups too, counting a name whose request was under way.
 TEST_F(LinkCheckTest, ACancelSettlesFailedLookupsByTheNamesFoundSoFar) {
-    server.Route("/slow", {.delay = 5s});
+    // Slower than any lookup, however loaded the machine's resolver is.
+    server.Route("/slow", {.delay = 60s});
     const struct {
         const char* what;
         std::string slow;
@@ -283,11 +286,14 @@ TEST_F(LinkCheckTest, ACancelSettlesFailedLookupsByTheNamesFoundSoFar) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        LinkChecker checker(Fast());
+        Options options = Fast();
+        // A lookup the machine's resolver is slow to refuse must still end as a failed lookup.
+        options.timeout = options.connectTimeout = 90s;
+        LinkChecker checker(options);
         checker.Add("lookup", "http://nosuch.invalid/");
         checker.Add("slow", c.slow);
         checker.Start();
-        const auto deadline = Clock::now() + 3s;
+        const auto deadline = Clock::now() + 50s;
         while (checker.GetProgress().checked < 1 && Clock::now() < deadline) {
             ::poll(nullptr, 0, 1);
             checker.Pump();

@@ -269,6 +269,9 @@ TEST_F(CheckLinksTest, CheckingTheWholeCollectionAsksFirstAndCancelContactsNoSit
 // say why. With a name that was found, a lookup that fails is a dead link.
 TEST_F(CheckLinksTest, WhenNoHostNameCanBeLookedUpNothingIsDeadOrTicked) {
     checklinks::CheckOptions().resolve = {server.ResolveEntry("site.test")};
+    // A lookup the machine's resolver is slow to refuse (many tests asking at once) must still
+    // end as a failed lookup, not as a time-out.
+    checklinks::CheckOptions().timeout = checklinks::CheckOptions().connectTimeout = 60s;
     const std::string kUnreachable =
         "No host name could be looked up: the network seems to be unreachable, so the links "
         "whose host was not found are kept and not ticked. Check again once the network is "
