@@ -38,6 +38,8 @@ step_format() {
 step_layers() {
     tools/check-layers-test
     tools/check-layers
+    tools/check-texts-test
+    tools/check-texts
 }
 
 step_build() {

@@ -29,6 +29,32 @@ inline std::string ChangeRefused(const std::string& cause) {
 }
 inline constexpr const char* kReadOnlyTitle = " (read-only)";
 
+// A damaged store at start: set aside, then brought back from a backup or salvaged.
+inline std::string CannotOpen(const std::string& path, const std::string& cause) {
+    return "The bookmark store " + path + " cannot be opened. " + cause;
+}
+inline constexpr const char* kDamagedNotSetAside = "It is damaged and could not be put aside.";
+inline std::string RestoredFromBackup(const std::string& aside, const std::string& backup) {
+    return "The bookmark store was damaged. It was kept as " + aside +
+           ", and your bookmarks were brought back from the backup of " + backup + ".";
+}
+inline std::string Salvaged(const std::string& aside, bool anythingRead) {
+    return "The bookmark store was damaged, and there was no backup to bring it back from. "
+           "It was kept as " +
+           aside +
+           (anythingRead ? "; what could still be read of it was saved into a new store."
+                         : "; nothing of it could be read, so a new empty store was made.");
+}
+
+// A backup as Restore From Backup lists it: "2026-05-01 09:30 (3 groups, 1 bookmark)".
+inline std::string BackupUnreadable(const std::string& when) {
+    return when + " (cannot be read)";
+}
+inline std::string BackupSummary(const std::string& when, long groups, long bookmarks) {
+    return when + " (" + std::to_string(groups) + (groups == 1 ? " group, " : " groups, ") +
+           std::to_string(bookmarks) + (bookmarks == 1 ? " bookmark)" : " bookmarks)");
+}
+
 inline std::string AddedLine(std::string_view name, std::string_view url, std::string_view group) {
     return "added: " + std::string(name) + " (" + std::string(url) + ") in " + std::string(group);
 }

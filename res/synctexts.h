@@ -6,6 +6,9 @@
 
 namespace res::synctext {
 
+// The title of the folder dialog Sync Settings opens.
+inline constexpr const char* kFolderDialogTitle = "Sync Folder";
+
 inline constexpr const char* kNoFolder =
     "No sync folder is set yet. Choose one with File > Sync Settings, then sync.";
 

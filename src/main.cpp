@@ -15,6 +15,7 @@
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"
 #include "platform/system/associations.h"
+#include "res/apptexts.h"
 #include "res/ids.h"
 #include "store/recovery.h"
 
@@ -24,17 +25,6 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: vellumark [OPTION]...\n"
-    "Keeps your web addresses in named groups and opens them in your web browser.\n"
-    "\n"
-    "  -h, --help       show this help and exit\n"
-    "  -v, --version    show the version and exit\n"
-    "\n"
-    "Qt's own options (such as -platform NAME) are taken as well.\n"
-    "The bookmarks are kept in $XDG_DATA_HOME/vellumark (~/.local/share/vellumark),\n"
-    "the window's size and place in $XDG_CONFIG_HOME/vellumark (~/.config/vellumark).\n";
-
 // Messages Qt gives while it looks for a display are held back: when it finds none the user
 // gets one line from us instead of its screenful, and no core dump.
 QList<QPair<QtMsgType, QString>> g_heldMessages;
@@ -42,10 +32,7 @@ bool g_holding = true;
 
 void HoldingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg && g_holding) {
-        std::fputs(
-            "vellumark: cannot open the display; run it in a desktop session "
-            "(DISPLAY or WAYLAND_DISPLAY)\n",
-            stderr);
+        std::fputs(res::apptext::kCannotOpenDisplay, stderr);
         std::fflush(stderr);
         ::_exit(1);
     }
@@ -74,11 +61,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(res::apptext::kUsage, stdout);
             return 0;
         }
         if (arg == "--version" || arg == "-v") {
-            std::printf("vellumark %s\n", VELLUMARK_VERSION);
+            std::fputs(res::apptext::Version(VELLUMARK_VERSION).c_str(), stdout);
             return 0;
         }
     }
@@ -87,10 +74,7 @@ int main(int argc, char** argv) {
         platformOption = platformOption || std::strcmp(argv[i], "-platform") == 0;
     }
     if (!platformOption && NoDisplayAtAll()) {
-        std::fputs(
-            "vellumark: no display; run it in a desktop session (DISPLAY or "
-            "WAYLAND_DISPLAY)\n",
-            stderr);
+        std::fputs(res::apptext::kNoDisplay, stderr);
         return 1;
     }
 

@@ -14,6 +14,8 @@
 #include "platform/registry/profile.h"
 #include "platform/system/files.h"
 #include "platform/system/textfile.h"
+#include "res/apptexts.h"
+#include "res/filetexts.h"
 #include "res/ids.h"
 #include "res/storetexts.h"
 #include "store/backups.h"
@@ -115,11 +117,11 @@ BOOL CBookmarkDlg::OnInitDialog() {
     m_smallImages.Add(icon);
     g_listView->SetImageList(&m_smallImages, LVSIL_SMALL);
 
-    g_listView->InsertColumn(0, "Bookmark Name", LVCFMT_LEFT, 200, 0);
+    g_listView->InsertColumn(0, res::apptext::kNameColumn, LVCFMT_LEFT, 200, 0);
     g_rowCount = 0;
     CRect listClient;
     g_listView->GetClientRect(&listClient);
-    g_listView->InsertColumn(1, "Univeral Resource Locator", LVCFMT_LEFT, listClient.Width() - 200,
+    g_listView->InsertColumn(1, res::apptext::kAddressColumn, LVCFMT_LEFT, listClient.Width() - 200,
                              1);
 
     g_groups.clear();
@@ -127,16 +129,12 @@ BOOL CBookmarkDlg::OnInitDialog() {
     // The rest is read once the window shows the first group (OnShown).
     LoadFirstGroup();
     if (g_groups.empty()) {
-        AfxMessageBox("There are no saved groups. Trying to restore groups from the file...",
-                      MB_ICONINFORMATION);
+        AfxMessageBox(res::apptext::kNoSavedGroups, MB_ICONINFORMATION);
         ReadDefaultSetFile("default.VLM");
         // What the file gave is stored at once, like any other change.
         for (const std::string& group : g_groups) PendStoredGroup(group);
         if (g_setReadFailed != 0) {
-            AfxMessageBox(
-                "Groups are not restored. To add new bookmarks, you need to create at least "
-                "one group.",
-                MB_ICONINFORMATION);
+            AfxMessageBox(res::apptext::kGroupsNotRestored, MB_ICONINFORMATION);
         }
     }
     if (!g_groups.empty()) {
@@ -207,16 +205,18 @@ bool RescueCollection(bool interactive, const std::string& cause) {
             break;
         } catch (const CFileException& error) {
             if (!interactive) {
-                std::fprintf(stderr, "vellumark: %s %s %s\n", cause.c_str(),
-                             error.ErrorMessage().c_str(),
-                             text::NotSavedToStderr(PendingChangesText(kListedChanges)).c_str());
+                std::fputs(res::apptext::SetFileFailedLine(
+                               cause, error.ErrorMessage(),
+                               text::NotSavedToStderr(PendingChangesText(kListedChanges)))
+                               .c_str(),
+                           stderr);
                 return false;
             }
             // The state folder usually lies on the disk that just filled up.
             if (AfxMessageBox(text::RescueFileFailed(cause, error.ErrorMessage()),
                               MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) {
                 if (auto chosen =
-                        ChooseFile(FALSE, text::kRescueDialogTitle, "Vellumark Data Files|*.VLM||",
+                        ChooseFile(FALSE, text::kRescueDialogTitle, res::filetext::kSetFilter,
                                    RescueFileName(), kRescueExtension)) {
                     path = std::move(*chosen);
                     continue;
@@ -227,12 +227,9 @@ bool RescueCollection(bool interactive, const std::string& cause) {
         }
     }
     if (interactive) {
-        AfxMessageBox("Your bookmarks were saved in " + path +
-                          ". Use Import Set to bring them back once the store can be written.",
-                      MB_ICONINFORMATION);
+        AfxMessageBox(res::apptext::SavedInSetFile(path), MB_ICONINFORMATION);
     } else {
-        std::fprintf(stderr, "vellumark: %s The bookmarks were saved in %s\n", cause.c_str(),
-                     path.c_str());
+        std::fputs(res::apptext::SavedInSetFileLine(cause, path).c_str(), stderr);
     }
     return true;
 }
@@ -242,8 +239,7 @@ bool RescueCollection(bool interactive, const std::string& cause) {
 bool StorePendingAtExit(bool interactive) {
     for (int attempt = 1; !StorePendingChanges(); ++attempt) {
         if (interactive && attempt < kExitAttempts &&
-            AfxMessageBox("Vellumark could not store your changes. " + StoreFailureText() +
-                              "\n\nOK tries again. Cancel saves your bookmarks as a set file.",
+            AfxMessageBox(res::apptext::StoreAtExitFailed(StoreFailureText()),
                           MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) {
             continue;
         }
@@ -291,7 +287,7 @@ void SaveOnExit(bool interactive) {
             WriteSetFile(g_startDirectory + "/default.VLM");
         } catch (const CFileException& error) {
             if (interactive) throw;
-            std::fprintf(stderr, "vellumark: %s\n", error.ErrorMessage().c_str());
+            std::fputs(res::apptext::ErrorLine(error.ErrorMessage()).c_str(), stderr);
             return;
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/registry/backup.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
+#include "res/commandtexts.h"
 #include "store/backups.h"
 #include "store/pending.h"
 #include "window/mainwindow.h"
@@ -34,7 +35,7 @@ void CRestoreBackupDlg::OnOK() {
 void CBookmarkDlg::OnRestoreFromBackup() {
     const std::vector<StoreBackup> backups = ListBackups();
     if (backups.empty()) {
-        AfxMessageBox("There is no backup to restore from yet.", MB_ICONINFORMATION);
+        AfxMessageBox(res::commandtext::kNoBackupYet, MB_ICONINFORMATION);
         return;
     }
     std::vector<std::string> descriptions;
@@ -42,21 +43,18 @@ void CBookmarkDlg::OnRestoreFromBackup() {
     CRestoreBackupDlg dialog(descriptions);
     if (dialog.DoModal() != IDOK) return;
     const std::string& chosen = descriptions[static_cast<std::size_t>(dialog.m_chosen)];
-    if (AfxMessageBox("Your bookmarks will be replaced by those of the backup of " + chosen +
-                          ". A backup of the bookmarks you have now is made first.",
-                      MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+    if (AfxMessageBox(res::commandtext::AskRestoreBackup(chosen), MB_OKCANCEL | MB_ICONQUESTION) !=
+        IDOK) {
         return;
     }
     // What this copy has not stored yet belongs in the backup of the present.
     StorePendingChanges();
     if (!MakeSafetyBackup()) {
-        AfxMessageBox("Nothing was changed: a backup of your present bookmarks could not be made.",
-                      MB_ICONSTOP);
+        AfxMessageBox(res::commandtext::kSafetyBackupFailed, MB_ICONSTOP);
         return;
     }
     if (!RegistryReplaceWith(backups[static_cast<std::size_t>(dialog.m_chosen)].path)) {
-        AfxMessageBox("Nothing was changed: the backup of " + chosen + " could not be read.",
-                      MB_ICONSTOP);
+        AfxMessageBox(res::commandtext::BackupUnreadable(chosen), MB_ICONSTOP);
         return;
     }
     DiscardPendingChanges();

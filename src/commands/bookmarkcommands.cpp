@@ -14,6 +14,7 @@
 #include "platform/ground/strings.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/app.h"
+#include "res/commandtexts.h"
 #include "res/ids.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
@@ -40,7 +41,7 @@ std::vector<CBookmark*> Changed(const std::vector<std::pair<CBookmark*, CBookmar
 BOOL CAddUrlDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     GetDlgItem(ids::kNameEdit)->SetFocus();
-    GetDlgItem(ids::kUrlEdit)->SetWindowText("http://");
+    GetDlgItem(ids::kUrlEdit)->SetWindowText(res::commandtext::kNewAddress);
     return FALSE;
 }
 
@@ -85,7 +86,7 @@ void CEditUrlDlg::OnOK() {
 void CBookmarkDlg::OnEditUrl() {
     const int row = SelectedRow();
     if (row == -1) {
-        AfxMessageBox("Nothing is selected -- nothing to edit!", MB_ICONSTOP);
+        AfxMessageBox(res::commandtext::kNothingToEdit, MB_ICONSTOP);
         return;
     }
     const std::string oldUrl = g_listView->GetItemText(row, 1);
@@ -148,7 +149,7 @@ void CMoveToDlg::OnOK() {
 void CBookmarkDlg::OnMoveTo() {
     const int row = SelectedRow();
     if (row == -1) {
-        AfxMessageBox("Nothing is selected -- nothing to move!", MB_ICONSTOP);
+        AfxMessageBox(res::commandtext::kNothingToMove, MB_ICONSTOP);
         return;
     }
     CMoveToDlg dialog;
@@ -173,11 +174,10 @@ void CBookmarkDlg::OnMoveTo() {
 void CBookmarkDlg::OnDeleteUrl() {
     const int row = SelectedRow();
     if (row == -1) {
-        AfxMessageBox("Nothing is selected -- nothing to delete!", MB_ICONSTOP);
+        AfxMessageBox(res::commandtext::kNothingToDelete, MB_ICONSTOP);
         return;
     }
-    if (AfxMessageBox("The currently selected URL will be deleted...",
-                      MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+    if (AfxMessageBox(res::commandtext::kDeleteBookmark, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
         return;
     }
     const std::string url = g_listView->GetItemText(row, 1);

@@ -9,6 +9,7 @@
 #include "model/collection.h"
 #include "platform/ui/app.h"
 #include "platform/ui/clipboard.h"
+#include "res/commandtexts.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
 #include "window/mainwindow.h"
@@ -117,7 +118,7 @@ std::optional<PastedLink> LinkFromClipboard(const std::optional<std::string>& mo
 void CBookmarkDlg::OnCopyAddress() {
     const int row = g_listView->GetNextItem(-1, LVNI_SELECTED);
     if (row == -1) {
-        AfxMessageBox("Nothing is selected -- nothing to copy!", MB_ICONSTOP);
+        AfxMessageBox(res::commandtext::kNothingToCopy, MB_ICONSTOP);
         return;
     }
     const std::string url = g_listView->GetItemText(row, 1);
@@ -133,7 +134,7 @@ void CBookmarkDlg::OnPasteAddress() {
         return;
     }
     if (g_noStoredGroups != 0) {
-        AfxMessageBox("To add bookmarks you need at least one group.", MB_ICONSTOP);
+        AfxMessageBox(res::commandtext::kNeedOneGroup, MB_ICONSTOP);
         return;
     }
     const std::string& name = link->title.empty() ? link->url : link->title;

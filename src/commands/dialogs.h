@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/dialog.h"
+#include "res/commandtexts.h"
 #include "res/ids.h"
 
 // The dialogs' common base: once a dialog is done the keyboard focus goes back to the main
@@ -63,10 +64,8 @@ class CEditUrlDlg : public CCommandDlg {
 };
 
 // Message texts the commands show.
-inline constexpr const char* kUniqueGroupText =
-    "Each group must have the unique name. Please type in another.";
-inline constexpr const char* kUnstorableGroupText =
-    "A group name must not be empty, contain a backslash or be longer than 225 characters.";
+inline constexpr const char* kUniqueGroupText = res::commandtext::kUniqueGroup;
+inline constexpr const char* kUnstorableGroupText = res::commandtext::kUnstorableGroup;
 
 // The backup to bring back, chosen among their descriptions (newest first) into m_chosen.
 class CRestoreBackupDlg : public CCommandDlg {

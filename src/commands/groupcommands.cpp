@@ -11,6 +11,7 @@
 #include "platform/ground/strings.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/app.h"
+#include "res/commandtexts.h"
 #include "res/ids.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
@@ -92,8 +93,7 @@ void CBookmarkDlg::OnAddGroup() {
 void CBookmarkDlg::OnDeleteGroup() {
     if (g_groups.empty()) return;
     try {
-        if (AfxMessageBox("The currently selected group will be deleted...",
-                          MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        if (AfxMessageBox(res::commandtext::kDeleteGroup, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
             return;
         }
         std::erase_if(g_groups,
@@ -121,7 +121,7 @@ void CBookmarkDlg::OnDeleteGroup() {
         g_groups.shrink_to_fit();
         g_bookmarks.shrink_to_fit();
     } catch (...) {
-        AfxMessageBox("There are no groups -- noting to delete.", MB_ICONSTOP);
+        AfxMessageBox(res::commandtext::kNoGroupToDelete, MB_ICONSTOP);
         return;
     }
 

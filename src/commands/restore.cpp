@@ -11,13 +11,14 @@
 #include "model/collection.h"
 #include "platform/ground/strings.h"
 #include "platform/ui/app.h"
+#include "res/commandtexts.h"
 #include "res/ids.h"
 #include "store/pending.h"
 #include "window/mainwindow.h"
 
 void CBookmarkDlg::OnRestoreDeleted() {
     if (g_deletedBookmarks.empty()) return;
-    AfxMessageBox("Restoring items...", MB_ICONINFORMATION);
+    AfxMessageBox(res::commandtext::kRestoringItems, MB_ICONINFORMATION);
     const std::size_t first = g_bookmarks.size();
     g_bookmarks.insert(g_bookmarks.end(), g_deletedBookmarks.begin(), g_deletedBookmarks.end());
     // A restored bookmark whose name its group has meanwhile given to another address comes
@@ -34,7 +35,7 @@ void CBookmarkDlg::OnRestoreDeleted() {
                                                                    g_groups.end());
     for (const CBookmark& bookmark : g_bookmarks) {
         if (known.contains(bookmark.m_group)) continue;
-        AfxMessageBox("Restoring group: " + bookmark.m_group + "...", MB_ICONINFORMATION);
+        AfxMessageBox(res::commandtext::RestoringGroup(bookmark.m_group), MB_ICONINFORMATION);
         g_groups.push_back(bookmark.m_group);
         known.insert(bookmark.m_group);
     }

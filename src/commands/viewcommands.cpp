@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/ui/app.h"
+#include "res/commandtexts.h"
 #include "res/ids.h"
 #include "window/mainwindow.h"
 
@@ -52,7 +53,7 @@ void CBookmarkDlg::OnViewDetails() {
 
 void CBookmarkDlg::OnIconStyle() {
     ToggleSetting(*this, g_iconStyle, ids::kIconStyle);
-    AfxMessageBox("You need to restart Vellumark to see the changes.", MB_ICONINFORMATION);
+    AfxMessageBox(res::commandtext::kRestartToSee, MB_ICONINFORMATION);
 }
 
 void CBookmarkDlg::OnAutoExport() {

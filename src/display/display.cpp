@@ -10,6 +10,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
+#include "res/displaytexts.h"
 #include "res/ids.h"
 
 CListCtrl* g_listView = nullptr;
@@ -40,7 +41,7 @@ void FillBookmarkList(std::string group) {
     if (g_groups.empty()) {
         g_listView->DeleteAllItems();
         ShowCounts();
-        AfxMessageBox("There are no groups.", MB_ICONSTOP);
+        AfxMessageBox(res::displaytext::kNoGroups, MB_ICONSTOP);
         return;
     }
     {
@@ -60,17 +61,15 @@ void ShowCounts() {
     CDialog* main = g_listView != nullptr ? g_listView->GetOwnerDialog() : nullptr;
     if (main == nullptr) return;
     if (g_groups.empty()) {
-        main->SetMessageText("No groups");
+        main->SetMessageText(res::displaytext::kNoGroupsStatus);
         return;
     }
-    const auto bookmarks = [](std::size_t count) {
-        return std::to_string(count) + (count == 1 ? " bookmark" : " bookmarks");
-    };
-    std::string text =
-        bookmarks(static_cast<std::size_t>(g_listView->GetItemCount())) + " in " + g_currentGroup;
+    namespace text = res::displaytext;
+    const auto shown = static_cast<std::size_t>(g_listView->GetItemCount());
     // The total is told once the whole collection is read.
-    if (!g_collectionPartial) text += ", " + bookmarks(g_bookmarks.size()) + " in all";
-    main->SetMessageText(text);
+    main->SetMessageText(g_collectionPartial
+                             ? text::Counts(shown, g_currentGroup)
+                             : text::CountsWithTotal(shown, g_currentGroup, g_bookmarks.size()));
 }
 
 ShownPlace PlaceOnShow() {

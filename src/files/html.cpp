@@ -14,11 +14,11 @@
 #include "platform/ground/strings.h"
 #include "platform/system/textfile.h"
 #include "platform/ui/app.h"
+#include "res/filetexts.h"
 #include "window/mainwindow.h"
 
 namespace {
 
-constexpr const char* kHtmlFilter = "Internet Document (HTML)|*.htm||";
 constexpr const char* kHtmlExtension = ".htm";
 constexpr UINT kWriteText = CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText;
 
@@ -68,15 +68,15 @@ void WriteGroupHtml(const std::string& path) {
 }
 
 void CBookmarkDlg::OnSaveAsHtml() {
-    const auto path =
-        ChooseFile(FALSE, "Save As Internet Document", kHtmlFilter, {}, kHtmlExtension);
+    const auto path = ChooseFile(FALSE, res::filetext::kSaveAsHtmlTitle, res::filetext::kHtmlFilter,
+                                 {}, kHtmlExtension);
     if (!path) return;
     WriteSetHtml(*path);
 }
 
 void CBookmarkDlg::OnSaveGroupAsHtml() {
-    const auto path = ChooseFile(FALSE, "Save Group As Internet Document", kHtmlFilter,
-                                 g_currentGroup, kHtmlExtension);
+    const auto path = ChooseFile(FALSE, res::filetext::kSaveGroupAsHtmlTitle,
+                                 res::filetext::kHtmlFilter, g_currentGroup, kHtmlExtension);
     if (!path) return;
     WriteGroupHtml(*path);
 }

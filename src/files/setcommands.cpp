@@ -10,6 +10,7 @@
 #include "model/collection.h"
 #include "platform/ground/strings.h"
 #include "platform/ui/app.h"
+#include "res/filetexts.h"
 #include "store/backups.h"
 #include "store/pending.h"
 #include "window/mainwindow.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kSetFilter = "Vellumark Data Files|*.VLM||";
 constexpr const char* kSetExtension = ".VLM";
 
 // What a merge appended after the first groupsBefore groups and bookmarksBefore bookmarks,
@@ -54,13 +54,13 @@ void StoreAndShowReadCollection() {
 }
 
 void ImportChosenSet(const char* title) {
-    const auto path = ChooseFile(TRUE, title, kSetFilter, {}, kSetExtension);
+    const auto path = ChooseFile(TRUE, title, res::filetext::kSetFilter, {}, kSetExtension);
     if (!path) return;
     const SetReadResult result = ImportSetFile(*path);
     // The chosen file was read and gave nothing: said here, since start-up reads its own
     // default set file without this box.
     if (result == SetReadResult::noGroup)
-        AfxMessageBox(*path + " holds no groups.", MB_ICONINFORMATION);
+        AfxMessageBox(res::filetext::HoldsNoGroups(*path), MB_ICONINFORMATION);
     if (g_setReadFailed != 0) return;
     StoreAndShowReadCollection();
 }
@@ -68,17 +68,19 @@ void ImportChosenSet(const char* title) {
 }  // namespace
 
 void CBookmarkDlg::OnExportSet() {
-    const auto path = ChooseFile(FALSE, "Export Set", kSetFilter, {}, kSetExtension);
+    const auto path = ChooseFile(FALSE, res::filetext::kExportSetTitle, res::filetext::kSetFilter,
+                                 {}, kSetExtension);
     if (!path) return;
     WriteSetFile(*path);
 }
 
 void CBookmarkDlg::OnImportSet() {
-    ImportChosenSet("Import Set");
+    ImportChosenSet(res::filetext::kImportSetTitle);
 }
 
 void CBookmarkDlg::OnMergeSet() {
-    const auto path = ChooseFile(TRUE, "Merge Set", kSetFilter, {}, kSetExtension);
+    const auto path = ChooseFile(TRUE, res::filetext::kMergeSetTitle, res::filetext::kSetFilter, {},
+                                 kSetExtension);
     if (!path) return;
     MergeSet(*path);
 }
@@ -87,7 +89,7 @@ bool MergeSet(const std::string& path) {
     const std::size_t groupsBefore = g_groups.size();
     const std::size_t bookmarksBefore = g_bookmarks.size();
     if (MergeSetFile(path) == SetReadResult::noGroup)
-        AfxMessageBox(path + " holds no groups.", MB_ICONINFORMATION);
+        AfxMessageBox(res::filetext::HoldsNoGroups(path), MB_ICONINFORMATION);
     if (g_setReadFailed != 0) return false;
     if (g_setReadChanged != 0) {
         // A merge only adds, but Restore From Backup can still take it back whole.

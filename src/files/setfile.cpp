@@ -18,14 +18,13 @@
 #include "platform/ground/types.h"
 #include "platform/system/textfile.h"
 #include "platform/ui/app.h"
+#include "res/filetexts.h"
 #include "store/registrystore.h"
 
 int g_setReadFailed = 0;
 int g_setReadChanged = 0;
 
 namespace {
-
-constexpr const char* kWrongFormat = "Wrong file format.";
 
 // Reads the whole file: its group lines into groups, each bookmark line handed to take with
 // the index in groups of the group it follows. The collection is not looked at.
@@ -74,7 +73,7 @@ SetReadResult ParseSetFile(const std::string& path, CStringArray& groups,
 }
 
 void ReportBadFile() {
-    AfxMessageBox(kWrongFormat, MB_ICONSTOP);
+    AfxMessageBox(res::filetext::kWrongFormat, MB_ICONSTOP);
     g_setReadFailed = 1;
 }
 

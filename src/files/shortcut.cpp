@@ -14,6 +14,8 @@
 #include "platform/system/profilefile.h"
 #include "platform/system/textfile.h"
 #include "platform/ui/app.h"
+#include "res/commandtexts.h"
+#include "res/filetexts.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
 #include "window/mainwindow.h"
@@ -59,7 +61,8 @@ void CBookmarkDlg::OnSaveAsFile() {
     if (row == -1) return;
     const std::string address = RowText(row, 1);
     const std::string name = RowText(row, 0);
-    const auto path = ChooseFile(FALSE, "Export URL", "URL files|*.URL||", name, ".URL");
+    const auto path = ChooseFile(FALSE, res::filetext::kExportUrlTitle,
+                                 res::filetext::kShortcutFilter, name, ".URL");
     if (!path) return;
     WriteShortcutFile(*path, address);
 }
@@ -86,13 +89,13 @@ const char* SkipReason(OutsideFileProblem problem) {
         case OutsideFileProblem::none:
             break;
         case OutsideFileProblem::cannotRead:
-            return "cannot be read";
+            return res::filetext::kCannotBeRead;
         case OutsideFileProblem::notRegular:
-            return "not a regular file";
+            return res::filetext::kNotRegularFile;
         case OutsideFileProblem::tooLarge:
-            return "larger than 1 MB";
+            return res::filetext::kLargerThanOneMegabyte;
     }
-    return "holds no address";
+    return res::filetext::kHoldsNoAddress;
 }
 
 // The escapes of a desktop entry's string values: \s \n \t \r and \\.
@@ -163,7 +166,7 @@ void AddDroppedShortcuts(HDROP drop, std::vector<std::string>& skipped) {
         const bool desktopEntry = EqualNoCase(split.extension, ".desktop");
         if (!EqualNoCase(split.extension, ".url") && !desktopEntry) continue;
         if (g_noStoredGroups != 0) {
-            AfxMessageBox("To add bookmarks you need at least one group.", MB_ICONSTOP);
+            AfxMessageBox(res::commandtext::kNeedOneGroup, MB_ICONSTOP);
             break;
         }
         std::string name = split.name;
@@ -180,9 +183,7 @@ void AddDroppedShortcuts(HDROP drop, std::vector<std::string>& skipped) {
 
 void ReportSkippedFiles(const std::vector<std::string>& skipped) {
     if (skipped.empty()) return;
-    std::string text = "These files were not added:";
-    for (const std::string& line : skipped) text.append("\n").append(line);
-    AfxMessageBox(text, MB_ICONEXCLAMATION);
+    AfxMessageBox(res::filetext::FilesNotAdded(skipped), MB_ICONEXCLAMATION);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
+#include "res/findtexts.h"
 #include "res/ids.h"
 #include "store/pending.h"
 #include "window/mainwindow.h"
@@ -70,7 +71,7 @@ vmfind::FindIndex& ProgramFindIndex() {
 std::string MatchLine(std::size_t count) {
     std::string line = vmfind::MatchCountText(count);
     if (count > kListedMatches) {
-        line += " (the first " + std::to_string(kListedMatches) + " are listed)";
+        line += res::findtext::FirstListed(kListedMatches);
     }
     return line;
 }
@@ -82,7 +83,9 @@ BOOL CFindDlg::OnInitDialog() {
     m_index.Update(g_bookmarks, g_groups);
     CListCtrl& list = ListOf(*this, ids::kMatchList);
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    InsertColumns(list, {{"Name", 38}, {"Group", 22}, {"Address", 0}});
+    namespace text = res::findtext;
+    InsertColumns(list,
+                  {{text::kNameColumn, 38}, {text::kGroupColumn, 22}, {text::kAddressColumn, 0}});
     GetDlgItem(ids::kFindQuery)->SetFocus();
     ListMatches();
     return FALSE;
@@ -175,7 +178,11 @@ BOOL CDuplicatesDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CListCtrl& list = ListOf(*this, ids::kDuplicateList);
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    InsertColumns(list, {{"Name", 34}, {"Group", 20}, {"Address", 36}, {"Set", 0}});
+    namespace text = res::findtext;
+    InsertColumns(list, {{text::kNameColumn, 34},
+                         {text::kGroupColumn, 20},
+                         {text::kAddressColumn, 36},
+                         {text::kSetColumn, 0}});
     {
         HeldRedraw held(list);
         int row = 0;

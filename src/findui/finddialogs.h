@@ -11,12 +11,13 @@
 #include "commands/dialogs.h"
 #include "find/findindex.h"
 #include "model/collection.h"
+#include "res/findtexts.h"
 #include "res/ids.h"
 
 // At most this many matches are listed; the count under the list tells them all.
 inline constexpr std::size_t kListedMatches = 1000;
 
-inline constexpr const char* kNoDuplicatesText = "No duplicate bookmarks were found.";
+inline constexpr const char* kNoDuplicatesText = res::findtext::kNoDuplicates;
 
 // The program's one search index: it lives as long as the process, so that each opening of
 // Find refolds only what changed since the last.

@@ -7,11 +7,12 @@
 #include "interchange/bookmarkfile.h"
 #include "model/collection.h"
 #include "platform/system/textfile.h"
+#include "res/browsertexts.h"
 #include "window/mainwindow.h"
 
 void CBookmarkDlg::OnExportForBrowsers() {
-    const auto path =
-        ChooseFile(FALSE, "Export for Browsers", "HTML Documents|*.html||", {}, ".html");
+    const auto path = ChooseFile(FALSE, res::browsertext::kExportTitle,
+                                 res::browsertext::kExportFilter, {}, ".html");
     if (!path) return;
     const std::string text =
         interchange::WriteBookmarkFile(g_groups, g_bookmarks, std::time(nullptr));

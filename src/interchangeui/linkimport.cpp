@@ -46,34 +46,24 @@ LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onS
     return plan;
 }
 
-namespace {
-
-std::string Counted(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-}  // namespace
-
 std::string LinkImportQuestion(const LinkImportPlan& plan) {
-    return "Add " + Counted(plan.bookmarks.size(), "link", "links") + " in " +
-           Counted(plan.groups.size(), "group", "groups") + "?";
+    return res::browsertext::AskAddLinks(plan.bookmarks.size(), plan.groups.size());
 }
 
 void AddLinkSet(interchange::LinkSet set, const std::string& source) {
     if (!set.ok()) {
-        AfxMessageBox("No links were read from " + source + ". " + set.error, MB_ICONSTOP);
+        AfxMessageBox(res::browsertext::NothingRead(source, set.error), MB_ICONSTOP);
         return;
     }
     if (set.LinkCount() == 0) {
-        AfxMessageBox(source + " holds no links.", MB_ICONINFORMATION);
+        AfxMessageBox(res::browsertext::HoldsNoLinks(source), MB_ICONINFORMATION);
         return;
     }
     const bool onShow = HasGroupOnShow();
     LinkImportPlan plan =
         PlanLinkImport(std::move(set), onShow ? g_currentGroup : kExtractedLinksGroup);
     if (plan.bookmarks.empty()) {
-        AfxMessageBox("Every link of " + source + " is in the collection already.",
-                      MB_ICONINFORMATION);
+        AfxMessageBox(res::browsertext::AllKnown(source), MB_ICONINFORMATION);
         return;
     }
     if (AfxMessageBox(LinkImportQuestion(plan), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;

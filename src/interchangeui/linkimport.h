@@ -8,10 +8,12 @@
 
 #include "interchange/links.h"
 #include "model/collection.h"
+#include "res/browsertexts.h"
+#include "res/commandtexts.h"
 
 // Where links meant for the group on show go when no group is on show.
-inline constexpr const char* kExtractedLinksGroup = "Extracted Links";
-inline constexpr const char* kNoGroupText = "To add bookmarks you need at least one group.";
+inline constexpr const char* kExtractedLinksGroup = res::browsertext::kExtractedLinksGroup;
+inline constexpr const char* kNoGroupText = res::commandtext::kNeedOneGroup;
 
 // Whether a group is on show that new bookmarks can go to.
 bool HasGroupOnShow();

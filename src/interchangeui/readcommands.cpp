@@ -16,6 +16,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/filedialog.h"
+#include "res/browsertexts.h"
 #include "window/mainwindow.h"
 
 namespace {
@@ -23,7 +24,6 @@ namespace {
 // A browser's exported bookmarks with icons run to tens of megabytes; more than this is no
 // document a person saved.
 constexpr std::size_t kMaxDocumentBytes = 128u << 20;
-constexpr const char* kDocumentFilter = "HTML Documents|*.htm;*.html|All Files|*||";
 
 // The document's own address, so that its relative links name the files beside it.
 std::string FileAddress(const std::string& path) {
@@ -52,8 +52,8 @@ std::string FileAddress(const std::string& path) {
 
 void CBookmarkDlg::OnExtractLinks() {
     // An open dialog: a chosen name is taken as it is, no extension appended.
-    CFileDialog dialog(TRUE, nullptr, {}, OFN_HIDEREADONLY, kDocumentFilter);
-    dialog.m_title = "Extract Links From Internet Document";
+    CFileDialog dialog(TRUE, nullptr, {}, OFN_HIDEREADONLY, res::browsertext::kDocumentFilter);
+    dialog.m_title = res::browsertext::kExtractTitle;
     if (dialog.DoModal() != IDOK) return;
     const std::string path = dialog.GetPathName();
     const WholeFile file = ReadWholeFile(path, kMaxDocumentBytes);
@@ -63,10 +63,10 @@ void CBookmarkDlg::OnExtractLinks() {
         case WholeFile::Failed:
             throw CFileException(CFileException::CauseFromErrno(file.error), path, file.error);
         case WholeFile::NotRegular:
-            AfxMessageBox(path + " is not a file: no links were read.", MB_ICONSTOP);
+            AfxMessageBox(res::browsertext::NotAFile(path), MB_ICONSTOP);
             return;
         case WholeFile::TooLarge:
-            AfxMessageBox(path + " is larger than 128 MB: no links were read.", MB_ICONSTOP);
+            AfxMessageBox(res::browsertext::TooLarge(path), MB_ICONSTOP);
             return;
     }
     AddLinkSet(interchange::ExtractLinks(file.bytes, FileAddress(path)), path);
@@ -95,11 +95,7 @@ void CBookmarkDlg::OnImportFromBrowser() {
     const std::vector<interchange::BrowserProfile> profiles =
         interchange::FindBrowserProfiles(home);
     if (profiles.empty()) {
-        AfxMessageBox(
-            "No profile of Firefox, Chromium, Chrome, Brave, Edge or Vivaldi was found "
-            "in " +
-                home + ".",
-            MB_ICONINFORMATION);
+        AfxMessageBox(res::browsertext::NoProfile(home), MB_ICONINFORMATION);
         return;
     }
     std::vector<std::string> labels;

@@ -129,10 +129,10 @@ bool RefuseUnsafeAddress(const std::string& address) {
 }
 
 void CBookmarkDlg::OnConnect() {
-    if (!BrowserDetected()) AfxMessageBox("No browser detected.", MB_OK);
+    if (!BrowserDetected()) AfxMessageBox(res::launchtext::kNoBrowser, MB_OK);
     std::string address;
     if (!SelectedAddress(address)) {
-        AfxMessageBox("Nothing is selected -- cannot connect!", MB_ICONSTOP);
+        AfxMessageBox(res::launchtext::kNothingSelected, MB_ICONSTOP);
         return;
     }
     if (RefuseUnsafeAddress(address)) return;

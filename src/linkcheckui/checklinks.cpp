@@ -53,10 +53,6 @@ namespace {
 
 using linkcheck::Verdict;
 
-std::string Count(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 std::string Summary(const std::vector<Finding>& findings, linkcheck::Progress progress,
                     bool cancelled, bool networkUnreachable) {
     std::size_t dead = 0, moved = 0, refused = 0;
@@ -65,27 +61,16 @@ std::string Summary(const std::vector<Finding>& findings, linkcheck::Progress pr
         if (finding.result.verdict == Verdict::Moved) ++moved;
         if (finding.result.verdict == Verdict::Refused) ++refused;
     }
-    std::string text = cancelled ? "Cancelled after " + std::to_string(progress.checked) + " of " +
-                                       Count(progress.total, "link", "links")
-                                 : "Checked " + Count(progress.total, "link", "links");
-    text += ": " + std::to_string(dead) + " dead, " + std::to_string(moved) + " moved, " +
-            std::to_string(refused) + " refused.\n";
-    text +=
-        "OK applies the ticked rows: dead and refused links are deleted (Restore Deleted Items "
-        "brings them back), moved links take their new address.";
+    std::string text = res::linkchecktext::Counts(cancelled, progress.checked, progress.total, dead,
+                                                  moved, refused);
+    text += res::linkchecktext::kWhatOkDoes;
     if (networkUnreachable) text += std::string("\n") + res::linkchecktext::kNetworkUnreachable;
     return text;
 }
 
 // The box shown when no bookmark is to be listed.
 std::string NothingFoundText(linkcheck::Progress progress, bool cancelled) {
-    if (!cancelled) {
-        if (progress.total == 1) return "The link is alive.";
-        return "All " + std::to_string(progress.total) + " links are alive.";
-    }
-    if (progress.checked == 0) return "The check was cancelled before any link answered.";
-    return "The check was cancelled after " + std::to_string(progress.checked) + " of " +
-           Count(progress.total, "link", "links") + "; none of them is dead, moved or refused.";
+    return res::linkchecktext::NothingFound(cancelled, progress.checked, progress.total);
 }
 
 // Applies the ticked findings to the collection and records the store's changes.
@@ -157,8 +142,8 @@ void CheckLinks(CBookmarkDlg& main, const std::string* group) {
     }
     if (checker.GetProgress().total == 0) {
         AfxMessageBox(group == nullptr || group->empty()
-                          ? "There is no http or https address to check."
-                          : "The group \"" + *group + "\" has no http or https address to check.",
+                          ? res::linkchecktext::kNothingToCheck
+                          : res::linkchecktext::NothingToCheckInGroup(*group),
                       MB_ICONINFORMATION);
         return;
     }
@@ -214,8 +199,7 @@ void CCheckProgressDlg::ShowProgress() {
     static_cast<CProgressCtrl*>(GetDlgItem(ids::kCheckProgressBar))
         ->SetPos(static_cast<int>(progress.checked));
     GetDlgItem(ids::kCheckProgressText)
-        ->SetWindowText("Checked " + std::to_string(progress.checked) + " of " +
-                        checklinks::Count(progress.total, "link...", "links..."));
+        ->SetWindowText(res::linkchecktext::Progress(progress.checked, progress.total));
     if (m_checker.Done()) {
         TheHost().WatchIo(*this, nullptr, {});
         EndDialog(IDOK);
@@ -235,10 +219,10 @@ BOOL CCheckResultsDlg::OnInitDialog() {
     GetDlgItem(ids::kCheckResultsText)->SetWindowText(m_summary);
     auto* list = static_cast<CListCtrl*>(GetDlgItem(ids::kCheckResultsList));
     list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_CHECKBOXES);
-    list->InsertColumn(0, "Name", LVCFMT_LEFT, 150, 0);
-    list->InsertColumn(1, "Address", LVCFMT_LEFT, 190, 1);
-    list->InsertColumn(2, "Verdict", LVCFMT_LEFT, 150, 2);
-    list->InsertColumn(3, "New address", LVCFMT_LEFT, 190, 3);
+    list->InsertColumn(0, res::linkchecktext::kNameColumn, LVCFMT_LEFT, 150, 0);
+    list->InsertColumn(1, res::linkchecktext::kAddressColumn, LVCFMT_LEFT, 190, 1);
+    list->InsertColumn(2, res::linkchecktext::kVerdictColumn, LVCFMT_LEFT, 150, 2);
+    list->InsertColumn(3, res::linkchecktext::kNewAddressColumn, LVCFMT_LEFT, 190, 3);
     {
         HeldRedraw held(*list);
         for (std::size_t i = 0; i < m_findings.size(); ++i) {

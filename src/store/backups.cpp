@@ -5,6 +5,7 @@
 
 #include "platform/registry/backup.h"
 #include "platform/system/files.h"
+#include "res/storetexts.h"
 #include "store/registrystore.h"
 
 namespace {
@@ -133,7 +134,6 @@ std::string DescribeBackup(const StoreBackup& backup) {
     long groups = 0, bookmarks = 0;
     const std::string text = Stamp(backup.when, "%Y-%m-%d %H:%M");
     if (!RegistryFileSummary(backup.path, std::string(kGroupsKeyPath), groups, bookmarks))
-        return text + " (cannot be read)";
-    return text + " (" + std::to_string(groups) + (groups == 1 ? " group, " : " groups, ") +
-           std::to_string(bookmarks) + (bookmarks == 1 ? " bookmark)" : " bookmarks)");
+        return res::storetext::BackupUnreadable(text);
+    return res::storetext::BackupSummary(text, groups, bookmarks);
 }

@@ -9,16 +9,14 @@
 
 namespace {
 
+using res::storetext::CannotOpen;
+
 std::string Stamp(std::time_t when) {
     char text[32] = "";
     std::tm local{};
     if (localtime_r(&when, &local) != nullptr)
         std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
     return text;
-}
-
-std::string CannotOpen(const std::string& path, const std::string& cause) {
-    return "The bookmark store " + path + " cannot be opened. " + cause;
 }
 
 // Notices told one after the other in one box.
@@ -32,25 +30,16 @@ std::string Joined(const std::string& first, const std::string& second) {
 // else what can still be read of it saved into a new store.
 StoreOpening Recover(const std::string& path, bool plainClassesRoots) {
     const std::string aside = RegistrySetAside(path, Stamp(CurrentTime()));
-    if (aside.empty())
-        return {false, false, CannotOpen(path, "It is damaged and could not be put aside.")};
+    if (aside.empty()) return {false, false, CannotOpen(path, res::storetext::kDamagedNotSetAside)};
     for (const StoreBackup& backup : ListBackupsIn(BackupFolderOf(path))) {
         if (!RegistryFileIntact(backup.path) || !CopyWholeFile(backup.path, path)) continue;
         if (!RegistryOpenStore(path, plainClassesRoots)) continue;
-        return {true, false,
-                "The bookmark store was damaged. It was kept as " + aside +
-                    ", and your bookmarks were brought back from the backup of " +
-                    DescribeBackup(backup) + "."};
+        return {true, false, res::storetext::RestoredFromBackup(aside, DescribeBackup(backup))};
     }
     if (!RegistryOpenStore(path, plainClassesRoots))
         return {false, false, CannotOpen(path, RegistryProblemText(RegistryOpenProblem()))};
     const long rows = RegistrySalvageInto(aside);
-    return {true, false,
-            "The bookmark store was damaged, and there was no backup to bring it back from. "
-            "It was kept as " +
-                aside +
-                (rows >= 0 ? "; what could still be read of it was saved into a new store."
-                           : "; nothing of it could be read, so a new empty store was made.")};
+    return {true, false, res::storetext::Salvaged(aside, rows >= 0)};
 }
 
 }  // namespace

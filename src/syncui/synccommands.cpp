@@ -37,7 +37,7 @@ BOOL CSyncSettingsDlg::OnInitDialog() {
 bool CSyncSettingsDlg::DispatchCommand(UINT id, int code) {
     if (id != static_cast<UINT>(ids::kSyncBrowse) || code != BN_CLICKED) return false;
     CFileDialog dialog(TRUE, nullptr, GetDlgItem(ids::kSyncFolderEdit)->GetWindowText(), 0);
-    dialog.m_title = "Sync Folder";
+    dialog.m_title = res::synctext::kFolderDialogTitle;
     dialog.m_folder = true;
     if (dialog.DoModal() == IDOK)
         GetDlgItem(ids::kSyncFolderEdit)->SetWindowText(dialog.GetPathName());

@@ -10,6 +10,7 @@
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/app.h"
+#include "res/apptexts.h"
 #include "res/storetexts.h"
 #include "store/backups.h"
 #include "store/pending.h"
@@ -71,10 +72,7 @@ void StoreCommandChanges() {
         TakeInChangesElsewhere();
         return;
     }
-    AfxMessageBox("Vellumark could not store your last change. " + StoreFailureText() +
-                      "\n\nThe change stays in the window and is stored with your next change "
-                      "or when you exit.",
-                  MB_ICONEXCLAMATION);
+    AfxMessageBox(res::apptext::ChangeNotStored(StoreFailureText()), MB_ICONEXCLAMATION);
 }
 
 void TakeInChangesElsewhere() {
@@ -87,9 +85,7 @@ void ReportFailedBackup() {
     static bool told = false;
     if (told) return;
     told = true;
-    AfxMessageBox("Vellumark could not make a backup of your bookmarks in " + BackupFolder() +
-                      ". Your bookmarks are safe in the store; the backup is tried again later.",
-                  MB_ICONEXCLAMATION);
+    AfxMessageBox(res::apptext::BackupFailed(BackupFolder()), MB_ICONEXCLAMATION);
 }
 
 void ReloadFromStore() {

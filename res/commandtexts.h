@@ -1,0 +1,49 @@
+#pragma once
+// What the commands on bookmarks, groups, the clipboard, the view and the backups tell the
+// user.
+
+#include <string>
+
+namespace res::commandtext {
+
+// A command that works on the selected bookmark, with none selected.
+inline constexpr const char* kNothingToEdit = "Nothing is selected -- nothing to edit!";
+inline constexpr const char* kNothingToMove = "Nothing is selected -- nothing to move!";
+inline constexpr const char* kNothingToDelete = "Nothing is selected -- nothing to delete!";
+inline constexpr const char* kNothingToCopy = "Nothing is selected -- nothing to copy!";
+
+// Adding bookmarks (typed, pasted, dropped or from files) while there is no group.
+inline constexpr const char* kNeedOneGroup = "To add bookmarks you need at least one group.";
+
+// What the address field of Add URL starts with.
+inline constexpr const char* kNewAddress = "http://";
+
+inline constexpr const char* kDeleteBookmark = "The currently selected URL will be deleted...";
+inline constexpr const char* kDeleteGroup = "The currently selected group will be deleted...";
+inline constexpr const char* kNoGroupToDelete = "There are no groups -- noting to delete.";
+inline constexpr const char* kUniqueGroup =
+    "Each group must have the unique name. Please type in another.";
+inline constexpr const char* kUnstorableGroup =
+    "A group name must not be empty, contain a backslash or be longer than 225 characters.";
+
+// Restore Deleted Items.
+inline constexpr const char* kRestoringItems = "Restoring items...";
+inline std::string RestoringGroup(const std::string& group) {
+    return "Restoring group: " + group + "...";
+}
+
+inline constexpr const char* kRestartToSee = "You need to restart Vellumark to see the changes.";
+
+// Restore From Backup; chosen: the backup's description.
+inline constexpr const char* kNoBackupYet = "There is no backup to restore from yet.";
+inline std::string AskRestoreBackup(const std::string& chosen) {
+    return "Your bookmarks will be replaced by those of the backup of " + chosen +
+           ". A backup of the bookmarks you have now is made first.";
+}
+inline constexpr const char* kSafetyBackupFailed =
+    "Nothing was changed: a backup of your present bookmarks could not be made.";
+inline std::string BackupUnreadable(const std::string& chosen) {
+    return "Nothing was changed: the backup of " + chosen + " could not be read.";
+}
+
+}  // namespace res::commandtext

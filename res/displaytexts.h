@@ -1,0 +1,24 @@
+#pragma once
+// What the main window's group list and status bar tell the user.
+
+#include <cstddef>
+#include <string>
+
+namespace res::displaytext {
+
+inline constexpr const char* kNoGroups = "There are no groups.";
+
+// The status bar: "3 bookmarks in Work, 120 bookmarks in all" once the whole collection is
+// read, without the total before.
+inline constexpr const char* kNoGroupsStatus = "No groups";
+inline std::string Bookmarks(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " bookmark" : " bookmarks");
+}
+inline std::string Counts(std::size_t shown, const std::string& group) {
+    return Bookmarks(shown) + " in " + group;
+}
+inline std::string CountsWithTotal(std::size_t shown, const std::string& group, std::size_t total) {
+    return Counts(shown, group) + ", " + Bookmarks(total) + " in all";
+}
+
+}  // namespace res::displaytext

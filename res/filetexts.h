@@ -1,0 +1,39 @@
+#pragma once
+// What the set files, the internet documents and the shortcut files tell the user: the titles
+// and filters of their file dialogs, and their messages.
+
+#include <string>
+#include <vector>
+
+namespace res::filetext {
+
+// A file dialog's filter: pairs of a description and its patterns, each followed by "|", and
+// one "|" more at the end.
+inline constexpr const char* kSetFilter = "Vellumark Data Files|*.VLM||";
+inline constexpr const char* kHtmlFilter = "Internet Document (HTML)|*.htm||";
+inline constexpr const char* kShortcutFilter = "URL files|*.URL||";
+
+inline constexpr const char* kExportSetTitle = "Export Set";
+inline constexpr const char* kImportSetTitle = "Import Set";
+inline constexpr const char* kMergeSetTitle = "Merge Set";
+inline constexpr const char* kSaveAsHtmlTitle = "Save As Internet Document";
+inline constexpr const char* kSaveGroupAsHtmlTitle = "Save Group As Internet Document";
+inline constexpr const char* kExportUrlTitle = "Export URL";
+
+inline constexpr const char* kWrongFormat = "Wrong file format.";
+inline std::string HoldsNoGroups(const std::string& path) {
+    return path + " holds no groups.";
+}
+
+// Shortcut files dropped on the window that gave no bookmark; each line "NAME: why".
+inline constexpr const char* kCannotBeRead = "cannot be read";
+inline constexpr const char* kNotRegularFile = "not a regular file";
+inline constexpr const char* kLargerThanOneMegabyte = "larger than 1 MB";
+inline constexpr const char* kHoldsNoAddress = "holds no address";
+inline std::string FilesNotAdded(const std::vector<std::string>& lines) {
+    std::string text = "These files were not added:";
+    for (const std::string& line : lines) text.append("\n").append(line);
+    return text;
+}
+
+}  // namespace res::filetext

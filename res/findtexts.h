@@ -1,0 +1,22 @@
+#pragma once
+// What Find and Find Duplicates show the user beside the counts the find library words.
+
+#include <cstddef>
+#include <string>
+
+namespace res::findtext {
+
+// The lists' column headings.
+inline constexpr const char* kNameColumn = "Name";
+inline constexpr const char* kGroupColumn = "Group";
+inline constexpr const char* kAddressColumn = "Address";
+inline constexpr const char* kSetColumn = "Set";
+
+// Added to the count of matches when not all of them are listed.
+inline std::string FirstListed(std::size_t listed) {
+    return " (the first " + std::to_string(listed) + " are listed)";
+}
+
+inline constexpr const char* kNoDuplicates = "No duplicate bookmarks were found.";
+
+}  // namespace res::findtext
