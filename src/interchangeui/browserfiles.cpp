@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -317,27 +318,44 @@ LinkSet ReadBrowserBookmarks(const BrowserProfile& profile) {
                                                : ReadChromiumBookmarks(profile.bookmarks);
 }
 
+// The folders an install keeps its profiles in: below the home and, for a native install, below
+// the XDG configuration folder too when the user moved it (as the browsers themselves follow it).
+std::vector<fs::path> InstallFolders(const std::string& home, const Install& install) {
+    std::vector<fs::path> folders = {fs::path(home) / install.folder};
+    const std::string_view below = install.folder;
+    constexpr std::string_view kConfig = ".config/";
+    if (install.kind == nullptr && below.substr(0, kConfig.size()) == kConfig) {
+        const fs::path moved = fs::path(UserFolder("XDG_CONFIG_HOME", ".config")) /
+                               std::string(below.substr(kConfig.size()));
+        std::error_code same;
+        if (!fs::equivalent(moved, folders[0], same) && moved != folders[0])
+            folders.push_back(moved);
+    }
+    return folders;
+}
+
 std::vector<BrowserProfile> FindChromiumProfiles(const std::string& home) {
     std::vector<BrowserProfile> profiles;
     for (const Install& install : kInstalls) {
-        const fs::path folder = fs::path(home) / install.folder;
-        std::error_code error;
-        std::vector<std::string> names;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end;
-             it.increment(error)) {
-            std::error_code ignored;
-            if (it->is_directory(ignored) &&
-                fs::is_regular_file(it->path() / "Bookmarks", ignored)) {
-                names.push_back(it->path().filename().string());
+        for (const fs::path& folder : InstallFolders(home, install)) {
+            std::error_code error;
+            std::vector<std::string> names;
+            for (fs::directory_iterator it(folder, error), end; !error && it != end;
+                 it.increment(error)) {
+                std::error_code ignored;
+                if (it->is_directory(ignored) &&
+                    fs::is_regular_file(it->path() / "Bookmarks", ignored)) {
+                    names.push_back(it->path().filename().string());
+                }
             }
-        }
-        std::sort(names.begin(), names.end(), ProfileOrder);
-        for (const std::string& name : names) {
-            std::string label = std::string(install.browser) + " (" + name;
-            if (install.kind) label += std::string(", ") + install.kind;
-            label += ")";
-            profiles.push_back(BrowserProfile{std::move(label), Browser::Chromium,
-                                              (folder / name / "Bookmarks").string()});
+            std::sort(names.begin(), names.end(), ProfileOrder);
+            for (const std::string& name : names) {
+                std::string label = std::string(install.browser) + " (" + name;
+                if (install.kind) label += std::string(", ") + install.kind;
+                label += ")";
+                profiles.push_back(BrowserProfile{std::move(label), Browser::Chromium,
+                                                  (folder / name / "Bookmarks").string()});
+            }
         }
     }
     return profiles;

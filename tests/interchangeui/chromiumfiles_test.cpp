@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,6 +58,36 @@ TEST(ChromiumProfiles, EveryBrowserAndInstallInProfileOrder) {
     EXPECT_EQ(found[0].bookmarks, (home / ".config/chromium/Default/Bookmarks").string());
     EXPECT_EQ(FindBrowserProfiles(home.string()).size(), found.size());
     EXPECT_EQ(ReadChromiumBookmarks((home / "absent").string()).status, ReadStatus::CannotRead);
+    fs::remove_all(home);
+}
+
+TEST(ChromiumProfiles, AMovedConfigurationFolderIsLookedInOnce) {
+    std::string pattern = (fs::temp_directory_path() / "vellumark-home-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path home(pattern);
+    const auto profile = [&](const fs::path& folder) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "Bookmarks") << kChromiumBookmarks;
+    };
+    profile(home / ".config/chromium/Default");
+    profile(home / "elsewhere/chromium/Profile 1");
+    const char* kept = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = kept != nullptr ? kept : "";
+    const auto labels = [&](const fs::path& configHome) {
+        ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        std::vector<std::string> out;
+        for (const BrowserProfile& p : FindChromiumProfiles(home.string())) out.push_back(p.label);
+        return out;
+    };
+    EXPECT_EQ(labels(home / "elsewhere"),
+              (std::vector<std::string>{"Chromium (Default)", "Chromium (Profile 1)"}));
+    EXPECT_EQ(labels(home / ".config"), std::vector<std::string>{"Chromium (Default)"});
+    EXPECT_EQ(labels(home / ".config/"), std::vector<std::string>{"Chromium (Default)"});
+    if (kept != nullptr) {
+        ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
     fs::remove_all(home);
 }
 
