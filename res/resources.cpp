@@ -208,6 +208,7 @@ DialogTemplate FindDialogTemplate() {
             }};
 }
 
+// "&Delete" deletes the ticked copies, so Enter is Cancel.
 DialogTemplate DuplicatesDialogTemplate() {
     return {ids::kDuplicatesDialog,
             "Find Duplicates",
@@ -226,8 +227,8 @@ DialogTemplate DuplicatesDialogTemplate() {
                 {ids::kDuplicateList, ControlKind::ListView, "",
                  kChild | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                  WS_EX_CLIENTEDGE, 7, 28, 269, 165},
-                {IDOK, ControlKind::Button, "&Delete", kDefault, 0, 283, 7, 50, 14},
-                {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 283, 24, 50, 14},
+                {IDOK, ControlKind::Button, "&Delete", kPush, 0, 283, 7, 50, 14},
+                {IDCANCEL, ControlKind::Button, "Cancel", kDefault, 0, 283, 24, 50, 14},
             }};
 }
 

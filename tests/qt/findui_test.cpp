@@ -139,8 +139,12 @@ TEST_F(FindWindowTest, FindDuplicatesShowsCheckBoxesThatSpaceToggles) {
             EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
 
             auto* remove = dialog->findChild<QPushButton*>(QStringLiteral("control-1"));
+            auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("control-2"));
             ASSERT_NE(remove, nullptr);
-            EXPECT_TRUE(remove->isDefault());
+            ASSERT_NE(cancel, nullptr);
+            // Delete deletes: Enter must not.
+            EXPECT_FALSE(remove->isDefault());
+            EXPECT_TRUE(cancel->isDefault());
             remove->click();
         });
         Command(window, ids::kFindDuplicates)->trigger();
