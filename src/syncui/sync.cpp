@@ -284,8 +284,13 @@ FolderRead ReadOtherFiles(const std::string& folder, const std::string& id) {
             case WholeFile::Read: {
                 vmsync::ReadResult result = vmsync::ReadMachineFile(file.bytes);
                 if (result.ok()) {
+                    const std::size_t entries =
+                        result.state->groups.size() + result.state->bookmarks.size();
                     DropUnstorable(*result.state);
-                    if (vmsync::IsOwnConflictCopy(name, id))
+                    // A copy that had something the store cannot keep stays where it is.
+                    const bool whole =
+                        entries == result.state->groups.size() + result.state->bookmarks.size();
+                    if (whole && vmsync::IsOwnConflictCopy(name, id))
                         read.ownCopies.emplace_back(read.states.size(), FileDigest(file.bytes));
                     read.states.push_back(std::move(*result.state));
                     read.names.push_back(name);

@@ -59,7 +59,8 @@ TEST_F(EngineCopies, AnOwnCopyIsMergedAndThenRemovedOthersStay) {
     EXPECT_FALSE(std::filesystem::exists(shared() + "/" + deskCopy));
 }
 
-TEST_F(EngineCopies, AnOwnCopyStaysWhileTheOwnFileCannotBeWrittenOrThroughALink) {
+TEST_F(EngineCopies,
+       AnOwnCopyStaysWhileTheOwnFileCannotBeWrittenThroughALinkOrWithWhatTheStoreCannotKeep) {
     const std::string desk = "aaaaaaaaaaaaaaaa";
     MakeMachine(desk, "desk", {{"News", "BBC", "http://bbc.co.uk/"}});
     SyncOn(desk);
@@ -71,6 +72,9 @@ TEST_F(EngineCopies, AnOwnCopyStaysWhileTheOwnFileCannotBeWrittenOrThroughALink)
     std::filesystem::rename(shared() + "/" + copy, outside.File("copy.json"));
     std::filesystem::create_symlink(outside.File("copy.json"), shared() + "/" + linked);
     WriteCopyWithMore(desk, copy, {"News", "Radio", "https://radio.example/"});
+    // A copy with a group the store cannot keep: merged without it, and kept.
+    const std::string unstorable = desk + ".vellumark (Anna's conflicted copy 2026-12-22).json";
+    WriteCopyWithMore(desk, unstorable, {"Back\\slash", "Odd", "https://odd.example/"});
     // A folder in the own file's place: the write fails.
     std::filesystem::remove(FileOf(desk));
     std::filesystem::create_directory(FileOf(desk));
@@ -86,6 +90,7 @@ TEST_F(EngineCopies, AnOwnCopyStaysWhileTheOwnFileCannotBeWrittenOrThroughALink)
     EXPECT_FALSE(std::filesystem::exists(shared() + "/" + copy));
     EXPECT_TRUE(std::filesystem::is_symlink(shared() + "/" + linked));
     EXPECT_TRUE(std::filesystem::exists(outside.File("copy.json")));
+    EXPECT_TRUE(std::filesystem::exists(shared() + "/" + unstorable));
 }
 
 }  // namespace
