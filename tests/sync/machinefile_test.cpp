@@ -384,6 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
         CopyName{"mine0123.vellumark (Anna Berg's conflicted copy 2026-12-22).json", "mine0123",
                  true},
         CopyName{"4f9c.vellumark (Anna's conflicted copy 2026-12-22 (1)).json", "4f9c", true},
+        CopyName{"4f9c.vellumark (Anna's laptop's conflicted copy 2026-12-22).json", "4f9c", true},
         CopyName{"4f9c.vellumark (Anna\xe2\x80\x99s conflicted copy 2026-12-22).json", "4f9c",
                  true},
         // The names files of this shape always had: read as a machine of that whole name.
