@@ -33,12 +33,28 @@ inline std::string FolderMissing(const std::string& folder) {
 inline std::string SkippedFiles(const std::string& list) {
     return "Vellumark left out these files of the sync folder and synced the rest:\n\n" + list;
 }
+// A line of the list above: a file and why it was left out, with the label of its machine
+// when one is known from its other files.
+inline std::string SkippedFile(const std::string& file, const std::string& why) {
+    return file + ": " + why;
+}
+inline std::string SkippedFileOf(const std::string& file, const std::string& machine,
+                                 const std::string& why) {
+    return file + " (from " + machine + "): " + why;
+}
 inline std::string ConfirmDeletions(const std::string& file, const std::string& machine,
                                     std::size_t count) {
     return "The sync file " + file + " (from " + machine + ") deletes " + std::to_string(count) +
            " of your bookmarks" +
            ".\n\nOK deletes them. Cancel keeps your bookmarks and takes nothing from that file "
            "this time.";
+}
+inline std::string ConfirmAdditions(const std::string& file, const std::string& machine,
+                                    std::size_t count) {
+    return "The sync file " + file + " (from " + machine + ") adds " + std::to_string(count) +
+           " bookmarks to yours at once" +
+           ".\n\nOK adds them. Cancel keeps your bookmarks as they are and takes nothing from "
+           "that file this time.";
 }
 inline std::string CannotWriteOwnFile(const std::string& path, const std::string& reason) {
     return "Vellumark could not write " + path + ": " + reason +

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/ground/utf8.h"
 #include "sync/machinefile.h"
 #include "sync/machinefileparts.h"
 
@@ -47,6 +48,15 @@ class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
     std::size_t m_depth = 0;
     bool m_tooDeep = false;
 };
+
+// Why a file is no JSON, in words for people.
+constexpr const char* kCutShort = "it was cut short";
+constexpr const char* kNotText = "it holds bytes that are not text";
+constexpr const char* kDamaged = "its contents are damaged";
+
+std::string NotJson(const char* why) {
+    return std::string("not valid JSON (") + why + ")";
+}
 
 std::string Where(const char* list, std::size_t index) {
     return std::string(list) + "[" + std::to_string(index) + "]";
@@ -178,11 +188,18 @@ ReadResult ReadMachineFileGenerally(std::string_view bytes) {
         if (!Json::sax_parse(bytes.begin(), bytes.end(), &builder)) {
             result.error = builder.TooDeep()
                                ? "nested deeper than " + std::to_string(kMaxNesting) + " levels"
-                               : std::string("not valid JSON");
+                               : NotJson(kDamaged);
             return result;
         }
-    } catch (const Json::exception& error) {
-        result.error = std::string("not valid JSON: ") + error.what();
+    } catch (const Json::parse_error& error) {
+        // In plain words, not the parser's: a parser that read past the last byte (its count
+        // of bytes read takes the end as one more) found the file cut short.
+        result.error = NotJson(error.byte > bytes.size() ? kCutShort
+                               : !IsValidUtf8(bytes)     ? kNotText
+                                                         : kDamaged);
+        return result;
+    } catch (const Json::exception&) {
+        result.error = NotJson(kDamaged);
         return result;
     }
     const auto format = top.is_object() ? top.find("format") : top.end();

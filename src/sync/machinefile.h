@@ -28,9 +28,27 @@ std::string MachineFileName(const std::string& machine);
 // take in advance; kept to recognise leftovers (others do not read dot-files).
 std::string TemporaryFileName(const std::string& machine);
 
-// Whether the folder entry is another machine's file to read: "*.vellumark.json" (conflict
-// copies included), not this machine's own, no dot-file or sync engine temporary file.
+// A folder entry that is a machine file: whose it is, and whether it is a conflict copy a sync
+// engine kept of that machine's file ("ID.vellumark.json" renamed by Syncthing to
+// "ID.vellumark.sync-conflict-20261222-101010-ABCDEFG.json", by Nextcloud to
+// "ID.vellumark (conflicted copy 2026-12-22 101010).json", by Dropbox to
+// "ID.vellumark (Anna's conflicted copy 2026-12-22).json"). Every other "*.vellumark.json" is
+// named with its whole stem as the machine, as a plain file.
+struct FolderFileName {
+    std::string machine;
+    bool conflictCopy = false;
+    friend bool operator==(const FolderFileName&, const FolderFileName&) = default;
+};
+// nullopt for an entry that is no machine file: a dot-file, a sync engine's temporary file, a
+// name with a slash or a NUL, any other name.
+std::optional<FolderFileName> ParseFolderFileName(std::string_view fileName);
+
+// Whether the folder entry is a file to read: another machine's file, or a conflict copy of any
+// machine's file (this machine's own included: it holds a version of its file the engine set
+// aside, to merge and then remove, see IsOwnConflictCopy).
 bool ShouldReadFile(std::string_view fileName, std::string_view myMachine);
+// Whether the entry is a sync engine's conflict copy of this machine's own file.
+bool IsOwnConflictCopy(std::string_view fileName, std::string_view myMachine);
 
 // The file's bytes: UTF-8 JSON; any text that is not valid UTF-8 goes as base64 in a field
 // named with "64" appended, so every byte comes back as it was.

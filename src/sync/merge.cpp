@@ -145,9 +145,11 @@ std::unordered_set<std::string> FillCollection(MergePlan& plan, const GroupTable
 // One entry per file of others, each named for people.
 void StartFiles(MergePlan& plan, const std::vector<MachineState>& others) {
     plan.deletionsByFile.resize(others.size());
+    plan.additionsByFile.resize(others.size());
     plan.changesByFile.resize(others.size());
     for (std::size_t k = 0; k < others.size(); ++k) {
         plan.deletionsByFile[k].file = k;
+        plan.additionsByFile[k].file = k;
         plan.changesByFile[k].from = others[k].label.empty() ? others[k].machine : others[k].label;
     }
 }
@@ -166,6 +168,18 @@ void CountDeletion(MergePlan& plan, const Slot& slot) {
         if (c.source > 0 && !counted[c.source - 1] && SameVersion(*c.record, *slot.winner)) {
             counted[c.source - 1] = true;
             ++plan.deletionsByFile[c.source - 1].count;
+        }
+    }
+}
+
+// The files that hold the bookmark new to mine as the merge takes it: each would add it alone,
+// so each is counted (as each file whose tombstone deletes a bookmark is).
+void CountAddition(MergePlan& plan, const Slot& slot) {
+    std::vector<bool> counted(plan.additionsByFile.size(), false);
+    for (const Candidate& c : slot.candidates) {
+        if (c.source > 0 && !counted[c.source - 1] && SameVersion(*c.record, *slot.winner)) {
+            counted[c.source - 1] = true;
+            ++plan.additionsByFile[c.source - 1].count;
         }
     }
 }
@@ -189,6 +203,7 @@ void FindBookmarkChanges(MergePlan& plan, const std::vector<Slot>& slots, std::s
         if (!before) {
             plan.added.push_back(ToBookmark(*slot.winner));
             if (brought) ++brought->added;
+            if (!slot.copy) CountAddition(plan, slot);
         } else if (liveAfter) {
             plan.updated.push_back({ToBookmark(*before), ToBookmark(*slot.winner)});
             if (brought) ++brought->updated;
@@ -201,6 +216,10 @@ void FindBookmarkChanges(MergePlan& plan, const std::vector<Slot>& slots, std::s
     for (FileDeletions& file : plan.deletionsByFile) {
         file.overLimit =
             file.count > kFailsafeMinDeletions && file.count * 100 > mineLive * kFailsafePercent;
+    }
+    for (FileAdditions& file : plan.additionsByFile) {
+        file.overLimit = file.count > kFailsafeMinAdditions &&
+                         file.count * 100 > mineLive * kFailsafeAdditionPercent;
     }
 }
 
@@ -247,6 +266,14 @@ void TakeState(MergePlan& plan, const GroupTable& groups, std::vector<Slot>& slo
 std::vector<std::size_t> MergePlan::FilesOverDeletionLimit() const {
     std::vector<std::size_t> files;
     for (const FileDeletions& file : deletionsByFile) {
+        if (file.overLimit) files.push_back(file.file);
+    }
+    return files;
+}
+
+std::vector<std::size_t> MergePlan::FilesOverAdditionLimit() const {
+    std::vector<std::size_t> files;
+    for (const FileAdditions& file : additionsByFile) {
         if (file.overLimit) files.push_back(file.file);
     }
     return files;

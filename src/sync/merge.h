@@ -31,6 +31,9 @@ MachineState Observe(MachineState&& previous, const CStringArray& groups,
 // A merge deleting more bookmarks than both of these because of one file must be confirmed.
 inline constexpr std::size_t kFailsafeMinDeletions = 25;  // more than 25 bookmarks
 inline constexpr std::size_t kFailsafePercent = 10;       // and more than 10 % of the collection
+// A merge adding more bookmarks than both of these from one file must be confirmed too.
+inline constexpr std::size_t kFailsafeMinAdditions = 1000;   // more than 1,000 bookmarks
+inline constexpr std::size_t kFailsafeAdditionPercent = 50;  // and more than 50 % of the collection
 
 struct BookmarkUpdate {
     CBookmark before;
@@ -62,6 +65,12 @@ struct FileDeletions {
     bool overLimit = false;
 };
 
+struct FileAdditions {
+    std::size_t file = 0;   // index into others
+    std::size_t count = 0;  // bookmarks new to mine that it holds as the merge takes them
+    bool overLimit = false;
+};
+
 struct MergePlan {
     MachineState state;  // to write as this machine's file and pass to Observe next time
     // The collection after the merge, in this machine's order with newcomers appended.
@@ -76,10 +85,15 @@ struct MergePlan {
     CStringArray groupsDeleted;
     std::vector<FileChanges> changesByFile;      // one per file of others
     std::vector<FileDeletions> deletionsByFile;  // one per file of others
+    std::vector<FileAdditions> additionsByFile;  // one per file of others
 
-    // The files whose deletions need the user's OK; merge again without them on Cancel.
+    // The files whose deletions, or additions, need the user's OK; merge again without them
+    // on Cancel.
     std::vector<std::size_t> FilesOverDeletionLimit() const;
-    bool NeedsConfirmation() const { return !FilesOverDeletionLimit().empty(); }
+    std::vector<std::size_t> FilesOverAdditionLimit() const;
+    bool NeedsConfirmation() const {
+        return !FilesOverDeletionLimit().empty() || !FilesOverAdditionLimit().empty();
+    }
 };
 
 // Merges the other machines' states into mine (this machine's state after Observe). For each

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -54,7 +55,9 @@ struct SyncMemory {
     std::string stateToStore;   // the State bytes to store with the pending changes
     bool valuesPended = false;  // WriteSyncValues is among the pending changes
     bool running = false;
-    std::string toldSkipped;  // what the last box about left-out files said
+    std::string toldSkipped;                    // what the last box about left-out files said
+    std::string toldWriteFailure;               // what the last box about the own file's write said
+    std::map<std::string, std::string> labels;  // of the machines whose files were read, by id
     bool toldMissing = false;
     // Import and Merge Set: the folder kept across the replaced tree.
     std::string keptFolder;
@@ -260,8 +263,11 @@ void DropUnstorable(vmsync::MachineState& state) {
 
 struct FolderRead {
     std::vector<vmsync::MachineState> states;
-    std::vector<std::string> names;    // of each state's file
-    std::vector<std::string> skipped;  // "NAME: why"
+    std::vector<std::string> names;                            // of each state's file
+    std::vector<std::pair<std::string, std::string>> skipped;  // name, why
+    // The engine's conflict copies of this machine's own file: the state's index and a digest
+    // of the bytes read, to remove each once it is merged and the own file written.
+    std::vector<std::pair<std::size_t, std::string>> ownCopies;
 };
 
 FolderRead ReadOtherFiles(const std::string& folder, const std::string& id) {
@@ -278,16 +284,23 @@ FolderRead ReadOtherFiles(const std::string& folder, const std::string& id) {
             case WholeFile::Read: {
                 vmsync::ReadResult result = vmsync::ReadMachineFile(file.bytes);
                 if (result.ok()) {
+                    const std::size_t entries =
+                        result.state->groups.size() + result.state->bookmarks.size();
                     DropUnstorable(*result.state);
+                    // A copy that had something the store cannot keep stays where it is.
+                    const bool whole =
+                        entries == result.state->groups.size() + result.state->bookmarks.size();
+                    if (whole && vmsync::IsOwnConflictCopy(name, id))
+                        read.ownCopies.emplace_back(read.states.size(), FileDigest(file.bytes));
                     read.states.push_back(std::move(*result.state));
                     read.names.push_back(name);
                 } else {
-                    read.skipped.push_back(name + ": " + result.error);
+                    read.skipped.emplace_back(name, result.error);
                 }
                 break;
             }
             case WholeFile::TooLarge:
-                read.skipped.push_back(name + ": " + res::synctext::kTooLarge);
+                read.skipped.emplace_back(name, res::synctext::kTooLarge);
                 break;
             case WholeFile::NotRegular:
                 // No longer a file: nothing to read, nothing to say.
@@ -296,11 +309,11 @@ FolderRead ReadOtherFiles(const std::string& folder, const std::string& id) {
                 // Gone between the listing and the read: the sync engine replaced or removed it.
                 if (file.error == ENOENT) break;
                 if (file.error == ELOOP) {
-                    read.skipped.push_back(name + ": " + res::synctext::kLink);
+                    read.skipped.emplace_back(name, res::synctext::kLink);
                     break;
                 }
-                read.skipped.push_back(name + ": " +
-                                       res::synctext::CannotRead(std::strerror(file.error)));
+                read.skipped.emplace_back(name,
+                                          res::synctext::CannotRead(std::strerror(file.error)));
                 break;
         }
     }
@@ -343,19 +356,38 @@ void ShowStatus(const std::string& text) {
 }
 
 // This machine's file, written whole through a temporary file in the folder, unless it holds
-// these bytes already (current: the file as the sync's start read it).
-void WriteOwnFile(SyncTrigger trigger, const std::string& folder, const std::string& bytes,
+// these bytes already (current: the file as the sync's start read it). A failure is told as a
+// left-out file is: the automatic syncs say the same once. Whether the file holds the bytes.
+bool WriteOwnFile(SyncTrigger trigger, const std::string& folder, const std::string& bytes,
                   const WholeFile& current) {
     const std::string name = vmsync::MachineFileName(g_sync.id);
     if (current.status != WholeFile::Read || current.bytes != bytes) {
         if (!WriteFileByRename(folder, name, bytes)) {
-            Tell(trigger,
-                 res::synctext::CannotWriteOwnFile(folder + "/" + name, std::strerror(errno)),
-                 MB_ICONEXCLAMATION);
-            return;
+            const std::string text =
+                res::synctext::CannotWriteOwnFile(folder + "/" + name, std::strerror(errno));
+            if (trigger != SyncTrigger::automatic || text != g_sync.toldWriteFailure)
+                Tell(trigger, text, MB_ICONEXCLAMATION);
+            g_sync.toldWriteFailure = text;
+            return false;
         }
     }
+    g_sync.toldWriteFailure.clear();
     g_sync.ownFileDigest = FileDigest(bytes);
+    return true;
+}
+
+// The engine's conflict copies of the own file that this sync merged, now that the own file
+// holds what they had: each removed while it is still the regular file read (never through a
+// link; one the engine replaced since stays for the next sync).
+void RemoveMergedOwnCopies(const std::string& folder, const FolderRead& read,
+                           const std::set<std::size_t>& refused) {
+    for (const auto& [index, digest] : read.ownCopies) {
+        if (refused.contains(index)) continue;
+        const std::string& name = read.names[index];
+        const WholeFile now = ReadFolderFile(folder, name, vmsync::kMaxFileBytes);
+        if (now.status != WholeFile::Read || FileDigest(now.bytes) != digest) continue;
+        DeleteFileA(folder + "/" + name);
+    }
 }
 
 void Sync(SyncTrigger trigger) {
@@ -385,18 +417,33 @@ void Sync(SyncTrigger trigger) {
         vmsync::Observe(std::move(*g_sync.previous), g_groups, g_bookmarks, clock, now);
     g_sync.previous.reset();
     FolderRead read = ReadOtherFiles(folder, g_sync.id);
+    // The machines' labels, of this sync's files and of earlier ones: a file left out is named
+    // with its machine's when one is known.
+    for (const vmsync::MachineState& state : read.states) {
+        if (!state.label.empty()) g_sync.labels[state.machine] = state.label;
+    }
 
     vmsync::MergePlan plan = vmsync::Merge(mine, read.states, now);
+    std::set<std::size_t> refused;
     if (plan.NeedsConfirmation()) {
-        std::set<std::size_t> refused;
-        for (const std::size_t k : plan.FilesOverDeletionLimit()) {
-            const vmsync::MachineState& from = read.states[k];
-            const std::string text = res::synctext::ConfirmDeletions(
-                folder + "/" + read.names[k], from.label.empty() ? from.machine : from.label,
-                plan.deletionsByFile[k].count);
+        // One question per file: the deletions first, then the additions of a file not refused.
+        const auto ask = [&](std::size_t k, const std::string& text) {
+            if (refused.contains(k)) return;
             if (trigger == SyncTrigger::sessionEnd ||
                 AfxMessageBox(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
                 refused.insert(k);
+        };
+        const auto machineOf = [&](std::size_t k) {
+            const vmsync::MachineState& from = read.states[k];
+            return from.label.empty() ? from.machine : from.label;
+        };
+        for (const std::size_t k : plan.FilesOverDeletionLimit()) {
+            ask(k, res::synctext::ConfirmDeletions(folder + "/" + read.names[k], machineOf(k),
+                                                   plan.deletionsByFile[k].count));
+        }
+        for (const std::size_t k : plan.FilesOverAdditionLimit()) {
+            ask(k, res::synctext::ConfirmAdditions(folder + "/" + read.names[k], machineOf(k),
+                                                   plan.additionsByFile[k].count));
         }
         if (!refused.empty()) {
             std::vector<vmsync::MachineState> kept;
@@ -409,7 +456,14 @@ void Sync(SyncTrigger trigger) {
 
     if (!read.skipped.empty()) {
         std::string list;
-        for (const std::string& line : read.skipped) list += line + "\n";
+        for (const auto& [name, why] : read.skipped) {
+            const std::optional<vmsync::FolderFileName> file = vmsync::ParseFolderFileName(name);
+            const auto label = file ? g_sync.labels.find(file->machine) : g_sync.labels.end();
+            list += label == g_sync.labels.end()
+                        ? res::synctext::SkippedFile(name, why)
+                        : res::synctext::SkippedFileOf(name, label->second, why);
+            list += "\n";
+        }
         list.pop_back();
         const std::string text = res::synctext::SkippedFiles(list);
         if (trigger != SyncTrigger::automatic || text != g_sync.toldSkipped)
@@ -442,7 +496,7 @@ void Sync(SyncTrigger trigger) {
     g_sync.storedState = bytes;
     g_sync.valuesPended = false;
     SetValuesCurrent(true);
-    WriteOwnFile(trigger, folder, bytes, own);
+    if (WriteOwnFile(trigger, folder, bytes, own)) RemoveMergedOwnCopies(folder, read, refused);
     if (changed) {
         ShowStatus(res::synctext::Synced(SyncSummary(plan)));
     } else if (trigger == SyncTrigger::command) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,19 +114,27 @@ TEST_P(SkippedFiles, AreSkippedWithAReason) {
     const ReadResult read = ReadMachineFile(GetParam().bytes);
     EXPECT_FALSE(read.ok());
     EXPECT_NE(read.error.find(GetParam().reason), std::string::npos) << read.error;
+    // In words for people: nothing of the parser's own message.
+    for (const char* parser : {"syntax error", "parse error", "unexpected", "[json."})
+        EXPECT_EQ(read.error.find(parser), std::string::npos) << read.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MachineFile, SkippedFiles,
     testing::Values(
         BadFile{"empty", "", "empty"}, BadFile{"blank", " \n\r\n", "empty"},
-        BadFile{"broken", "{\"format\": \"vellumark-sync\", ", "not valid JSON"},
-        BadFile{"truncated", Valid().substr(0, Valid().size() / 2), "not valid JSON"},
-        BadFile{"not UTF-8", "{\"format\": \"vellumark-sync\", \"x\": \"\xff\"}", "not valid JSON"},
+        BadFile{"broken", "{\"format\": \"vellumark-sync\", ", "not valid JSON (it was cut short)"},
+        BadFile{"truncated", Valid().substr(0, Valid().size() / 2),
+                "not valid JSON (it was cut short)"},
+        BadFile{"damaged inside", Replaced(Valid(), "\"groups\": [", "\"groups\": [}"),
+                "not valid JSON (its contents are damaged)"},
+        BadFile{"not UTF-8", "{\"format\": \"vellumark-sync\", \"x\": \"\xff\"}",
+                "not valid JSON (it holds bytes that are not text)"},
         BadFile{"an array", "[1, 2]", "not a Vellumark sync file"},
         BadFile{"nested too deep", "{\"x\": " + std::string(600, '['),
                 "nested deeper than 512 levels"},
-        BadFile{"broken before it nests", "{\"x\": ]" + std::string(600, '['), "not valid JSON"},
+        BadFile{"broken before it nests", "{\"x\": ]" + std::string(600, '['),
+                "not valid JSON (its contents are damaged)"},
         BadFile{"another format", Replaced(Valid(), "vellumark-sync", "firefox-sync"),
                 "not a Vellumark sync file"},
         BadFile{"no version", Replaced(Valid(), "\"version\": 1", "\"versio\": 1"),
@@ -335,6 +344,81 @@ INSTANTIATE_TEST_SUITE_P(
                     Entry{"4f9c.vellumark.json~", false}, Entry{"4f9c.vellumark.JSON", false},
                     Entry{"4f9c.json", false}, Entry{"notes.txt", false},
                     Entry{"sub/4f9c.vellumark.json", false}, Entry{"", false}));
+
+// The sync engines' conflict copies of a machine's file: whose file each is, and which
+// names only look like one.
+struct CopyName {
+    const char* name;
+    const char* machine;  // nullptr: no machine file
+    bool conflictCopy;
+};
+
+class ConflictCopyNames : public testing::TestWithParam<CopyName> {};
+
+TEST_P(ConflictCopyNames, AreKnownByEachEnginesForm) {
+    const CopyName& entry = GetParam();
+    const std::optional<FolderFileName> parsed = ParseFolderFileName(entry.name);
+    if (entry.machine == nullptr) {
+        EXPECT_FALSE(parsed.has_value()) << entry.name;
+        EXPECT_FALSE(ShouldReadFile(entry.name, "mine0123")) << entry.name;
+        return;
+    }
+    ASSERT_TRUE(parsed.has_value()) << entry.name;
+    EXPECT_EQ(*parsed, (FolderFileName{entry.machine, entry.conflictCopy})) << entry.name;
+    const bool mine = std::string(entry.machine) == "mine0123";
+    // A copy of this machine's own file is read too, and it is the one to remove.
+    EXPECT_EQ(ShouldReadFile(entry.name, "mine0123"), entry.conflictCopy || !mine) << entry.name;
+    EXPECT_EQ(IsOwnConflictCopy(entry.name, "mine0123"), entry.conflictCopy && mine) << entry.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folder, ConflictCopyNames,
+    testing::Values(
+        CopyName{"4f9c.vellumark.json", "4f9c", false},
+        CopyName{"4f9c.vellumark.sync-conflict-20261222-101010-ABCDEFG.json", "4f9c", true},
+        CopyName{"mine0123.vellumark.sync-conflict-20261222-101010-ABCDEFG.json", "mine0123", true},
+        CopyName{"4f9c.vellumark (conflicted copy 2026-12-22 101010).json", "4f9c", true},
+        CopyName{"mine0123.vellumark (conflicted copy 2026-12-22 101010).json", "mine0123", true},
+        CopyName{"4f9c.vellumark (conflicted copy anna 2026-12-22 101010).json", "4f9c", true},
+        CopyName{"4f9c.vellumark (Anna's conflicted copy 2026-12-22).json", "4f9c", true},
+        CopyName{"mine0123.vellumark (Anna Berg's conflicted copy 2026-12-22).json", "mine0123",
+                 true},
+        CopyName{"4f9c.vellumark (Anna's conflicted copy 2026-12-22 (1)).json", "4f9c", true},
+        CopyName{"4f9c.vellumark (Anna's laptop's conflicted copy 2026-12-22).json", "4f9c", true},
+        CopyName{"4f9c.vellumark (Anna\xe2\x80\x99s conflicted copy 2026-12-22).json", "4f9c",
+                 true},
+        // The names files of this shape always had: read as a machine of that whole name.
+        CopyName{"mine0123.sync-conflict-20261222-101010-ABCDEFG.vellumark.json",
+                 "mine0123.sync-conflict-20261222-101010-ABCDEFG", false},
+        CopyName{"4f9c (conflicted copy 2026-12-22 101010).vellumark.json",
+                 "4f9c (conflicted copy 2026-12-22 101010)", false},
+        // Near misses.
+        CopyName{"4f9c.vellumark.sync-conflict.json", nullptr, false},
+        CopyName{"4f9c.vellumark.sync-conflict-2026122-101010-ABCDEFG.json", nullptr, false},
+        CopyName{"4f9c.vellumark.sync-conflict-20261222-1010-ABCDEFG.json", nullptr, false},
+        CopyName{"4f9c.vellumark.sync-conflict-20261222-101010-abcdefg.json", nullptr, false},
+        CopyName{"4f9c.vellumark.sync-conflict-20261222-101010-ABCDEFG.json.tmp", nullptr, false},
+        CopyName{"4f9c.vellumark.sync-conflict-20261222-101010-ABCDEFG.JSON", nullptr, false},
+        CopyName{"4f9c.vellumark.json.sync-conflict-20261222-101010-ABCDEFG", nullptr, false},
+        CopyName{"4f9c.other.sync-conflict-20261222-101010-ABCDEFG.json", nullptr, false},
+        CopyName{".vellumark.sync-conflict-20261222-101010-ABCDEFG.json", nullptr, false},
+        CopyName{"~syncthing~4f9c.vellumark.sync-conflict-20261222-101010-ABCDEFG.json.tmp",
+                 nullptr, false},
+        CopyName{".syncthing.4f9c.vellumark.sync-conflict-20261222-101010-A.json.tmp", nullptr,
+                 false},
+        CopyName{"4f9c.vellumark (conflicted copy).json", nullptr, false},
+        CopyName{"4f9c.vellumark (conflicted copy 2026-12-22).json", nullptr, false},
+        CopyName{"4f9c.vellumark(conflicted copy 2026-12-22 101010).json", nullptr, false},
+        CopyName{"4f9c.vellumark (copy 2026-12-22 101010).json", nullptr, false},
+        CopyName{"4f9c.vellumark (conflicted copy 2026-12-22 101010).json (1)", nullptr, false},
+        CopyName{"4f9c.vellumark ('s conflicted copy 2026-12-22).json", nullptr, false},
+        CopyName{"4f9c.vellumark (Anna's conflicted copy 2026-12).json", nullptr, false},
+        CopyName{"4f9c.vellumark (Anna's conflicted copy 2026-12-22 (x)).json", nullptr, false},
+        CopyName{"4f9c.vellumark (Anna's copy 2026-12-22).json", nullptr, false},
+        CopyName{"4f9c.vellumark (2).json", nullptr, false},
+        CopyName{" (conflicted copy 2026-12-22 101010).json", nullptr, false},
+        CopyName{".vellumark (conflicted copy 2026-12-22 101010).json", nullptr, false}),
+    [](const testing::TestParamInfo<CopyName>& info) { return "n" + std::to_string(info.index); });
 
 TEST(FileNames, OwnFileAndItsTemporary) {
     EXPECT_EQ(MachineFileName("4f9c"), "4f9c.vellumark.json");

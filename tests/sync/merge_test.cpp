@@ -342,6 +342,63 @@ TEST(FailsafeCount, ATombstoneListedTwiceInOneFileIsOneDeletion) {
     EXPECT_EQ(plan.changesByFile, (std::vector<FileChanges>{{"other", 0, 0, 1, 0, 0}}));
 }
 
+// The failsafe of additions: more than 1,000 and more than 50 % of the collection, from one
+// file; each file that holds them counts them.
+struct AdditionCase {
+    int collection;
+    int added;
+    bool confirm;
+};
+
+class AdditionFailsafe : public testing::TestWithParam<AdditionCase> {};
+
+vmsync::MachineState Holding(const std::string& machine, int from, int to) {
+    vmsync::MachineState state{machine, machine + " label", {{"G", {}, false}}, {}};
+    for (int i = from; i < to; ++i) {
+        state.bookmarks.push_back({"G",
+                                   "B" + std::to_string(i),
+                                   "https://e.example/" + std::to_string(i),
+                                   vmsync::Stamp{2000, 0, machine},
+                                   {},
+                                   {},
+                                   false});
+    }
+    return state;
+}
+
+TEST_P(AdditionFailsafe, CountsTheAdditionsOfEachFile) {
+    const AdditionCase& c = GetParam();
+    const vmsync::MachineState mine = Holding("mine", 0, c.collection);
+    const vmsync::MachineState big = Holding("bbbb", 0, c.collection + c.added);
+    // A second file that took the same additions from the first, and one with a few of its own.
+    vmsync::MachineState relay = big;
+    relay.machine = "cccc";
+    vmsync::MachineState few = Holding("dddd", 0, c.collection);
+    few.bookmarks.push_back({"G", "Few", "https://few.example", {3000, 0, "dddd"}, {}, {}, false});
+    const MergePlan plan = vmsync::Merge(mine, {big, relay, few}, 4000);
+    ASSERT_EQ(plan.additionsByFile.size(), 3u);
+    EXPECT_EQ(plan.additionsByFile[0].count, std::size_t(c.added));
+    EXPECT_EQ(plan.additionsByFile[1].count, std::size_t(c.added));
+    EXPECT_EQ(plan.additionsByFile[2].count, 1u);
+    EXPECT_EQ(plan.added.size(), std::size_t(c.added) + 1);
+    EXPECT_EQ(plan.NeedsConfirmation(), c.confirm);
+    EXPECT_EQ(plan.FilesOverAdditionLimit(),
+              (c.confirm ? std::vector<std::size_t>{0, 1} : std::vector<std::size_t>{}));
+    EXPECT_TRUE(plan.FilesOverDeletionLimit().empty());
+    // Cancel: the same merge without those files adds only the other's.
+    const MergePlan without = vmsync::Merge(mine, {few}, 4000);
+    EXPECT_EQ(without.added.size(), 1u);
+    EXPECT_FALSE(without.NeedsConfirmation());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sync, AdditionFailsafe,
+                         testing::Values(AdditionCase{0, 1000, false},  // not more than 1,000
+                                         AdditionCase{0, 1001, true},
+                                         AdditionCase{1000, 1001, true},
+                                         AdditionCase{2002, 1001, false},  // 50 %, not more
+                                         AdditionCase{2001, 1001, true},
+                                         AdditionCase{10, 900, false}));  // 9,000 %, only 900
+
 // Files that disappear, break or are emptied delete nothing: only tombstones delete.
 class DamagedFile : public TwoMachines, public testing::WithParamInterface<std::string> {};
 
@@ -399,6 +456,57 @@ TEST_F(TwoMachines, AConflictCopyOfAFileIsMergedLikeAnyOther) {
     EXPECT_EQ(UrlOf(a, "Home", "From copy"), "(none)");
     EXPECT_EQ(UrlOf(a, "Home", "Later"), "https://later.example");
 }
+
+// The engines set a version of a machine's file aside under their own names; what only that
+// version holds is merged with the stamps it has, on other machines and on the machine itself.
+class EnginesConflictCopy : public TwoMachines, public testing::WithParamInterface<const char*> {
+  protected:
+    std::string CopyOf(const std::string& id) const {
+        return folder.File(id + ".vellumark" + GetParam() + ".json");
+    }
+};
+
+std::string EngineName(const testing::TestParamInfo<const char*>& info) {
+    const char* const names[] = {"Syncthing", "Nextcloud", "Dropbox"};
+    return names[info.index];
+}
+
+TEST_P(EnginesConflictCopy, HoldsAChangeTheMainFileLacks) {
+    const std::string main = folder.File(vmsync::MachineFileName(b.id()));
+    const std::string older = ReadFileBytes(main);
+    // A second store under b's id (its data folder taken along) adds a bookmark; the engine
+    // keeps b's file as it was and sets the other's aside.
+    SyncMachine twin{b.id(), "desk", b.groups, b.bookmarks};
+    twin.bookmarks.push_back({"https://wiki.example", "Wiki", "Work"});
+    twin.Sync(folder.path(), Tick());
+    std::filesystem::rename(main, CopyOf(b.id()));
+    ASSERT_TRUE(WriteFileBytes(main, older));
+    const vmsync::Stamp stamp = twin.previous().bookmarks.back().changed;
+    ASSERT_EQ(twin.previous().bookmarks.back().name, "Wiki");
+
+    // b first: the copy of its own file is the only one with the change.
+    for (SyncMachine* machine : {&b, &a}) {
+        const MergePlan plan = machine->Sync(folder.path(), Tick());
+        EXPECT_EQ(UrlOf(*machine, "Work", "Wiki"), "https://wiki.example") << machine->id();
+        const auto wiki =
+            std::find_if(machine->previous().bookmarks.begin(), machine->previous().bookmarks.end(),
+                         [](const vmsync::SyncedBookmark& entry) { return entry.name == "Wiki"; });
+        ASSERT_NE(wiki, machine->previous().bookmarks.end());
+        EXPECT_EQ(wiki->changed, stamp) << machine->id();
+        // Brought by the copy, named by its label.
+        EXPECT_EQ(plan.added.size(), 1u);
+        EXPECT_TRUE(std::any_of(
+            plan.changesByFile.begin(), plan.changesByFile.end(),
+            [](const FileChanges& file) { return file == FileChanges{"desk", 1, 0, 0, 0, 0}; }))
+            << machine->id();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sync, EnginesConflictCopy,
+                         testing::Values(".sync-conflict-20261222-101010-ABCDEFG",
+                                         " (conflicted copy 2026-12-22 101010)",
+                                         " (Anna's conflicted copy 2026-12-22)"),
+                         EngineName);
 
 TEST(SyncBytes, NamesAndAddressesOfAnyBytesTravelUnchanged) {
     TempDir folder{"vellumark-sync"};
