@@ -32,6 +32,7 @@
 #include "sync/machinefile.h"
 #include "sync/merge.h"
 #include "sync/packed.h"
+#include "syncui/syncfolder.h"
 #include "syncui/syncsummary.h"
 #include "window/session.h"
 
@@ -142,23 +143,6 @@ bool WriteSyncValues() {
     return stored;
 }
 
-// The size and a 64-bit digest of a file's bytes, to know them again without keeping them.
-std::string FileDigest(std::string_view bytes) {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ bytes.size();
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        hash = (std::rotl(hash ^ word, 29) + 0x632BE59BD9B4E019ull) * 0xFF51AFD7ED558CCDull;
-    }
-    for (; i < bytes.size(); ++i)
-        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
-    hash ^= hash >> 33;
-    hash *= 0xC4CEB9FE1A85EC53ull;
-    hash ^= hash >> 33;
-    return std::to_string(bytes.size()) + ":" + std::to_string(hash);
-}
-
 void PendSyncValues() {
     // The pending list empties only when it was stored or given up.
     if (!HasPendingChanges()) g_sync.valuesPended = false;
@@ -252,74 +236,6 @@ WholeFile TakeNewIdWhenCopied(const std::string& folder) {
     return WholeFile{};
 }
 
-// A group another machine holds under a name this store cannot keep is left out: taking it
-// would show it until the next start, whose sync would then delete it everywhere.
-void DropUnstorable(vmsync::MachineState& state) {
-    std::erase_if(state.groups,
-                  [](const vmsync::SyncedGroup& g) { return !IsStorableGroupName(g.name); });
-    std::erase_if(state.bookmarks,
-                  [](const vmsync::SyncedBookmark& b) { return !IsStorableGroupName(b.group); });
-}
-
-struct FolderRead {
-    std::vector<vmsync::MachineState> states;
-    std::vector<std::string> names;                            // of each state's file
-    std::vector<std::pair<std::string, std::string>> skipped;  // name, why
-    // The engine's conflict copies of this machine's own file: the state's index and a digest
-    // of the bytes read, to remove each once it is merged and the own file written.
-    std::vector<std::pair<std::size_t, std::string>> ownCopies;
-};
-
-FolderRead ReadOtherFiles(const std::string& folder, const std::string& id) {
-    FolderRead read;
-    std::vector<std::string> names = FilesInFolder(folder);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        if (!vmsync::ShouldReadFile(name, id)) continue;
-        const std::string path = folder + "/" + name;
-        if (g_readHook) g_readHook(path);
-        // Never through a link: anyone who may write in the folder could point one anywhere.
-        const WholeFile file = ReadFolderFile(folder, name, vmsync::kMaxFileBytes);
-        switch (file.status) {
-            case WholeFile::Read: {
-                vmsync::ReadResult result = vmsync::ReadMachineFile(file.bytes);
-                if (result.ok()) {
-                    const std::size_t entries =
-                        result.state->groups.size() + result.state->bookmarks.size();
-                    DropUnstorable(*result.state);
-                    // A copy that had something the store cannot keep stays where it is.
-                    const bool whole =
-                        entries == result.state->groups.size() + result.state->bookmarks.size();
-                    if (whole && vmsync::IsOwnConflictCopy(name, id))
-                        read.ownCopies.emplace_back(read.states.size(), FileDigest(file.bytes));
-                    read.states.push_back(std::move(*result.state));
-                    read.names.push_back(name);
-                } else {
-                    read.skipped.emplace_back(name, result.error);
-                }
-                break;
-            }
-            case WholeFile::TooLarge:
-                read.skipped.emplace_back(name, res::synctext::kTooLarge);
-                break;
-            case WholeFile::NotRegular:
-                // No longer a file: nothing to read, nothing to say.
-                break;
-            case WholeFile::Failed:
-                // Gone between the listing and the read: the sync engine replaced or removed it.
-                if (file.error == ENOENT) break;
-                if (file.error == ELOOP) {
-                    read.skipped.emplace_back(name, res::synctext::kLink);
-                    break;
-                }
-                read.skipped.emplace_back(name,
-                                          res::synctext::CannotRead(std::strerror(file.error)));
-                break;
-        }
-    }
-    return read;
-}
-
 // Tells the user, or standard error when nobody is there to answer.
 void Tell(SyncTrigger trigger, const std::string& text, UINT icon) {
     if (trigger == SyncTrigger::sessionEnd) {
@@ -376,17 +292,63 @@ bool WriteOwnFile(SyncTrigger trigger, const std::string& folder, const std::str
     return true;
 }
 
-// The engine's conflict copies of the own file that this sync merged, now that the own file
-// holds what they had: each removed while it is still the regular file read (never through a
-// link; one the engine replaced since stays for the next sync).
-void RemoveMergedOwnCopies(const std::string& folder, const FolderRead& read,
-                           const std::set<std::size_t>& refused) {
-    for (const auto& [index, digest] : read.ownCopies) {
-        if (refused.contains(index)) continue;
-        const std::string& name = read.names[index];
-        const WholeFile now = ReadFolderFile(folder, name, vmsync::kMaxFileBytes);
-        if (now.status != WholeFile::Read || FileDigest(now.bytes) != digest) continue;
-        DeleteFileA(folder + "/" + name);
+// The failsafe: one question per file over a limit (its deletions first, then the additions
+// of a file not refused); the plan is merged again without the files refused. The refused ones.
+std::set<std::size_t> AskFailsafeQuestions(SyncTrigger trigger, const std::string& folder,
+                                           const vmsync::MachineState& mine, FolderRead& read,
+                                           std::int64_t now, vmsync::MergePlan& plan) {
+    std::set<std::size_t> refused;
+    if (plan.NeedsConfirmation()) {
+        const auto ask = [&](std::size_t k, const std::string& text) {
+            if (refused.contains(k)) return;
+            if (trigger == SyncTrigger::sessionEnd ||
+                AfxMessageBox(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+                refused.insert(k);
+        };
+        const auto machineOf = [&](std::size_t k) {
+            const vmsync::MachineState& from = read.states[k];
+            return from.label.empty() ? from.machine : from.label;
+        };
+        for (const std::size_t k : plan.FilesOverDeletionLimit()) {
+            ask(k, res::synctext::ConfirmDeletions(folder + "/" + read.names[k], machineOf(k),
+                                                   plan.deletionsByFile[k].count));
+        }
+        for (const std::size_t k : plan.FilesOverAdditionLimit()) {
+            ask(k, res::synctext::ConfirmAdditions(folder + "/" + read.names[k], machineOf(k),
+                                                   plan.additionsByFile[k].count));
+        }
+        if (!refused.empty()) {
+            std::vector<vmsync::MachineState> kept;
+            for (std::size_t k = 0; k < read.states.size(); ++k) {
+                if (!refused.contains(k)) kept.push_back(std::move(read.states[k]));
+            }
+            plan = vmsync::Merge(mine, kept, now);
+        }
+    }
+
+    return refused;
+}
+
+// The files the sync left out, each with why and its machine's label where known; an automatic
+// sync says the same list once.
+void TellSkippedFiles(SyncTrigger trigger, const FolderRead& read) {
+    if (!read.skipped.empty()) {
+        std::string list;
+        for (const auto& [name, why] : read.skipped) {
+            const std::optional<vmsync::FolderFileName> file = vmsync::ParseFolderFileName(name);
+            const auto label = file ? g_sync.labels.find(file->machine) : g_sync.labels.end();
+            list += label == g_sync.labels.end()
+                        ? res::synctext::SkippedFile(name, why)
+                        : res::synctext::SkippedFileOf(name, label->second, why);
+            list += "\n";
+        }
+        list.pop_back();
+        const std::string text = res::synctext::SkippedFiles(list);
+        if (trigger != SyncTrigger::automatic || text != g_sync.toldSkipped)
+            Tell(trigger, text, MB_ICONEXCLAMATION);
+        g_sync.toldSkipped = text;
+    } else {
+        g_sync.toldSkipped.clear();
     }
 }
 
@@ -416,7 +378,7 @@ void Sync(SyncTrigger trigger) {
     const vmsync::MachineState mine =
         vmsync::Observe(std::move(*g_sync.previous), g_groups, g_bookmarks, clock, now);
     g_sync.previous.reset();
-    FolderRead read = ReadOtherFiles(folder, g_sync.id);
+    FolderRead read = ReadOtherFiles(folder, g_sync.id, g_readHook);
     // The machines' labels, of this sync's files and of earlier ones: a file left out is named
     // with its machine's when one is known.
     for (const vmsync::MachineState& state : read.states) {
@@ -424,54 +386,9 @@ void Sync(SyncTrigger trigger) {
     }
 
     vmsync::MergePlan plan = vmsync::Merge(mine, read.states, now);
-    std::set<std::size_t> refused;
-    if (plan.NeedsConfirmation()) {
-        // One question per file: the deletions first, then the additions of a file not refused.
-        const auto ask = [&](std::size_t k, const std::string& text) {
-            if (refused.contains(k)) return;
-            if (trigger == SyncTrigger::sessionEnd ||
-                AfxMessageBox(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-                refused.insert(k);
-        };
-        const auto machineOf = [&](std::size_t k) {
-            const vmsync::MachineState& from = read.states[k];
-            return from.label.empty() ? from.machine : from.label;
-        };
-        for (const std::size_t k : plan.FilesOverDeletionLimit()) {
-            ask(k, res::synctext::ConfirmDeletions(folder + "/" + read.names[k], machineOf(k),
-                                                   plan.deletionsByFile[k].count));
-        }
-        for (const std::size_t k : plan.FilesOverAdditionLimit()) {
-            ask(k, res::synctext::ConfirmAdditions(folder + "/" + read.names[k], machineOf(k),
-                                                   plan.additionsByFile[k].count));
-        }
-        if (!refused.empty()) {
-            std::vector<vmsync::MachineState> kept;
-            for (std::size_t k = 0; k < read.states.size(); ++k) {
-                if (!refused.contains(k)) kept.push_back(std::move(read.states[k]));
-            }
-            plan = vmsync::Merge(mine, kept, now);
-        }
-    }
-
-    if (!read.skipped.empty()) {
-        std::string list;
-        for (const auto& [name, why] : read.skipped) {
-            const std::optional<vmsync::FolderFileName> file = vmsync::ParseFolderFileName(name);
-            const auto label = file ? g_sync.labels.find(file->machine) : g_sync.labels.end();
-            list += label == g_sync.labels.end()
-                        ? res::synctext::SkippedFile(name, why)
-                        : res::synctext::SkippedFileOf(name, label->second, why);
-            list += "\n";
-        }
-        list.pop_back();
-        const std::string text = res::synctext::SkippedFiles(list);
-        if (trigger != SyncTrigger::automatic || text != g_sync.toldSkipped)
-            Tell(trigger, text, MB_ICONEXCLAMATION);
-        g_sync.toldSkipped = text;
-    } else {
-        g_sync.toldSkipped.clear();
-    }
+    const std::set<std::size_t> refused =
+        AskFailsafeQuestions(trigger, folder, mine, read, now, plan);
+    TellSkippedFiles(trigger, read);
 
     const bool changed = Changes(plan);
     const ShownPlace shownBefore = PlaceOnShow();

@@ -1,0 +1,36 @@
+#pragma once
+// The sync's side of the folder: the other machines' files read (only regular files, never
+// through a link), the engines' conflict copies of this machine's own file removed once merged,
+// and the digest that knows a file's bytes again without keeping them.
+
+#include <cstddef>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "sync/state.h"
+
+struct FolderRead {
+    std::vector<vmsync::MachineState> states;
+    std::vector<std::string> names;                            // of each state's file
+    std::vector<std::pair<std::string, std::string>> skipped;  // name, why
+    // The engine's conflict copies of this machine's own file: the state's index and a digest
+    // of the bytes read, to remove each once it is merged and the own file written.
+    std::vector<std::pair<std::size_t, std::string>> ownCopies;
+};
+
+// The size and a 64-bit digest of bytes.
+std::string FileDigest(std::string_view bytes);
+
+// Every machine file in the folder but this machine's own (id), as the sync reads them; readHook
+// (tests) is told each path before it is read.
+FolderRead ReadOtherFiles(const std::string& folder, const std::string& id,
+                          const std::function<void(const std::string& path)>& readHook);
+
+// The engine's conflict copies of the own file that this sync merged (but those refused),
+// removed while each is still the regular file that was read.
+void RemoveMergedOwnCopies(const std::string& folder, const FolderRead& read,
+                           const std::set<std::size_t>& refused);
