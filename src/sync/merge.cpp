@@ -125,6 +125,29 @@ void PickGroupWinners(GroupTable& groups, const std::vector<Slot>& slots, std::s
     }
 }
 
+// A bookmark as the collection shows it: in its group's settled spelling (the last group asked
+// for kept, as bookmarks of one group mostly follow each other).
+class Spellings {
+  public:
+    explicit Spellings(const GroupTable& groups) : m_groups(groups) {}
+    CBookmark Shown(const SyncedBookmark& bookmark) {
+        CBookmark shown = ToBookmark(bookmark);
+        if (!m_last || !EqualFolded(*m_last, bookmark.group)) {
+            m_last = &bookmark.group;
+            const auto slot = m_groups.slotOf.find(FoldName(bookmark.group));
+            m_spelling = slot == m_groups.slotOf.end() ? nullptr
+                                                       : &m_groups.slots[slot->second].winner->name;
+        }
+        if (m_spelling) shown.m_group = *m_spelling;
+        return shown;
+    }
+
+  private:
+    const GroupTable& m_groups;
+    const std::string* m_last = nullptr;
+    const std::string* m_spelling = nullptr;
+};
+
 // The collection: the live groups in order, and the live bookmarks. Gives the live groups'
 // folded names.
 std::unordered_set<std::string> FillCollection(MergePlan& plan, const GroupTable& groups,
@@ -135,9 +158,10 @@ std::unordered_set<std::string> FillCollection(MergePlan& plan, const GroupTable
         plan.groups.push_back(slot.winner->name);
         shownGroups.insert(FoldName(slot.winner->name));
     }
+    Spellings spellings(groups);
     for (const Slot& slot : slots) {
         if (slot.winner && !slot.winner->deleted)
-            plan.bookmarks.push_back(ToBookmark(*slot.winner));
+            plan.bookmarks.push_back(spellings.Shown(*slot.winner));
     }
     return shownGroups;
 }
@@ -186,7 +210,20 @@ void CountAddition(MergePlan& plan, const Slot& slot) {
 
 // The bookmarks added, changed and deleted against mine, which file each came from, and the
 // files over the failsafe's limit.
-void FindBookmarkChanges(MergePlan& plan, const std::vector<Slot>& slots, std::size_t sources) {
+void FindBookmarkChanges(MergePlan& plan, const MachineState& mine, const GroupTable& groups,
+                         const std::vector<Slot>& slots, std::size_t sources) {
+    // Mine's bookmarks as its collection shows them: in mine's spelling of their group.
+    std::unordered_map<std::string, const std::string*> mineSpelling;
+    for (const SyncedGroup& group : mine.groups) {
+        if (!group.deleted) mineSpelling.try_emplace(FoldName(group.name), &group.name);
+    }
+    const auto shownBefore = [&](const SyncedBookmark& record) {
+        CBookmark shown = ToBookmark(record);
+        const auto spelling = mineSpelling.find(FoldName(record.group));
+        if (spelling != mineSpelling.end()) shown.m_group = *spelling->second;
+        return shown;
+    };
+    Spellings spellings(groups);
     std::size_t mineLive = 0;
     for (const Slot& slot : slots) {
         const SyncedBookmark* before = nullptr;
@@ -195,20 +232,21 @@ void FindBookmarkChanges(MergePlan& plan, const std::vector<Slot>& slots, std::s
         }
         if (before) ++mineLive;
         const bool liveAfter = slot.winner && !slot.winner->deleted;
-        if (slot.copy) plan.copies.push_back({ToBookmark(*slot.winner), slot.winner->from});
+        if (slot.copy) plan.copies.push_back({spellings.Shown(*slot.winner), slot.winner->from});
         if (!before && !liveAfter) continue;
-        if (before && liveAfter && SameBookmark(*slot.winner, ToBookmark(*before))) continue;
+        const CBookmark after = liveAfter ? spellings.Shown(*slot.winner) : CBookmark{};
+        if (before && liveAfter && shownBefore(*before) == after) continue;
         FileChanges* brought =
             BroughtBy(plan, slot.copy || !slot.winner ? sources : SourceOf(slot));
         if (!before) {
-            plan.added.push_back(ToBookmark(*slot.winner));
+            plan.added.push_back(after);
             if (brought) ++brought->added;
             if (!slot.copy) CountAddition(plan, slot);
         } else if (liveAfter) {
-            plan.updated.push_back({ToBookmark(*before), ToBookmark(*slot.winner)});
+            plan.updated.push_back({shownBefore(*before), after});
             if (brought) ++brought->updated;
         } else {
-            plan.deleted.push_back(ToBookmark(*before));
+            plan.deleted.push_back(shownBefore(*before));
             if (brought) ++brought->deleted;
             if (slot.winner) CountDeletion(plan, slot);
         }
@@ -228,7 +266,11 @@ void FindGroupChanges(MergePlan& plan, const MachineState& mine, const GroupTabl
                       const std::unordered_set<std::string>& shownGroups) {
     std::unordered_set<std::string> mineGroups;
     for (const SyncedGroup& group : mine.groups) {
-        if (!group.deleted) mineGroups.insert(FoldName(group.name));
+        if (group.deleted) continue;
+        mineGroups.insert(FoldName(group.name));
+        const GroupSlot& settled = groups.Of(group.name);
+        if (!settled.winner->deleted && settled.winner->name != group.name)
+            plan.groupsRenamed.push_back({group.name, settled.winner->name});
     }
     for (const std::string& group : plan.groups) {
         if (mineGroups.contains(FoldName(group))) continue;
@@ -280,9 +322,12 @@ std::vector<std::size_t> MergePlan::FilesOverAdditionLimit() const {
 }
 
 MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& others,
-                std::int64_t nowMs) {
-    const std::int64_t cutoff = ExpiryCutoff(nowMs);
+                std::int64_t /*nowMs*/) {
     const Sources sources{mine, others};
+    std::vector<const MachineState*> all;
+    all.reserve(sources.size());
+    for (std::size_t s = 0; s < sources.size(); ++s) all.push_back(&sources[s]);
+    const std::int64_t cutoff = ExpiryCutoff(ExpiryReference(all));
 
     SlotTable table;
     const bool anyCopies = GatherBookmarks(sources, cutoff, table);
@@ -297,7 +342,7 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
     PickGroupWinners(groups, table.slots, sources.size());
     const std::unordered_set<std::string> shownGroups = FillCollection(plan, groups, table.slots);
     StartFiles(plan, others);
-    FindBookmarkChanges(plan, table.slots, sources.size());
+    FindBookmarkChanges(plan, mine, groups, table.slots, sources.size());
     FindGroupChanges(plan, mine, groups, shownGroups);
     TakeState(plan, groups, table.slots);
     return plan;

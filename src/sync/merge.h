@@ -19,8 +19,10 @@ MachineState FirstState(const std::string& machine, const std::string& label,
 
 // The new local state: previous (what this machine last wrote, or FirstState) with a fresh stamp
 // for every group and bookmark added, changed (address or any byte of its name) or deleted since.
-// Unchanged entries keep their stamps; tombstones older than kTombstoneLifetimeMs are dropped.
-// The clock first observes every stamp of previous. A second bookmark under a name already
+// Unchanged entries keep their stamps (a bookmark whose group is spelled otherwise is unchanged:
+// the spelling is the group's); tombstones are kept, the merge lets them expire. The clock first
+// observes every stamp of previous up to kMaxClockLeadMs ahead of nowMs, and a change is always
+// stamped after the version it replaces. A second bookmark under a name already
 // taken in its group (ignoring ASCII case) is left out, as the store keeps only one.
 MachineState Observe(const MachineState& previous, const CStringArray& groups,
                      const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs);
@@ -59,6 +61,13 @@ struct FileChanges {
     friend bool operator==(const FileChanges&, const FileChanges&) = default;
 };
 
+// A group whose spelling the merge settled on differs from this machine's (only in case).
+struct GroupRename {
+    std::string before;
+    std::string after;
+    friend bool operator==(const GroupRename&, const GroupRename&) = default;
+};
+
 struct FileDeletions {
     std::size_t file = 0;   // index into others
     std::size_t count = 0;  // bookmarks of mine that its tombstones delete
@@ -83,6 +92,7 @@ struct MergePlan {
     std::vector<KeptCopy> copies;
     CStringArray groupsAdded;
     CStringArray groupsDeleted;
+    std::vector<GroupRename> groupsRenamed;      // to take the settled spelling
     std::vector<FileChanges> changesByFile;      // one per file of others
     std::vector<FileDeletions> deletionsByFile;  // one per file of others
     std::vector<FileAdditions> additionsByFile;  // one per file of others
@@ -97,9 +107,11 @@ struct MergePlan {
 };
 
 // Merges the other machines' states into mine (this machine's state after Observe). For each
-// group and bookmark (ignoring ASCII case) the newest stamp wins; tombstones older than
-// kTombstoneLifetimeMs at nowMs are dropped first. The result depends only on the set of
-// states, not on their order or on which of them is mine, except for the order of the lists.
+// group and bookmark (ignoring ASCII case) the newest stamp wins, a group's spelling with it,
+// and the collection's bookmarks take their group's spelling; tombstones older than
+// kTombstoneLifetimeMs before ExpiryReference of all the states are dropped first. The result
+// depends only on the set of states, not on their order, on which of them is mine or on any
+// wall clock (nowMs is not used), except for the order of the lists.
 MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& others,
                 std::int64_t nowMs);
 

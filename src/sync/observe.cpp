@@ -16,7 +16,6 @@
 namespace vmsync {
 
 using detail::BookmarkKey;
-using detail::Expired;
 using detail::NameIndex;
 using detail::NameKey;
 
@@ -56,20 +55,29 @@ decltype(auto) Take(Entry& entry) {
     }
 }
 
-// The clock catches up with every stamp of the previous state.
-void ObserveStamps(const MachineState& previous, HybridClock& clock) {
-    for (const SyncedGroup& group : previous.groups) clock.Observe(group.changed);
+// The clock catches up with every stamp of the previous state not too far ahead of this
+// machine's wall clock.
+void ObserveStamps(const MachineState& previous, HybridClock& clock, std::int64_t nowMs) {
+    for (const SyncedGroup& group : previous.groups) clock.Observe(group.changed, nowMs);
     for (const SyncedBookmark& bookmark : previous.bookmarks) {
-        clock.Observe(bookmark.changed);
-        for (const Stamp& version : bookmark.seen) clock.Observe(version);
+        clock.Observe(bookmark.changed, nowMs);
+        for (const Stamp& version : bookmark.seen) clock.Observe(version, nowMs);
     }
+}
+
+// A change's stamp: the clock's, and always after the version it replaces, even one stamped
+// by a clock far ahead that this clock did not follow.
+Stamp StampReplacing(HybridClock& clock, std::int64_t nowMs, const Stamp* replaced) {
+    const Stamp stamp = clock.Now(nowMs);
+    if (replaced == nullptr || stamp > *replaced) return stamp;
+    return SuccessorOf(*replaced, clock.machine());
 }
 
 // The groups: unchanged ones keep their entries, new or renamed ones get a stamp, those gone
 // become tombstones, and tombstones stay until they expire.
 std::vector<SyncedGroup> StampGroups(const std::vector<SyncedGroup>& previous,
                                      const CStringArray& groups, HybridClock& clock,
-                                     std::int64_t nowMs, std::int64_t cutoff) {
+                                     std::int64_t nowMs) {
     std::vector<SyncedGroup> stamped;
     std::unordered_map<std::string, const SyncedGroup*> oldGroups;
     for (const SyncedGroup& group : previous) oldGroups.try_emplace(FoldName(group.name), &group);
@@ -81,15 +89,17 @@ std::vector<SyncedGroup> StampGroups(const std::vector<SyncedGroup>& previous,
         if (old != oldGroups.end() && !old->second->deleted && old->second->name == name) {
             stamped.push_back(*old->second);
         } else {
-            stamped.push_back({name, clock.Now(nowMs), false});
+            // New, back, or renamed (its spelling changed by the user).
+            const Stamp* replaced = old == oldGroups.end() ? nullptr : &old->second->changed;
+            stamped.push_back({name, StampReplacing(clock, nowMs, replaced), false});
         }
     }
     for (const SyncedGroup& group : previous) {
         const std::string key = FoldName(group.name);
         if (present.contains(key) || oldGroups.at(key) != &group) continue;
         if (!group.deleted) {
-            stamped.push_back({group.name, clock.Now(nowMs), true});
-        } else if (!Expired(true, group.changed, cutoff)) {
+            stamped.push_back({group.name, StampReplacing(clock, nowMs, &group.changed), true});
+        } else {
             stamped.push_back(group);
         }
     }
@@ -151,12 +161,17 @@ void StampBookmarks(Previous& previous, const CBookmarkArray& bookmarks, const C
         if (match.continues[k] == Continuation::kRepeated) continue;
         auto* old =
             match.continues[k] == Continuation::kNone ? nullptr : &previous[match.continues[k]];
-        if (old != nullptr && !old->deleted && detail::SameBookmark(*old, bookmark)) {
+        if (old != nullptr && !old->deleted && detail::SameBookmarkInGroup(*old, bookmark)) {
             stamped.push_back(Take<kTake>(*old));
             continue;
         }
-        SyncedBookmark changed{
-            bookmark.m_group, bookmark.m_name, bookmark.m_url, clock.Now(nowMs), {}, {}, false};
+        SyncedBookmark changed{bookmark.m_group,
+                               bookmark.m_name,
+                               bookmark.m_url,
+                               StampReplacing(clock, nowMs, old ? &old->changed : nullptr),
+                               {},
+                               {},
+                               false};
         if (old != nullptr) {
             changed.seen = Take<kTake>(old->seen);
             Know(changed.seen, old->changed);
@@ -166,10 +181,10 @@ void StampBookmarks(Previous& previous, const CBookmarkArray& bookmarks, const C
 }
 
 // The previous entries no bookmark continues: live ones become tombstones, tombstones stay
-// until they expire.
+// (the merge, which sees every file, lets them expire).
 template <typename Previous>
 void BuryGone(Previous& previous, const Continuation& match, HybridClock& clock, std::int64_t nowMs,
-              std::int64_t cutoff, std::vector<SyncedBookmark>& stamped) {
+              std::vector<SyncedBookmark>& stamped) {
     constexpr bool kTake = !std::is_const_v<Previous>;
     for (std::size_t i = 0; i < previous.size(); ++i) {
         if (!match.firstOfName[i] || match.stillThere[i]) continue;
@@ -178,13 +193,13 @@ void BuryGone(Previous& previous, const Continuation& match, HybridClock& clock,
             SyncedBookmark tombstone{bookmark.group,
                                      bookmark.name,
                                      {},
-                                     clock.Now(nowMs),
+                                     StampReplacing(clock, nowMs, &bookmark.changed),
                                      Take<kTake>(bookmark.seen),
                                      {},
                                      true};
             Know(tombstone.seen, bookmark.changed);
             stamped.push_back(std::move(tombstone));
-        } else if (!Expired(true, bookmark.changed, cutoff)) {
+        } else {
             stamped.push_back(Take<kTake>(bookmark));
         }
     }
@@ -194,15 +209,14 @@ void BuryGone(Previous& previous, const Continuation& match, HybridClock& clock,
 template <typename Previous>
 MachineState ObserveFrom(Previous&& previous, const CStringArray& groups,
                          const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs) {
-    ObserveStamps(previous, clock);
-    const std::int64_t cutoff = detail::ExpiryCutoff(nowMs);
+    ObserveStamps(previous, clock, nowMs);
     MachineState state;
     state.machine = previous.machine;
     state.label = previous.label;
-    state.groups = StampGroups(previous.groups, groups, clock, nowMs, cutoff);
+    state.groups = StampGroups(previous.groups, groups, clock, nowMs);
     const Continuation match = MatchPrevious(previous.bookmarks, bookmarks);
     StampBookmarks(previous.bookmarks, bookmarks, match, clock, nowMs, state.bookmarks);
-    BuryGone(previous.bookmarks, match, clock, nowMs, cutoff, state.bookmarks);
+    BuryGone(previous.bookmarks, match, clock, nowMs, state.bookmarks);
     return state;
 }
 

@@ -38,6 +38,9 @@ class HybridClock {
     explicit HybridClock(std::string machine) : m_machine(std::move(machine)) {}
     Stamp Now(std::int64_t wallMs);
     void Observe(const Stamp& seen);
+    // The same, bounded by this machine's wall clock: a stamp more than kMaxClockLeadMs ahead of
+    // wallMs is not observed, so a file from a clock years ahead cannot drag this one along.
+    void Observe(const Stamp& seen, std::int64_t wallMs);
     const std::string& machine() const { return m_machine; }
     // The newest reading given or observed (wall ms and counter).
     std::int64_t lastWallMs() const { return m_wallMs; }
@@ -80,8 +83,22 @@ struct MachineState {
     friend bool operator==(const MachineState&, const MachineState&) = default;
 };
 
-// How long a deletion is remembered; older tombstones are dropped.
+// How long a deletion is remembered; older tombstones are dropped. Age is measured against the
+// stamps of the merged files, not against any machine's wall clock (see ExpiryReference).
 inline constexpr std::int64_t kTombstoneLifetimeMs = 180LL * 24 * 60 * 60 * 1000;
+
+// How far ahead of this machine's wall clock a stamp may be and still move its clock.
+inline constexpr std::int64_t kMaxClockLeadMs = 24LL * 60 * 60 * 1000;
+
+// The stamp just after a version: what a change replacing it gets at least, so that a change
+// made after seeing a version wins over it whatever the clocks say.
+Stamp SuccessorOf(const Stamp& replaced, const std::string& machine);
+
+// The time tombstones are aged against: per machine, the newest wall ms among the stamps it made
+// (changes and settled versions, of every state given); of these the lower median. The same
+// states give the same reference on every machine, and one machine far ahead or behind (or a
+// file of the year 9999) cannot move it: with two machines the one behind decides.
+std::int64_t ExpiryReference(const std::vector<const MachineState*>& states);
 
 // A new random machine id (16 lower-case hex digits), made once per store.
 std::string NewMachineId();

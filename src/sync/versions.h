@@ -6,13 +6,16 @@
 #include <limits>
 
 #include "model/bookmark.h"
+#include "sync/names.h"
 #include "sync/state.h"
 
 namespace vmsync::detail {
 
-inline std::int64_t ExpiryCutoff(std::int64_t nowMs) {
+// Tombstones older than this have expired; referenceMs is ExpiryReference of the states.
+inline std::int64_t ExpiryCutoff(std::int64_t referenceMs) {
     constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
-    return nowMs < kLowest + kTombstoneLifetimeMs ? kLowest : nowMs - kTombstoneLifetimeMs;
+    return referenceMs < kLowest + kTombstoneLifetimeMs ? kLowest
+                                                        : referenceMs - kTombstoneLifetimeMs;
 }
 
 inline bool Expired(bool deleted, const Stamp& changed, std::int64_t cutoff) {
@@ -45,6 +48,12 @@ inline bool SameVersion(const SyncedBookmark& a, const SyncedBookmark& b) {
 
 inline bool SameBookmark(const SyncedBookmark& a, const CBookmark& b) {
     return a.url == b.m_url && a.name == b.m_name && a.group == b.m_group;
+}
+
+// The same bookmark but perhaps for the spelling of its group, which is the group's own
+// change, not the bookmark's.
+inline bool SameBookmarkInGroup(const SyncedBookmark& a, const CBookmark& b) {
+    return a.url == b.m_url && a.name == b.m_name && EqualFolded(a.group, b.m_group);
 }
 
 inline CBookmark ToBookmark(const SyncedBookmark& bookmark) {

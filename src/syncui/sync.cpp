@@ -248,6 +248,9 @@ void Tell(SyncTrigger trigger, const std::string& text, UINT icon) {
 // The plan's changes as pending store changes: deletions first, so that a name freed and
 // taken again in one sync ends with the new bookmark.
 void PendPlan(const vmsync::MergePlan& plan) {
+    // A group's settled spelling, so that the next start reads the spelling the state holds.
+    for (const vmsync::GroupRename& rename : plan.groupsRenamed)
+        PendRenamedGroup(rename.before, rename.after);
     for (const CBookmark& bookmark : plan.deleted)
         PendDeletedValue(bookmark.m_group, bookmark.m_name);
     for (const vmsync::BookmarkUpdate& update : plan.updated) {
@@ -263,7 +266,7 @@ void PendPlan(const vmsync::MergePlan& plan) {
 
 bool Changes(const vmsync::MergePlan& plan) {
     return !plan.added.empty() || !plan.updated.empty() || !plan.deleted.empty() ||
-           !plan.groupsAdded.empty() || !plan.groupsDeleted.empty();
+           !plan.groupsAdded.empty() || !plan.groupsDeleted.empty() || !plan.groupsRenamed.empty();
 }
 
 void ShowStatus(const std::string& text) {

@@ -109,7 +109,7 @@ void ExpectUniqueNames(const SyncMachine& m) {
     }
 }
 
-void RunScenario(std::uint32_t seed, int machineCount, int steps) {
+void RunScenario(std::uint32_t seed, int machineCount, int steps, std::int64_t farOffsetMs = 0) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     TempDir folder{"vellumark-sync"};
@@ -122,6 +122,8 @@ void RunScenario(std::uint32_t seed, int machineCount, int steps) {
                                           "machine " + std::to_string(i), m.groups, m.bookmarks));
         machines.back().clockOffsetMs = std::int64_t(random() % 7200000) - 3600000;
     }
+    // One machine's clock years off.
+    machines.back().clockOffsetMs += farOffsetMs;
     std::int64_t now = kStartMs;
     auto sync = [&](SyncMachine& m) {
         const CBookmarkArray before = m.bookmarks;
@@ -188,6 +190,18 @@ TEST(Convergence, FiveMachinesLongRuns) {
     for (std::uint32_t seed = 5001; seed <= 5040; ++seed) {
         RunScenario(seed, 5, 200);
         if (HasFailure()) return;
+    }
+}
+
+// A clock years ahead or behind converges like the others.
+TEST(Convergence, AMachineYearsOffConvergesLikeTheOthers) {
+    constexpr std::int64_t kYearMs = 365 * kDayMs;
+    for (const std::int64_t offset : {3 * kYearMs, -3 * kYearMs}) {
+        for (std::uint32_t seed = 7001; seed <= 7100; ++seed) {
+            RunScenario(seed, 2, 40, offset);
+            RunScenario(seed + 1000, 3, 60, offset);
+            if (HasFailure()) return;
+        }
     }
 }
 

@@ -180,7 +180,11 @@ TEST_F(TwoMachines, ANewerDeletionBeatsAChangeAndANewerChangeBeatsADeletion) {
     EXPECT_EQ(a.bookmarks.size(), 2u);
 }
 
-TEST_F(TwoMachines, TombstonesExpireAfterOneHundredEightyDays) {
+// Age is told by the stamps of the files: a wall clock moved on by itself expires nothing, and
+// a tombstone goes once the machines' changes are 180 days on.
+TEST_F(TwoMachines, TombstonesExpireAfterOneHundredEightyDaysOfStamps) {
+    b.bookmarks.push_back({"https://wiki.example", "Wiki", "Work"});  // b has made changes too
+    SyncBoth();
     std::erase_if(a.bookmarks, [](const CBookmark& x) { return x.m_name == "Docs"; });
     a.Sync(folder.path(), Tick());
     auto tombstones = [](const SyncMachine& m) {
@@ -188,11 +192,19 @@ TEST_F(TwoMachines, TombstonesExpireAfterOneHundredEightyDays) {
                              [](const auto& x) { return x.deleted; });
     };
     EXPECT_EQ(tombstones(a), 1);
-    b.Sync(folder.path(), Tick(179 * kDayMs));
+    b.Sync(folder.path(), Tick(181 * kDayMs));  // no change anywhere since the deletion
+    a.Sync(folder.path(), Tick());
+    EXPECT_EQ(tombstones(a), 1);
     EXPECT_EQ(tombstones(b), 1);
     EXPECT_EQ(UrlOf(b, "Work", "Docs"), "(none)");
-    a.Sync(folder.path(), Tick(2 * kDayMs));
+    // One machine's changes alone are 180 days on: the other, which has made changes, decides.
+    Find(a.bookmarks, "Work", "Mail")->m_url = "https://mail2.example";
+    a.Sync(folder.path(), Tick());
     b.Sync(folder.path(), Tick());
+    EXPECT_EQ(tombstones(a), 1);
+    EXPECT_EQ(tombstones(b), 1);
+    Find(b.bookmarks, "Home", "News")->m_url = "https://news2.example";
+    SyncBoth();
     EXPECT_EQ(tombstones(a), 0);
     EXPECT_EQ(tombstones(b), 0);
     EXPECT_EQ(ShownBy(a), ShownBy(b));
@@ -201,7 +213,10 @@ TEST_F(TwoMachines, TombstonesExpireAfterOneHundredEightyDays) {
 TEST_F(TwoMachines, AnExpiredTombstoneDoesNotDeleteWhatAnOfflineMachineStillHas) {
     std::erase_if(a.bookmarks, [](const CBookmark& x) { return x.m_name == "Docs"; });
     a.Sync(folder.path(), Tick());
-    const vmsync::MergePlan plan = b.Sync(folder.path(), Tick(181 * kDayMs));
+    // b is off; a goes on changing things for half a year.
+    Find(a.bookmarks, "Work", "Mail")->m_url = "https://mail2.example";
+    a.Sync(folder.path(), Tick(181 * kDayMs));
+    const vmsync::MergePlan plan = b.Sync(folder.path(), Tick());
     EXPECT_TRUE(plan.deleted.empty());
     EXPECT_EQ(UrlOf(b, "Work", "Docs"), "https://docs.example");
 }

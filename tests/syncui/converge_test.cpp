@@ -1,6 +1,6 @@
 // Several stores syncing through one folder by the program's own runs: they end with one
 // collection whatever the order, keep both of two concurrent changes, survive a clock set back
-// and let deletions expire.
+// and let deletions expire by the stamps.
 
 #include <algorithm>
 #include <filesystem>
@@ -132,8 +132,16 @@ TEST_F(Converge, DeletionsReachTheOthersAndExpireAfterHalfAYear) {
     EXPECT_NE(ReadFileBytes(FileOf("aaaaaaaaaaaaaaaa")).find("\"deleted\":true"),
               std::string::npos);
     EXPECT_EQ(SyncOn("bbbbbbbbbbbbbbbb").size(), 1u);
+    // Half a year on by the clock alone expires nothing: the stamps tell the age.
     SetCurrentTimeForTests(kStart + 181 * kDay);
     SyncOn("aaaaaaaaaaaaaaaa");
+    EXPECT_NE(ReadFileBytes(FileOf("aaaaaaaaaaaaaaaa")).find("\"deleted\":true"),
+              std::string::npos);
+    // A change half a year after the deletion lets it go.
+    RunOn("aaaaaaaaaaaaaaaa", [](Harness&) {
+        g_bookmarks[0].m_url = "https://later.example/";
+        PendStoredBookmark(g_bookmarks[0]);
+    });
     EXPECT_EQ(ReadFileBytes(FileOf("aaaaaaaaaaaaaaaa")).find("\"deleted\":true"),
               std::string::npos);
     EXPECT_EQ(SyncOn("bbbbbbbbbbbbbbbb").size(), 1u);
