@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/registry/registry.h"
 #include "res/ids.h"
 #include "res/synctexts.h"
 #include "store/backups.h"
@@ -137,6 +138,19 @@ TEST_F(RestoreSync, TheSyncFolderStaysAsItWasBeforeTheRestore) {
             if (name == "Sync Folder") stored = data;
         EXPECT_EQ(stored, now);
     }
+}
+
+// A store that keeps no sync values (sync never turned on) takes none from the backup either.
+TEST_F(RestoreSync, ABackupsSyncValuesDoNotComeToAStoreWithoutThem) {
+    MakeMachine(kDesk, "desk", {{"News", "BBC", "http://bbc.co.uk/"}});
+    SyncOn(kDesk);
+    SetCurrentTimeForTests(kStart + kDay);
+    RunOn(kDesk, RestoreOldestBackup, [](Harness& h) {
+        h.SetString(HKEY_CURRENT_USER, kSettingsKey, "Sync Folder", "");
+        ASSERT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, kSyncKey), ERROR_SUCCESS);
+    });
+    Harness h(Store(kDesk));
+    EXPECT_FALSE(h.KeyExists(HKEY_CURRENT_USER, kSyncKey));
 }
 
 }  // namespace
