@@ -1,5 +1,5 @@
 // Restore From Backup: the collection and the store replaced by a backup, after a backup of
-// what they hold now.
+// what they hold now; what a feature keeps across a replacement (the sync's values) stays.
 
 #include <string>
 #include <vector>
@@ -53,10 +53,17 @@ void CBookmarkDlg::OnRestoreFromBackup() {
         AfxMessageBox(res::commandtext::kSafetyBackupFailed, MB_ICONSTOP);
         return;
     }
+    // The restore is a change made now, not a return to the past: the sync's folder, id and
+    // last state stay this machine's, so the next sync tells the other machines what the
+    // restore brought back and removed, newer than what they hold.
+    RememberKeptStoreValues();
     if (!RegistryReplaceWith(backups[static_cast<std::size_t>(dialog.m_chosen)].path)) {
         AfxMessageBox(res::commandtext::BackupUnreadable(chosen), MB_ICONSTOP);
         return;
     }
     DiscardPendingChanges();
+    // Stored at once; a store that refuses keeps it pending (the command's end says why).
+    PendSettings(&WriteKeptStoreValues);
+    StorePendingChanges();
     ReloadFromStore();
 }

@@ -495,16 +495,55 @@ void RememberSyncValues() {
     g_sync.keptFolder = SyncFolder();
     const std::vector<RegistryValue> values = StoredSyncValues();
     const std::string* id = Find(values, "Machine");
-    if (id == nullptr || !IsMachineId(*id)) return;
+    if (id == nullptr || !IsMachineId(*id)) {
+        // Values this copy made and has not stored yet go back; else there are none to keep.
+        if (!HasPendingChanges() || !g_sync.valuesPended) {
+            g_sync.id.clear();
+            g_sync.previous.reset();
+            g_sync.storedState.clear();
+            g_sync.stateToStore.clear();
+            SetValuesCurrent(false);
+        }
+        return;
+    }
     LoadSyncValues();
     g_sync.stateToStore = g_sync.storedState;
+    // From here until stored, the values to write back are the ones this copy holds (the
+    // store may hold a backup's in the meantime).
+    g_sync.valuesPended = true;
+}
+
+// A value of the section gone; true when there was none.
+bool DeleteValue(const std::string& path, std::string_view name) {
+    ClosingKey key;
+    const LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, key.receiver());
+    if (opened == ERROR_FILE_NOT_FOUND) return true;
+    if (opened != ERROR_SUCCESS) return false;
+    const LONG deleted = RegDeleteValueA(key.get(), name);
+    return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
 }
 
 bool WriteRememberedSyncValues() {
-    if (!g_sync.keptFolder.empty() &&
-        !WriteProfileString(kSettings, kSyncFolderSetting, g_sync.keptFolder))
-        return false;
-    return g_sync.id.empty() || WriteSyncValues();
+    // The folder as it was: a replaced tree that brings one back (a restored backup's) does
+    // not turn sync on, nor one without it off.
+    const bool folderKept =
+        g_sync.keptFolder.empty()
+            ? DeleteValue(ProfileSectionPath(kSettings), kSyncFolderSetting)
+            : WriteProfileString(kSettings, kSyncFolderSetting, g_sync.keptFolder);
+    if (!folderKept) return false;
+    if (g_sync.id.empty()) {
+        // None were kept: a backup's must not come back with it.
+        ClosingKey product;
+        const LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, kProductKeyPath, 0, KEY_ALL_ACCESS,
+                                          product.receiver());
+        if (opened == ERROR_FILE_NOT_FOUND) return true;
+        if (opened != ERROR_SUCCESS) return false;
+        const LONG deleted = RegDeleteTreeA(product.get(), "Sync");
+        return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+    }
+    // A state the replaced tree brings along is not the one kept.
+    if (g_sync.stateToStore.empty() && !DeleteValue(kSyncKeyPath, "State")) return false;
+    return WriteSyncValues();
 }
 
 void ResetSyncState() {

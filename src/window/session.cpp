@@ -112,6 +112,9 @@ void RememberKeptStoreValues() {
 }
 
 bool SaveSettingsWithKeptValues() {
-    if (!SaveSettings()) return false;
+    return SaveSettings() && WriteKeptStoreValues();
+}
+
+bool WriteKeptStoreValues() {
     return g_kept.writeBack == nullptr || g_kept.writeBack();
 }

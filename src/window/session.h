@@ -28,9 +28,10 @@ bool RefuseChangeOfReadOnlyStore();
 void ReportFailedBackup();
 
 // What a feature keeps in the store beside the collection (the sync's folder, id and state),
-// which Import Set would take away with the stored tree it replaces: remember runs before the
-// replacement is pended, writeBack inside its transaction after the settings. The program's
-// start names it; none by default.
+// which Import Set would take away with the stored tree it replaces and Restore From Backup
+// would set back to the backup's: remember runs before the replacement (or before it is
+// pended), writeBack after it, inside its transaction when it is pended. The program's start
+// names it; none by default.
 struct KeptStoreValues {
     void (*remember)() = nullptr;
     bool (*writeBack)() = nullptr;
@@ -41,3 +42,6 @@ void RememberKeptStoreValues();
 // The settings and then what was kept, for the transaction that replaces the stored tree;
 // false when the store refused one.
 bool SaveSettingsWithKeptValues();
+// What was kept alone, written back after a replacement made without the pending changes (a
+// restored backup); false when the store refused it.
+bool WriteKeptStoreValues();
