@@ -81,7 +81,7 @@ const std::vector<CBookmark> kTreeBookmarks = {
     {"https://other.example/", "Other", "Other Bookmarks"},
     {"https://sub.example/", "Sub", "Bookmarks Menu / Sub"},
     {"https://odd.example/", "Odd", "Odd /  / name"},
-    {"https://work.example/", "Work", "Work"},
+    {"https://office.example/", "Work", "Work"},
     {"https://caf\xE9"
      ".example/\x80",
      "Cr\xE8me \x93"
@@ -97,7 +97,7 @@ TEST(ExportForBrowsers, WritesPathsAsNestedFoldersInUtf8) {
     const LinkSet read = ExtractLinks(file);
     const std::vector<LinkGroup> expected = {
         {"Bookmarks Menu", false, {{"In the menu", "https://menu.example/"}}},
-        {"Work", false, {{"Work", "https://work.example/"}}},
+        {"Work", false, {{"Work", "https://office.example/"}}},
         {"Work / Docs", false, {{"Docs", "https://docs.example/"}}},
         {"Bookmarks Menu / Sub", false, {{"Sub", "https://sub.example/"}}},
         {"Bookmarks Toolbar", false, {{"On the bar", "https://bar.example/"}}},

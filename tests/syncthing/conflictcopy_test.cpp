@@ -17,29 +17,12 @@
 #include "support/files.h"
 #include "support/scenario.h"
 #include "support/syncthing.h"
+#include "syncthing/scripts.h"
 
 namespace {
 
 using json = nlohmann::json;
-using Clock = SyncthingPair::Clock;
-using Entry = std::tuple<std::string, std::string, std::string>;  // group, name, address
-using namespace std::chrono_literals;
-
-constexpr auto kTestLimit = 60s;
-constexpr const char* kSuffix = ".vellumark.json";
-
-std::string Text(const std::string& bytes) {
-    std::string text = "\"";
-    for (const char c : bytes) {
-        if (c == '\\' || c == '"') text += '\\';
-        text += c;
-    }
-    return text + "\"";
-}
-
-std::string AddBookmark(const std::string& name, const std::string& url) {
-    return "answer dialog 138 1007=" + Text(name) + " 1012=" + Text(url) + " ok\ncommand 32787\n";
-}
+using namespace syncthing_test;
 
 std::set<Entry> RunOn(const Sandbox& box, const std::string& script) {
     const ToolResult result = box.Run(script, {"--store", box.StorePath()});

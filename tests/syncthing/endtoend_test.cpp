@@ -15,31 +15,12 @@
 #include "support/files.h"
 #include "support/scenario.h"
 #include "support/syncthing.h"
+#include "syncthing/scripts.h"
 
 namespace {
 
 using json = nlohmann::json;
-using Clock = SyncthingPair::Clock;
-using Entry = std::tuple<std::string, std::string, std::string>;  // group, name, address
-using namespace std::chrono_literals;
-
-// Runs of the tool take milliseconds and Syncthing carries a file in about one second.
-constexpr auto kTestLimit = 60s;
-constexpr const char* kSuffix = ".vellumark.json";
-
-// A path as a text of the script: a backslash or a quote in it stays itself.
-std::string Text(const std::string& bytes) {
-    std::string text = "\"";
-    for (const char c : bytes) {
-        if (c == '\\' || c == '"') text += '\\';
-        text += c;
-    }
-    return text + "\"";
-}
-
-std::string AddBookmark(const std::string& name, const std::string& url) {
-    return "answer dialog 138 1007=" + Text(name) + " 1012=" + Text(url) + " ok\ncommand 32787\n";
-}
+using namespace syncthing_test;
 
 std::string EditAddress(int row, const std::string& url) {
     return "select-group \"News\"\nselect-row " + std::to_string(row) +

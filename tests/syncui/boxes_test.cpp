@@ -13,14 +13,6 @@ namespace {
 
 class SyncBoxes : public SyncTest {};
 
-std::vector<Entry> Many(const std::string& group, int count) {
-    std::vector<Entry> entries;
-    for (int i = 0; i < count; ++i)
-        entries.emplace_back(group, "Site " + std::to_string(i),
-                             "https://site" + std::to_string(i) + ".example/");
-    return entries;
-}
-
 // The laptop brings 1,001 bookmarks to a desk of 10: the desk's sync asks before it takes them.
 class AdditionFailsafe : public SyncBoxes, public ::testing::WithParamInterface<bool> {};
 

@@ -20,14 +20,6 @@ namespace {
 
 class SyncFiles : public SyncTest {};
 
-std::vector<Entry> Many(const std::string& group, int count) {
-    std::vector<Entry> entries;
-    for (int i = 0; i < count; ++i)
-        entries.emplace_back(group, "Site " + std::to_string(i),
-                             "https://site" + std::to_string(i) + ".example/");
-    return entries;
-}
-
 // The laptop deletes 30 of the desk's 40 bookmarks; the desk's next sync asks.
 class Failsafe : public SyncFiles, public ::testing::WithParamInterface<bool> {};
 

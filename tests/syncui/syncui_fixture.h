@@ -32,6 +32,15 @@ inline constexpr std::time_t kDay = 24 * 60 * 60;
 
 using Entry = std::tuple<std::string, std::string, std::string>;  // group, name, url
 
+// count bookmarks "Site N" of distinct addresses in one group.
+inline std::vector<Entry> Many(const std::string& group, int count) {
+    std::vector<Entry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.emplace_back(group, "Site " + std::to_string(i),
+                             "https://site" + std::to_string(i) + ".example/");
+    return entries;
+}
+
 inline std::set<Entry> Collection() {
     std::set<Entry> entries;
     for (const CBookmark& b : g_bookmarks) entries.emplace(b.m_group, b.m_name, b.m_url);
