@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/system/descriptors.h"
+
 namespace {
 
 std::int64_t Nanoseconds(const struct timespec& time) {
@@ -47,21 +49,7 @@ FileCopy CopyRegularFile(const std::string& from, const std::string& to) {
         return FileCopy::NotRegular;
     }
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool copied = out >= 0;
-    char buffer[1 << 16];
-    while (copied) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            copied = errno == EINTR;
-            continue;
-        }
-        for (ssize_t done = 0; copied && done < got;) {
-            const ssize_t put = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
-            copied = put > 0 || (put < 0 && errno == EINTR);
-            if (put > 0) done += put;
-        }
-    }
+    bool copied = out >= 0 && CopyDescriptor(in, out);
     ::close(in);
     if (out >= 0) copied = ::close(out) == 0 && copied;
     if (!copied) ::unlink(to.c_str());

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/descriptors.h"
+
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
     std::string path;
     std::size_t room = 256;
@@ -93,26 +95,32 @@ std::string MakePrivateTempFolder(const std::string& prefix) {
     return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
+bool CopyDescriptor(int in, int out) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got == 0) return true;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
+            if (put > 0) {
+                done += put;
+            } else if (put == 0 || errno != EINTR) {
+                return false;
+            }
+        }
+    }
+}
+
 bool CopyWholeFile(const std::string& from, const std::string& target) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     const std::string partial = target + ".partial";
     const int out = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool copied = out >= 0;
-    char buffer[1 << 16];
-    while (copied) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            copied = errno == EINTR;
-            continue;
-        }
-        for (ssize_t done = 0; copied && done < got;) {
-            const ssize_t put = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
-            copied = put > 0;
-            if (copied) done += put;
-        }
-    }
+    bool copied = out >= 0 && CopyDescriptor(in, out);
     ::close(in);
     if (out >= 0) {
         copied = copied && ::fsync(out) == 0;
