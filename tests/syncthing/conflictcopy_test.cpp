@@ -36,11 +36,12 @@ std::set<Entry> RunOn(const Sandbox& box, const std::string& script) {
     return shown;
 }
 
-// The folder's entries that hold the text.
+// The folder's entries that hold the text; Syncthing's own hidden files (a copy on its way in
+// is ".syncthing.NAME.tmp") are none of them.
 std::set<std::string> NamesWith(const std::string& folder, const std::string& part) {
     std::set<std::string> names;
     for (const std::string& name : FilesIn(folder)) {
-        if (name.find(part) != std::string::npos) names.insert(name);
+        if (name[0] != '.' && name.find(part) != std::string::npos) names.insert(name);
     }
     return names;
 }
