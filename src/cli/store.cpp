@@ -211,41 +211,28 @@ Added AddBookmark(const NewBookmark& request) {
         return added;
     }
     // The write lock from the first read on: no other copy stores between the look at the
-    // group and the write.
+    // groups and the write.
+    RegistryClearFailure();
     RegistryTransaction txn;
     std::string group = request.group.empty() ? DefaultGroup() : request.group;
     if (group.empty()) group = res::browsertext::kExtractedLinksGroup;
     group = MakeStorableGroupName(group);
     ReadGroupsOnly({});
-    if (const std::string* spelling = GroupSpelling(group)) {
+    if (const std::string* spelling = GroupSpelling(group))
         group = *spelling;
-        ReadGroupsOnly({group});
-    } else {
+    else
         added.groupMade = true;
-    }
-    const std::string& name = request.name.empty() ? request.url : request.name;
-    bool exactCopy = false;
-    NameSlots slots;
-    for (const BookmarkRun& run : BookmarksOfGroup(group))
-        for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i)
-            slots.Hold(g_bookmarks[i]);
-    const std::string stored = slots.Claim(group, name, request.url, exactCopy);
-    CBookmark bookmark{request.url, stored, CGroupText(group)};
+    CBookmark bookmark{request.url, request.name.empty() ? request.url : request.name,
+                       CGroupText(group)};
     bookmark.m_details = MakeDetails(request.tags, request.note);
-    added.exactCopy = exactCopy;
-    if (exactCopy) {
-        if (const auto place = PlaceOf(group, stored)) bookmark = g_bookmarks[*place];
-    } else {
-        g_bookmarks.push_back(bookmark);
-        if (added.groupMade) {
-            g_groups.push_back(group);
-            PendStoredGroup(group);
-        } else {
-            PendAddedBookmark(bookmark);
-        }
+    // Only the names it may take are looked at, never the whole group.
+    std::string stored;
+    if (!AddStoredBookmark(bookmark, stored, added.exactCopy) || !txn.Commit()) {
+        added.outcome = Refusal(RegistryFailureText(RegistryLastFailure()));
+        return added;
     }
+    bookmark.m_name = stored;
     added.bookmark = bookmark;
-    added.outcome = StorePended(txn);
     return added;
 }
 

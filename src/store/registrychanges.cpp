@@ -119,8 +119,14 @@ LONG SetText(HKEY key, std::string_view name, std::string_view text) {
 // Beyond this many newcomers for one key, its values are read once instead of one by one.
 constexpr std::size_t kFewNewcomers = 8;
 
-// Adds the newcomers, all of group, to its open key.
-bool AddToKey(HKEY key, const std::string& group, const std::vector<const CBookmark*>& newcomers) {
+// Adds the newcomers, all of group, to its open key. Each newcomer's name as the key then holds
+// it, and whether the key held it with its address already, go to claimed when it is given.
+struct Claimed {
+    std::string name;
+    bool exactCopy = false;
+};
+bool AddToKey(HKEY key, const std::string& group, const std::vector<const CBookmark*>& newcomers,
+              std::vector<Claimed>* claimed = nullptr) {
     if (newcomers.size() > kFewNewcomers) {
         std::vector<RegistryValue> values;
         if (RegListValues(key, values) != ERROR_SUCCESS) return false;
@@ -133,8 +139,9 @@ bool AddToKey(HKEY key, const std::string& group, const std::vector<const CBookm
         }
         for (const CBookmark* b : newcomers) {
             bool exactCopy = false;
-            const std::string name = slots.Claim(group, b->m_name, b->m_url, exactCopy);
+            std::string name = slots.Claim(group, b->m_name, b->m_url, exactCopy);
             if (!exactCopy && SetText(key, name, b->m_url) != ERROR_SUCCESS) return false;
+            if (claimed) claimed->push_back(Claimed{std::move(name), exactCopy});
         }
         return true;
     }
@@ -144,9 +151,10 @@ bool AddToKey(HKEY key, const std::string& group, const std::vector<const CBookm
             if (n > 1) candidate += " (" + std::to_string(n) + ")";
             std::optional<std::string> held;
             if (StoredText(key, candidate, held) != ERROR_SUCCESS) return false;
-            if (held && *held == std::string_view(b->m_url)) break;
-            if (held) continue;
-            if (SetText(key, candidate, b->m_url) != ERROR_SUCCESS) return false;
+            const bool exactCopy = held && *held == std::string_view(b->m_url);
+            if (held && !exactCopy) continue;
+            if (!exactCopy && SetText(key, candidate, b->m_url) != ERROR_SUCCESS) return false;
+            if (claimed) claimed->push_back(Claimed{std::move(candidate), exactCopy});
             break;
         }
     }
@@ -171,6 +179,19 @@ bool AddStoredBookmarks(const std::vector<const CBookmark*>& bookmarks) {
         OpenedKey key(HKEY_CURRENT_USER, GroupKeyPath(group));
         if (!key.get() || !AddToKey(key.get(), group, newcomers)) return false;
     }
+    return txn.Commit();
+}
+
+bool AddStoredBookmark(const CBookmark& bookmark, std::string& storedName, bool& exactCopy) {
+    storedName = bookmark.m_name;
+    exactCopy = false;
+    if (!HasOwnKey(bookmark.m_group)) return true;
+    RegistryTransaction txn;
+    OpenedKey key(HKEY_CURRENT_USER, GroupKeyPath(bookmark.m_group));
+    std::vector<Claimed> claimed;
+    if (!key.get() || !AddToKey(key.get(), bookmark.m_group, {&bookmark}, &claimed)) return false;
+    storedName = std::move(claimed.front().name);
+    exactCopy = claimed.front().exactCopy;
     return txn.Commit();
 }
 
