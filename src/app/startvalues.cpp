@@ -23,5 +23,5 @@ void ResetProgramState() {
     ResetCommandState();
     ResetProfile();
     ResetSyncState();
-    g_storeWatchMs = 0;
+    ResetStoreWatch();
 }

@@ -1,7 +1,9 @@
 // The commands of `vellumark COMMAND ...`: their arguments read, the store operations of
 // cli/store.h run, and what they did printed.
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -287,9 +289,14 @@ void WriteBrowserFile(const std::string& path) {
 void WriteJsonLines(const std::string& path) {
     std::string bytes;
     for (const CBookmark& b : ListBookmarks()) bytes += BookmarkJson(b) + "\n";
-    CStdioFile file(path, CStdioFile::modeCreate | CStdioFile::modeWrite);
-    file.WriteString(bytes);
-    file.Close();
+    // Lines end in "\n", as JSON lines do: written whole, or the file stays as it was.
+    const std::filesystem::path target(path);
+    const std::string folder =
+        target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    if (!WriteFileByRename(folder, target.filename().string(), bytes)) {
+        const int error = errno;
+        throw CFileException(CFileException::CauseFromErrno(error), path, error);
+    }
 }
 
 int Export(int argc, char** argv) {
@@ -492,6 +499,7 @@ int RunCommand(int argc, char** argv) {
     const std::string_view name = argc > 1 ? argv[1] : "";
     for (const Command& c : kCommands) {
         if (c.name != name) continue;
+        UseWindowlessHost(nullptr);
         int code = kRefused;
         try {
             code = c.run(argc, argv);

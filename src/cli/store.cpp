@@ -114,7 +114,6 @@ Outcome StorePended(RegistryTransaction& txn) {
 }  // namespace
 
 Opened OpenStore(const std::string& path) {
-    UseWindowlessHost(nullptr);
     Opened opened;
     const StoreOpening opening =
         OpenStoreRecovering(path.empty() ? RegistryDefaultPath() : path, false);

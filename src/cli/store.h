@@ -7,8 +7,9 @@
 // while it only stands open.
 //
 // One store a process, opened by OpenStore; the collection's globals (model/collection.h) hold
-// what the last operation read. Nothing here shows a window or needs a display: a box the
-// shared code would show goes to standard error (see SetBoxSink).
+// what the last operation read. Nothing here shows a window or needs a display. A process
+// without a window calls SetBoxSink first (RunCommand does): it installs the host that turns
+// the boxes the shared code would show (a file that cannot be read) into lines.
 
 #include <cstddef>
 #include <functional>
@@ -40,8 +41,9 @@ struct Opened {
 Opened OpenStore(const std::string& path = {});
 void CloseStore();
 
-// Where boxes of the shared code go (a file that cannot be read, a wrong format): by default
-// standard error, one line each.
+// Installs the host of a process without a window (once; later calls only change the sink):
+// the boxes of the shared code (a file that cannot be read, a wrong format) go to sink, by
+// default (null) to standard error, one line each.
 void SetBoxSink(std::function<void(const std::string& text)> sink);
 
 // Every group name in the selector's order.

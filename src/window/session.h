@@ -52,6 +52,8 @@ bool WriteKeptStoreValues();
 // line's changes among them, so they show without a touch, and it remembers the group on show
 // for the command line. The program's start sets it.
 extern unsigned g_storeWatchMs;
+// The watch off and nothing remembered (the process-start state).
+void ResetStoreWatch();
 // One look of that watch: another copy's changes taken in unless the user is in a dialog, a
 // box or a menu (they are taken in when it ends, before the next command), and the group on
 // show remembered.
