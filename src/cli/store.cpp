@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/host.h"
+#include "details/details.h"
 #include "find/duplicates.h"
 #include "find/findindex.h"
 #include "model/collection.h"
@@ -13,6 +14,7 @@
 #include "res/browsertexts.h"
 #include "res/clitexts.h"
 #include "res/storetexts.h"
+#include "store/detailsstore.h"
 #include "store/pending.h"
 #include "store/recovery.h"
 #include "store/registrystore.h"
@@ -64,6 +66,8 @@ void ReadGroupsOnly(const std::vector<std::string>& groups) {
         for (std::size_t i = 0; i < names.size(); ++i)
             g_bookmarks.push_back(CBookmark{std::move(urls[i]), std::move(names[i]), text});
     }
+    // Their details with them, so a move or delete keeps the store's details in step.
+    if (!g_bookmarks.empty()) LoadStoredDetails(0);
     if (!g_groups.empty()) g_currentGroup = g_groups.front();
 }
 
@@ -82,20 +86,11 @@ std::optional<std::size_t> PlaceOf(std::string_view group, std::string_view name
     return std::nullopt;
 }
 
-// The details a new bookmark takes from the command line or the browser.
-CDetailsRef MakeDetails(const std::string& tags, const std::string& note) {
+// The details a new bookmark takes from the command line or the browser: its tags as the
+// details' rules read typed tags, and its note.
+CDetailsRef TypedDetails(const std::string& tags, const std::string& note) {
     CDetails details;
-    // TODO(details merge): the details library's tag parser.
-    std::size_t start = 0;
-    while (start <= tags.size()) {
-        std::size_t end = tags.find(',', start);
-        if (end == std::string::npos) end = tags.size();
-        std::string tag = tags.substr(start, end - start);
-        const auto first = tag.find_first_not_of(" \t");
-        const auto last = tag.find_last_not_of(" \t");
-        if (first != std::string::npos) details.tags.push_back(tag.substr(first, last - first + 1));
-        start = end + 1;
-    }
+    details.tags = vmdetails::ParseTags(tags);
     details.note = note;
     return CDetailsRef(std::move(details));
 }
@@ -223,14 +218,21 @@ Added AddBookmark(const NewBookmark& request) {
         added.groupMade = true;
     CBookmark bookmark{request.url, request.name.empty() ? request.url : request.name,
                        CGroupText(group)};
-    bookmark.m_details = MakeDetails(request.tags, request.note);
-    // Only the names it may take are looked at, never the whole group.
+    bookmark.m_details = TypedDetails(request.tags, request.note);
+    // Only the names it may take are looked at, never the whole group. An exact copy keeps
+    // its stored details unless tags or a note were given; a new bookmark is stamped made,
+    // as Add URL stamps it.
     std::string stored;
-    if (!AddStoredBookmark(bookmark, stored, added.exactCopy) || !txn.Commit()) {
+    bool written = AddStoredBookmark(bookmark, stored, added.exactCopy);
+    bookmark.m_name = stored;
+    if (written && !added.exactCopy) {
+        vmdetails::StampMade(bookmark);
+        written = !bookmark.m_details || WriteStoredBookmark(bookmark);
+    }
+    if (!written || !txn.Commit()) {
         added.outcome = Refusal(RegistryFailureText(RegistryLastFailure()));
         return added;
     }
-    bookmark.m_name = stored;
     added.bookmark = bookmark;
     return added;
 }

@@ -9,6 +9,7 @@
 
 #include "commands/commands.h"
 #include "commands/dialogs.h"
+#include "details/details.h"
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/ground/strings.h"
@@ -50,6 +51,7 @@ void CAddUrlDlg::OnOK() {
     const std::string url = GetDlgItem(ids::kUrlEdit)->GetWindowText();
     g_bookmarks.push_back(
         CBookmark{url, FreeBookmarkName(g_currentGroup, name, url), g_currentGroup});
+    vmdetails::StampMade(g_bookmarks.back());
     PendAddedBookmark(g_bookmarks.back());
     CDialog::OnOK();
 }
@@ -111,6 +113,7 @@ void CBookmarkDlg::OnEditUrl() {
         edited.emplace_back(&bookmark, bookmark);
         if (renamed) bookmark.m_name = g_editName;
         if (readdressed) bookmark.m_url = g_editUrl;
+        vmdetails::StampChanged(bookmark);
     }
     // Checked once every edit is made, so edited copies of one bookmark stay one bookmark.
     ClaimFreeNames(Changed(edited));
@@ -162,6 +165,7 @@ void CBookmarkDlg::OnMoveTo() {
         if (!EqualNoCase(bookmark.m_url, url) || !EqualNoCase(bookmark.m_name, name)) continue;
         moved.emplace_back(&bookmark, bookmark);
         bookmark.m_group = g_moveTarget;
+        vmdetails::StampChanged(bookmark);
     }
     ClaimFreeNames(Changed(moved));
     for (const auto& [bookmark, before] : moved) PendChangedBookmark(before, *bookmark);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -53,12 +56,23 @@ struct Step {
     bool outStarts = false;
 };
 
+// The dates a bookmark made now carries, as "T" once checked to be about now.
+std::string WithoutDates(const std::string& out) {
+    static const std::regex kDate("\"(added|changed)\":([0-9]+)");
+    const auto now = std::time(nullptr);
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), kDate);
+         it != std::sregex_iterator(); ++it)
+        EXPECT_LE(std::abs(std::stoll((*it)[2]) - now), 60) << out;
+    return std::regex_replace(out, kDate, "\"$1\":T");
+}
+
 void RunSteps(const Home& home, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         std::string line;
         for (const std::string& a : step.args) line += a + " ";
         SCOPED_TRACE(line);
-        const ToolResult r = home.Run(step.args);
+        ToolResult r = home.Run(step.args);
+        r.out = WithoutDates(r.out);
         EXPECT_EQ(r.status, step.status) << r.err;
         if (step.outStarts)
             EXPECT_EQ(r.out.rfind(step.out, 0), 0u) << r.out;
@@ -101,10 +115,13 @@ TEST(Cli, EveryCommandOnTheUsersStore) {
             {{"add", "https://bbc.example/", "--group=News", "--name", "BBC"},
              0,
              "Already there: BBC (https://bbc.example/) in News\n"},
-            {{"add", "https://new.example/", "--group", "Fresh", "--json"},
+            // Tags as the details' rules read them; dates stamped as Add URL stamps them.
+            {{"add", "https://new.example/", "--group", "Fresh", "--tags", "x, Y,X", "--note",
+              "two\nlines", "--json"},
              0,
              "{\"group\":\"Fresh\",\"name\":\"https://new.example/\",\"url\":\"https://new.example/"
-             "\"}\n"},
+             "\",\"details\":{\"tags\":[\"x\",\"Y\"],\"note\":\"two\\nlines\",\"added\":T,"
+             "\"changed\":T}}\n"},
             // A group name no key can hold is made storable, as an import makes it.
             {{"add", "https://slash.example/", "--group", "a\\b", "--name", "S"},
              0,
@@ -115,7 +132,8 @@ TEST(Cli, EveryCommandOnTheUsersStore) {
             {{"find", "BBC", "EXAMPLE", "--json"},
              0,
              "{\"group\":\"News\",\"name\":\"BBC\",\"url\":\"https://bbc.example/\"}\n"
-             "{\"group\":\"News\",\"name\":\"bbc (2)\",\"url\":\"https://bbc2.example/\"}\n"},
+             "{\"group\":\"News\",\"name\":\"bbc (2)\",\"url\":\"https://bbc2.example/\","
+             "\"details\":{\"added\":T,\"changed\":T}}\n"},
             {{"find", "nothing-like-it"}, 0, ""},
             {{"move", "news", "BBC (2)", "reference"},
              0,
@@ -135,7 +153,9 @@ TEST(Cli, EveryCommandOnTheUsersStore) {
             {{"export", "--format", "json"},
              0,
              "{\"group\":\"Fresh\",\"name\":\"https://new.example/\",\"url\":\"https://new.example/"
-             "\"}\n{\"group\":\"News\",\"name\":\"BBC\",\"url\":\"https://bbc.example/\"}\n"
+             "\",\"details\":{\"tags\":[\"x\",\"Y\"],\"note\":\"two\\nlines\",\"added\":T,"
+             "\"changed\":T}}\n{\"group\":\"News\",\"name\":\"BBC\",\"url\":\"https://bbc.example/"
+             "\"}\n"
              "{\"group\":\"News\",\"name64\":\"Y2Fm6Q==\",\"url\":\"https://cafe.example/\"}\n"
              "{\"group\":\"Reference\",\"name\":\"Wiki\",\"url\":\"https://wiki.example/\"}\n"},
             {{"export", "--format", "browser", "out.html"}, 0, "", "Exported to out.html"},
@@ -169,6 +189,16 @@ TEST(Cli, EveryCommandOnTheUsersStore) {
              0,
              "Wiki\thttps://wiki.example/\tReference\nLinked\thttps://linked.example/\tReference\n"
              "Last\thttps://last.example/\tReference\n"},
+            // A moved bookmark keeps its details.
+            {{"move", "Fresh", "https://new.example/", "Reference"},
+             0,
+             "Moved: https://new.example/ from Fresh to Reference\n"},
+            {{"find", "new.example", "--json"},
+             0,
+             "{\"group\":\"Reference\",\"name\":\"https://new.example/\",\"url\":"
+             "\"https://new.example/"
+             "\",\"details\":{\"tags\":[\"x\",\"Y\"],\"note\":\"two\\nlines\",\"added\":T,"
+             "\"changed\":T}}\n"},
             // Import Set replaces every bookmark.
             {{"import", "seed.VLM"},
              0,
