@@ -362,4 +362,46 @@ TEST_F(CliWithWindow, TheWindowsNextCommandSeesADeleteAndItsShownGroupIsTheDefau
     EXPECT_EQ(added.out, "Added: X (https://x.example/) in News\n") << added.err;
 }
 
+// The bash completion as bash runs it: COMP_WORDS and COMP_CWORD set, its function called,
+// COMPREPLY printed one a line, sorted.
+TEST(Cli, TheBashCompletionKnowsTheCommandsOptionsGroupsAndNames) {
+    Home home;
+    ASSERT_TRUE(WriteFileBytes(home.dir.File("seed.VLM"), kSeed));
+    ASSERT_EQ(home.Run({"import", "seed.VLM"}).status, 0);
+    ASSERT_TRUE(WriteFileBytes(home.dir.File("seed-two.VLM"), "[A]\r\n"));
+    struct Case {
+        std::string line;  // the words typed; the last one is being completed
+        std::string replies;
+    };
+    const Case cases[] = {
+        {"vellumark ", "add\ndelete\nexport\nfind\ngroups\nimport\nlist\nmove\n"},
+        {"vellumark gr", "groups\n"},
+        {"vellumark --", "--help\n--version\n"},
+        {"vellumark add https://a.example/ --g", "--group\n"},
+        {"vellumark add https://a.example/ --group ", "News\nReference\n"},
+        {"vellumark list --group Re", "Reference\n"},
+        {"vellumark export --format ", "browser\nhtml\njson\nvlm\n"},
+        {"vellumark delete ", "News\nReference\n"},
+        {"vellumark delete News ", "BBC\ncaf\xE9\n"},
+        {"vellumark move News BBC R", "Reference\n"},
+        {"vellumark import seed", "seed-two.VLM\nseed.VLM\n"},
+        {"vellumark frob ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string words = c.line;
+        if (words.back() == ' ') words += "''";
+        const std::string script =
+            std::string("source ") + VM_SOURCE_DIR +
+            "/res/completion/vellumark\n"
+            "COMP_WORDS=(" +
+            words + ")\nCOMP_WORDS[0]=" + VM_PROGRAM +
+            "\nCOMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_vellumark\n"
+            "printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort | grep -v '^$'\n";
+        const ToolResult r =
+            RunCaptured({"/bin/bash", "--norc", "-c", script}, home.dir.path(), {}, &home.env);
+        EXPECT_EQ(r.out, c.replies) << r.err;
+    }
+}
+
 }  // namespace
