@@ -230,9 +230,7 @@ int GroupNames(int argc, char** argv) {
     std::string out;
     for (const std::string& group : cli::Groups()) {
         if (json) {
-            // The group's field as a bookmark's object has it.
-            std::string object = BookmarkJson(CBookmark{{}, {}, group});
-            out += object.substr(0, object.find(",\"name")) + "}\n";
+            out += GroupJson(group) + "\n";
         } else {
             out += group + "\n";
         }

@@ -107,5 +107,7 @@ Changed MoveBookmark(std::string_view group, std::string_view name, std::string_
 // field's name with "64" appended ("name64"), as the sync file keeps it, so every byte comes
 // back as it was.
 std::string BookmarkJson(const CBookmark& bookmark);
+// A group as one JSON object, {"group": NAME}, its name kept as a bookmark's object keeps it.
+std::string GroupJson(std::string_view group);
 
 }  // namespace cli
