@@ -17,7 +17,6 @@
 #include "files/documents.h"
 #include "files/setfile.h"
 #include "interchange/bookmarkfile.h"
-#include "interchange/htmllinks.h"
 #include "interchangeui/linkimport.h"
 #include "model/collection.h"
 #include "platform/ground/strings.h"
@@ -364,7 +363,7 @@ bool IsSetFile(const std::string& path, const std::string& bytes) {
 // Links of a bookmark file or document, added as Extract Links adds them, without the
 // question: the command line was the user's answer.
 int ImportLinks(const std::string& path, const std::string& bytes) {
-    interchange::LinkSet set = interchange::ExtractLinks(bytes, "file://" + path);
+    interchange::LinkSet set = ReadDocumentLinks(path, bytes);
     if (!set.ok()) return Refuse("import", res::browsertext::NothingRead(path, set.error));
     if (set.LinkCount() == 0) return Refuse("import", res::browsertext::HoldsNoLinks(path));
     const std::size_t links = set.LinkCount();
