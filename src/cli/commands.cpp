@@ -24,6 +24,7 @@
 #include "platform/registry/registry.h"
 #include "platform/system/files.h"
 #include "platform/system/textfile.h"
+#include "res/apptexts.h"
 #include "res/browsertexts.h"
 #include "res/clitexts.h"
 #include "res/filetexts.h"
@@ -374,7 +375,9 @@ int ImportLinks(const std::string& path, const std::string& bytes) {
         Out(text::MergedLine(links, 0, 0));
         return kDone;
     }
-    if (!MakeSafetyBackup()) Err(res::clitext::Refused("import", TakeToldBoxes()));
+    // As the window says it: the import goes on, the store keeps everything.
+    if (!MakeSafetyBackup())
+        Err(text::Refused("import", res::apptext::BackupFailed(BackupFolder())));
     const std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> fresh(
         plan.newGroups.begin(), plan.newGroups.end());
     for (const std::string& group : plan.groups)
@@ -431,7 +434,8 @@ int Import(int argc, char** argv) {
         return kDone;
     }
     // The collection as it was can be brought back with Restore From Backup.
-    if (!MakeSafetyBackup()) Err(text::Refused("import", TakeToldBoxes()));
+    const bool backedUp = MakeSafetyBackup();
+    if (!backedUp) Err(text::Refused("import", res::apptext::BackupFailed(BackupFolder())));
     if (merge) {
         // Only additions: what another running copy stored meanwhile stays.
         std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> fresh;
@@ -448,7 +452,7 @@ int Import(int argc, char** argv) {
     }
     if (!StorePendingChanges()) return Refuse("import", StoreFailureText());
     Out(text::ImportedLine(g_groups.size(), g_bookmarks.size()));
-    Err(text::BackupLine(BackupFolder()));
+    if (backedUp) Err(text::BackupLine(BackupFolder()));
     return kDone;
 }
 
