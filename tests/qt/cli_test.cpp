@@ -237,9 +237,14 @@ TEST(Cli, WrongCommandLinesEndWithStatusTwoAndSayWhy) {
             {{"import"}, 2, "", "vellumark import: wrong arguments"},
             {{"delete", "News"}, 2, "", "vellumark delete: wrong arguments"},
             {{"move", "News", "BBC"}, 2, "", "vellumark move: wrong arguments"},
-            // Not a command, so nothing reaches the store.
+            // What cannot be done ends with status 1 and the reason.
             {{"import", "missing.VLM"}, 1, "", "vellumark import: "},
             {{"list", "--group", "Nope"}, 1, "", "There is no group \"Nope\"."},
+            {{"export", "/nonexistent-folder/x.VLM"},
+             1,
+             "",
+             "vellumark export: /nonexistent-folder/x.VLM was not found.\n"},
+            {{"import", "/"}, 1, "", "vellumark import: / is not a file"},
         });
     // A word after "--" is an argument, even one that looks like an option.
     RunSteps(home, {{{"add", "--name", "Dash", "--", "-x"},
