@@ -312,6 +312,9 @@ int Export(int argc, char** argv) {
     if (!Open("export")) return kRefused;
     if (const Outcome read = ReadCollection(); !read.ok) return Refuse("export", read.reason);
     const std::string target = args.words.empty() ? "-" : args.words[0];
+    // A set file of no group is no file at all (Export Set writes none).
+    if (write == &WriteSetFile && g_groups.empty() && target != "-")
+        return Refuse("export", text::kNothingToExport);
     try {
         if (target == "-") {
             std::string bytes;

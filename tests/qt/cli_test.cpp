@@ -159,6 +159,10 @@ TEST(Cli, EveryCommandOnTheUsersStore) {
              "{\"group\":\"News\",\"name64\":\"Y2Fm6Q==\",\"url\":\"https://cafe.example/\"}\n"
              "{\"group\":\"Reference\",\"name\":\"Wiki\",\"url\":\"https://wiki.example/\"}\n"},
             {{"export", "--format", "browser", "out.html"}, 0, "", "Exported to out.html"},
+            {{"export", "/nonexistent-folder/x.VLM"},
+             1,
+             "",
+             "vellumark export: /nonexistent-folder/x.VLM was not found.\n"},
             {{"export", "--format", "html"}, 0, "<", "", true},
         });
     const std::string browserFile = ReadFileBytes(home.dir.File("out.html"));
@@ -240,10 +244,10 @@ TEST(Cli, WrongCommandLinesEndWithStatusTwoAndSayWhy) {
             // What cannot be done ends with status 1 and the reason.
             {{"import", "missing.VLM"}, 1, "", "vellumark import: "},
             {{"list", "--group", "Nope"}, 1, "", "There is no group \"Nope\"."},
-            {{"export", "/nonexistent-folder/x.VLM"},
+            {{"export", "empty.VLM"},
              1,
              "",
-             "vellumark export: /nonexistent-folder/x.VLM was not found.\n"},
+             "vellumark export: The store holds no group: no file was written.\n"},
             {{"import", "/"}, 1, "", "vellumark import: / is not a file"},
         });
     // A word after "--" is an argument, even one that looks like an option.
