@@ -134,6 +134,8 @@ TEST_F(CliStore, TheBridgesLookUpsSearchAndDefaultGroup) {
     EXPECT_EQ(Names(cli::Search("bbc")),
               (std::vector<std::string>{"News/BBC", "Reference/BBC Two"}));
     EXPECT_EQ(Names(cli::Search("bbc", 1)), (std::vector<std::string>{"News/BBC"}));
+    Add("https://tagged.example/", "Tagged", "News", "Café");
+    EXPECT_EQ(Names(cli::Search("#cafe")), (std::vector<std::string>{"News/Tagged"}));
     EXPECT_EQ(cli::Groups(), (std::vector<std::string>{"News", "Reference"}));
     EXPECT_EQ(cli::DefaultGroup(), "News");
     fs::create_directories(dir.File("state/vellumark"));

@@ -193,6 +193,10 @@ TEST(Cli, EveryCommandOnTheUsersStore) {
              0,
              "Wiki\thttps://wiki.example/\tReference\nLinked\thttps://linked.example/\tReference\n"
              "Last\thttps://last.example/\tReference\n"},
+            // Find's rules: "#tag" only the bookmarks that carry the tag (ignoring case).
+            {{"find", "#y"}, 0, "https://new.example/\thttps://new.example/\tFresh\n"},
+            {{"find", "#lines"}, 0, ""},
+            {{"find", "lines"}, 0, "https://new.example/\thttps://new.example/\tFresh\n"},
             // A moved bookmark keeps its details.
             {{"move", "Fresh", "https://new.example/", "Reference"},
              0,
