@@ -218,16 +218,30 @@ Added AddBookmark(const NewBookmark& request) {
         added.groupMade = true;
     CBookmark bookmark{request.url, request.name.empty() ? request.url : request.name,
                        CGroupText(group)};
-    bookmark.m_details = TypedDetails(request.tags, request.note);
-    // Only the names it may take are looked at, never the whole group. An exact copy keeps
-    // its stored details unless tags or a note were given; a new bookmark is stamped made,
-    // as Add URL stamps it.
+    // Only the names it may take are looked at, never the whole group; an exact copy keeps
+    // what is stored of it.
     std::string stored;
     bool written = AddStoredBookmark(bookmark, stored, added.exactCopy);
     bookmark.m_name = stored;
+    const CDetailsRef typed = TypedDetails(request.tags, request.note);
     if (written && !added.exactCopy) {
+        // Stamped made, as Add URL stamps a new bookmark.
+        bookmark.m_details = typed;
         vmdetails::StampMade(bookmark);
         written = !bookmark.m_details || WriteStoredBookmark(bookmark);
+    } else if (written) {
+        // Added again with tags or a note: the tags join those it has, a note replaces its
+        // note, and it is stamped changed; its keyword and the day it was added stay.
+        bookmark.m_details = StoredDetails(group, stored, request.url);
+        if (typed) {
+            std::vector<std::string> tags = bookmark.m_details->tags;
+            tags.insert(tags.end(), typed->tags.begin(), typed->tags.end());
+            bookmark.m_details = vmdetails::WithFields(
+                bookmark.m_details, tags, bookmark.m_details->keyword,
+                request.note.empty() ? bookmark.m_details->note : request.note);
+            vmdetails::StampChanged(bookmark);
+            written = WriteStoredBookmark(bookmark);
+        }
     }
     if (!written || !txn.Commit()) {
         added.outcome = Refusal(RegistryFailureText(RegistryLastFailure()));

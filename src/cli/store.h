@@ -84,7 +84,9 @@ struct Added {
     // As it was stored: its group as the store spells it, its name with its "NAME (2)".
     CBookmark bookmark;
     bool groupMade = false;  // the group did not exist and was made
-    bool exactCopy = false;  // the group held this name with this address already
+    // The group held this name with this address already: it stays one bookmark; given tags
+    // join its tags, a given note replaces its note, its keyword and dates added stay.
+    bool exactCopy = false;
 };
 // Adds one bookmark in one store transaction, reading only its group's key: never the whole
 // collection. A group name the store cannot hold is made storable; a group that exists

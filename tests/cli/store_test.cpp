@@ -116,12 +116,22 @@ TEST_F(CliStore, TagsAndNoteAreStoredAndAnExactCopyKeepsThem) {
     const CDetailsRef stored = StoredDetails("News", "T", "https://t.example/");
     EXPECT_EQ(stored->tags, (std::vector<std::string>{"b", "a"}));
     EXPECT_EQ(stored->note, "a note");
-    // Added again without details: what is stored stays.
-    EXPECT_TRUE(Add("https://t.example/", "T", "News").exactCopy);
+    EXPECT_NE(stored->added, 0);
+    // Added again without details: what is stored stays, and is what the add gives back.
+    const cli::Added again = Add("https://t.example/", "T", "News");
+    EXPECT_TRUE(again.exactCopy);
+    EXPECT_EQ(again.bookmark.m_details, stored);
     EXPECT_EQ(StoredDetails("News", "T", "https://t.example/"), stored);
+    // With tags: they join its tags; the day it was added stays.
+    const cli::Added tagged = Add("https://t.example/", "T", "News", "A, c");
+    EXPECT_TRUE(tagged.exactCopy);
+    EXPECT_EQ(tagged.bookmark.m_details->tags, (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(tagged.bookmark.m_details->note, "a note");
+    EXPECT_EQ(tagged.bookmark.m_details->added, stored->added);
+    EXPECT_EQ(StoredDetails("News", "T", "https://t.example/"), tagged.bookmark.m_details);
     // Moved, it takes them along.
     ASSERT_TRUE(cli::MoveBookmark("news", "t", "Reference").outcome.ok);
-    EXPECT_EQ(StoredDetails("Reference", "T", "https://t.example/"), stored);
+    EXPECT_EQ(StoredDetails("Reference", "T", "https://t.example/"), tagged.bookmark.m_details);
     EXPECT_FALSE(StoredDetails("News", "T", "https://t.example/"));
 }
 
