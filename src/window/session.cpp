@@ -138,6 +138,11 @@ void ResetStoreWatch() {
 
 void WatchStore() {
     if (!IsModalUiOpen()) TakeInChangesElsewhere();
+    RememberShownGroup();
+}
+
+void RememberShownGroup() {
+    if (g_storeWatchMs == 0) return;
     std::string& remembered = g_rememberedGroup;
     if (g_currentGroup == remembered || g_currentGroup.empty()) return;
     const std::string folder = StateFolder();

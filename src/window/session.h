@@ -58,5 +58,8 @@ void ResetStoreWatch();
 // box or a menu (they are taken in when it ends, before the next command), and the group on
 // show remembered.
 void WatchStore();
+// The group on show remembered for the command line, when the store is watched (the watch and
+// the window's end call it).
+void RememberShownGroup();
 // The group the window showed last (remembered in the state folder), or "" when none was.
 std::string LastShownGroup();

@@ -367,8 +367,9 @@ TEST_F(CliWithWindow, TheWindowsNextCommandSeesADeleteAndItsShownGroupIsTheDefau
         Settle();
         EXPECT_FALSE(Lists("Reuters"));
         EXPECT_TRUE(Lists("BBC"));
-        // The watch remembers the group on show for the command line.
-        WatchStore();
+        // A window that watches the store remembers the group on show for the command line,
+        // at the latest when it ends.
+        g_storeWatchMs = 60'000;
     });
     EXPECT_EQ(LastShownGroup(), "News");
     const ToolResult added = home.Run({"add", "https://x.example/", "--name", "X"});
