@@ -359,9 +359,16 @@ bool WriteBackSettings() {
 bool IsSetFile(const std::string& path, const std::string& bytes) {
     if (path.size() >= 4 && EqualNoCase(std::string_view(path).substr(path.size() - 4), ".VLM"))
         return true;
-    // A set file's first line that is not blank is a "[group]" line.
+    // A set file's first line that is not blank is a "[group]" line; a JSON export's "[{" or
+    // "[]" is none.
     const std::size_t first = bytes.find_first_not_of(" \t\r\n");
-    return first != std::string::npos && bytes[first] == '[';
+    if (first == std::string::npos) return false;
+    std::string_view line = std::string_view(bytes).substr(first);
+    line = line.substr(0, line.find('\n'));
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    return line.size() > 2 && line.front() == '[' && line.back() == ']' && line[1] != '{' &&
+           line[1] != '"' && line[1] != '[';
 }
 
 // Links of a bookmark file or document, added as Extract Links adds them, without the

@@ -221,6 +221,8 @@ TEST(Cli, EveryCommandOnTheUsersStore) {
 
 TEST(Cli, WrongCommandLinesEndWithStatusTwoAndSayWhy) {
     Home home;
+    // Bracketed, but a JSON document, not a set file.
+    ASSERT_TRUE(WriteFileBytes(home.dir.File("array.json"), "[{\"a\": 1}]\n"));
     RunSteps(
         home,
         {
@@ -253,6 +255,7 @@ TEST(Cli, WrongCommandLinesEndWithStatusTwoAndSayWhy) {
              "",
              "vellumark export: The store holds no group: no file was written.\n"},
             {{"import", "/"}, 1, "", "vellumark import: / is not a file"},
+            {{"import", "array.json"}, 1, "", "vellumark import: array.json holds no links.\n"},
         });
     // A word after "--" is an argument, even one that looks like an option.
     RunSteps(home, {{{"add", "--name", "Dash", "--", "-x"},
