@@ -2,6 +2,7 @@
 // What the commands on bookmarks, groups, the clipboard, the view and the backups tell the
 // user.
 
+#include <cstddef>
 #include <string>
 
 namespace res::commandtext {
@@ -25,6 +26,17 @@ inline constexpr const char* kUniqueGroup =
     "Each group must have the unique name. Please type in another.";
 inline constexpr const char* kUnstorableGroup =
     "A group name must not be empty, contain a backslash or be longer than 225 characters.";
+
+// Rename Group and Delete Group of a group with subgroups ("A / B" under "A").
+inline std::string RenameSubgroups(std::size_t count) {
+    return count == 1 ? std::string("Rename its subgroup too?")
+                      : "Rename its " + std::to_string(count) + " subgroups too?";
+}
+inline std::string DeleteSubgroups(std::size_t count) {
+    return count == 1
+               ? std::string("Delete its subgroup and its bookmarks too?")
+               : "Delete its " + std::to_string(count) + " subgroups and their bookmarks too?";
+}
 
 // Restore Deleted Items.
 inline constexpr const char* kRestoringItems = "Restoring items...";

@@ -46,6 +46,9 @@ inline constexpr UINT kSyncSettings = 32816;
 // Keyboard-only commands: the clipboard's address as a new bookmark, the selected one's out.
 inline constexpr UINT kPasteAddress = 32817;
 inline constexpr UINT kCopyAddress = 32818;
+// Keyboard-only: the next and the previous group of the selector's tree.
+inline constexpr UINT kNextGroup = 32824;
+inline constexpr UINT kPreviousGroup = 32825;
 // The toolbar's first button, whose place the group selector takes.
 inline constexpr UINT kGroupSelectorSlot = 32828;
 // The Connect button sends its control id as its command.

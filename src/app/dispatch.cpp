@@ -47,6 +47,8 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
         {ids::kPasteAddress, &CBookmarkDlg::OnPasteAddress},
         {ids::kSyncNow, &CBookmarkDlg::OnSyncNow},
         {ids::kSyncSettings, &CBookmarkDlg::OnSyncSettings},
+        {ids::kNextGroup, &CBookmarkDlg::OnNextGroup},
+        {ids::kPreviousGroup, &CBookmarkDlg::OnPreviousGroup},
     };
     return table;
 }

@@ -21,6 +21,7 @@ int g_rowCount = 0;
 
 void FillGroupSelector() {
     HeldRedraw held(*g_groupCombo);
+    g_groupCombo->SetTreeSeparator(kGroupPathSeparator);
     g_groupCombo->ResetContent();
     if (g_groups.empty()) return;
     for (int i = 0; i <= GetUpperBound(g_groups); ++i) {

@@ -13,6 +13,9 @@ extern CButton* g_connectButton;
 // Rows added since the list was last emptied; the next row goes at this index.
 extern int g_rowCount;
 
+// Between the folders of a group's path ("Work / Docs"): the selector draws its groups as a tree.
+inline constexpr const char* kGroupPathSeparator = " / ";
+
 void FillGroupSelector();
 void SelectGroup(std::string name);
 void FillBookmarkList(std::string group);

@@ -55,6 +55,10 @@ class CBookmarkDlg : public CDialog {
 
     // View, settings, layout, context menu, tips, minimised picture.
     void OnSelectGroup();
+    // Ctrl+Page Down and Ctrl+Page Up: the next or previous group as the selector's tree
+    // draws them; nothing at either end.
+    void OnNextGroup();
+    void OnPreviousGroup();
     void OnViewLargeIcons();
     void OnViewSmallIcons();
     void OnViewList();

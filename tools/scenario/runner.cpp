@@ -21,6 +21,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/styles.h"
+#include "platform/ui/treerows.h"
 #include "res/ids.h"
 #include "scenario/json.h"
 #include "store/registrystore.h"
@@ -440,11 +441,26 @@ void Runner::DumpState() {
     JsonObject selector;
     std::vector<std::string> entries;
     int selected = -1;
+    std::string tree = "[";
     if (open && g_groupCombo != nullptr) {
         entries = g_groupCombo->Entries();
         selected = g_groupCombo->GetCurSel();
+        // The rows the open drop-down draws.
+        bool first = true;
+        for (const TreeRow& row : TreeRows(entries, g_groupCombo->TreeSeparator())) {
+            if (!first) tree += ',';
+            first = false;
+            tree += JsonObject()
+                        .String("text", row.text)
+                        .Number("depth", row.depth)
+                        .Bool("group", row.entry != -1)
+                        .Text();
+        }
     }
-    selector.Raw("entries", JsonStringArray(entries)).Number("selected", selected);
+    tree += "]";
+    selector.Raw("entries", JsonStringArray(entries))
+        .Number("selected", selected)
+        .Raw("tree", tree);
     state.Raw("selector", selector.Text());
 
     JsonObject list;

@@ -13,6 +13,7 @@
 #include "platform/qt/qtlistview.h"
 #include "platform/qt/qttext.h"
 #include "platform/qt/qttoolbar.h"
+#include "platform/qt/qttreepopup.h"
 #include "platform/ui/host.h"
 #include "platform/ui/toolbar.h"
 #include "res/objectnames.h"
@@ -426,6 +427,26 @@ void ComboBox::keyPressEvent(QKeyEvent* event) {
 void ComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
     FocusedByUser();
+}
+
+void ComboBox::showPopup() {
+    if (m_combo.TreeSeparator().empty()) {
+        QComboBox::showPopup();
+        return;
+    }
+    if (m_treePopup != nullptr) return;
+    auto* popup = new TreePopup(*this, m_combo.Entries(), m_combo.TreeSeparator(),
+                                m_combo.GetCurSel(), [this](int entry) {
+                                    setCurrentIndex(entry);
+                                    Deliver([this, entry] { m_combo.Choose(entry); });
+                                });
+    m_treePopup = popup;
+    popup->Open();
+}
+
+void ComboBox::hidePopup() {
+    if (m_treePopup != nullptr) m_treePopup->close();
+    QComboBox::hidePopup();
 }
 
 // --- ProgressBar ---------------------------------------------------------------------------
