@@ -114,6 +114,9 @@ class CBookmarkDlg : public CDialog {
     void OnSysCommand(UINT id, std::intptr_t param) override;
 
     // Check Links: the whole collection, or the group on show.
+    void OnFetchIcons();
+    void OnFetchGroupIcons();
+    void OnFetchNewIcons();
     void OnCheckLinks();
     void OnCheckGroupLinks();
 

@@ -18,6 +18,7 @@
 #include "platform/headless/input.h"
 #include "platform/registry/registry.h"
 #include "platform/system/files.h"
+#include "platform/ui/bytespicture.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/styles.h"
@@ -470,12 +471,17 @@ void Runner::DumpState() {
         mode = g_listView->GetStyle() & LVS_TYPEMASK;
         for (int i = 0; i < g_listView->GetItemCount(); ++i) {
             if (i != 0) rows += ',';
-            rows += JsonObject()
-                        .String("name", g_listView->GetItemText(i, 0))
-                        .String("url", g_listView->GetItemText(i, 1))
-                        .Bool("selected",
-                              (g_listView->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0)
-                        .Text();
+            JsonObject row;
+            row.String("name", g_listView->GetItemText(i, 0))
+                .String("url", g_listView->GetItemText(i, 1))
+                .Bool("selected",
+                      (g_listView->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0);
+            // A row that shows its site's own icon rather than the bookmark icon.
+            const CImageList* images = g_listView->GetImageList(LVSIL_NORMAL);
+            if (images != nullptr &&
+                BytesOfPicture(images->Icon(g_listView->Rows()[static_cast<std::size_t>(i)].image)))
+                row.Bool("icon", true);
+            rows += row.Text();
         }
     }
     rows += "]";
