@@ -73,15 +73,22 @@ struct Folder {
 
 class Writer {
   public:
-    Writer(std::string& out, const std::string& date) : m_out(out), m_date(date) {}
+    Writer(std::string& out, const std::string& date,
+           const std::function<std::string(const std::string&)>& iconOf)
+        : m_out(out), m_date(date), m_iconOf(iconOf) {}
 
     void Links(const Folder& folder, std::size_t depth) {
         if (folder.bookmarks == nullptr) return;
         const std::string indent(4 * depth, ' ');
         for (const CBookmark* bookmark : *folder.bookmarks) {
             m_out += indent + "<DT><A HREF=\"" + EscapedAddress(AsUtf8(bookmark->m_url)) +
-                     "\" ADD_DATE=\"" + m_date + "\">" +
-                     text::EscapedHtml(AsUtf8(bookmark->m_name)) + "</A>\n";
+                     "\" ADD_DATE=\"" + m_date + "\"";
+            // A data URI holds no quote, ampersand or angle bracket.
+            if (m_iconOf) {
+                const std::string icon = m_iconOf(bookmark->m_url);
+                if (!icon.empty()) m_out += " ICON=\"" + icon + "\"";
+            }
+            m_out += ">" + text::EscapedHtml(AsUtf8(bookmark->m_name)) + "</A>\n";
         }
     }
 
@@ -101,12 +108,14 @@ class Writer {
   private:
     std::string& m_out;
     const std::string& m_date;
+    const std::function<std::string(const std::string&)>& m_iconOf;
 };
 
 }  // namespace
 
 std::string WriteBookmarkFile(const std::vector<std::string>& groups,
-                              const std::vector<CBookmark>& bookmarks, std::int64_t time) {
+                              const std::vector<CBookmark>& bookmarks, std::int64_t time,
+                              const std::function<std::string(const std::string& url)>& iconOf) {
     // One pass over the bookmarks, so a large collection costs no scan per group.
     std::unordered_map<std::string, std::vector<const CBookmark*>> members;
     for (const CBookmark& bookmark : bookmarks) {
@@ -139,7 +148,7 @@ std::string WriteBookmarkFile(const std::vector<std::string>& groups,
         (menuGroup ? text::EscapedHtml(menuGroup->name) : std::string("Bookmarks")) +
         "</H1>\n"
         "<DL><p>\n";
-    Writer writer(out, date);
+    Writer writer(out, date, iconOf);
     for (const auto& folder : top.children) {
         const std::string folded = text::AsciiLower(folder->name);
         if (folder.get() == menuGroup) {

@@ -1,9 +1,11 @@
 #include "store/siteicons.h"
 
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include "display/display.h"
+#include "icons/datauri.h"
 #include "icons/format.h"
 #include "icons/site.h"
 #include "platform/registry/registry.h"
@@ -75,6 +77,11 @@ bool HasSiteIcon(std::string_view url) {
     return SiteIconOf(url) != nullptr;
 }
 
+std::string SiteIconDataUri(std::string_view url) {
+    const std::shared_ptr<const std::string> bytes = SiteIconOf(url);
+    return bytes != nullptr ? icons::EncodeIconDataUri(*bytes) : std::string();
+}
+
 std::size_t SiteIconCount() {
     Load();
     return Icons().bySite.size();
@@ -91,9 +98,18 @@ std::size_t KeepSiteIcons(std::vector<AddressIcon> found) {
     if (!HasPendingChanges()) icons.unstored.clear();
     const bool wasPending = !icons.unstored.empty();
     std::size_t kept = 0;
+    // Of one batch's icons of a site (a browser's icons of its many pages) the first is kept.
+    std::unordered_map<std::string, bool> taken;
     for (AddressIcon& icon : found) {
         const std::string site = icons::SiteOf(icon.address);
-        if (site.empty() || !icons::IsKeepableIcon(icon.bytes)) continue;
+        if (site.empty() || taken.contains(site)) continue;
+        if (icon.dataUri) {
+            std::optional<std::string> bytes = icons::DecodeIconDataUri(icon.bytes);
+            if (!bytes) continue;
+            icon.bytes = std::move(*bytes);
+        }
+        if (!icons::IsKeepableIcon(icon.bytes)) continue;
+        taken.emplace(site, true);
         auto bytes = std::make_shared<const std::string>(std::move(icon.bytes));
         const auto it = icons.bySite.find(site);
         if (it != icons.bySite.end() && *it->second == *bytes) continue;

@@ -15,6 +15,8 @@ inline constexpr const char* kIconsKey = "Software\\Tarvossen\\Vellumark\\Icons"
 // The icon kept for an address's site; null when none.
 std::shared_ptr<const std::string> SiteIconOf(std::string_view url);
 bool HasSiteIcon(std::string_view url);
+// The site's icon as a data URI ("data:image/png;base64,..."), empty when none.
+std::string SiteIconDataUri(std::string_view url);
 std::size_t SiteIconCount();
 
 // Keeps bytes as the icon of the address's site when they pass the icons' checks (format, 100 KB,
@@ -23,7 +25,8 @@ std::size_t SiteIconCount();
 bool KeepSiteIcon(std::string_view url, std::string bytes);
 struct AddressIcon {
     std::string address;  // a page of the site
-    std::string bytes;
+    std::string bytes;    // the icon's bytes, or a data URI of them when dataUri is set
+    bool dataUri = false;
 };
 // Each in turn; how many were kept.
 std::size_t KeepSiteIcons(std::vector<AddressIcon> icons);
