@@ -56,14 +56,15 @@ int SizeRank(const std::string& sizes) {
     return 0;
 }
 
-const xmlNode* FindHead(const xmlNode* node) {
+// The elements in document order, up to the body (which is cut off before parsing, and left
+// out here too should the parser make one).
+void Collect(const xmlNode* node, std::vector<const xmlNode*>& out) {
     for (; node != nullptr; node = node->next) {
         if (node->type != XML_ELEMENT_NODE) continue;
-        const std::string_view name = reinterpret_cast<const char*>(node->name);
-        if (EqualNoCase(name, "head")) return node;
-        if (EqualNoCase(name, "html")) return FindHead(node->children);
+        if (EqualNoCase(reinterpret_cast<const char*>(node->name), "body")) return;
+        out.push_back(node);
+        Collect(node->children, out);
     }
-    return nullptr;
 }
 
 }  // namespace
@@ -80,20 +81,14 @@ std::string ChooseIconLink(std::string_view page, std::string_view pageUrl) {
     std::unique_ptr<xmlDoc, DocFree> doc(
         htmlReadMemory(page.data(), static_cast<int>(page.size()), "page.html", "UTF-8", options));
     if (doc == nullptr) return {};
-    const xmlNode* head = FindHead(doc->children);
-    // Without an explicit head the parser may leave the links at the top.
-    const xmlNode* first = head != nullptr ? head->children : doc->children;
+    // Every element before the body counts, however the parser nested them.
+    std::vector<const xmlNode*> elements;
+    Collect(doc->children, elements);
     std::string base(pageUrl);
     std::string best;
     int bestRank = 0;
-    std::vector<const xmlNode*> nodes;
-    for (const xmlNode* node = first; node != nullptr; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE) continue;
+    for (const xmlNode* node : elements) {
         const std::string_view name = reinterpret_cast<const char*>(node->name);
-        if (EqualNoCase(name, "html")) {
-            if (const xmlNode* inner = FindHead(node->children)) node = inner;
-            continue;
-        }
         if (EqualNoCase(name, "base")) {
             const std::string href = Trimmed(Attr(node, "href"));
             if (!href.empty()) base = ResolveUriReference(href, pageUrl);
