@@ -96,7 +96,6 @@ std::size_t KeepSiteIcons(std::vector<AddressIcon> found) {
     SiteIcons& icons = Icons();
     // What an earlier command kept is stored once nothing is pending any more.
     if (!HasPendingChanges()) icons.unstored.clear();
-    const bool wasPending = !icons.unstored.empty();
     std::size_t kept = 0;
     // Of one batch's icons of a site (a browser's icons of its many pages) the first is kept.
     std::unordered_map<std::string, bool> taken;
@@ -118,7 +117,8 @@ std::size_t KeepSiteIcons(std::vector<AddressIcon> found) {
         icons.unstored.emplace_back(site, std::move(bytes));
         ++kept;
     }
-    if (kept > 0 && !wasPending) PendSettings(&WriteUnstoredIcons);
+    // Each writer writes every icon not yet known stored, so one more does no harm.
+    if (kept > 0) PendSettings(&WriteUnstoredIcons);
     return kept;
 }
 

@@ -107,6 +107,27 @@ TEST_F(SiteIconsTest, ExtractLinksKeepsTheFilesIconsOnceASiteAndExportWritesThem
     });
 }
 
+// The icons are stored in the transaction of the command that brought them: a store that
+// refuses keeps neither the links nor their icons, and the next command stores both.
+TEST_F(SiteIconsTest, IconsAreStoredInTheSameTransactionAsTheirBookmarks) {
+    const std::string path =
+        Write("icons.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Web</H3>\n"
+                            "<DL><p>\n<DT><A HREF=\"https://red.example/\" ICON=\"" +
+                                Base64Uri(red) + "\">Red</A>\n</DL><p>\n</DL>\n");
+    Run([&] {
+        RegistryFailWritesAfter(0, SQLITE_FULL);
+        Extract(path);
+        RegistryFailWritesAfter(-1, 0);
+        EXPECT_EQ(RowsWithIcons(), (std::vector<std::string>{"Red"}));
+        EXPECT_FALSE(h.KeyExists(HKEY_CURRENT_USER, kGroupsKey + "\\Web"));
+        EXPECT_FALSE(h.KeyExists(HKEY_CURRENT_USER, kIconsKey));
+        h.Command(ids::kViewDetails);
+        EXPECT_TRUE(h.KeyExists(HKEY_CURRENT_USER, kGroupsKey + "\\Web"));
+        EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kIconsKey).size(), 1u);
+    });
+    Run([&] { EXPECT_EQ(*SiteIconOf("https://red.example/"), red); });
+}
+
 void Exec(sqlite3* db, const std::string& sql) {
     char* error = nullptr;
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
