@@ -111,9 +111,10 @@ TEST_F(SiteIconsTest, ExtractLinksKeepsTheFilesIconsOnceASiteAndExportWritesThem
 // refuses keeps neither the links nor their icons, and the next command stores both.
 TEST_F(SiteIconsTest, IconsAreStoredInTheSameTransactionAsTheirBookmarks) {
     const std::string path =
-        Write("icons.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Web</H3>\n"
-                            "<DL><p>\n<DT><A HREF=\"https://red.example/\" ICON=\"" +
-                                Base64Uri(red) + "\">Red</A>\n</DL><p>\n</DL>\n");
+        Write("icons.html",
+              "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Web</H3>\n"
+              "<DL><p>\n<DT><A HREF=\"https://red.example/\" ICON=\"" +
+                  Base64Uri(red) + "\">Red</A>\n</DL><p>\n</DL>\n");
     Run([&] {
         RegistryFailWritesAfter(0, SQLITE_FULL);
         Extract(path);
