@@ -12,6 +12,8 @@ inline std::string Sites(std::size_t n) {
 
 // Asked before the sites of the whole collection are contacted.
 inline std::string AskFetchCollection(std::size_t sites) {
+    if (sites == 1)
+        return "Fetch Icons asks the collection's one site for its icon.\n\nFetch it now?";
     return "Fetch Icons asks each of the " + Sites(sites) +
            " of the collection for its icon.\n\nFetch them now?";
 }

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/dialogs.h"
 #include "commands_fixture.h"
 #include "model/collection.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/treerows.h"
 #include "res/ids.h"
 
 namespace commands_test {
@@ -156,6 +159,21 @@ TEST_F(SubgroupsTest, PageKeysStepThroughTheGroupsAsTheTreeDrawsThem) {
         h.SelectGroupInSelector("Home");
         h.Command(ids::kPreviousGroup);
         EXPECT_EQ(g_currentGroup, "Home");
+    });
+}
+
+TEST_F(SubgroupsTest, MoveToListsItsTargetsAsTheSameTree) {
+    RunProgram([&] {
+        CMoveToDlg dialog;
+        dialog.CreateFromTemplate();
+        dialog.OnInitDialog();
+        auto* choice = static_cast<CComboBox*>(dialog.GetDlgItem(ids::kGroupChoice));
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->TreeSeparator(), " / ");
+        std::vector<std::string> drawn;
+        for (const TreeRow& row : TreeRows(choice->Entries(), choice->TreeSeparator()))
+            drawn.push_back(std::to_string(row.depth) + " " + row.text);
+        EXPECT_EQ(drawn, (Groups{"0 Home", "0 Work", "1 Docs", "2 Old", "1 Misc", "0 Workshop"}));
     });
 }
 
