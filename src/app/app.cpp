@@ -38,6 +38,15 @@ CFont* ProportionalSystemFont() {
     return &font;
 }
 
+// What Import Set would take away with the stored tree: the sync's values and the sites' icons.
+void RememberKeptValues() {
+    RememberSyncValues();
+    RememberSiteIcons();
+}
+bool WriteRememberedKeptValues() {
+    return WriteRememberedSyncValues() && WriteRememberedSiteIcons();
+}
+
 int ReadSetting(const char* entry) {
     return static_cast<int>(GetProfileInt(kSettings, entry, 0));
 }
@@ -48,7 +57,7 @@ BOOL CBookmarkApp::InitInstance() {
     Enable3dControlsStatic();
     SetRegistryKey("Tarvossen");
     // Import Set replaces the whole stored tree; the sync's values go back with it.
-    KeepStoreValuesAcrossReplacement({&RememberSyncValues, &WriteRememberedSyncValues});
+    KeepStoreValuesAcrossReplacement({&RememberKeptValues, &WriteRememberedKeptValues});
     CBookmarkDlg dlg;
     m_pMainWnd = &dlg;
     dlg.DoModal();

@@ -144,6 +144,23 @@ int SiteRowImage(const std::string& url) {
     return image;
 }
 
+void RememberSiteIcons() {
+    Load();
+}
+
+bool WriteRememberedSiteIcons() {
+    const SiteIcons& icons = Icons();
+    if (icons.bySite.empty()) return true;
+    OpenedKey key(HKEY_CURRENT_USER, kIconsKey);
+    if (key.get() == nullptr) return false;
+    for (const auto& [site, bytes] : icons.bySite) {
+        if (RegSetValueExA(key.get(), site, 0, REG_BINARY, bytes->data(),
+                           static_cast<DWORD>(bytes->size())) != ERROR_SUCCESS)
+            return false;
+    }
+    return true;
+}
+
 void ForgetLoadedSiteIcons() {
     SiteIcons& icons = Icons();
     icons.loaded = false;

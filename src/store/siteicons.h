@@ -34,6 +34,11 @@ std::size_t KeepSiteIcons(std::vector<AddressIcon> icons);
 // The image of a row: its site's icon in the list's image lists (added on first use), else 0.
 int SiteRowImage(const std::string& url);
 
+// Import Set replaces everything of the program's key but the groups: the icons are read before
+// (RememberSiteIcons) and written back in the replacing transaction (WriteRememberedSiteIcons).
+void RememberSiteIcons();
+bool WriteRememberedSiteIcons();
+
 // Read again from the store at the next look (another copy changed it, or a backup came back).
 void ForgetLoadedSiteIcons();
 // The process-start state.

@@ -129,6 +129,22 @@ TEST_F(SiteIconsTest, IconsAreStoredInTheSameTransactionAsTheirBookmarks) {
     Run([&] { EXPECT_EQ(*SiteIconOf("https://red.example/"), red); });
 }
 
+// Import Set replaces the stored collection, not what is kept beside it: the icons stay.
+TEST_F(SiteIconsTest, ImportSetKeepsTheSitesIcons) {
+    Store("News", {{"Red", "https://red.example/"}});
+    WriteFileBytes(dir.File("in.VLM"), "[Web]\r\nRed=https://red.example/x\r\n");
+    Run([&] {
+        ASSERT_TRUE(KeepSiteIcon("https://red.example/", red));
+        h.Command(ids::kViewDetails);
+        ASSERT_EQ(h.Values(HKEY_CURRENT_USER, kIconsKey).size(), 1u);
+        h.host.AnswerFile(dir.File("in.VLM"));
+        h.Command(ids::kImportSet);
+        EXPECT_EQ(g_groups, (std::vector<std::string>{"Web"}));
+        EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kIconsKey).size(), 1u);
+    });
+    Run([&] { EXPECT_EQ(RowsWithIcons(), (std::vector<std::string>{"Red"})); });
+}
+
 void Exec(sqlite3* db, const std::string& sql) {
     char* error = nullptr;
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
