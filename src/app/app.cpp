@@ -38,13 +38,15 @@ CFont* ProportionalSystemFont() {
     return &font;
 }
 
-// What Import Set would take away with the stored tree: the sync's values and the sites' icons.
+// What Import Set would take away with the stored tree: the sync's values, the sites' icons and
+// the setting that fetches new bookmarks' icons.
 void RememberKeptValues() {
     RememberSyncValues();
     RememberSiteIcons();
 }
 bool WriteRememberedKeptValues() {
-    return WriteRememberedSyncValues() && WriteRememberedSiteIcons();
+    return WriteRememberedSyncValues() && WriteRememberedSiteIcons() &&
+           (!fetchicons::FetchesNewIcons() || fetchicons::WriteIconSettings());
 }
 
 int ReadSetting(const char* entry) {

@@ -33,11 +33,11 @@ linkcheck::Options PhaseOptions(bool page) {
     return options;
 }
 
+}  // namespace
+
 bool WriteIconSettings() {
     return WriteProfileInt(kSettings, kFetchNewIconsSetting, g_fetchNewIcons) != FALSE;
 }
-
-}  // namespace
 
 linkcheck::Options& FetchOptions() {
     static linkcheck::Options options = [] {

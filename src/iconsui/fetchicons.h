@@ -86,6 +86,8 @@ void ReadIconSettings(CMenu* menu);
 // are asked for one, when the setting is on.
 void FetchIconsOfAdded(std::size_t first);
 void ToggleFetchNewIcons(CMenu* menu);
+// The setting into the store (also after Import Set replaced the settings' key).
+bool WriteIconSettings();
 void ResetIconSettings();
 
 }  // namespace fetchicons

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "iconsui/fetchicons.h"
 #include "interchange/interchange_test.h"
 #include "interchangeui/browserfiles.h"
 #include "interchangeui/browsers_test.h"
@@ -135,14 +136,18 @@ TEST_F(SiteIconsTest, ImportSetKeepsTheSitesIcons) {
     WriteFileBytes(dir.File("in.VLM"), "[Web]\r\nRed=https://red.example/x\r\n");
     Run([&] {
         ASSERT_TRUE(KeepSiteIcon("https://red.example/", red));
-        h.Command(ids::kViewDetails);
+        h.Command(ids::kFetchNewIcons);
         ASSERT_EQ(h.Values(HKEY_CURRENT_USER, kIconsKey).size(), 1u);
         h.host.AnswerFile(dir.File("in.VLM"));
         h.Command(ids::kImportSet);
         EXPECT_EQ(g_groups, (std::vector<std::string>{"Web"}));
         EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kIconsKey).size(), 1u);
     });
-    Run([&] { EXPECT_EQ(RowsWithIcons(), (std::vector<std::string>{"Red"})); });
+    Run([&] {
+        EXPECT_EQ(RowsWithIcons(), (std::vector<std::string>{"Red"}));
+        // The setting stays too.
+        EXPECT_TRUE(fetchicons::FetchesNewIcons());
+    });
 }
 
 void Exec(sqlite3* db, const std::string& sql) {
