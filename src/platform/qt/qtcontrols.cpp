@@ -434,7 +434,8 @@ void ComboBox::showPopup() {
         QComboBox::showPopup();
         return;
     }
-    if (m_treePopup != nullptr) return;
+    // A popup that was just closed waits for its deletion; a new one takes its place.
+    if (m_treePopup != nullptr && m_treePopup->isVisible()) return;
     auto* popup = new TreePopup(*this, m_combo.Entries(), m_combo.TreeSeparator(),
                                 m_combo.GetCurSel(), [this](int entry) {
                                     setCurrentIndex(entry);
