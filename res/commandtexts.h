@@ -2,6 +2,7 @@
 // What the commands on bookmarks, groups, the clipboard, the view and the backups tell the
 // user.
 
+#include <cstddef>
 #include <string>
 
 namespace res::commandtext {
@@ -41,6 +42,16 @@ inline std::string KeywordTaken(const std::string& keyword, const std::string& n
 }
 inline constexpr const char* kKeywordOneWord =
     "A keyword must be one word, without spaces. Please type in another.";
+// Rename Group and Delete Group of a group with subgroups ("A / B" under "A").
+inline std::string RenameSubgroups(std::size_t count) {
+    return count == 1 ? std::string("Rename its subgroup too?")
+                      : "Rename its " + std::to_string(count) + " subgroups too?";
+}
+inline std::string DeleteSubgroups(std::size_t count) {
+    return count == 1
+               ? std::string("Delete its subgroup and its bookmarks too?")
+               : "Delete its " + std::to_string(count) + " subgroups and their bookmarks too?";
+}
 
 // Restore Deleted Items.
 inline constexpr const char* kRestoringItems = "Restoring items...";

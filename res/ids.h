@@ -46,6 +46,14 @@ inline constexpr UINT kSyncSettings = 32816;
 // Keyboard-only commands: the clipboard's address as a new bookmark, the selected one's out.
 inline constexpr UINT kPasteAddress = 32817;
 inline constexpr UINT kCopyAddress = 32818;
+// Each site's own icon: Fetch Icons of the whole collection (Edit menu) and of the group on show
+// (Group menu), and the setting that fetches the icon of each newly added bookmark.
+inline constexpr UINT kFetchIcons = 32820;
+inline constexpr UINT kFetchGroupIcons = 32821;
+inline constexpr UINT kFetchNewIcons = 32829;
+// Keyboard-only: the next and the previous group of the selector's tree.
+inline constexpr UINT kNextGroup = 32824;
+inline constexpr UINT kPreviousGroup = 32825;
 // The toolbar's first button, whose place the group selector takes.
 inline constexpr UINT kGroupSelectorSlot = 32828;
 // The Connect button sends its control id as its command.
@@ -68,6 +76,7 @@ inline constexpr int kRestoreBackupDialog = 150;
 inline constexpr int kCheckProgressDialog = 148;
 inline constexpr int kCheckResultsDialog = 149;
 inline constexpr int kSyncSettingsDialog = 151;
+inline constexpr int kFetchProgressDialog = 153;
 
 // Controls of the main window.
 inline constexpr int kBookmarkList = 1000;
@@ -102,6 +111,9 @@ inline constexpr int kCheckProgressText = 1040;
 inline constexpr int kCheckProgressBar = 1041;
 inline constexpr int kCheckResultsText = 1042;
 inline constexpr int kCheckResultsList = 1043;
+// Controls of Fetch Icons' progress dialog (153).
+inline constexpr int kFetchProgressText = 1050;
+inline constexpr int kFetchProgressBar = 1051;
 // Controls of Sync Settings (dialog 151): the folder, its Browse button, the explanation.
 inline constexpr int kSyncFolderEdit = 1000;
 inline constexpr int kSyncBrowse = 1001;

@@ -292,6 +292,25 @@ DialogTemplate CheckProgressDialogTemplate() {
             }};
 }
 
+DialogTemplate FetchProgressDialogTemplate() {
+    return {ids::kFetchProgressDialog,
+            "Fetching Icons",
+            240,
+            62,
+            kModal,
+            0,
+            0,
+            "MS Sans Serif",
+            8,
+            {
+                {ids::kFetchProgressText, ControlKind::Static, "Fetching icons...", kText, 0, 7, 7,
+                 226, 8},
+                {ids::kFetchProgressBar, ControlKind::Progress, "", kChild | WS_BORDER, 0, 7, 20,
+                 226, 12},
+                {IDCANCEL, ControlKind::Button, "Cancel", kDefault, 0, 95, 41, 50, 14},
+            }};
+}
+
 DialogTemplate SyncSettingsDialogTemplate() {
     return {ids::kSyncSettingsDialog,
             "Sync Settings",
@@ -354,6 +373,7 @@ const std::map<int, DialogTemplate>& Dialogs() {
         {ids::kCheckProgressDialog, CheckProgressDialogTemplate()},
         {ids::kSyncSettingsDialog, SyncSettingsDialogTemplate()},
         {ids::kCheckResultsDialog, CheckResultsDialogTemplate()},
+        {ids::kFetchProgressDialog, FetchProgressDialogTemplate()},
     };
     return dialogs;
 }
@@ -395,7 +415,8 @@ const std::map<int, std::vector<MenuTemplate>>& Menus() {
              Popup("&Edit",
                    {Cmd(ids::kRestoreDeleted, "Restore &Deleted Items"), Sep(),
                     Cmd(ids::kFind, "&Find..."), Cmd(ids::kFindDuplicates, "Find D&uplicates..."),
-                    Cmd(ids::kCheckLinks, "Check &Links...")}),
+                    Cmd(ids::kCheckLinks, "Check &Links..."),
+                    Cmd(ids::kFetchIcons, "Fetch &Icons...")}),
              Popup("&View", {Cmd(ids::kViewLargeIcons, "Lar&ge Icons"),
                              Cmd(ids::kViewSmallIcons, "S&mall Icons"),
                              Cmd(ids::kViewList, "&List"), Cmd(ids::kViewDetails, "&Details"),
@@ -403,14 +424,16 @@ const std::map<int, std::vector<MenuTemplate>>& Menus() {
              Popup("&Group", {Cmd(ids::kAddGroup, "&Add..."), Cmd(ids::kDeleteGroup, "&Delete"),
                               Cmd(ids::kRenameGroup, "&Rename..."), Sep(),
                               Cmd(ids::kSaveGroupAsHtml, "Save As Internet Document..."), Sep(),
-                              Cmd(ids::kCheckGroupLinks, "Check Links in &Group...")}),
+                              Cmd(ids::kCheckGroupLinks, "Check Links in &Group..."),
+                              Cmd(ids::kFetchGroupIcons, "Fetch &Icons")}),
              Popup(
                  "&Item",
                  {Cmd(ids::kEditUrl, "&Edit..."), Sep(), Cmd(ids::kMoveTo, "&Move To..."),
                   Cmd(ids::kDeleteUrl, "D&elete"), Cmd(ids::kSaveAsFile, "Save As &File..."), Sep(),
                   Cmd(ids::kAddUrl, "&Add New..."), Sep(), Cmd(ids::kConnect, "&Connect")}),
              Popup("&Settings", {Cmd(ids::kAutoExport, "Auto E&xport"), Sep(),
-                                 Cmd(ids::kDeleteSource, "&Delete Source Files")}),
+                                 Cmd(ids::kDeleteSource, "&Delete Source Files"), Sep(),
+                                 Cmd(ids::kFetchNewIcons, "Fetch Icons of &New Bookmarks")}),
              Popup("&Help", {Cmd(ids::kAbout, "&About Vellumark...")}),
          }},
         {ids::kItemMenu, {Popup("&Item", ItemPopupOf144())}},
@@ -450,6 +473,10 @@ const std::map<unsigned, const char*>& Strings() {
         {ids::kSaveGroupAsHtml, "Save current group as an HTML file\nSave group as HTML\n"},
         {ids::kCheckLinks, "Checks every web address of the collection\nCheck links\n"},
         {ids::kCheckGroupLinks, "Checks the web addresses of the current group\nCheck group\n"},
+        {ids::kFetchIcons, "Fetches the icon of every site of the collection\nFetch icons\n"},
+        {ids::kFetchGroupIcons, "Fetches the icons of the current group's sites\nFetch icons\n"},
+        {ids::kFetchNewIcons,
+         "Fetches the icon of the site of each bookmark you add\nFetch icons of new bookmarks\n"},
         {ids::kFind, "Finds bookmarks by words of their name, address or group\nFind\n"},
         {ids::kFindDuplicates, "Finds bookmarks that lead to the same address\nFind duplicates\n"},
         {ids::kSyncNow, "Syncs the bookmarks with your other computers now\nSync now\n"},

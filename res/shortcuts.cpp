@@ -12,11 +12,12 @@ constexpr unsigned kFindCommand = 32810;
 
 const std::vector<Shortcut>& Shortcuts() {
     static const std::vector<Shortcut> table = {
-        {ids::kDeleteUrl, {"Del"}},        {ids::kEditUrl, {"F2"}},
-        {ids::kAddUrl, {"Ins", "Ctrl+N"}}, {ids::kAddGroup, {"Ctrl+Shift+N"}},
-        {kFindCommand, {"Ctrl+F"}},        {ids::kRestoreDeleted, {"Ctrl+Z"}},
-        {ids::kExit, {"Ctrl+Q"}},          {ids::kAbout, {"F1"}},
-        {ids::kCopyAddress, {"Ctrl+C"}},   {ids::kPasteAddress, {"Ctrl+V"}},
+        {ids::kDeleteUrl, {"Del"}},         {ids::kEditUrl, {"F2"}},
+        {ids::kAddUrl, {"Ins", "Ctrl+N"}},  {ids::kAddGroup, {"Ctrl+Shift+N"}},
+        {kFindCommand, {"Ctrl+F"}},         {ids::kRestoreDeleted, {"Ctrl+Z"}},
+        {ids::kExit, {"Ctrl+Q"}},           {ids::kAbout, {"F1"}},
+        {ids::kCopyAddress, {"Ctrl+C"}},    {ids::kPasteAddress, {"Ctrl+V"}},
+        {ids::kNextGroup, {"Ctrl+PgDown"}}, {ids::kPreviousGroup, {"Ctrl+PgUp"}},
     };
     return table;
 }

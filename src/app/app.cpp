@@ -10,6 +10,7 @@
 #include "display/display.h"
 #include "files/filechoice.h"
 #include "files/setfile.h"
+#include "iconsui/fetchicons.h"
 #include "model/collection.h"
 #include "platform/registry/profile.h"
 #include "platform/system/files.h"
@@ -21,6 +22,7 @@
 #include "store/backups.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
+#include "store/siteicons.h"
 #include "syncui/sync.h"
 #include "window/mainwindow.h"
 #include "window/session.h"
@@ -36,6 +38,17 @@ CFont* ProportionalSystemFont() {
     return &font;
 }
 
+// What Import Set would take away with the stored tree: the sync's values, the sites' icons and
+// the setting that fetches new bookmarks' icons.
+void RememberKeptValues() {
+    RememberSyncValues();
+    RememberSiteIcons();
+}
+bool WriteRememberedKeptValues() {
+    return WriteRememberedSyncValues() && WriteRememberedSiteIcons() &&
+           (!fetchicons::FetchesNewIcons() || fetchicons::WriteIconSettings());
+}
+
 int ReadSetting(const char* entry) {
     return static_cast<int>(GetProfileInt(kSettings, entry, 0));
 }
@@ -46,7 +59,7 @@ BOOL CBookmarkApp::InitInstance() {
     Enable3dControlsStatic();
     SetRegistryKey("Tarvossen");
     // Import Set replaces the whole stored tree; the sync's values go back with it.
-    KeepStoreValuesAcrossReplacement({&RememberSyncValues, &WriteRememberedSyncValues});
+    KeepStoreValuesAcrossReplacement({&RememberKeptValues, &WriteRememberedKeptValues});
     CBookmarkDlg dlg;
     m_pMainWnd = &dlg;
     dlg.DoModal();
@@ -108,6 +121,7 @@ BOOL CBookmarkDlg::OnInitDialog() {
     menu->CheckMenuItem(ids::kDeleteSource,
                         MF_BYCOMMAND | (g_deleteSource != 0 ? MF_CHECKED : MF_UNCHECKED));
     menu->EnableMenuItem(ids::kRestoreDeleted, MF_BYCOMMAND | MF_GRAYED);
+    fetchicons::ReadIconSettings(menu);
 
     m_largeImages.Create(32, 32, ILC_MASK, 1, 0);
     m_largeImages.Add(icon);
@@ -126,6 +140,8 @@ BOOL CBookmarkDlg::OnInitDialog() {
 
     g_groups.clear();
     g_bookmarks.clear();
+    // Each row shows its site's own icon where the store keeps one.
+    g_rowImageOf = &SiteRowImage;
     // The rest is read once the window shows the first group (OnShown).
     LoadFirstGroup();
     if (g_groups.empty()) {

@@ -1,7 +1,10 @@
 // The main window's dispatch table: every command and notification bound to its handler.
 
+#include <cstddef>
 #include <unordered_map>
 
+#include "iconsui/fetchicons.h"
+#include "model/collection.h"
 #include "res/ids.h"
 #include "window/mainwindow.h"
 #include "window/session.h"
@@ -47,6 +50,11 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
         {ids::kPasteAddress, &CBookmarkDlg::OnPasteAddress},
         {ids::kSyncNow, &CBookmarkDlg::OnSyncNow},
         {ids::kSyncSettings, &CBookmarkDlg::OnSyncSettings},
+        {ids::kFetchIcons, &CBookmarkDlg::OnFetchIcons},
+        {ids::kFetchGroupIcons, &CBookmarkDlg::OnFetchGroupIcons},
+        {ids::kFetchNewIcons, &CBookmarkDlg::OnFetchNewIcons},
+        {ids::kNextGroup, &CBookmarkDlg::OnNextGroup},
+        {ids::kPreviousGroup, &CBookmarkDlg::OnPreviousGroup},
     };
     return table;
 }
@@ -73,6 +81,9 @@ bool ChangesTheStore(UINT id) {
         case ids::kPasteAddress:
         case ids::kSyncNow:
         case ids::kSyncSettings:
+        case ids::kFetchIcons:
+        case ids::kFetchGroupIcons:
+        case ids::kFetchNewIcons:
             return true;
         default:
             return false;
@@ -94,8 +105,12 @@ bool CBookmarkDlg::DispatchCommand(UINT id, int code) {
     if (ChangesTheStore(id) && RefuseChangeOfReadOnlyStore()) return true;
     ReadRestOfCollection();
     TakeInChangesElsewhere();
+    const std::size_t before = g_bookmarks.size();
     try {
         (this->*(it->second))();
+        // The setting's fetch of a typed or pasted bookmark's icon, in the same command.
+        if ((id == ids::kAddUrl || id == ids::kPasteAddress) && g_bookmarks.size() > before)
+            fetchicons::FetchIconsOfAdded(before);
     } catch (...) {
         StoreCommandChanges();
         throw;

@@ -4,9 +4,11 @@
 #include "commands/commands.h"
 #include "display/display.h"
 #include "files/setfile.h"
+#include "iconsui/fetchicons.h"
 #include "model/collection.h"
 #include "platform/registry/profile.h"
 #include "store/registrystore.h"
+#include "store/siteicons.h"
 #include "syncui/sync.h"
 #include "window/mainwindow.h"
 #include "window/session.h"
@@ -24,4 +26,6 @@ void ResetProgramState() {
     ResetProfile();
     ResetSyncState();
     ResetStoreWatch();
+    ResetSiteIcons();
+    fetchicons::ResetIconSettings();
 }

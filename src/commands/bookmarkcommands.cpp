@@ -207,6 +207,7 @@ BOOL CMoveToDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     auto* choice = static_cast<CComboBox*>(GetDlgItem(ids::kGroupChoice));
     choice->SetFocus();
+    choice->SetTreeSeparator(kGroupPathSeparator);
     for (const std::string& group : g_groups) choice->AddString(group);
     // The height is the extent of the open list.
     CRect rect;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "commands/commands.h"
 #include "commands/dialogs.h"
@@ -45,6 +48,26 @@ CCommandDlg::~CCommandDlg() {
 }
 
 namespace {
+
+// The groups under group in its tree ("A / B" and "A / B / C" under "A"), ignoring case like
+// every match of a group.
+std::vector<std::string> Subgroups(const std::string& group) {
+    const std::string prefix = group + kGroupPathSeparator;
+    std::vector<std::string> found;
+    for (const std::string& other : g_groups) {
+        if (other.size() > prefix.size() && EqualNoCase(other.substr(0, prefix.size()), prefix))
+            found.push_back(other);
+    }
+    return found;
+}
+
+bool UnderGroup(const std::string& name, const std::string& group) {
+    const std::size_t size = group.size() + std::string_view(kGroupPathSeparator).size();
+    return name.size() > size && EqualNoCase(name.substr(0, size), group + kGroupPathSeparator);
+}
+
+// Renamed with the group, each with its new name, while Rename Group's dialog is answered.
+std::vector<std::pair<std::string, std::string>> g_renamedSubgroups;
 
 // A name the store could not keep as one key would be lost, or split, at the next save.
 bool RefuseUnstorable(const std::string& name) {
@@ -96,26 +119,31 @@ void CBookmarkDlg::OnDeleteGroup() {
         if (AfxMessageBox(res::commandtext::kDeleteGroup, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
             return;
         }
-        std::erase_if(g_groups,
-                      [](const std::string& group) { return EqualNoCase(group, g_currentGroup); });
-
-        // The group's bookmarks go to the deleted ones from the last upwards, and leave the
-        // collection in one pass rather than one shift of the array per bookmark. Everything
-        // that can run out of memory happens before the collection changes, so a failure
-        // never leaves a bookmark both in the collection and among the deleted ones.
-        const auto inGroup = [](const CBookmark& b) {
-            return EqualNoCase(b.m_group, g_currentGroup);
-        };
-        CBookmarkArray removed;
-        for (auto it = g_bookmarks.rbegin(); it != g_bookmarks.rend(); ++it) {
-            if (inGroup(*it)) removed.push_back(*it);
+        std::vector<std::string> doomed{g_currentGroup};
+        const std::vector<std::string> subgroups = Subgroups(g_currentGroup);
+        if (!subgroups.empty() && AfxMessageBox(res::commandtext::DeleteSubgroups(subgroups.size()),
+                                                MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+            doomed.insert(doomed.end(), subgroups.begin(), subgroups.end());
         }
-        g_deletedBookmarks.reserve(g_deletedBookmarks.size() + removed.size());
-        PendRemovedGroup(g_currentGroup, removed);
-        std::erase_if(g_bookmarks, inGroup);
-        g_deletedBookmarks.insert(g_deletedBookmarks.end(),
-                                  std::make_move_iterator(removed.begin()),
-                                  std::make_move_iterator(removed.end()));
+        for (const std::string& group : doomed) {
+            std::erase_if(g_groups, [&](const std::string& g) { return EqualNoCase(g, group); });
+
+            // The group's bookmarks go to the deleted ones from the last upwards, and leave the
+            // collection in one pass rather than one shift of the array per bookmark.
+            // Everything that can run out of memory happens before the collection changes, so
+            // a failure never leaves a bookmark both in the collection and among the deleted.
+            const auto inGroup = [&](const CBookmark& b) { return EqualNoCase(b.m_group, group); };
+            CBookmarkArray removed;
+            for (auto it = g_bookmarks.rbegin(); it != g_bookmarks.rend(); ++it) {
+                if (inGroup(*it)) removed.push_back(*it);
+            }
+            g_deletedBookmarks.reserve(g_deletedBookmarks.size() + removed.size());
+            PendRemovedGroup(group, removed);
+            std::erase_if(g_bookmarks, inGroup);
+            g_deletedBookmarks.insert(g_deletedBookmarks.end(),
+                                      std::make_move_iterator(removed.begin()),
+                                      std::make_move_iterator(removed.end()));
+        }
 
         if (CMenu* menu = GetMenu()) menu->EnableMenuItem(ids::kRestoreDeleted, MF_ENABLED);
         g_groups.shrink_to_fit();
@@ -158,12 +186,43 @@ void CRenameGroupDlg::OnOK() {
         }
     }
     if (RefuseUnstorable(name)) return;
+    // Asked once; the renamed subgroups are held to the group's own rules.
+    std::vector<std::pair<std::string, std::string>> subgroups;
+    const std::vector<std::string> under = Subgroups(g_currentGroup);
+    if (!under.empty() && AfxMessageBox(res::commandtext::RenameSubgroups(under.size()),
+                                        MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+        for (const std::string& sub : under) {
+            std::string renamed = name + sub.substr(g_currentGroup.size());
+            for (const std::string& group : g_groups) {
+                if (CompareExact(group, renamed) == 0) {
+                    AfxMessageBox(kUniqueGroupText, MB_ICONSTOP);
+                    return;
+                }
+            }
+            if (RefuseUnstorable(renamed)) return;
+            subgroups.emplace_back(sub, std::move(renamed));
+        }
+    }
     for (std::string& group : g_groups) {
-        if (EqualNoCase(group, g_currentGroup)) group = name;
+        if (EqualNoCase(group, g_currentGroup)) {
+            group = name;
+            continue;
+        }
+        for (const auto& [from, to] : subgroups) {
+            if (EqualNoCase(group, from)) group = to;
+        }
     }
     for (CBookmark& bookmark : g_bookmarks) {
-        if (EqualNoCase(bookmark.m_group, g_currentGroup)) bookmark.m_group = name;
+        if (EqualNoCase(bookmark.m_group, g_currentGroup)) {
+            bookmark.m_group = name;
+            continue;
+        }
+        if (subgroups.empty() || !UnderGroup(bookmark.m_group, g_currentGroup)) continue;
+        for (const auto& [from, to] : subgroups) {
+            if (EqualNoCase(bookmark.m_group, from)) bookmark.m_group = to;
+        }
     }
+    g_renamedSubgroups = std::move(subgroups);
     g_oldGroupName = g_currentGroup;
     FillGroupSelector();
     SelectGroup(name);
@@ -171,6 +230,7 @@ void CRenameGroupDlg::OnOK() {
 }
 
 void CBookmarkDlg::OnRenameGroup() {
+    g_renamedSubgroups.clear();
     CRenameGroupDlg dialog;
     if (dialog.DoModal() != IDOK) return;
     FillBookmarkList(g_currentGroup);
@@ -183,4 +243,6 @@ void CBookmarkDlg::OnRenameGroup() {
     } else {
         PendDeletedGroup(g_oldGroupName);
     }
+    for (const auto& [from, to] : g_renamedSubgroups) PendRenamedGroup(from, to);
+    g_renamedSubgroups.clear();
 }

@@ -1,12 +1,15 @@
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/tiptext.h"
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/ui/app.h"
+#include "platform/ui/treerows.h"
 #include "res/commandtexts.h"
 #include "res/ids.h"
 #include "window/mainwindow.h"
@@ -36,6 +39,29 @@ void CBookmarkDlg::OnSelectGroup() {
     g_groupCombo->GetLBText(index, name);
     SelectGroup(name);
     FillBookmarkList(g_currentGroup);
+}
+
+namespace {
+
+void StepGroup(CBookmarkDlg& main, int step) {
+    if (g_groupCombo == nullptr || g_groupCombo->GetCount() == 0) return;
+    const std::vector<int> order =
+        TreeEntryOrder(TreeRows(g_groupCombo->Entries(), g_groupCombo->TreeSeparator()));
+    const auto at = std::find(order.begin(), order.end(), g_groupCombo->GetCurSel());
+    if (at == order.end()) return;
+    const auto next = (at - order.begin()) + step;
+    if (next < 0 || next >= static_cast<std::ptrdiff_t>(order.size())) return;
+    g_groupCombo->SetCurSel(order[static_cast<std::size_t>(next)]);
+    main.OnSelectGroup();
+}
+
+}  // namespace
+
+void CBookmarkDlg::OnNextGroup() {
+    StepGroup(*this, 1);
+}
+void CBookmarkDlg::OnPreviousGroup() {
+    StepGroup(*this, -1);
 }
 
 void CBookmarkDlg::OnViewLargeIcons() {

@@ -18,9 +18,11 @@ CComboBox* g_groupCombo = nullptr;
 CEdit* g_addressEdit = nullptr;
 CButton* g_connectButton = nullptr;
 int g_rowCount = 0;
+int (*g_rowImageOf)(const std::string& url) = nullptr;
 
 void FillGroupSelector() {
     HeldRedraw held(*g_groupCombo);
+    g_groupCombo->SetTreeSeparator(kGroupPathSeparator);
     g_groupCombo->ResetContent();
     if (g_groups.empty()) return;
     for (int i = 0; i <= GetUpperBound(g_groups); ++i) {
@@ -112,7 +114,8 @@ void ShowCollectionAgain(const ShownPlace& before) {
 }
 
 void AddBookmarkRow(std::string name, std::string url) {
-    g_listView->InsertItem(LVIF_TEXT | LVIF_IMAGE, g_rowCount, name, 0, 0, 0, 0);
+    const int image = g_rowImageOf != nullptr ? g_rowImageOf(url) : 0;
+    g_listView->InsertItem(LVIF_TEXT | LVIF_IMAGE, g_rowCount, name, 0, 0, image, 0);
     g_listView->SetItemText(g_rowCount, 1, url);
     ++g_rowCount;
 }
@@ -132,6 +135,7 @@ void SetViewMode(int mode, UINT command) {
 }
 
 void ResetDisplay() {
+    g_rowImageOf = nullptr;
     g_listView = nullptr;
     g_groupCombo = nullptr;
     g_addressEdit = nullptr;

@@ -13,6 +13,13 @@ extern CButton* g_connectButton;
 // Rows added since the list was last emptied; the next row goes at this index.
 extern int g_rowCount;
 
+// Between the folders of a group's path ("Work / Docs"): the selector draws its groups as a tree.
+inline constexpr const char* kGroupPathSeparator = " / ";
+
+// The image of a bookmark's row: its site's own icon where one is kept (the icons' window side
+// sets this), else 0, the bookmark icon.
+extern int (*g_rowImageOf)(const std::string& url);
+
 void FillGroupSelector();
 void SelectGroup(std::string name);
 void FillBookmarkList(std::string group);

@@ -73,7 +73,9 @@ struct Folder {
 
 class Writer {
   public:
-    Writer(std::string& out, const std::string& date) : m_out(out), m_date(date) {}
+    Writer(std::string& out, const std::string& date,
+           const std::function<std::string(const std::string&)>& iconOf)
+        : m_out(out), m_date(date), m_iconOf(iconOf) {}
 
     void Links(const Folder& folder, std::size_t depth) {
         if (folder.bookmarks == nullptr) return;
@@ -95,6 +97,11 @@ class Writer {
                     tags += AsUtf8(tag);
                 }
                 m_out += " TAGS=\"" + text::EscapedHtml(tags) + "\"";
+            }
+            // A data URI holds no quote, ampersand or angle bracket.
+            if (m_iconOf) {
+                const std::string icon = m_iconOf(bookmark->m_url);
+                if (!icon.empty()) m_out += " ICON=\"" + icon + "\"";
             }
             m_out += ">" + text::EscapedHtml(AsUtf8(bookmark->m_name)) + "</A>\n";
             if (!details.note.empty())
@@ -118,12 +125,14 @@ class Writer {
   private:
     std::string& m_out;
     const std::string& m_date;
+    const std::function<std::string(const std::string&)>& m_iconOf;
 };
 
 }  // namespace
 
 std::string WriteBookmarkFile(const std::vector<std::string>& groups,
-                              const std::vector<CBookmark>& bookmarks, std::int64_t time) {
+                              const std::vector<CBookmark>& bookmarks, std::int64_t time,
+                              const std::function<std::string(const std::string& url)>& iconOf) {
     // One pass over the bookmarks, so a large collection costs no scan per group.
     std::unordered_map<std::string, std::vector<const CBookmark*>> members;
     for (const CBookmark& bookmark : bookmarks) {
@@ -156,7 +165,7 @@ std::string WriteBookmarkFile(const std::vector<std::string>& groups,
         (menuGroup ? text::EscapedHtml(menuGroup->name) : std::string("Bookmarks")) +
         "</H1>\n"
         "<DL><p>\n";
-    Writer writer(out, date);
+    Writer writer(out, date, iconOf);
     for (const auto& folder : top.children) {
         const std::string folded = text::AsciiLower(folder->name);
         if (folder.get() == menuGroup) {

@@ -3,6 +3,7 @@
 // Chromium and buku import, with each group as a folder.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ namespace interchange {
 // empty groups stay as empty folders, and bookmarks of no listed group are left out. `time`
 // (seconds since the epoch) is written as every ADD_DATE and LAST_MODIFIED. A text that is
 // not UTF-8 is written as the window shows it, Windows-1252 in UTF-8. Names have &, <, > and
-// " escaped; a " in an address is written %22, the way browsers write it.
-std::string WriteBookmarkFile(const std::vector<std::string>& groups,
-                              const std::vector<CBookmark>& bookmarks, std::int64_t time);
+// " escaped; a " in an address is written %22, the way browsers write it. iconOf, when given,
+// names a bookmark's site icon as a data URI, written as its ICON (empty: none).
+std::string WriteBookmarkFile(
+    const std::vector<std::string>& groups, const std::vector<CBookmark>& bookmarks,
+    std::int64_t time, const std::function<std::string(const std::string& url)>& iconOf = {});
 
 }  // namespace interchange

@@ -38,6 +38,9 @@ struct RawLink {
 
 constexpr std::size_t kTop = static_cast<std::size_t>(-1);
 
+// An ICON longer than this cannot hold an icon small enough to keep (100 KB in base64).
+constexpr std::size_t kMaxIconUri = 140 * 1024;
+
 // A folder path longer than this is cut: a group name holds far less, and a file of thousands
 // of nested folders must not cost memory with the square of its depth.
 constexpr std::size_t kMaxPathBytes = 1024;
@@ -196,6 +199,9 @@ class Reader {
         m_anchorInDescription = m_inDescription;
         m_anchorText.clear();
         m_href = href == nullptr ? std::nullopt : std::optional<std::string>(href);
+        // A browser's bookmark file carries each site's icon as a data URI.
+        const char* icon = Attribute(attributes, "icon");
+        m_icon = icon != nullptr && std::strlen(icon) <= kMaxIconUri ? icon : "";
     }
 
     void EndAnchor() {
@@ -211,6 +217,7 @@ class Reader {
         if (m_anchorInDescription || IsSkippedAddress(address)) return;
         std::string name = text::VisibleText(m_anchorText);
         if (name.empty()) name = text::VisibleText(address);
+        if (!m_icon.empty()) m_icons.push_back({address, std::move(m_icon), true});
         Link link{std::move(name), std::move(address)};
         // Held until its <DD> note, if any, is read.
         m_held = std::move(link);
@@ -302,6 +309,7 @@ class Reader {
 
     void FinishNetscape(LinkSet& result) {
         result.origin = Origin::BookmarkFile;
+        result.icons = std::move(m_icons);
         std::vector<LinkGroup> folders = m_groups.Take(false);
         // Bounded as the folders are, so that a long heading reads back the same once written.
         const std::string topName =
@@ -363,6 +371,8 @@ class Reader {
     std::size_t m_heldSlot = kTop;
     std::string m_note;
     std::optional<std::string> m_href;
+    std::string m_icon;
+    std::vector<LinkSet::Icon> m_icons;
     std::string m_anchorText;
 
     // Bookmark files.

@@ -57,6 +57,14 @@ struct LinkSet {
     std::string error;
     // In reading order; no two groups share a name, and a group on show comes at most once.
     std::vector<LinkGroup> groups;
+    // The site icons read with the links (a bookmark file's ICON data URIs, a browser's own
+    // icons): a link's address and the icon, unchecked; the caller checks and keeps them.
+    struct Icon {
+        std::string address;
+        std::string data;  // a data URI (uri) or the icon's bytes
+        bool uri = true;
+    };
+    std::vector<Icon> icons;
 
     bool ok() const { return status == ReadStatus::Ok; }
     // The numbers for "N links in M groups"; zero links means an empty result to report.

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "interchange/favicons.h"
 #include "interchange/text.h"
 #include "platform/system/filecopy.h"
 #include "platform/system/files.h"
@@ -118,8 +119,9 @@ bool JustWritten(const FileLook& file, std::int64_t now) {
 
 enum class Copied { Yes, Missing, NotRegular, Failed, Busy };
 
-Copied CopyDatabase(const std::string& places, const fs::path& folder, DatabaseLook& copied) {
-    const std::string copy = (folder / "places.sqlite").string();
+Copied CopyDatabase(const std::string& places, const fs::path& folder, DatabaseLook& copied,
+                    const char* name = "places.sqlite") {
+    const std::string copy = (folder / name).string();
     const std::string copyLog = copy + "-wal";
     for (int attempt = 0; attempt < kCopyTries; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(kCopyPause);
@@ -153,6 +155,17 @@ Copied CopyDatabase(const std::string& places, const fs::path& folder, DatabaseL
         return Copied::Yes;
     }
     return Copied::Busy;
+}
+
+// The sites' icons of the profile's favicons.sqlite beside places.sqlite, copied the same way;
+// icons are an extra, so a copy or read that fails gives none and says nothing.
+std::vector<LinkSet::Icon> FirefoxIcons(const std::string& placesFile, const fs::path& folder,
+                                        std::chrono::milliseconds budget) {
+    const std::string favicons = (fs::path(placesFile).parent_path() / "favicons.sqlite").string();
+    DatabaseLook copied;
+    if (!LookAtFile(favicons).exists) return {};
+    if (CopyDatabase(favicons, folder, copied, "favicons.sqlite") != Copied::Yes) return {};
+    return ReadIconStoreCopy((folder / "favicons.sqlite").string(), IconStore::Firefox, budget);
 }
 
 // The sentence for a read of the copy that gave no bookmarks.
@@ -300,6 +313,7 @@ LinkSet ReadFirefoxBookmarks(const std::string& placesFile, std::chrono::millise
         LinkSet read =
             PlacesLinks(ReadPlacesCopy((folder.path() / "places.sqlite").string(), budget), budget);
         if (read.status != ReadStatus::Malformed || LookAtDatabase(placesFile) == copied) {
+            if (read.ok()) read.icons = FirefoxIcons(placesFile, folder.path(), budget);
             return read;
         }
     }
@@ -361,11 +375,28 @@ std::vector<BrowserProfile> FindChromiumProfiles(const std::string& home) {
     return profiles;
 }
 
+// The sites' icons of the profile's Favicons beside its Bookmarks file, read from a private
+// copy; none when there is none or it cannot be read.
+namespace {
+std::vector<LinkSet::Icon> ChromiumIcons(const std::string& bookmarksFile) {
+    const std::string favicons = (fs::path(bookmarksFile).parent_path() / "Favicons").string();
+    if (!LookAtFile(favicons).exists) return {};
+    const PrivateFolder folder;
+    if (folder.path().empty()) return {};
+    const std::string copy = (folder.path() / "Favicons").string();
+    if (CopyRegularFile(favicons, copy) != FileCopy::Copied) return {};
+    return ReadIconStoreCopy(copy, IconStore::Chromium, kFirefoxReadBudget);
+}
+}  // namespace
+
 LinkSet ReadChromiumBookmarks(const std::string& bookmarksFile) {
     const WholeFile file = ReadWholeFile(bookmarksFile, kMaxChromiumBookmarksBytes);
     switch (file.status) {
-        case WholeFile::Read:
-            return ParseChromiumBookmarks(file.bytes);
+        case WholeFile::Read: {
+            LinkSet read = ParseChromiumBookmarks(file.bytes);
+            if (read.ok()) read.icons = ChromiumIcons(bookmarksFile);
+            return read;
+        }
         case WholeFile::NotRegular:
             return FailedRead(ReadStatus::CannotRead, res::profiletext::kBookmarkFileNotRegular);
         case WholeFile::TooLarge:

@@ -11,6 +11,7 @@
 #include "platform/ui/app.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
+#include "store/siteicons.h"
 
 bool HasGroupOnShow() {
     if (g_noStoredGroups != 0) return false;
@@ -62,6 +63,7 @@ void AddLinkSet(interchange::LinkSet set, const std::string& source) {
         AfxMessageBox(res::browsertext::HoldsNoLinks(source), MB_ICONINFORMATION);
         return;
     }
+    std::vector<interchange::LinkSet::Icon> icons = std::move(set.icons);
     const bool onShow = HasGroupOnShow();
     LinkImportPlan plan =
         PlanLinkImport(std::move(set), onShow ? g_currentGroup : kExtractedLinksGroup);
@@ -86,6 +88,12 @@ void AddLinkSet(interchange::LinkSet set, const std::string& source) {
     g_bookmarks.insert(g_bookmarks.end(), std::make_move_iterator(plan.bookmarks.begin()),
                        std::make_move_iterator(plan.bookmarks.end()));
     g_noStoredGroups = 0;
+    // The sites' icons that came with the links are kept with them.
+    std::vector<AddressIcon> kept;
+    kept.reserve(icons.size());
+    for (auto& icon : icons)
+        kept.push_back({std::move(icon.address), std::move(icon.data), icon.uri});
+    KeepSiteIcons(std::move(kept));
     FillGroupSelector();
     SelectGroup(shown);
     FillBookmarkList(g_currentGroup);

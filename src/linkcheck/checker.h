@@ -55,6 +55,11 @@ struct LinkChecker::Impl {
         CURL* easy = nullptr;
         bool inMulti = false;
         bool bodyStopped = false;
+        // Options::keepBody: the limit, the body so far, and whether it ran past the limit.
+        std::size_t keepLimit = 0;
+        bool cutLongBody = false;
+        std::string body;
+        bool bodyTooLong = false;
         bool finished = false;
         bool pending = false;       // counted in unfinished
         bool lookupFailed = false;  // a host name of its chain gave no address
@@ -74,6 +79,7 @@ struct LinkChecker::Impl {
     static int SocketCallback(CURL*, curl_socket_t fd, int what, void* data, void*);
     static int TimerCallback(CURLM*, long ms, void* data);
     static size_t StopBody(char*, size_t, size_t, void* data);
+    static size_t KeepBody(char* bytes, size_t size, size_t count, void* data);
     static size_t StopAfterHeaders(char* line, size_t size, size_t count, void* data);
     void Add(std::string id, std::string url);
     void Start();

@@ -49,6 +49,12 @@ void LinkChecker::Impl::Add(std::string id, std::string url) {
     check.original = *web;
     check.current = *web;
     check.visits[web->loopKey] = 1;
+    if (options.keepBody > 0) {
+        check.keepLimit = options.keepBody;
+        check.cutLongBody = options.cutLongBody;
+        check.getOnly = true;
+        check.method = Method::Get;
+    }
     check.pending = true;
     ++unfinished;
     Enqueue(check, false);
@@ -147,6 +153,10 @@ void LinkChecker::Impl::Publish(const Check& check, std::size_t index) {
     result.finalUrl = check.outcome.finalUrl;
     result.newUrl = check.outcome.newUrl;
     result.reason = check.outcome.reason;
+    if (check.outcome.verdict == Verdict::Alive || check.outcome.verdict == Verdict::Moved) {
+        result.body = check.body;
+        result.bodyCut = check.bodyTooLong;
+    }
     ++checkedInputs;
 }
 

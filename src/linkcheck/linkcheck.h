@@ -68,6 +68,10 @@ struct LinkResult {
                            // redirect that was not followed (loop, too many, non-web)
     std::string newUrl;    // moved only: the address to put in place of url
     std::string reason;    // a short English text for the results list
+    // With Options::keepBody: the body of the final answer (alive only), and whether it was
+    // cut at keepBody bytes.
+    std::string body;
+    bool bodyCut = false;
 };
 
 struct Progress {
@@ -86,6 +90,12 @@ struct Options {
     int maxPerHost = 2;      // at once, per host name and port
     int maxRedirects = 10;
     std::string userAgent;  // empty: "Vellumark/VERSION (link check)"
+    // Fetching rather than checking (a page's head, a site's icon): when above 0, every request
+    // is a GET and the final answer's body is kept, at most keepBody bytes. A longer body is cut
+    // there and the request ends as answered when cutLongBody is set; otherwise the address is
+    // refused as "too large" and nothing of it is kept.
+    std::size_t keepBody = 0;
+    bool cutLongBody = false;
     // Entries for CURLOPT_RESOLVE ("host:port:address"), for tests that give names to the
     // loopback address.
     std::vector<std::string> resolve;

@@ -73,9 +73,25 @@ size_t LinkChecker::Impl::StopBody(char*, size_t, size_t, void* data) {
     return 0;
 }
 
+// A fetch keeps the body up to its limit; past it the request ends there.
+size_t LinkChecker::Impl::KeepBody(char* bytes, size_t size, size_t count, void* data) {
+    Check* check = static_cast<Check*>(data);
+    const size_t length = size * count;
+    const size_t room = check->keepLimit - std::min(check->keepLimit, check->body.size());
+    if (length <= room) {
+        check->body.append(bytes, length);
+        return length;
+    }
+    if (check->cutLongBody) check->body.append(bytes, room);
+    check->bodyTooLong = true;
+    check->bodyStopped = true;
+    return 0;
+}
+
 size_t LinkChecker::Impl::StopAfterHeaders(char* line, size_t size, size_t count, void* data) {
     Check* check = static_cast<Check*>(data);
     const std::string_view text(line, size * count);
+    if (check->keepLimit > 0) return size * count;
     if (check->method == Method::Get && (text == "\r\n" || text == "\n")) {
         long status = 0;
         curl_easy_getinfo(check->easy, CURLINFO_RESPONSE_CODE, &status);
@@ -99,7 +115,8 @@ bool LinkChecker::Impl::PrepareHandle(Check& check) {
     // Cancel must not wait for a name lookup that hangs.
     curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::StopBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION,
+                     check.keepLimit > 0 ? &Impl::KeepBody : &Impl::StopBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &check);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::StopAfterHeaders);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &check);
@@ -130,6 +147,8 @@ void LinkChecker::Impl::Launch(Check& check, Host& host) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(std::min(left, options.connectTimeout).count()));
     check.bodyStopped = false;
+    check.body.clear();
+    check.bodyTooLong = false;
     check.error[0] = '\0';
     check.requestStart = Clock::now();
     if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
@@ -255,6 +274,11 @@ void LinkChecker::Impl::Redirected(Check& check, long status, const std::string&
 
 void LinkChecker::Impl::Final(Check& check, long status) {
     const std::string& at = check.current.url;
+    if (status >= 200 && status <= 299 && check.bodyTooLong && !check.cutLongBody) {
+        check.body.clear();
+        Conclude(check, Verdict::Refused, "too large", at);
+        return;
+    }
     if (status >= 200 && status <= 299) {
         if (IsPermanentRedirect(check.firstStatus) && !check.permanentTarget.empty()) {
             const std::optional<WebAddress> moved = ParseWebAddress(check.permanentTarget);

@@ -55,6 +55,10 @@ class CBookmarkDlg : public CDialog {
 
     // View, settings, layout, context menu, tips, minimised picture.
     void OnSelectGroup();
+    // Ctrl+Page Down and Ctrl+Page Up: the next or previous group as the selector's tree
+    // draws them; nothing at either end.
+    void OnNextGroup();
+    void OnPreviousGroup();
     void OnViewLargeIcons();
     void OnViewSmallIcons();
     void OnViewList();
@@ -110,6 +114,9 @@ class CBookmarkDlg : public CDialog {
     void OnSysCommand(UINT id, std::intptr_t param) override;
 
     // Check Links: the whole collection, or the group on show.
+    void OnFetchIcons();
+    void OnFetchGroupIcons();
+    void OnFetchNewIcons();
     void OnCheckLinks();
     void OnCheckGroupLinks();
 

@@ -16,6 +16,7 @@
 #include "store/backups.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
+#include "store/siteicons.h"
 #include "window/mainwindow.h"
 
 namespace {
@@ -100,6 +101,7 @@ void ReloadFromStore() {
     g_bookmarks.clear();
     g_currentGroup.clear();
     g_collectionPartial = false;
+    ForgetLoadedSiteIcons();
     LoadAllGroups();
     ShowCollectionAgain(before);
 }

@@ -258,7 +258,7 @@ TEST(FindMenu, EditMenuHoldsFindFindDuplicatesAndCheckLinksAfterASeparatorAndCtr
     ASSERT_NE(menu, nullptr);
     const res::MenuTemplate& edit = (*menu)[1];
     ASSERT_EQ(edit.text, "&Edit");
-    ASSERT_EQ(edit.items.size(), 5u);
+    ASSERT_EQ(edit.items.size(), 6u);
     EXPECT_EQ(edit.items[0].id, ids::kRestoreDeleted);
     EXPECT_TRUE(edit.items[1].separator);
     EXPECT_EQ(edit.items[2].id, ids::kFind);
@@ -266,6 +266,7 @@ TEST(FindMenu, EditMenuHoldsFindFindDuplicatesAndCheckLinksAfterASeparatorAndCtr
     EXPECT_EQ(edit.items[3].id, ids::kFindDuplicates);
     EXPECT_EQ(edit.items[3].text, "Find D&uplicates...");
     EXPECT_EQ(edit.items[4].id, ids::kCheckLinks);
+    EXPECT_EQ(edit.items[5].id, ids::kFetchIcons);
     EXPECT_EQ(res::ShortcutKeys(ids::kFind), std::vector<std::string>{"Ctrl+F"});
     EXPECT_TRUE(res::ShortcutKeys(ids::kFindDuplicates).empty());
 }

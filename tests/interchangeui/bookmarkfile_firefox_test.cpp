@@ -26,12 +26,35 @@
 #include "interchange/links.h"
 #include "interchange/text.h"
 #include "interchangeui/browserfiles.h"
+#include "support/iconbytes.h"
 
 namespace interchange {
 namespace {
 
 namespace fs = std::filesystem;
 using interchange_test::DataPath;
+
+std::string Base64(const std::string& bytes) {
+    static const char* alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                           static_cast<unsigned char>(bytes[i + 2]);
+        for (int shift = 18; shift >= 0; shift -= 6) out.push_back(alphabet[(n >> shift) & 63]);
+    }
+    if (i < bytes.size()) {
+        unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        out.push_back(alphabet[(n >> 18) & 63]);
+        out.push_back(alphabet[(n >> 12) & 63]);
+        out.push_back(i + 1 < bytes.size() ? alphabet[(n >> 6) & 63] : '=');
+        out.push_back('=');
+    }
+    return out;
+}
 using interchange_test::ReadBytes;
 
 std::optional<fs::path> FindProgram(const std::string& program) {
@@ -65,7 +88,8 @@ class TempFolder {
 // start, and stopped when it has; the profile's places.sqlite, or nothing when Firefox could
 // not do it within the time.
 std::optional<fs::path> ImportIntoFirefox(const fs::path& firefox, const fs::path& folder,
-                                          const fs::path& bookmarks) {
+                                          const fs::path& bookmarks,
+                                          std::chrono::seconds linger = std::chrono::seconds(0)) {
     const fs::path profile = folder / "profile";
     fs::create_directories(profile);
     {
@@ -102,6 +126,8 @@ std::optional<fs::path> ImportIntoFirefox(const fs::path& firefox, const fs::pat
         imported =
             text.str().find("\"browser.places.importBookmarksHTML\", false") != std::string::npos;
     }
+    // Icons are written a moment after the bookmarks.
+    if (imported && !exited) std::this_thread::sleep_for(linger);
     if (!exited) {
         ::kill(-child, SIGTERM);
         int status = 0;
@@ -238,6 +264,67 @@ TEST(ExportForBrowsersInFirefox, FirefoxKeepsTheTagsKeywordAndDatesOfOurExport) 
     ASSERT_TRUE(byAddress.contains("https://old.example/"));
     EXPECT_EQ(byAddress["https://old.example/"].added, dated.added);
     EXPECT_TRUE(byAddress["https://old.example/"].tags.empty());
+}
+
+// The number of icons Firefox keeps in the profile's favicons.sqlite (0 while it has none).
+int StoredIcons(const fs::path& profile) {
+    sqlite3* db = nullptr;
+    int count = 0;
+    const fs::path file = profile / "favicons.sqlite";
+    if (fs::exists(file) &&
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM moz_icons_to_pages", -1, &query,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW)
+            count = sqlite3_column_int(query, 0);
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// Icons go both ways: the ICON data of our export becomes Firefox's favicons.sqlite, and Import
+// From Browser reads them back from a copy of it.
+TEST(ExportForBrowsersInFirefox, FirefoxKeepsTheIconsOfTheExportAndTheImportReadsThemBack) {
+    const std::optional<fs::path> firefox = FindProgram("firefox-esr");
+    if (!firefox) GTEST_SKIP() << "firefox-esr is not installed (apt-get install firefox-esr)";
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string png = iconbytes::Png(16, 16, 0xCC3333FFu);
+    const std::vector<CBookmark> bookmarks = {
+        {"https://red.example/page", "Red", "Bookmarks Toolbar"},
+        {"https://plain.example/", "Plain", "Bookmarks Toolbar"},
+    };
+    const fs::path exported = folder.path() / "export.html";
+    {
+        std::ofstream out(exported, std::ios::binary);
+        out << WriteBookmarkFile(
+            {"Bookmarks Toolbar"}, bookmarks, 1700000000, [&](const std::string& url) {
+                return url.find("red") != std::string::npos ? "data:image/png;base64," + Base64(png)
+                                                            : std::string();
+            });
+    }
+    const std::optional<fs::path> places =
+        ImportIntoFirefox(*firefox, folder.path(), exported, std::chrono::seconds(5));
+    if (!places) GTEST_SKIP() << "firefox-esr did not import a bookmark file in time";
+    if (StoredIcons(places->parent_path()) == 0)
+        GTEST_SKIP() << "firefox-esr kept no icon of the bookmark file in time";
+
+    const LinkSet read = ReadFirefoxBookmarks(places->string());
+    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_FALSE(read.icons.empty());
+    bool red = false;
+    for (const LinkSet::Icon& icon : read.icons) {
+        EXPECT_FALSE(icon.uri);
+        EXPECT_EQ(icon.address.find("plain.example"), std::string::npos) << icon.address;
+        if (icon.address.find("red.example") != std::string::npos) {
+            red = true;
+            // Firefox keeps the picture as a PNG of its own making, or as it was.
+            EXPECT_EQ(icon.data.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        }
+    }
+    EXPECT_TRUE(red);
 }
 
 }  // namespace

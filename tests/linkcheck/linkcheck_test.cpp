@@ -573,3 +573,43 @@ TEST_F(LinkCheckTest, EventLoopHostDrivesItThroughSocketsAndTimer) {
 }
 
 }  // namespace
+
+namespace linkcheck {
+namespace {
+
+// Fetching rather than checking: every request a GET, the final answer's body kept up to the
+// limit, a longer one cut there or refused as too large; nothing kept of a dead address.
+TEST(LinkFetch, KeepsTheBodyUpToItsLimit) {
+    LoopbackHttpServer server;
+    server.Route("/small", LoopbackHttpServer::Answer{.body = "0123456789"});
+    server.Route("/large", LoopbackHttpServer::Answer{.body = std::string(5000, 'x')});
+    server.Route("/moved", LoopbackHttpServer::Answer{
+                               .status = 302, .location = "/small", .body = "redirect text"});
+    server.Route("/missing", LoopbackHttpServer::Answer{.status = 404, .body = "not here"});
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "refused");
+        Options options;
+        options.keepBody = 100;
+        options.cutLongBody = cut;
+        LinkChecker checker(options);
+        for (const char* path : {"/small", "/large", "/moved", "/missing"})
+            checker.Add(path, server.Url(path));
+        checker.RunToEnd();
+        const std::vector<LinkResult>& results = checker.Results();
+        ASSERT_EQ(results.size(), 4u);
+        EXPECT_EQ(results[0].body, "0123456789");
+        EXPECT_EQ(results[1].verdict, cut ? Verdict::Alive : Verdict::Refused);
+        EXPECT_EQ(results[1].body, cut ? std::string(100, 'x') : std::string());
+        EXPECT_EQ(results[1].bodyCut, cut);
+        if (!cut) {
+            EXPECT_EQ(results[1].reason, "too large");
+        }
+        EXPECT_EQ(results[2].body, "0123456789");
+        EXPECT_EQ(results[3].verdict, Verdict::Dead);
+        EXPECT_TRUE(results[3].body.empty());
+        EXPECT_EQ(server.CountRequests("HEAD", "/small"), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace linkcheck

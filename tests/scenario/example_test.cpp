@@ -33,7 +33,7 @@ const char* const kOutput =
 {"event":"message","style":"information","buttons":"ok","text":"Groups are not restored. To add new bookmarks, you need to create at least one group."}
 {"event":"dialog","id":131}
 {"event":"dialog","id":138}
-{"state":{"groups":["News"],"current":"News","bookmarks":[{"name":"Daily News","url":"https://news.example.com/","group":"News"}],"deleted":[],"selector":{"entries":["News"],"selected":0},"list":{"mode":0,"rows":[{"name":"Daily News","url":"https://news.example.com/","selected":false}]},"address":"","menu":{"checked":[],"grayed":[32799],"radio":32776},"flags":{"noStoredGroups":0,"setReadFailed":1,"iconStyle":0,"autoExport":0,"deleteSource":0}}}
+{"state":{"groups":["News"],"current":"News","bookmarks":[{"name":"Daily News","url":"https://news.example.com/","group":"News"}],"deleted":[],"selector":{"entries":["News"],"selected":0,"tree":[{"text":"News","depth":0,"group":true}]},"list":{"mode":0,"rows":[{"name":"Daily News","url":"https://news.example.com/","selected":false}]},"address":"","menu":{"checked":[],"grayed":[32799],"radio":32776},"flags":{"noStoredGroups":0,"setReadFailed":1,"iconStyle":0,"autoExport":0,"deleteSource":0}}}
 {"event":"exit"}
 {"store":{"HKCU\\Software":{},"HKCU\\Software\\Tarvossen":{},"HKCU\\Software\\Tarvossen\\Vellumark":{},"HKCU\\Software\\Tarvossen\\Vellumark\\Settings":{"View Mode":0,"Icon Style":0,"Auto Export":0,"Delete Source":0},"HKCU\\Software\\Tarvossen\\Vellumark\\URLs":{},"HKCU\\Software\\Tarvossen\\Vellumark\\URLs\\News":{"Daily News":"https://news.example.com/"}}}
 )";

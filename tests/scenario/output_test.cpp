@@ -109,12 +109,14 @@ TEST(ScenarioOutput, DumpBeforeAnyRunShowsTheStartValues) {
     Sandbox box;
     const ToolResult r = box.Run("dump\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.lines, (std::vector<std::string>{
-                           R"({"state":{"groups":[],"current":"","bookmarks":[],"deleted":[],)"
-                           R"("selector":{"entries":[],"selected":-1},"list":{"mode":0,"rows":[]},)"
-                           R"("address":"","menu":{"checked":[],"grayed":[],"radio":0},)"
-                           R"("flags":{"noStoredGroups":0,"setReadFailed":0,"iconStyle":0,)"
-                           R"("autoExport":0,"deleteSource":0}}})"}));
+    EXPECT_EQ(
+        r.lines,
+        (std::vector<std::string>{
+            R"({"state":{"groups":[],"current":"","bookmarks":[],"deleted":[],)"
+            R"("selector":{"entries":[],"selected":-1,"tree":[]},"list":{"mode":0,"rows":[]},)"
+            R"("address":"","menu":{"checked":[],"grayed":[],"radio":0},)"
+            R"("flags":{"noStoredGroups":0,"setReadFailed":0,"iconStyle":0,)"
+            R"("autoExport":0,"deleteSource":0}}})"}));
 }
 
 TEST(ScenarioOutput, DumpStoreListsEveryKeyDepthFirstWithItsValues) {

@@ -50,7 +50,7 @@ TEST(ScenarioStatements, StartRunsTheProgramsStartUp) {
     EXPECT_EQ(r.lines[1], kFirstRunEvents[1]);
     EXPECT_EQ(r.lines[2],
               R"({"state":{"groups":[],"current":"","bookmarks":[],"deleted":[],)"
-              R"("selector":{"entries":[],"selected":-1},"list":{"mode":0,"rows":[]},)"
+              R"("selector":{"entries":[],"selected":-1,"tree":[]},"list":{"mode":0,"rows":[]},)"
               R"("address":"","menu":{"checked":[],"grayed":[32799],"radio":32776},)"
               R"("flags":{"noStoredGroups":1,"setReadFailed":1,"iconStyle":0,"autoExport":0,)"
               R"("deleteSource":0}}})");
@@ -66,16 +66,17 @@ TEST(ScenarioStatements, StartReadsTheStoredGroupsAndSettings) {
         "start\ndump\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 2u) << r.out;
-    EXPECT_EQ(r.lines[0],
-              R"({"state":{"groups":["News","Sport"],"current":"News","bookmarks":[)"
-              R"({"name":"BBC","url":"http://news.example.org/","group":"News"},)"
-              R"({"name":"Alpha","url":"http://alpha.example/","group":"News"},)"
-              R"({"name":"Kicker","url":"http://kicker.de/","group":"Sport"}],"deleted":[],)"
-              R"("selector":{"entries":["News","Sport"],"selected":0},"list":{"mode":1,)" +
-                  kRowsNews +
-                  R"(},"address":"","menu":{"checked":[32786],"grayed":[32799],)"
-                  R"("radio":32779},"flags":{"noStoredGroups":0,"setReadFailed":0,)"
-                  R"("iconStyle":5,"autoExport":0,"deleteSource":0}}})");
+    EXPECT_EQ(
+        r.lines[0],
+        R"({"state":{"groups":["News","Sport"],"current":"News","bookmarks":[)"
+        R"({"name":"BBC","url":"http://news.example.org/","group":"News"},)"
+        R"({"name":"Alpha","url":"http://alpha.example/","group":"News"},)"
+        R"({"name":"Kicker","url":"http://kicker.de/","group":"Sport"}],"deleted":[],)"
+        R"("selector":{"entries":["News","Sport"],"selected":0,"tree":[{"text":"News","depth":0,"group":true},{"text":"Sport","depth":0,"group":true}]},"list":{"mode":1,)" +
+            kRowsNews +
+            R"(},"address":"","menu":{"checked":[32786],"grayed":[32799],)"
+            R"("radio":32779},"flags":{"noStoredGroups":0,"setReadFailed":0,)"
+            R"("iconStyle":5,"autoExport":0,"deleteSource":0}}})");
 }
 
 TEST(ScenarioStatements, CommandRunsTheHandlerWithItsDialog) {
@@ -92,7 +93,9 @@ TEST(ScenarioStatements, CommandRunsTheHandlerWithItsDialog) {
                     R"("groups":["News"],"current":"News","bookmarks":[)"
                     R"({"name":"Example","url":"http://example.com/","group":"News"}])"))
         << r.lines[4];
-    EXPECT_TRUE(Has(r.lines[4], R"("selector":{"entries":["News"],"selected":0})"));
+    EXPECT_TRUE(Has(
+        r.lines[4],
+        R"("selector":{"entries":["News"],"selected":0,"tree":[{"text":"News","depth":0,"group":true}]})"));
     EXPECT_TRUE(Has(r.lines[4], R"("noStoredGroups":0)"));
 }
 
@@ -118,8 +121,10 @@ TEST(ScenarioStatements, SelectGroupChoosesTheEntryExactlyThenIgnoringCase) {
     const auto states = States(r);
     ASSERT_EQ(states.size(), 3u) << r.out;
     EXPECT_TRUE(Has(states[0], R"("current":"Sport")"));
-    EXPECT_TRUE(Has(states[0], R"("selected":1},"list":{"mode":0,"rows":[)"
-                               R"({"name":"Kicker","url":"http://kicker.de/","selected":false}]})"))
+    EXPECT_TRUE(Has(states[0],
+                    R"("selected":1,"tree":[{"text":"News","depth":0,"group":true},)"
+                    R"({"text":"Sport","depth":0,"group":true}]},"list":{"mode":0,"rows":[)"
+                    R"({"name":"Kicker","url":"http://kicker.de/","selected":false}]})"))
         << states[0];
     EXPECT_TRUE(Has(states[1], R"("current":"News")"));
     EXPECT_TRUE(Has(states[1], kRowsNews));
@@ -286,7 +291,9 @@ TEST(ScenarioStatements, KeysLeaveTheMainWindowOpen) {
     const ToolResult r = box.Run(kTwoGroups + "start\nkey enter\nkey escape\ndump\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 2u) << r.out;
-    EXPECT_TRUE(Has(r.lines[0], R"("selector":{"entries":["News","Sport"],"selected":0})"));
+    EXPECT_TRUE(Has(
+        r.lines[0],
+        R"("selector":{"entries":["News","Sport"],"selected":0,"tree":[{"text":"News","depth":0,"group":true},{"text":"Sport","depth":0,"group":true}]})"));
     EXPECT_EQ(r.lines[1], R"({"event":"exit"})");
 }
 
@@ -300,7 +307,7 @@ TEST(ScenarioStatements, CloseEndsTheRunAndLaterInputDoesNothing) {
     EXPECT_EQ(r.lines[0], R"({"event":"exit"})");
     // Without a main window the dump shows the collection but no controls.
     EXPECT_TRUE(Has(r.lines[1], R"("groups":["News","Sport"],"current":"News")"));
-    EXPECT_TRUE(Has(r.lines[1], R"("selector":{"entries":[],"selected":-1},)"
+    EXPECT_TRUE(Has(r.lines[1], R"("selector":{"entries":[],"selected":-1,"tree":[]},)"
                                 R"("list":{"mode":0,"rows":[]},"address":"",)"
                                 R"("menu":{"checked":[],"grayed":[],"radio":0})"));
 }
@@ -326,7 +333,9 @@ TEST(ScenarioStatements, EndSessionSavesAndTheWindowStaysOpen) {
     ASSERT_EQ(r.lines.size(), 6u) << r.out;
     EXPECT_TRUE(Has(r.lines[3], R"("HKCU\\Software\\Tarvossen\\Vellumark\\URLs\\Saved":{})"))
         << r.lines[3];
-    EXPECT_TRUE(Has(r.lines[4], R"("selector":{"entries":["Saved"],"selected":0})"));
+    EXPECT_TRUE(Has(
+        r.lines[4],
+        R"("selector":{"entries":["Saved"],"selected":0,"tree":[{"text":"Saved","depth":0,"group":true}]})"));
     EXPECT_EQ(r.lines[5], R"({"event":"exit"})");
 }
 
@@ -341,7 +350,9 @@ TEST(ScenarioStatements, AnswerDialogPicksAComboEntryByItsText) {
     EXPECT_TRUE(Has(r.lines[1], R"("current":"Sport")")) << r.lines[1];
     EXPECT_TRUE(
         Has(r.lines[1], R"({"name":"Alpha","url":"http://alpha.example/","group":"Sport"})"));
-    EXPECT_TRUE(Has(r.lines[1], R"("selector":{"entries":["News","Sport"],"selected":1})"));
+    EXPECT_TRUE(Has(
+        r.lines[1],
+        R"("selector":{"entries":["News","Sport"],"selected":1,"tree":[{"text":"News","depth":0,"group":true},{"text":"Sport","depth":0,"group":true}]})"));
 }
 
 TEST(ScenarioStatements, AnswerMessageCancelRefusesTheQuestion) {

@@ -19,9 +19,11 @@
 #include "platform/headless/input.h"
 #include "platform/registry/registry.h"
 #include "platform/system/files.h"
+#include "platform/ui/bytespicture.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/styles.h"
+#include "platform/ui/treerows.h"
 #include "res/ids.h"
 #include "scenario/json.h"
 #include "store/registrystore.h"
@@ -463,11 +465,26 @@ void Runner::DumpState() {
     JsonObject selector;
     std::vector<std::string> entries;
     int selected = -1;
+    std::string tree = "[";
     if (open && g_groupCombo != nullptr) {
         entries = g_groupCombo->Entries();
         selected = g_groupCombo->GetCurSel();
+        // The rows the open drop-down draws.
+        bool first = true;
+        for (const TreeRow& row : TreeRows(entries, g_groupCombo->TreeSeparator())) {
+            if (!first) tree += ',';
+            first = false;
+            tree += JsonObject()
+                        .String("text", row.text)
+                        .Number("depth", row.depth)
+                        .Bool("group", row.entry != -1)
+                        .Text();
+        }
     }
-    selector.Raw("entries", JsonStringArray(entries)).Number("selected", selected);
+    tree += "]";
+    selector.Raw("entries", JsonStringArray(entries))
+        .Number("selected", selected)
+        .Raw("tree", tree);
     state.Raw("selector", selector.Text());
 
     JsonObject list;
@@ -477,12 +494,17 @@ void Runner::DumpState() {
         mode = g_listView->GetStyle() & LVS_TYPEMASK;
         for (int i = 0; i < g_listView->GetItemCount(); ++i) {
             if (i != 0) rows += ',';
-            rows += JsonObject()
-                        .String("name", g_listView->GetItemText(i, 0))
-                        .String("url", g_listView->GetItemText(i, 1))
-                        .Bool("selected",
-                              (g_listView->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0)
-                        .Text();
+            JsonObject row;
+            row.String("name", g_listView->GetItemText(i, 0))
+                .String("url", g_listView->GetItemText(i, 1))
+                .Bool("selected",
+                      (g_listView->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0);
+            // A row that shows its site's own icon rather than the bookmark icon.
+            const CImageList* images = g_listView->GetImageList(LVSIL_NORMAL);
+            if (images != nullptr &&
+                BytesOfPicture(images->Icon(g_listView->Rows()[static_cast<std::size_t>(i)].image)))
+                row.Bool("icon", true);
+            rows += row.Text();
         }
     }
     rows += "]";

@@ -7,6 +7,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/qt/qtsiteicon.h"
+#include "platform/ui/bytespicture.h"
 #include "res/pictures.h"
 
 namespace vmqt {
@@ -73,6 +75,7 @@ QIcon ResourceIcon(HICON icon) {
 }
 
 QIcon ListIcon(HICON icon) {
+    if (const auto bytes = BytesOfPicture(icon)) return DecodeSiteIcon(*bytes);
     const QIcon ours = ResourceIcon(icon);
     const char* themed = res::IconThemeName(icon);
     return themed != nullptr ? QIcon::fromTheme(QString::fromLatin1(themed), ours) : ours;

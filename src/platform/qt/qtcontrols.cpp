@@ -14,6 +14,7 @@
 #include "platform/qt/qtlistview.h"
 #include "platform/qt/qttext.h"
 #include "platform/qt/qttoolbar.h"
+#include "platform/qt/qttreepopup.h"
 #include "platform/ui/host.h"
 #include "platform/ui/toolbar.h"
 #include "res/objectnames.h"
@@ -511,6 +512,27 @@ void ComboBox::keyPressEvent(QKeyEvent* event) {
 void ComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
     FocusedByUser();
+}
+
+void ComboBox::showPopup() {
+    if (m_combo.TreeSeparator().empty()) {
+        QComboBox::showPopup();
+        return;
+    }
+    // A popup that was just closed waits for its deletion; a new one takes its place.
+    if (m_treePopup != nullptr && m_treePopup->isVisible()) return;
+    auto* popup = new TreePopup(*this, m_combo.Entries(), m_combo.TreeSeparator(),
+                                m_combo.GetCurSel(), [this](int entry) {
+                                    setCurrentIndex(entry);
+                                    Deliver([this, entry] { m_combo.Choose(entry); });
+                                });
+    m_treePopup = popup;
+    popup->Open();
+}
+
+void ComboBox::hidePopup() {
+    if (m_treePopup != nullptr) m_treePopup->close();
+    QComboBox::hidePopup();
 }
 
 // --- ProgressBar ---------------------------------------------------------------------------

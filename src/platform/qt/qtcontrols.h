@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRect>
@@ -141,11 +142,15 @@ class ComboBox : public QComboBox, public ControlView {
     void ApplyGeometry() override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // A box of paths opens its list as a tree (TreePopup).
+    void showPopup() override;
+    void hidePopup() override;
 
   private:
     void ApplyItems();
     void ApplySelection();
     CComboBox& m_combo;
+    QPointer<QWidget> m_treePopup;
 };
 
 class ProgressBar : public QProgressBar, public ControlView {

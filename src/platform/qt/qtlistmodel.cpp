@@ -107,6 +107,8 @@ bool ListModel::HasCheckBoxes() const {
 
 void ListModel::Reset() {
     beginResetModel();
+    // Only the rows on show keep their decoded pictures.
+    m_icons.clear();
     m_rows = m_list.GetItemCount();
     m_columns = std::max(1, m_list.GetColumnCount());
     endResetModel();
@@ -142,6 +144,8 @@ QIcon ListModel::IconFor(int image) const {
                           : small != nullptr                          ? small->Icon(image)
                                                                       : 0;
     if (picture != 0) icon = ListIcon(picture);
+    // A site's icon that does not decode shows the list's own picture.
+    if (icon.isNull() && image != 0) icon = IconFor(0);
     m_icons.emplace(image, icon);
     return icon;
 }

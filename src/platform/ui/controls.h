@@ -53,9 +53,14 @@ class CComboBox : public CWnd {
     const std::vector<std::string>& Entries() const { return m_entries; }
     // The user chose entry index: it becomes selected and the owner gets CBN_SELENDOK.
     void Choose(int index);
+    // A box whose entries are paths ("A / B") opens its list as a tree of them (TreeRows);
+    // empty (the default) draws the list flat.
+    void SetTreeSeparator(std::string_view separator) { m_treeSeparator = separator; }
+    const std::string& TreeSeparator() const { return m_treeSeparator; }
 
   private:
     std::vector<std::string> m_entries;
+    std::string m_treeSeparator;
     int m_curSel = -1;
     BOOL m_extendedUI = FALSE;
 };
