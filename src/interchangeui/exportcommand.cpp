@@ -1,10 +1,14 @@
-// Export for Browsers: the whole collection as a Netscape bookmark file, one folder a group.
+// Export for Browsers: the whole collection as a Netscape bookmark file (one folder a group),
+// an XBEL file or Vellumark JSON, by the kind chosen in the dialog or the name's extension.
 
 #include <ctime>
 #include <string>
 
 #include "files/filechoice.h"
 #include "interchange/bookmarkfile.h"
+#include "interchange/vellumarkjson.h"
+#include "interchange/xbel.h"
+#include "interchangeui/exportkind.h"
 #include "model/collection.h"
 #include "platform/system/textfile.h"
 #include "res/browsertexts.h"
@@ -14,11 +18,23 @@ void CBookmarkDlg::OnExportForBrowsers() {
     const auto path = ChooseFile(FALSE, res::browsertext::kExportTitle,
                                  res::browsertext::kExportFilter, {}, ".html");
     if (!path) return;
-    const std::string text =
-        interchange::WriteBookmarkFile(g_groups, g_bookmarks, std::time(nullptr));
-    // Text mode, like the program's other documents: lines end in "\r\n", which every
-    // browser's importer reads as it reads "\n".
-    CStdioFile file(*path, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText);
-    file.WriteString(text);
+    const ExportKind kind = ExportKindOf(*path);
+    if (kind == ExportKind::Html) {
+        const std::string text =
+            interchange::WriteBookmarkFile(g_groups, g_bookmarks, std::time(nullptr));
+        // Text mode, like the program's other documents: lines end in "\r\n", which every
+        // browser's importer reads as it reads "\n".
+        CStdioFile file(*path,
+                        CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText);
+        file.WriteString(text);
+        file.Close();
+        return;
+    }
+    // XML and JSON as their bytes: lines end in "\n", the JSON reads back byte for byte.
+    const std::string bytes =
+        kind == ExportKind::Xbel ? interchange::WriteXbel(g_groups, g_bookmarks, std::time(nullptr))
+                                 : interchange::WriteVellumarkJson(g_groups, g_bookmarks);
+    CStdioFile file(*path, CStdioFile::modeCreate | CStdioFile::modeWrite);
+    file.WriteString(bytes);
     file.Close();
 }

@@ -40,7 +40,8 @@ LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onS
             bool exactCopy = false;
             std::string name = slots.Claim(group, link.name, link.address, exactCopy);
             if (exactCopy) continue;
-            plan.bookmarks.push_back(CBookmark{std::move(link.address), std::move(name), group});
+            plan.bookmarks.push_back(CBookmark{std::move(link.address), std::move(name), group,
+                                               std::move(link.details)});
         }
     }
     return plan;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interchange/browsers.h"
+#include "interchange/formats.h"
 #include "interchange/htmllinks.h"
 #include "interchangeui/browserfiles.h"
 #include "interchangeui/importdlg.h"
@@ -69,7 +70,8 @@ void CBookmarkDlg::OnExtractLinks() {
             AfxMessageBox(res::browsertext::TooLarge(path), MB_ICONSTOP);
             return;
     }
-    AddLinkSet(interchange::ExtractLinks(file.bytes, FileAddress(path)), path);
+    // The format is told by the bytes: HTML, XBEL, the JSON and CSV exports, Firefox backups.
+    AddLinkSet(interchange::ReadLinksFile(file.bytes, FileAddress(path)), path);
 }
 
 BOOL CImportBrowserDlg::OnInitDialog() {
