@@ -109,7 +109,15 @@ LinkSet ReadLinksFile(std::string_view bytes, std::string_view pageAddress) {
             return FailedRead(ReadStatus::Malformed,
                               "The file is JSON of no bookmark format Vellumark reads.");
         }
-        // Not JSON: perhaps a page that starts oddly; HTML reads it.
+        // Not JSON. An object or a list of values is JSON gone wrong; text in brackets
+        // ("[Work]") may be a page, which HTML reads.
+        const std::size_t open = text.find_first_of("{[");
+        const std::size_t next = text.find_first_not_of(" \t\r\n", open + 1);
+        if (first == '{' ||
+            (next != std::string_view::npos &&
+             std::string_view("{[]\"").find(text[next]) != std::string_view::npos)) {
+            return FailedRead(ReadStatus::Malformed, "The file is not valid JSON.");
+        }
     } else if (LooksLikeXbel(text)) {
         return ReadXbel(text);
     } else if (first != '<') {

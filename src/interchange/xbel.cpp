@@ -84,6 +84,22 @@ struct Frame {
     std::int64_t changed = 0;
 };
 
+// An attribute's value as libxml2 hands it over while it expands no entity: an "&" of the
+// file (written "&amp;" or "&#38;") comes as "&#38;", and nothing else does.
+std::string AttributeText(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t amp = value.find("&#38;", at);
+        out.append(
+            value.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
+        if (amp == std::string_view::npos) return out;
+        out += '&';
+        at = amp + 5;
+    }
+}
+
 std::int64_t TimeAttribute(std::string_view value) {
     if (const auto iso = detail::ParseIsoTime(value)) return *iso;
     if (const auto seconds = detail::ParseSeconds(value)) return *seconds;
@@ -100,8 +116,8 @@ class Reader {
                 const xmlChar** a = attributes + 5 * i;
                 if (a[1] == nullptr &&
                     std::strcmp(reinterpret_cast<const char*>(a[0]), wanted) == 0) {
-                    return std::string(reinterpret_cast<const char*>(a[3]),
-                                       reinterpret_cast<const char*>(a[4]));
+                    return AttributeText(std::string_view(reinterpret_cast<const char*>(a[3]),
+                                                          static_cast<std::size_t>(a[4] - a[3])));
                 }
             }
             return std::nullopt;
