@@ -1,6 +1,8 @@
 // Export for Browsers: the whole collection as a Netscape bookmark file (one folder a group),
 // an XBEL file or Vellumark JSON, by the kind chosen in the dialog or the name's extension.
 
+#include <algorithm>
+#include <cstddef>
 #include <ctime>
 #include <string>
 
@@ -35,6 +37,9 @@ void CBookmarkDlg::OnExportForBrowsers() {
         kind == ExportKind::Xbel ? interchange::WriteXbel(g_groups, g_bookmarks, std::time(nullptr))
                                  : interchange::WriteVellumarkJson(g_groups, g_bookmarks);
     CStdioFile file(*path, CStdioFile::modeCreate | CStdioFile::modeWrite);
-    file.WriteString(bytes);
+    constexpr std::size_t kPiece = 1u << 30;
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        file.Write(bytes.data() + at, static_cast<UINT>(std::min(kPiece, bytes.size() - at)));
+    }
     file.Close();
 }
