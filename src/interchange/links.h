@@ -7,16 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "model/bookmark.h"  // CDetailsRef
+#include "model/bookmark.h"
 
 namespace interchange {
 
 struct Link {
     std::string name;
     std::string address;
-    // Tags, note, keyword and dates where the format has them; none by default.
+    // Tags, note, keyword and dates where the source has them.
     CDetailsRef details{};
-    friend bool operator==(const Link&, const Link&) = default;
+    // The same link: name and address; what the source said of it is compared on its own.
+    friend bool operator==(const Link& a, const Link& b) {
+        return a.name == b.name && a.address == b.address;
+    }
 };
 
 struct LinkGroup {
@@ -45,13 +48,6 @@ enum class Origin {
     WebPage,             // any other HTML page (links go to the group on show)
     Firefox,             // a Firefox profile's places.sqlite
     Chromium,            // a Chromium-family profile's Bookmarks file
-    Xbel,                // an XBEL file (KDE, Konqueror, floccus)
-    FirefoxBackup,       // Firefox's bookmark backup (.jsonlz4 or plain .json)
-    Falkon,              // a Falkon profile's bookmarks.json
-    Pinboard,            // Pinboard's JSON export
-    Pocket,              // Pocket's CSV export
-    Raindrop,            // Raindrop's CSV export
-    Vellumark,           // our own JSON of the whole collection
 };
 
 struct LinkSet {
