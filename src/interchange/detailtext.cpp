@@ -158,6 +158,10 @@ std::optional<std::int64_t> ParseSeconds(std::string_view text) {
     return value;
 }
 
+bool IsSkipped(const std::string& address) {
+    return IsSkippedAddress(address) || text::VisibleText(address).empty();
+}
+
 std::string NameOr(std::string_view name, std::string_view address) {
     std::string visible = text::VisibleText(name);
     if (visible.empty()) visible = text::VisibleText(address);

@@ -36,6 +36,10 @@ inline std::int64_t SecondsOf(std::int64_t count, std::int64_t perSecond) {
     return count > 0 ? count / perSecond : 0;
 }
 
+// The addresses the format readers leave out: those every reader leaves out (place:,
+// javascript:, empty) and those of control characters only, which name nothing.
+bool IsSkipped(const std::string& address);
+
 // A bookmark's name as read: control characters left out and white space collapsed, the
 // address when nothing is left.
 std::string NameOr(std::string_view name, std::string_view address);

@@ -59,7 +59,7 @@ LinkSet Falkon(const json& document) {
                 const std::string type = StringField(child, "type");
                 if (type == "url") {
                     std::string address(text::TrimHtmlSpace(StringField(child, "url")));
-                    if (IsSkippedAddress(address)) continue;
+                    if (detail::IsSkipped(address)) continue;
                     CDetails details;
                     details.note = detail::NoteText(StringField(child, "description"));
                     details.keyword = text::VisibleText(StringField(child, "keyword"));

@@ -122,7 +122,7 @@ LinkSet FirefoxBackup(const json& document) {
             for (const json& entry : *entries) {
                 if (IsPlace(entry)) {
                     std::string address(text::TrimHtmlSpace(StringField(entry, "uri")));
-                    if (IsSkippedAddress(address)) continue;
+                    if (detail::IsSkipped(address)) continue;
                     groups.Add(slot, BookmarkLink(entry, std::move(address)));
                 } else if (IsContainer(entry)) {
                     subfolders.push_back(

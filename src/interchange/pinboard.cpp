@@ -28,7 +28,7 @@ LinkSet Pinboard(const json& document) {
     for (const json& post : document) {
         if (!post.is_object()) continue;
         std::string address(text::TrimHtmlSpace(StringField(post, "href")));
-        if (IsSkippedAddress(address)) continue;
+        if (detail::IsSkipped(address)) continue;
         CDetails details;
         details.tags = detail::SplitTags(StringField(post, "tags"), ' ');
         details.note = detail::NoteText(StringField(post, "extended"));

@@ -34,7 +34,7 @@ LinkSet ReadPocketCsv(std::string_view bytes) {
     const std::size_t archive = groups.Open("Pocket / Archive");
     for (const std::vector<std::string>& row : table.rows) {
         std::string address(text::TrimHtmlSpace(Field(row, url)));
-        if (IsSkippedAddress(address)) continue;
+        if (detail::IsSkipped(address)) continue;
         CDetails details;
         details.tags = detail::SplitTags(Field(row, tags), '|');
         details.added = detail::ParseSeconds(Field(row, added)).value_or(0);

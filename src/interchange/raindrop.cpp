@@ -50,7 +50,7 @@ LinkSet ReadRaindropCsv(std::string_view bytes) {
     text::GroupBuilder groups;
     for (const std::vector<std::string>& row : table.rows) {
         std::string address(text::TrimHtmlSpace(Field(row, url)));
-        if (IsSkippedAddress(address)) continue;
+        if (detail::IsSkipped(address)) continue;
         CDetails details;
         details.tags = detail::SplitTags(Field(row, tags), ',');
         details.note = detail::NoteText(Field(row, note));

@@ -238,7 +238,7 @@ class Reader {
 
     void AddBookmark(Frame& folder, Frame bookmark) {
         std::string address(text::TrimHtmlSpace(bookmark.href));
-        if (IsSkippedAddress(address)) return;
+        if (detail::IsSkipped(address)) return;
         CDetails details;
         details.tags = std::move(bookmark.tags);
         details.note = detail::NoteText(bookmark.desc);

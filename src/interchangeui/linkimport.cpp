@@ -43,7 +43,10 @@ LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onS
             if (exactCopy) continue;
             plan.bookmarks.push_back(
                 CBookmark{std::move(link.address), std::move(name), group, link.details});
-            vmdetails::StampMade(plan.bookmarks.back());
+            // Our own lossless file says what each bookmark was: unknown dates stay unknown.
+            if (set.origin != interchange::Origin::Vellumark) {
+                vmdetails::StampMade(plan.bookmarks.back());
+            }
         }
     }
     return plan;

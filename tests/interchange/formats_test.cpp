@@ -203,6 +203,9 @@ TEST(FormatReaders, EmptyFilesAreToldFromMalformedOnes) {
         {"XBEL without bookmarks", "<?xml version=\"1.0\"?><xbel version=\"1.0\"></xbel>",
          ReadStatus::Ok, 0},
         {"Pocket header only", "title,url,time_added,tags,status\n", ReadStatus::Ok, 0},
+        // An address of control characters names nothing (it left a link without a name).
+        {"Pocket row of a control-character address", "title,url,time_added\n,\x01\x7F,1\n",
+         ReadStatus::Ok, 0},
         {"Firefox backup of empty roots",
          R"({"guid":"root________","typeCode":2,"children":[{"guid":"menu________","typeCode":2}]})",
          ReadStatus::Ok, 0},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "details/details.h"
 #include "interchange/vellumarkjson.h"
 #include "interchangeui/browserfiles.h"
 #include "interchangeui/browsers_test.h"
@@ -141,15 +142,24 @@ TEST_F(Formats, OurJsonExtractedIntoAnEmptyCollectionGivesItBack) {
     };
     bookmarks[2].m_details = CDetailsRef(CDetails{{"a", "b"}, "n", "k", 5, 6});
     const std::string file = Write("all.json", interchange::WriteVellumarkJson(groups, bookmarks));
+    // Links from elsewhere are stamped as made now; ours keep what the file says, unknown
+    // dates unknown.
+    vmdetails::SetClock([] { return std::int64_t{1'800'000'000}; });
     Run([&] {
         Extract(file);
+        Extract(FormatFixture("raindrop.csv"));
+        vmdetails::SetClock([] { return std::int64_t{0}; });
+        EXPECT_EQ(g_bookmarks.back().m_details->added, 1641092645);
+        g_bookmarks.resize(4);
+        g_groups.resize(4);
         EXPECT_EQ(g_groups, groups);
         // In the file's order within each group, the groups in theirs.
         EXPECT_EQ(g_bookmarks,
                   (std::vector<CBookmark>{bookmarks[0], bookmarks[2], bookmarks[1], bookmarks[3]}));
     });
     EXPECT_EQ(BoxesIn(h.host.Events()),
-              (std::vector<Box>{{"question", "Add 4 links in 4 groups?"}}));
+              (std::vector<Box>{{"question", "Add 4 links in 4 groups?"},
+                                {"question", "Add 2 links in 2 groups?"}}));
 }
 
 TEST_F(Formats, ImportFromBrowserListsBackupsFalkonAndKde) {
@@ -199,6 +209,49 @@ TEST_F(Formats, ImportFromBrowserListsBackupsFalkonAndKde) {
               (std::vector<Box>{{"question", "Add 4 links in 4 groups?"},
                                 {"question", "Add 4 links in 4 groups?"},
                                 {"question", "Add 4 links in 3 groups?"}}));
+}
+
+}  // namespace
+
+namespace {
+
+// Every format's details, extracted, are in the store whole: the next start has them as the
+// reader gave them.
+TEST_F(Formats, DetailsOfEveryFormatArriveWholeInTheStore) {
+    const std::string backup =
+        Write("backup.jsonlz4", MozLz4(ReadFileBytes(FormatFixture("firefox-backup.json"))));
+    const std::vector<CBookmark> ours = {
+        {"https://ours.example/", "Ours", "Ours",
+         CDetailsRef(
+             CDetails{{"mine", "Caf\xC3\xA9"}, "Two\nlines", "ours", 1600000000, 1600000100})}};
+    const std::string json = Write("ours.json", interchange::WriteVellumarkJson({"Ours"}, ours));
+    std::vector<CBookmark> first;
+    Run([&] {
+        for (const std::string& file :
+             {FormatFixture("konqueror-bookmarks.xml"), backup,
+              FormatFixture("falkon-bookmarks.json"), FormatFixture("pinboard.json"),
+              FormatFixture("pocket.csv"), FormatFixture("raindrop.csv"), json}) {
+            Extract(file);
+        }
+        first = g_bookmarks;
+    });
+    ASSERT_EQ(first.size(), 20u);
+    std::size_t withDetails = 0;
+    for (const CBookmark& b : first) withDetails += b.m_details->tags.empty() ? 0 : 1;
+    EXPECT_EQ(withDetails, 6u);
+    Run([&] {
+        ASSERT_EQ(g_bookmarks.size(), first.size());
+        for (const CBookmark& b : first) {
+            const auto found = std::find_if(g_bookmarks.begin(), g_bookmarks.end(),
+                                            [&](const CBookmark& s) { return s.m_url == b.m_url; });
+            ASSERT_NE(found, g_bookmarks.end()) << b.m_url;
+            EXPECT_EQ(found->m_details.Get(), b.m_details.Get()) << b.m_url;
+        }
+        const auto mine = std::find_if(g_bookmarks.begin(), g_bookmarks.end(),
+                                       [](const CBookmark& s) { return s.m_name == "Ours"; });
+        ASSERT_NE(mine, g_bookmarks.end());
+        EXPECT_EQ(mine->m_details, ours[0].m_details);
+    });
 }
 
 }  // namespace
