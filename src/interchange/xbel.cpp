@@ -150,9 +150,7 @@ class Reader {
         }
         if (kind == Kind::Folder || kind == Kind::Bookmark) OpenGroup(parent);
         Frame frame{kind};
-        if (kind == Kind::Folder) {
-            frame.path = std::string();
-        } else if (kind == Kind::Bookmark) {
+        if (kind == Kind::Bookmark) {
             frame.href = attribute("href").value_or(std::string());
             if (const auto added = attribute("added")) frame.added = TimeAttribute(*added);
             if (const auto modified = attribute("modified")) {

@@ -230,6 +230,8 @@ bool ProfileOrder(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+namespace {
+
 struct FirefoxInstall {
     fs::path folder;
     const char* kind;
@@ -252,6 +254,8 @@ std::vector<FirefoxInstall> FirefoxInstalls(const std::string& home) {
         {fs::path(home) / ".var/app/org.mozilla.firefox/config/mozilla/firefox", "flatpak"});
     return installs;
 }
+
+}  // namespace
 
 std::vector<BrowserProfile> FindFirefoxProfiles(const std::string& home) {
     using Install = FirefoxInstall;
