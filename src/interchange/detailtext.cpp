@@ -61,6 +61,8 @@ void AddTag(std::vector<std::string>& tags, std::string_view tag) {
         std::size_t cut = kMaxTagBytes;
         while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80) --cut;
         clean.resize(cut);
+        // The cut may leave blanks at the end.
+        clean = std::string(Trim(clean));
     }
     if (clean.empty()) return;
     const std::string folded = text::AsciiLower(clean);

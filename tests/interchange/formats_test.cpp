@@ -368,6 +368,12 @@ TEST(FormatReaders, CsvQuotesAcrossLinesAndAByteOrderMark) {
                   10, [&] { return ReadPocketCsv(open); }, "open quote")
                   .status,
               ReadStatus::Malformed);
+    // A tag cut at its bound leaves no blank at its end (one did, found by the fuzz target).
+    const LinkSet cut = ReadPocketCsv("title,url,time_added,tags\nA,https://a.example/,1," +
+                                      std::string(255, 'x') + "  y\n");
+    ASSERT_TRUE(cut.ok());
+    EXPECT_EQ(cut.groups.at(0).links.at(0).details->tags,
+              std::vector<std::string>{std::string(255, 'x')});
     // Text that is not UTF-8 is read as Windows-1252.
     const LinkSet latin = ReadRaindropCsv("title,url,folder\nCaf\xE9,https://c.example/,\n");
     ASSERT_TRUE(latin.ok());

@@ -255,3 +255,41 @@ TEST_F(Formats, DetailsOfEveryFormatArriveWholeInTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// What comes in keeps the details' rules: no keyword twice in the collection (the first
+// bookmark to carry one keeps it), no two tags alike ignoring case and accents.
+TEST_F(Formats, ImportedDetailsKeepTheCollectionsRules) {
+    Store("News", {{"Daily", "https://news.example.com/"}});
+    const std::string xbel =
+        Write("tags.xbel",
+              "<xbel xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\">"
+              "<bookmark href=\"https://t.example/\"><title>T</title><info><metadata owner=\"x\">"
+              "<bookmark:groups><bookmark:group>Caf\xC3\xA9</bookmark:group>"
+              "<bookmark:group>cafe</bookmark:group><bookmark:group>Tea</bookmark:group>"
+              "</bookmark:groups></metadata></info></bookmark></xbel>");
+    const std::vector<CBookmark> twice = {
+        {"https://one.example/", "One", "Ours", CDetailsRef(CDetails{{}, "", "same", 5, 5})},
+        {"https://two.example/", "Two", "Ours", CDetailsRef(CDetails{{}, "", "SAME", 6, 6})}};
+    const std::string json = Write("twice.json", interchange::WriteVellumarkJson({"Ours"}, twice));
+    const auto find = [](std::string_view name) {
+        return std::find_if(g_bookmarks.begin(), g_bookmarks.end(),
+                            [&](const CBookmark& b) { return b.m_name == name; });
+    };
+    Run([&] {
+        g_bookmarks[0].m_details = CDetailsRef(CDetails{{}, "", "MOZ", 1, 1});
+        Extract(FormatFixture("firefox-backup.json"));
+        Extract(FormatFixture("falkon-bookmarks.json"));
+        Extract(xbel);
+        Extract(json);
+        EXPECT_EQ(find("Mozilla")->m_details->keyword, "");
+        EXPECT_EQ(find("Mozilla")->m_details->note, "Makers of Firefox");
+        EXPECT_EQ(find("Qt")->m_details->keyword, "qt");
+        EXPECT_EQ(find("T")->m_details->tags, (std::vector<std::string>{"Caf\xC3\xA9", "Tea"}));
+        EXPECT_EQ(find("One")->m_details->keyword, "same");
+        EXPECT_EQ(find("Two")->m_details->keyword, "");
+    });
+}
+
+}  // namespace
