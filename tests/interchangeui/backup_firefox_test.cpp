@@ -181,7 +181,7 @@ TEST(FirefoxBackupInFirefox, OursToHtmlToFirefoxToItsBackupToOurs) {
     // other bookmarks.
     const std::vector<std::string> groups = {"Bookmarks Menu", "Work", "Work / Docs",
                                              "Bookmarks Toolbar", "Other Bookmarks"};
-    const std::vector<CBookmark> bookmarks = {
+    std::vector<CBookmark> bookmarks = {
         {"https://menu.example/", "On the menu", "Bookmarks Menu"},
         {"https://work.example/", "Work site", "Work"},
         {"https://docs.example/", "Docs <ref>", "Work / Docs"},
@@ -189,6 +189,10 @@ TEST(FirefoxBackupInFirefox, OursToHtmlToFirefoxToItsBackupToOurs) {
         {"https://toolbar.example/?a=1&b=2", "Rock & Roll \"live\"", "Bookmarks Toolbar"},
         {"https://other.example/", "Elsewhere", "Other Bookmarks"},
     };
+    // Tags and a keyword go through Firefox too, and a bookmark's own dates.
+    // (Firefox keeps a bookmark's tags in the order of their names.)
+    const CDetails tagged{{"live", "music"}, "", "rock", 1650000000, 1650000600};
+    bookmarks[4].m_details = CDetailsRef(tagged);
     TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
     const fs::path html = folder.path() / "export.html";
@@ -206,11 +210,18 @@ TEST(FirefoxBackupInFirefox, OursToHtmlToFirefoxToItsBackupToOurs) {
         readGroups.push_back(group.name);
         for (const Link& link : group.links) {
             readBookmarks.push_back({link.address, link.name, group.name});
-            // The export's time came through Firefox as the date the bookmark was added.
-            EXPECT_EQ(link.details->added, 1700000000) << link.name;
+            if (link.details->keyword.empty()) {
+                // The export's time came through Firefox as the date the bookmark was added.
+                EXPECT_EQ(link.details->added, 1700000000) << link.name;
+            } else {
+                EXPECT_EQ(link.details->tags, tagged.tags);
+                EXPECT_EQ(link.details->keyword, tagged.keyword);
+                EXPECT_EQ(link.details->added, tagged.added);
+            }
         }
     }
     EXPECT_EQ(readGroups, groups);
+    for (CBookmark& bookmark : bookmarks) bookmark.m_details.Reset();
     EXPECT_EQ(readBookmarks, bookmarks);
 
     // Import From Browser lists the profile's backup by its date.
