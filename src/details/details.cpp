@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <unordered_set>
 #include <utility>
 
@@ -127,6 +128,16 @@ std::int64_t Now() {
 
 void SetClock(std::function<std::int64_t()> clock) {
     Clock() = std::move(clock);
+}
+
+std::string ShownDate(std::int64_t when) {
+    if (when == 0) return {};
+    const std::time_t t = static_cast<std::time_t>(when);
+    std::tm local{};
+    char text[32] = "";
+    if (localtime_r(&t, &local) != nullptr)
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
 }
 
 void StampMade(CBookmark& bookmark) {

@@ -51,6 +51,9 @@ std::int64_t Now();
 // Tests and the scenario tool set the clock (an empty function: the program's clock,
 // CurrentTime, which SetCurrentTimeForTests sets).
 void SetClock(std::function<std::int64_t()> clock);
+// A date as the window shows it, in local time ("2027-01-03 12:04"); empty for 0 (unknown).
+// Such texts sort as the dates do.
+std::string ShownDate(std::int64_t when);
 // A bookmark made now: added and changed are now (kept as they are when it brings them).
 void StampMade(CBookmark& bookmark);
 // A bookmark changed now: changed is now; added stays as it was (unknown stays unknown).

@@ -151,4 +151,46 @@ TEST_F(DetailsCommands, MoveRenameGroupDeleteAndRestoreKeepThem) {
     });
 }
 
+TEST_F(DetailsCommands, ShowTagsAndDatesAddsSortableColumnsAndIsKept) {
+    h.Run([&] {
+        AddTagged();
+        now += 3600;
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, "Later"}, {ids::kUrlEdit, "http://l/"}}, true});
+        h.Command(ids::kAddUrl);
+        // Off by default: the list is as specified, two columns; the tooltip has the details.
+        EXPECT_EQ(g_listView->GetColumnCount(), 2);
+        EXPECT_EQ(g_listView->GetItemTip(RowOf("Tagged")), "Tags: news, Café, daily\none\ntwo");
+        EXPECT_EQ(g_listView->GetItemTip(RowOf("Daily")), "");
+        h.Command(ids::kShowDetails);
+        ASSERT_EQ(g_listView->GetColumnCount(), 5);
+        EXPECT_EQ(g_listView->Columns()[2].pszText, "Tags");
+        EXPECT_EQ(g_listView->GetItemText(RowOf("Tagged"), 2), "news, Café, daily");
+        EXPECT_EQ(g_listView->GetItemText(RowOf("Tagged"), 3), vmdetails::ShownDate(1'700'000'000));
+        // Dates newest first on the first click; unknown ones last.
+        h.ColumnClick(3);
+        EXPECT_EQ(g_listView->GetItemText(0, 0), "Later");
+        EXPECT_EQ(g_listView->GetItemText(1, 0), "Tagged");
+        EXPECT_EQ(g_listView->GetItemText(2, 0), "Daily");
+        // The tooltip moved with its row.
+        EXPECT_EQ(g_listView->GetItemTip(1), "Tags: news, Café, daily\none\ntwo");
+    });
+    h.Run([&] {
+        EXPECT_EQ(g_listView->GetColumnCount(), 5);
+        h.Command(ids::kShowDetails);
+        EXPECT_EQ(g_listView->GetColumnCount(), 2);
+    });
+    h.Run([&] { EXPECT_EQ(g_listView->GetColumnCount(), 2); });
+}
+
+TEST(DetailsSettings, AStoreThatNeverShowedThemGetsNoSetting) {
+    Harness h;
+    h.SetString(HKEY_CURRENT_USER, GroupKeyPath("News"), "Daily", "http://daily.example/");
+    h.Run();
+    for (const auto& [name, value] :
+         h.Values(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\Settings"))
+        EXPECT_NE(name, "Show Tags and Dates");
+    EXPECT_FALSE(h.KeyExists(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\Details"));
+}
+
 }  // namespace
