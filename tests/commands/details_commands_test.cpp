@@ -14,6 +14,8 @@
 #include "res/commandtexts.h"
 #include "res/ids.h"
 #include "store/registrystore.h"
+#include "support/files.h"
+#include "support/folders.h"
 #include "support/harness.h"
 
 namespace {
@@ -181,6 +183,52 @@ TEST_F(DetailsCommands, ShowTagsAndDatesAddsSortableColumnsAndIsKept) {
         EXPECT_EQ(g_listView->GetColumnCount(), 2);
     });
     h.Run([&] { EXPECT_EQ(g_listView->GetColumnCount(), 2); });
+}
+
+TEST_F(DetailsCommands, ImportAndMergeSetKeepTheDetailsOfEveryBookmarkThatStays) {
+    const TempDir dir;
+    h.Run([&] {
+        AddTagged();
+        h.host.AnswerFile(dir.File("all.VLM"));
+        h.Command(ids::kExportSet);
+    });
+    // The set file holds no details and is written as before.
+    const std::string set = ReadFileBytes(dir.File("all.VLM"));
+    EXPECT_EQ(set.find("news"), std::string::npos);
+    h.Run([&] {
+        h.host.AnswerFile(dir.File("all.VLM"));
+        h.Command(ids::kImportSet);
+        ASSERT_NE(Find("Tagged"), nullptr);
+        EXPECT_EQ(Find("Tagged")->m_details.Get(), kTyped);
+        h.host.AnswerFile(dir.File("all.VLM"));
+        h.Command(ids::kMergeSet);
+        EXPECT_EQ(Find("Tagged")->m_details.Get(), kTyped);
+    });
+    h.Run([&] { EXPECT_EQ(Find("Tagged")->m_details.Get(), kTyped); });
+}
+
+TEST_F(DetailsCommands, PastedAndNumberedBookmarksAreDatedAndKeepTheirOwn) {
+    h.Run([&] {
+        h.host.SetClipboardFormat("text/plain", "http://pasted.example/");
+        h.Command(ids::kPasteAddress);
+        const CBookmark* pasted = Find("http://pasted.example/");
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(pasted->m_details.Get(), (CDetails{{}, "", "", now, now}));
+        // A name the group has with another address: "Daily (2)", with the details typed.
+        h.host.AnswerDialog({ids::kAddUrlDialog,
+                             {{ids::kNameEdit, "Daily"},
+                              {ids::kUrlEdit, "http://other.example/"},
+                              {ids::kTagsEdit, "second"}},
+                             true});
+        h.Command(ids::kAddUrl);
+        ASSERT_NE(Find("Daily (2)"), nullptr);
+        EXPECT_EQ(Find("Daily (2)")->m_details->tags, std::vector<std::string>{"second"});
+        EXPECT_FALSE(Find("Daily")->m_details);
+    });
+    h.Run([&] {
+        EXPECT_EQ(Find("Daily (2)")->m_details->tags, std::vector<std::string>{"second"});
+        EXPECT_EQ(Find("http://pasted.example/")->m_details->added, now);
+    });
 }
 
 TEST(DetailsSettings, AStoreThatNeverShowedThemGetsNoSetting) {
