@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -165,6 +166,27 @@ CDetailsRef WithFields(const CDetailsRef& details, const std::vector<std::string
     d.note = std::string(note);
     std::erase(d.note, '\0');
     return CDetailsRef(std::move(d));
+}
+
+// --- Bookmarks that stay -------------------------------------------------------------------
+
+void CarryDetails(const CBookmarkArray& from, CBookmarkArray& to) {
+    const auto key = [](const CBookmark& b) {
+        std::string k = FoldCase(b.m_group);
+        k += '\0';
+        k += b.m_name;
+        k += '\0';
+        k += b.m_url;
+        return k;
+    };
+    std::unordered_map<std::string, const CDetailsRef*> held;
+    for (const CBookmark& b : from)
+        if (b.m_details) held.try_emplace(key(b), &b.m_details);
+    if (held.empty()) return;
+    for (CBookmark& b : to) {
+        if (b.m_details) continue;
+        if (const auto it = held.find(key(b)); it != held.end()) b.m_details = *it->second;
+    }
 }
 
 // --- The store's text -----------------------------------------------------------------------

@@ -62,6 +62,13 @@ void StampChanged(CBookmark& bookmark);
 CDetailsRef WithFields(const CDetailsRef& details, const std::vector<std::string>& tags,
                        std::string_view keyword, std::string_view note);
 
+// --- Bookmarks that stay -------------------------------------------------------------------
+
+// Each bookmark of `to` without details takes those of the bookmark of `from` that is the same
+// bookmark (its group equal ignoring case, the same name and address): for a collection made
+// anew from a source that holds no details (a set file, a sync's merge).
+void CarryDetails(const CBookmarkArray& from, CBookmarkArray& to);
+
 // --- The store's text -----------------------------------------------------------------------
 
 // The details of the bookmark with this address as one text for the store: one field a line,
