@@ -46,6 +46,8 @@ inline constexpr UINT kSyncSettings = 32816;
 // Keyboard-only commands: the clipboard's address as a new bookmark, the selected one's out.
 inline constexpr UINT kPasteAddress = 32817;
 inline constexpr UINT kCopyAddress = 32818;
+// View: the columns of the details (tags, dates) in the Details mode.
+inline constexpr UINT kShowDetails = 32819;
 // The toolbar's first button, whose place the group selector takes.
 inline constexpr UINT kGroupSelectorSlot = 32828;
 // The Connect button sends its control id as its command.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interchange/bookmarkfile.h"
+#include "interchange/browsers.h"
 #include "interchange/htmllinks.h"
 
 namespace {
@@ -76,6 +77,22 @@ TEST(DetailsInBookmarkFiles, TheExportWritesThemAndReadsThemBack) {
     ASSERT_EQ(back.groups[0].links.size(), 2u);
     EXPECT_EQ(back.groups[0].links[0].details.Get(), d);
     EXPECT_EQ(back.groups[0].links[1].details.Get(), (CDetails{{}, "", "", 1234, 0}));
+}
+
+TEST(DetailsFromChromium, DatesAreMicrosecondsSince1601) {
+    // 13253760000000000 us since 1601 is 1609286400 s since 1970 (2020-12-30).
+    const interchange::LinkSet set = interchange::ParseChromiumBookmarks(R"({"roots":{
+        "bookmark_bar":{"name":"Bar","type":"folder","children":[
+          {"type":"url","name":"A","url":"http://a/","date_added":"13253760000000000",
+           "date_last_used":"13253760060000000"},
+          {"type":"url","name":"B","url":"http://b/","date_added":"0","date_modified":"x"},
+          {"type":"url","name":"C","url":"http://c/"}]}}})");
+    ASSERT_TRUE(set.ok());
+    ASSERT_EQ(set.groups.size(), 1u);
+    ASSERT_EQ(set.groups[0].links.size(), 3u);
+    EXPECT_EQ(set.groups[0].links[0].details.Get(), (CDetails{{}, "", "", 1609286400, 1609286460}));
+    EXPECT_FALSE(set.groups[0].links[1].details);
+    EXPECT_FALSE(set.groups[0].links[2].details);
 }
 
 }  // namespace
