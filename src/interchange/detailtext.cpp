@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 #include <ctime>
+#include <functional>
 
 #include "interchange/text.h"
 
@@ -199,22 +200,30 @@ int CsvTable::Column(std::string_view name) const {
 
 namespace {
 
-// Reads rows until maxRows (0: all). Returns false when a quote was left open.
-bool SplitCsv(std::string_view bytes, std::vector<std::vector<std::string>>& rows,
-              std::size_t maxRows) {
+// Hands each row to take (which returns false to stop). Returns false when a quote was left
+// open. A row keeps at most kMaxCsvFieldsARow fields.
+constexpr std::size_t kMaxCsvFieldsARow = 64;
+
+bool SplitCsv(std::string_view bytes, const std::function<bool(std::vector<std::string>&)>& take) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     std::vector<std::string> row;
     std::string field;
     bool quoted = false;
     bool fieldStarted = false;
     std::size_t i = 0;
-    const auto endRow = [&] {
-        row.push_back(std::move(field));
+    const auto endField = [&] {
+        if (row.size() < kMaxCsvFieldsARow) row.push_back(std::move(field));
         field.clear();
         fieldStarted = false;
+    };
+    // False when take wants no more.
+    const auto endRow = [&] {
+        endField();
+        bool more = true;
         // A blank line is no row.
-        if (!(row.size() == 1 && row[0].empty())) rows.push_back(std::move(row));
+        if (!(row.size() == 1 && row[0].empty())) more = take(row);
         row.clear();
+        return more;
     };
     while (i < bytes.size()) {
         const char c = bytes[i];
@@ -240,15 +249,12 @@ bool SplitCsv(std::string_view bytes, std::vector<std::vector<std::string>>& row
             fieldStarted = true;
             ++i;
         } else if (c == ',') {
-            row.push_back(std::move(field));
-            field.clear();
-            fieldStarted = false;
+            endField();
             ++i;
         } else if (c == '\n' || c == '\r') {
-            endRow();
             if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
             ++i;
-            if (maxRows != 0 && rows.size() >= maxRows) return true;
+            if (!endRow()) return true;
         } else {
             // A quote inside an unquoted field is kept as it is, as spreadsheets read it.
             const std::size_t stop = bytes.find_first_of(",\r\n", i);
@@ -273,23 +279,32 @@ std::vector<std::string> HeaderOf(std::vector<std::string> row) {
 
 }  // namespace
 
-CsvTable ReadCsv(std::string_view bytes) {
-    CsvTable table;
-    std::vector<std::vector<std::string>> rows;
-    table.unclosedQuote = !SplitCsv(bytes, rows, 0);
-    if (rows.empty()) return table;
-    table.header = HeaderOf(std::move(rows.front()));
-    rows.erase(rows.begin());
-    table.rows = std::move(rows);
-    return table;
+bool ReadCsv(std::string_view bytes, CsvTable& table,
+             const std::function<void(const std::vector<std::string>&)>& row) {
+    bool first = true;
+    const bool closed = SplitCsv(bytes, [&](std::vector<std::string>& fields) {
+        if (first) {
+            table.header = HeaderOf(std::move(fields));
+            first = false;
+            // A file without the columns wanted is not read further.
+            return table.Column("url") >= 0;
+        }
+        row(fields);
+        return true;
+    });
+    table.unclosedQuote = !closed;
+    return closed;
 }
 
 std::vector<std::string> CsvHeader(std::string_view bytes) {
     // A header is one short line: a file whose first line is long is no export of these.
     const std::size_t limit = std::min<std::size_t>(bytes.size(), 4096);
-    std::vector<std::vector<std::string>> rows;
-    SplitCsv(bytes.substr(0, limit), rows, 1);
-    return rows.empty() ? std::vector<std::string>{} : HeaderOf(std::move(rows.front()));
+    std::vector<std::string> header;
+    SplitCsv(bytes.substr(0, limit), [&](std::vector<std::string>& fields) {
+        header = HeaderOf(std::move(fields));
+        return false;
+    });
+    return header;
 }
 
 }  // namespace interchange::detail

@@ -4,6 +4,7 @@
 // the CSV files of Pocket and Raindrop split into rows.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,16 +54,19 @@ std::string AsUtf8(std::string_view bytes);
 
 // CSV as RFC 4180 writes it (the export files of Pocket and Raindrop): fields split at commas,
 // quoted fields holding commas, doubled quotes and line breaks, rows ended by "\n" or "\r\n";
-// a UTF-8 byte-order mark at the start is skipped. A quote that is never closed takes the rest
-// of the file into its field (the file is told malformed by its caller's checks).
+// a UTF-8 byte-order mark at the start is skipped, blank lines are no rows, and a row keeps at
+// most 64 fields. A quote that is never closed takes the rest of the file into its field.
 struct CsvTable {
     std::vector<std::string> header;  // the first row, each name trimmed and in small letters
-    std::vector<std::vector<std::string>> rows;
     bool unclosedQuote = false;
     // The column of this header name, or -1.
     int Column(std::string_view name) const;
 };
-CsvTable ReadCsv(std::string_view bytes);
+// Reads the header into table and hands every later row to row, one at a time, so a file
+// costs memory by its longest row. A header without "url" ends the reading. False when a
+// quote was left open.
+bool ReadCsv(std::string_view bytes, CsvTable& table,
+             const std::function<void(const std::vector<std::string>&)>& row);
 // The first row of a CSV file only (for telling formats apart without reading the whole).
 std::vector<std::string> CsvHeader(std::string_view bytes);
 

@@ -17,10 +17,13 @@ using nlohmann::json;
 
 namespace {
 
-// True when lists and objects nest deeper than the bound (strings passed over), which
-// nlohmann-json would build node by node at any depth.
-bool NestsTooDeep(std::string_view bytes) {
+// True when lists and objects nest deeper than the bound or the text holds more values than
+// kMaxJsonValues (counted by the commas and brackets outside strings): nlohmann-json builds a
+// node of some 80 bytes for each value, so a file of tiny values would cost memory some thirty
+// times its size.
+bool TooLargeForJson(std::string_view bytes) {
     std::size_t depth = 0;
+    std::size_t values = 1;
     bool inString = false;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
@@ -33,7 +36,9 @@ bool NestsTooDeep(std::string_view bytes) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonNesting) return true;
+            if (++depth > kMaxJsonNesting || ++values > kMaxJsonValues) return true;
+        } else if (c == ',') {
+            if (++values > kMaxJsonValues) return true;
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
         }
@@ -66,7 +71,7 @@ namespace jsonformat {
 
 json Parse(std::string_view bytes) {
     bytes = WithoutBom(bytes);
-    if (NestsTooDeep(bytes)) return json(json::value_t::discarded);
+    if (TooLargeForJson(bytes)) return json(json::value_t::discarded);
     try {
         return json::parse(bytes.begin(), bytes.end(), nullptr, false);
     } catch (const json::exception&) {

@@ -8,8 +8,10 @@
 // the title with control characters left out and white space collapsed (the address when
 // there is none); place: and javascript: links are left out. Folder paths are joined by " / "
 // and cut as the browsers' are (interchange/folderpath.h). Time and memory go with the size
-// of the input: JSON nested deeper than kMaxJsonNesting is malformed, an LZ4 block is
-// unpacked only into the size its header gives, and that at most kMaxUnpackedBytes.
+// of the input: JSON nested deeper than kMaxJsonNesting or of more than kMaxJsonValues values
+// (far more than a backup of a million bookmarks holds) is malformed, an LZ4 block is unpacked
+// only into the size its header gives, and that at most kMaxUnpackedBytes; CSV is read a row at
+// a time, at most 64 fields a row.
 
 #include <cstddef>
 #include <string>
@@ -20,6 +22,7 @@
 namespace interchange {
 
 inline constexpr std::size_t kMaxJsonNesting = 512;
+inline constexpr std::size_t kMaxJsonValues = 16u << 20;
 inline constexpr std::size_t kMaxUnpackedBytes = 256u << 20;
 
 // True when the bytes start with Firefox's "mozLz40\0" header.

@@ -34,32 +34,40 @@ std::string FolderPath(std::string_view folder) {
 }  // namespace
 
 LinkSet ReadRaindropCsv(std::string_view bytes) {
-    const detail::CsvTable table = detail::ReadCsv(detail::AsUtf8(bytes));
-    const int url = table.Column("url");
-    if (url < 0 || table.unclosedQuote ||
+    detail::CsvTable table;
+    text::GroupBuilder groups;
+    int url = -1, title = -1, note = -1, excerpt = -1, folder = -1, tags = -1, created = -1;
+    bool known = false, raindrop = false;
+    const bool closed =
+        detail::ReadCsv(detail::AsUtf8(bytes), table, [&](const std::vector<std::string>& row) {
+            if (!known) {
+                known = true;
+                url = table.Column("url");
+                title = table.Column("title");
+                note = table.Column("note");
+                excerpt = table.Column("excerpt");
+                folder = table.Column("folder");
+                tags = table.Column("tags");
+                created = table.Column("created");
+                raindrop = url >= 0 && (folder >= 0 || excerpt >= 0 || created >= 0);
+            }
+            if (!raindrop) return;
+            std::string address(text::TrimHtmlSpace(Field(row, url)));
+            if (detail::IsSkipped(address)) return;
+            CDetails details;
+            details.tags = detail::SplitTags(Field(row, tags), ',');
+            details.note = detail::NoteText(Field(row, note));
+            if (details.note.empty()) details.note = detail::NoteText(Field(row, excerpt));
+            details.added = detail::ParseIsoTime(Field(row, created)).value_or(0);
+            details.changed = details.added;
+            Link link{detail::NameOr(Field(row, title), address), std::move(address)};
+            link.details = CDetailsRef(std::move(details));
+            groups.Add(groups.Open(FolderPath(Field(row, folder))), std::move(link));
+        });
+    if (!closed || table.Column("url") < 0 ||
         (table.Column("folder") < 0 && table.Column("excerpt") < 0 &&
          table.Column("created") < 0)) {
         return FailedRead(ReadStatus::Malformed, "The file is not a Raindrop export.");
-    }
-    const int title = table.Column("title");
-    const int note = table.Column("note");
-    const int excerpt = table.Column("excerpt");
-    const int folder = table.Column("folder");
-    const int tags = table.Column("tags");
-    const int created = table.Column("created");
-    text::GroupBuilder groups;
-    for (const std::vector<std::string>& row : table.rows) {
-        std::string address(text::TrimHtmlSpace(Field(row, url)));
-        if (detail::IsSkipped(address)) continue;
-        CDetails details;
-        details.tags = detail::SplitTags(Field(row, tags), ',');
-        details.note = detail::NoteText(Field(row, note));
-        if (details.note.empty()) details.note = detail::NoteText(Field(row, excerpt));
-        details.added = detail::ParseIsoTime(Field(row, created)).value_or(0);
-        details.changed = details.added;
-        Link link{detail::NameOr(Field(row, title), address), std::move(address)};
-        link.details = CDetailsRef(std::move(details));
-        groups.Add(groups.Open(FolderPath(Field(row, folder))), std::move(link));
     }
     LinkSet result;
     result.origin = Origin::Raindrop;

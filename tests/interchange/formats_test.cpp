@@ -316,6 +316,14 @@ TEST(FormatReaders, DeepNestingAndCrowdedTagsEndQuickly) {
         EXPECT_EQ(ReadPinboardJson(json).status, ReadStatus::Malformed);
         EXPECT_EQ(ReadFirefoxBackup(MozLz4(json)).status, ReadStatus::Malformed);
     }
+    // A list of more tiny values than any bookmark file holds would cost memory some thirty
+    // times its size once parsed: refused before parsing.
+    const std::string tiny =
+        "[{\"href\":\"https://a.example/\"}," + Repeat("{},", kMaxJsonValues) + "{}]";
+    const LinkSet many = WithinSeconds(
+        10, [&] { return ReadLinksFile(tiny); }, "many values");
+    EXPECT_EQ(many.status, ReadStatus::Malformed);
+    EXPECT_EQ(ReadPinboardJson(tiny).status, ReadStatus::Malformed);
     EXPECT_LT(PeakMegabytes(), 1024);
 }
 
