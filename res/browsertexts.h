@@ -8,9 +8,11 @@
 namespace res::browsertext {
 
 inline constexpr const char* kExportTitle = "Export for Browsers";
-inline constexpr const char* kExportFilter = "HTML Documents|*.html||";
+inline constexpr const char* kExportFilter =
+    "HTML Documents|*.html|XBEL Bookmarks|*.xbel|Vellumark JSON|*.json||";
 inline constexpr const char* kExtractTitle = "Extract Links From Internet Document";
-inline constexpr const char* kDocumentFilter = "HTML Documents|*.htm;*.html|All Files|*||";
+inline constexpr const char* kDocumentFilter =
+    "HTML Documents|*.htm;*.html|Bookmark Files|*.xbel;*.xml;*.json;*.jsonlz4;*.csv|All Files|*||";
 
 // The group that takes links meant for the group on show when no group is on show.
 inline constexpr const char* kExtractedLinksGroup = "Extracted Links";
@@ -22,8 +24,8 @@ inline std::string TooLarge(const std::string& path) {
     return path + " is larger than 128 MB: no links were read.";
 }
 inline std::string NoProfile(const std::string& home) {
-    return "No profile of Firefox, Chromium, Chrome, Brave, Edge or Vivaldi was found "
-           "in " +
+    return "No profile of Firefox, Chromium, Chrome, Brave, Edge, Vivaldi or Falkon and no KDE "
+           "bookmarks were found in " +
            home + ".";
 }
 

@@ -11,6 +11,14 @@ inline constexpr const char* kNoGroups = "There are no groups.";
 // The status bar: "3 bookmarks in Work, 120 bookmarks in all" once the whole collection is
 // read, without the total before.
 inline constexpr const char* kNoGroupsStatus = "No groups";
+
+// The columns of the details (View, Show Tags and Dates) and the row's tooltip.
+inline constexpr const char* kTagsColumn = "Tags";
+inline constexpr const char* kAddedColumn = "Added";
+inline constexpr const char* kChangedColumn = "Changed";
+inline std::string TagsTip(const std::string& tags) {
+    return "Tags: " + tags;
+}
 inline std::string Bookmarks(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " bookmark" : " bookmarks");
 }

@@ -46,6 +46,8 @@ inline constexpr UINT kSyncSettings = 32816;
 // Keyboard-only commands: the clipboard's address as a new bookmark, the selected one's out.
 inline constexpr UINT kPasteAddress = 32817;
 inline constexpr UINT kCopyAddress = 32818;
+// View: the columns of the details (tags, dates) in the Details mode.
+inline constexpr UINT kShowDetails = 32819;
 // Each site's own icon: Fetch Icons of the whole collection (Edit menu) and of the group on show
 // (Group menu), and the setting that fetches the icon of each newly added bookmark.
 inline constexpr UINT kFetchIcons = 32820;

@@ -137,6 +137,10 @@ BOOL CBookmarkDlg::OnInitDialog() {
     g_listView->GetClientRect(&listClient);
     g_listView->InsertColumn(1, res::apptext::kAddressColumn, LVCFMT_LEFT, listClient.Width() - 200,
                              1);
+    g_showDetails = ReadSetting(kShowDetailsSetting) != 0 ? 1 : 0;
+    menu->CheckMenuItem(ids::kShowDetails,
+                        MF_BYCOMMAND | (g_showDetails != 0 ? MF_CHECKED : MF_UNCHECKED));
+    ShowDetailsColumns();
 
     g_groups.clear();
     g_bookmarks.clear();

@@ -26,6 +26,7 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
         {ids::kExportSet, &CBookmarkDlg::OnExportSet},
         {ids::kImportSet, &CBookmarkDlg::OnImportSet},
         {ids::kIconStyle, &CBookmarkDlg::OnIconStyle},
+        {ids::kShowDetails, &CBookmarkDlg::OnShowDetails},
         {ids::kAddUrl, &CBookmarkDlg::OnAddUrl},
         {ids::kMoveTo, &CBookmarkDlg::OnMoveTo},
         {ids::kRenameGroup, &CBookmarkDlg::OnRenameGroup},
@@ -67,6 +68,7 @@ bool ChangesTheStore(UINT id) {
         case ids::kDeleteUrl:
         case ids::kImportSet:
         case ids::kIconStyle:
+        case ids::kShowDetails:
         case ids::kAddUrl:
         case ids::kMoveTo:
         case ids::kRenameGroup:

@@ -44,13 +44,7 @@ std::vector<CBookmark*> Changed(const std::vector<std::pair<CBookmark*, CBookmar
 namespace {
 
 std::string DateText(std::int64_t when) {
-    if (when == 0) return res::commandtext::kUnknownDate;
-    const std::time_t t = static_cast<std::time_t>(when);
-    std::tm local{};
-    char text[32] = "";
-    if (localtime_r(&t, &local) != nullptr)
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
+    return when == 0 ? std::string(res::commandtext::kUnknownDate) : vmdetails::ShownDate(when);
 }
 
 }  // namespace

@@ -89,6 +89,9 @@ class RowSorter {
         const int columns = std::max(m_list.GetColumnCount(), 1);
         m_saved.resize(static_cast<std::size_t>(columns));
         for (int c = 0; c < columns; ++c) m_saved[static_cast<std::size_t>(c)] = TextOf(a, c);
+        std::string tipA = m_list.GetItemTip(a);
+        m_list.SetItemTip(a, m_list.GetItemTip(b));
+        m_list.SetItemTip(b, tipA);
 
         LVITEM itemA;
         itemA.mask = kRowAttributes;
@@ -138,8 +141,11 @@ void CBookmarkDlg::OnColumnClick(NMHDR* header, LRESULT* result) {
         g_listView->SetSortMark(0, g_sortAscendingName != 0);
         g_sortAscendingName = g_sortAscendingName ? 0 : 1;
     } else {
-        SortRows(info->iSubItem, g_sortAscendingOther, 0, -1);
-        g_listView->SetSortMark(info->iSubItem, g_sortAscendingOther != 0);
+        // The dates of the details come newest first on the first click.
+        const bool dates = info->iSubItem == kAddedColumn || info->iSubItem == kChangedColumn;
+        const BOOL ascending = dates ? !g_sortAscendingOther : g_sortAscendingOther;
+        SortRows(info->iSubItem, ascending, 0, -1);
+        g_listView->SetSortMark(info->iSubItem, ascending != 0);
         g_sortAscendingOther = g_sortAscendingOther ? 0 : 1;
     }
     *result = 0;

@@ -82,6 +82,11 @@ void CBookmarkDlg::OnIconStyle() {
     AfxMessageBox(res::commandtext::kRestartToSee, MB_ICONINFORMATION);
 }
 
+void CBookmarkDlg::OnShowDetails() {
+    ToggleSetting(*this, g_showDetails, ids::kShowDetails);
+    ShowDetailsColumns();
+}
+
 void CBookmarkDlg::OnAutoExport() {
     ToggleSetting(*this, g_autoExport, ids::kAutoExport);
 }

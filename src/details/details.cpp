@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -129,6 +131,16 @@ void SetClock(std::function<std::int64_t()> clock) {
     Clock() = std::move(clock);
 }
 
+std::string ShownDate(std::int64_t when) {
+    if (when == 0) return {};
+    const std::time_t t = static_cast<std::time_t>(when);
+    std::tm local{};
+    char text[32] = "";
+    if (localtime_r(&t, &local) != nullptr)
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
 void StampMade(CBookmark& bookmark) {
     const std::int64_t now = Now();
     if (now == 0) return;
@@ -154,6 +166,27 @@ CDetailsRef WithFields(const CDetailsRef& details, const std::vector<std::string
     d.note = std::string(note);
     std::erase(d.note, '\0');
     return CDetailsRef(std::move(d));
+}
+
+// --- Bookmarks that stay -------------------------------------------------------------------
+
+void CarryDetails(const CBookmarkArray& from, CBookmarkArray& to) {
+    const auto key = [](const CBookmark& b) {
+        std::string k = FoldCase(b.m_group);
+        k += '\0';
+        k += b.m_name;
+        k += '\0';
+        k += b.m_url;
+        return k;
+    };
+    std::unordered_map<std::string, const CDetailsRef*> held;
+    for (const CBookmark& b : from)
+        if (b.m_details) held.try_emplace(key(b), &b.m_details);
+    if (held.empty()) return;
+    for (CBookmark& b : to) {
+        if (b.m_details) continue;
+        if (const auto it = held.find(key(b)); it != held.end()) b.m_details = *it->second;
+    }
 }
 
 // --- The store's text -----------------------------------------------------------------------

@@ -51,6 +51,9 @@ std::int64_t Now();
 // Tests and the scenario tool set the clock (an empty function: the program's clock,
 // CurrentTime, which SetCurrentTimeForTests sets).
 void SetClock(std::function<std::int64_t()> clock);
+// A date as the window shows it, in local time ("2027-01-03 12:04"); empty for 0 (unknown).
+// Such texts sort as the dates do.
+std::string ShownDate(std::int64_t when);
 // A bookmark made now: added and changed are now (kept as they are when it brings them).
 void StampMade(CBookmark& bookmark);
 // A bookmark changed now: changed is now; added stays as it was (unknown stays unknown).
@@ -58,6 +61,13 @@ void StampChanged(CBookmark& bookmark);
 // Details with the given fields replaced (tags cleaned, keyword trimmed); null when none left.
 CDetailsRef WithFields(const CDetailsRef& details, const std::vector<std::string>& tags,
                        std::string_view keyword, std::string_view note);
+
+// --- Bookmarks that stay -------------------------------------------------------------------
+
+// Each bookmark of `to` without details takes those of the bookmark of `from` that is the same
+// bookmark (its group equal ignoring case, the same name and address): for a collection made
+// anew from a source that holds no details (a set file, a sync's merge).
+void CarryDetails(const CBookmarkArray& from, CBookmarkArray& to);
 
 // --- The store's text -----------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "details/details.h"
 #include "model/collection.h"
 #include "platform/ground/strings.h"
 #include "platform/ui/app.h"
@@ -19,6 +20,47 @@ CEdit* g_addressEdit = nullptr;
 CButton* g_connectButton = nullptr;
 int g_rowCount = 0;
 int (*g_rowImageOf)(const std::string& url) = nullptr;
+int g_showDetails = 0;
+
+namespace {
+
+// The row just added shows its bookmark's details: the tooltip its tags and note, the columns
+// (when shown) its tags and dates.
+void ShowRowDetails(const CBookmark& bookmark) {
+    if (!bookmark.m_details) return;
+    const CDetails& details = *bookmark.m_details;
+    const int row = g_rowCount - 1;
+    std::string tip;
+    if (!details.tags.empty()) tip = res::displaytext::TagsTip(vmdetails::FormatTags(details.tags));
+    if (!details.note.empty()) {
+        if (!tip.empty()) tip += '\n';
+        tip += details.note;
+    }
+    if (!tip.empty()) g_listView->SetItemTip(row, tip);
+    if (g_showDetails == 0 || g_listView->GetColumnCount() <= kChangedColumn) return;
+    g_listView->SetItemText(row, kTagsColumn, vmdetails::FormatTags(details.tags));
+    g_listView->SetItemText(row, kAddedColumn, vmdetails::ShownDate(details.added));
+    g_listView->SetItemText(row, kChangedColumn, vmdetails::ShownDate(details.changed));
+}
+
+}  // namespace
+
+void ShowDetailsColumns() {
+    if (g_listView == nullptr) return;
+    const bool shown = g_listView->GetColumnCount() > kChangedColumn;
+    if ((g_showDetails != 0) == shown) return;
+    if (g_showDetails != 0) {
+        g_listView->InsertColumn(kTagsColumn, res::displaytext::kTagsColumn, LVCFMT_LEFT, 150,
+                                 kTagsColumn);
+        g_listView->InsertColumn(kAddedColumn, res::displaytext::kAddedColumn, LVCFMT_LEFT, 110,
+                                 kAddedColumn);
+        g_listView->InsertColumn(kChangedColumn, res::displaytext::kChangedColumn, LVCFMT_LEFT, 110,
+                                 kChangedColumn);
+    } else {
+        while (g_listView->GetColumnCount() > kTagsColumn) g_listView->DeleteColumn(kTagsColumn);
+    }
+    if (!g_groups.empty() && !g_currentGroup.empty()) FillBookmarkList(g_currentGroup);
+}
 
 void FillGroupSelector() {
     HeldRedraw held(*g_groupCombo);
@@ -52,8 +94,10 @@ void FillBookmarkList(std::string group) {
         // A copy: a row's notification may change the collection and so the index.
         const std::vector<BookmarkRun> runs = BookmarksOfGroup(group);
         for (const BookmarkRun& run : runs) {
-            for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i)
+            for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i) {
                 AddBookmarkRow(g_bookmarks[i].m_name, g_bookmarks[i].m_url);
+                ShowRowDetails(g_bookmarks[i]);
+            }
         }
     }
     ShowCounts();
@@ -141,4 +185,5 @@ void ResetDisplay() {
     g_addressEdit = nullptr;
     g_connectButton = nullptr;
     g_rowCount = 0;
+    g_showDetails = 0;
 }

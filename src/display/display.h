@@ -24,6 +24,15 @@ void FillGroupSelector();
 void SelectGroup(std::string name);
 void FillBookmarkList(std::string group);
 void AddBookmarkRow(std::string name, std::string url);
+// 1 while View's "Show Tags and Dates" is checked: the list has the columns Tags, Added and
+// Changed after the specified two.
+extern int g_showDetails;
+// Adds or removes those columns as g_showDetails says, and refills the list on show.
+void ShowDetailsColumns();
+// The list's columns of the details: 2 Tags, 3 Added, 4 Changed.
+inline constexpr int kTagsColumn = 2;
+inline constexpr int kAddedColumn = 3;
+inline constexpr int kChangedColumn = 4;
 // The main window's status line: the bookmarks of the group on show and of the collection.
 void ShowCounts();
 // What the window shows, taken before the collection is replaced under it (read again from

@@ -12,14 +12,17 @@
 
 namespace interchange {
 
-enum class Browser { Firefox, Chromium };
+// FirefoxBackup: a bookmarkbackups/*.jsonlz4 of a Firefox profile; Falkon: a Falkon profile's
+// bookmarks.json; Xbel: KDE's bookmarks (Konqueror's bookmarks.xml).
+enum class Browser { Firefox, Chromium, FirefoxBackup, Falkon, Xbel };
 
 struct BrowserProfile {
     // For a menu: "Firefox (default-release)", "Chrome (Profile 1)"; a snap or flatpak
     // install adds its kind: "Firefox (default, snap)".
     std::string label;
     Browser browser;
-    // The profile's places.sqlite (Firefox) or Bookmarks file (Chromium family).
+    // The profile's places.sqlite (Firefox), Bookmarks file (Chromium family), backup file,
+    // bookmarks.json (Falkon) or XBEL file (KDE).
     std::string bookmarks;
 };
 

@@ -48,6 +48,13 @@ enum class Origin {
     WebPage,             // any other HTML page (links go to the group on show)
     Firefox,             // a Firefox profile's places.sqlite
     Chromium,            // a Chromium-family profile's Bookmarks file
+    Xbel,                // an XBEL file (KDE, Konqueror, floccus)
+    FirefoxBackup,       // Firefox's bookmark backup (.jsonlz4 or plain .json)
+    Falkon,              // a Falkon profile's bookmarks.json
+    Pinboard,            // Pinboard's JSON export
+    Pocket,              // Pocket's CSV export
+    Raindrop,            // Raindrop's CSV export
+    Vellumark,           // our own JSON of the whole collection
 };
 
 struct LinkSet {

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "interchange/favicons.h"
+#include "interchange/formats.h"
 #include "interchange/text.h"
+#include "interchange/xbel.h"
 #include "platform/system/filecopy.h"
 #include "platform/system/files.h"
 #include "res/profiletexts.h"
@@ -241,11 +243,15 @@ bool ProfileOrder(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::vector<BrowserProfile> FindFirefoxProfiles(const std::string& home) {
-    struct Install {
-        fs::path folder;
-        const char* kind;
-    };
+namespace {
+
+struct FirefoxInstall {
+    fs::path folder;
+    const char* kind;
+};
+
+std::vector<FirefoxInstall> FirefoxInstalls(const std::string& home) {
+    using Install = FirefoxInstall;
     // Firefox 147 and later keep new profiles in the XDG configuration folder; older ones
     // and every profile made before stay in ~/.mozilla.
     std::vector<Install> installs = {{fs::path(home) / ".mozilla/firefox", nullptr},
@@ -259,7 +265,14 @@ std::vector<BrowserProfile> FindFirefoxProfiles(const std::string& home) {
         {fs::path(home) / ".var/app/org.mozilla.firefox/.mozilla/firefox", "flatpak"});
     installs.push_back(
         {fs::path(home) / ".var/app/org.mozilla.firefox/config/mozilla/firefox", "flatpak"});
+    return installs;
+}
 
+}  // namespace
+
+std::vector<BrowserProfile> FindFirefoxProfiles(const std::string& home) {
+    using Install = FirefoxInstall;
+    const std::vector<Install> installs = FirefoxInstalls(home);
     std::vector<BrowserProfile> profiles;
     std::set<fs::path> seen;
     std::set<std::string> labels;
@@ -320,16 +333,139 @@ LinkSet ReadFirefoxBookmarks(const std::string& placesFile, std::chrono::millise
     return busy;
 }
 
+namespace {
+
+// The date of a backup's name, "bookmarks-2026-12-30_120_AbCd.jsonlz4": "2026-12-30", or
+// empty for a name of another shape.
+std::string BackupDate(const std::string& name) {
+    constexpr std::string_view kPrefix = "bookmarks-";
+    if (name.compare(0, kPrefix.size(), kPrefix) != 0 || name.size() < kPrefix.size() + 10)
+        return {};
+    const std::string date = name.substr(kPrefix.size(), 10);
+    for (std::size_t i = 0; i < date.size(); ++i) {
+        const bool dash = i == 4 || i == 7;
+        if (dash ? date[i] != '-' : (date[i] < '0' || date[i] > '9')) return {};
+    }
+    const bool known = name.ends_with(".jsonlz4") || name.ends_with(".json");
+    return known ? date : std::string();
+}
+
+}  // namespace
+
+std::vector<BrowserProfile> FindFirefoxBackups(const std::string& home) {
+    std::vector<BrowserProfile> backups;
+    std::set<fs::path> seen;
+    std::set<std::string> labels;
+    for (const FirefoxInstall& install : FirefoxInstalls(home)) {
+        for (const IniProfile& entry : ReadProfilesIni(install.folder / "profiles.ini")) {
+            if (entry.path.empty()) continue;
+            const fs::path given(entry.path);
+            const fs::path directory =
+                entry.relative || given.is_relative() ? install.folder / given : given;
+            const fs::path folder = directory / "bookmarkbackups";
+            std::error_code error;
+            const fs::path canonical = fs::weakly_canonical(folder, error);
+            if (!seen.insert(error ? folder : canonical).second) continue;
+            std::string newest;
+            std::string newestDate;
+            std::int64_t newestTime = 0;
+            for (const std::string& name : FilesInFolder(folder.string())) {
+                const std::string date = BackupDate(name);
+                if (date.empty()) continue;
+                const FileLook look = LookAtFile((folder / name).string());
+                if (!look.regular) continue;
+                if (date > newestDate || (date == newestDate && look.modifiedNs > newestTime)) {
+                    newest = name;
+                    newestDate = date;
+                    newestTime = look.modifiedNs;
+                }
+            }
+            if (newest.empty()) continue;
+            std::string name = entry.name.empty() ? directory.filename().string() : entry.name;
+            if (install.kind) name += std::string(", ") + install.kind;
+            std::string label = "Firefox (" + name + "), backup of " + newestDate;
+            if (labels.count(label)) label += " (" + directory.string() + ")";
+            labels.insert(label);
+            backups.push_back(BrowserProfile{std::move(label), Browser::FirefoxBackup,
+                                             (folder / newest).string()});
+        }
+    }
+    return backups;
+}
+
+std::vector<BrowserProfile> FindFalkonProfiles(const std::string& home) {
+    std::vector<std::pair<fs::path, const char*>> folders = {
+        {fs::path(home) / ".config/falkon/profiles", nullptr}};
+    const fs::path moved = fs::path(UserFolder("XDG_CONFIG_HOME", ".config")) / "falkon/profiles";
+    std::error_code same;
+    if (!fs::equivalent(moved, folders[0].first, same) && moved != folders[0].first)
+        folders.emplace_back(moved, nullptr);
+    folders.emplace_back(fs::path(home) / ".var/app/org.kde.falkon/config/falkon/profiles",
+                         "flatpak");
+    std::vector<BrowserProfile> profiles;
+    for (const auto& [folder, kind] : folders) {
+        std::error_code error;
+        std::vector<std::string> names;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            std::error_code ignored;
+            if (it->is_directory(ignored) &&
+                fs::is_regular_file(it->path() / "bookmarks.json", ignored)) {
+                names.push_back(it->path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end(), ProfileOrder);
+        for (const std::string& name : names) {
+            std::string label = "Falkon (" + name;
+            if (kind) label += std::string(", ") + kind;
+            label += ")";
+            profiles.push_back(BrowserProfile{std::move(label), Browser::Falkon,
+                                              (folder / name / "bookmarks.json").string()});
+        }
+    }
+    return profiles;
+}
+
+std::vector<BrowserProfile> FindKdeBookmarks(const std::string& home) {
+    std::vector<fs::path> files = {fs::path(home) / ".local/share/konqueror/bookmarks.xml"};
+    const fs::path moved =
+        fs::path(UserFolder("XDG_DATA_HOME", ".local/share")) / "konqueror/bookmarks.xml";
+    std::error_code same;
+    if (!fs::equivalent(moved, files[0], same) && moved != files[0]) files.push_back(moved);
+    std::vector<BrowserProfile> found;
+    for (const fs::path& file : files) {
+        std::error_code error;
+        if (!fs::is_regular_file(file, error)) continue;
+        found.push_back(BrowserProfile{
+            found.empty() ? "KDE (Konqueror)" : "KDE (Konqueror, " + file.string() + ")",
+            Browser::Xbel, file.string()});
+    }
+    return found;
+}
+
 std::vector<BrowserProfile> FindBrowserProfiles(const std::string& home) {
     std::vector<BrowserProfile> profiles = FindFirefoxProfiles(home);
-    for (BrowserProfile& profile : FindChromiumProfiles(home))
-        profiles.push_back(std::move(profile));
+    for (auto* find :
+         {&FindFirefoxBackups, &FindChromiumProfiles, &FindFalkonProfiles, &FindKdeBookmarks}) {
+        for (BrowserProfile& profile : find(home)) profiles.push_back(std::move(profile));
+    }
     return profiles;
 }
 
 LinkSet ReadBrowserBookmarks(const BrowserProfile& profile) {
-    return profile.browser == Browser::Firefox ? ReadFirefoxBookmarks(profile.bookmarks)
-                                               : ReadChromiumBookmarks(profile.bookmarks);
+    switch (profile.browser) {
+        case Browser::Firefox:
+            return ReadFirefoxBookmarks(profile.bookmarks);
+        case Browser::Chromium:
+            return ReadChromiumBookmarks(profile.bookmarks);
+        case Browser::FirefoxBackup:
+            return ReadBookmarksFileWith(profile.bookmarks, &ReadFirefoxBackup);
+        case Browser::Falkon:
+            return ReadBookmarksFileWith(profile.bookmarks, &ReadFalkonBookmarks);
+        case Browser::Xbel:
+            return ReadBookmarksFileWith(profile.bookmarks, &ReadXbel);
+    }
+    return FailedRead(ReadStatus::CannotRead, res::profiletext::kBookmarkFileUnreadable);
 }
 
 // The folders an install keeps its profiles in: below the home and, for a native install, below
@@ -390,13 +526,16 @@ std::vector<LinkSet::Icon> ChromiumIcons(const std::string& bookmarksFile) {
 }  // namespace
 
 LinkSet ReadChromiumBookmarks(const std::string& bookmarksFile) {
+    LinkSet read = ReadBookmarksFileWith(bookmarksFile, &ParseChromiumBookmarks);
+    if (read.ok()) read.icons = ChromiumIcons(bookmarksFile);
+    return read;
+}
+
+LinkSet ReadBookmarksFileWith(const std::string& bookmarksFile, LinkSet (*read)(std::string_view)) {
     const WholeFile file = ReadWholeFile(bookmarksFile, kMaxChromiumBookmarksBytes);
     switch (file.status) {
-        case WholeFile::Read: {
-            LinkSet read = ParseChromiumBookmarks(file.bytes);
-            if (read.ok()) read.icons = ChromiumIcons(bookmarksFile);
-            return read;
-        }
+        case WholeFile::Read:
+            return read(file.bytes);
         case WholeFile::NotRegular:
             return FailedRead(ReadStatus::CannotRead, res::profiletext::kBookmarkFileNotRegular);
         case WholeFile::TooLarge:

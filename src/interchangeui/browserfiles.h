@@ -26,7 +26,24 @@ std::vector<BrowserProfile> FindFirefoxProfiles(const std::string& home);
 // folder's name, "Default" first, then "Profile 2" before "Profile 10".
 std::vector<BrowserProfile> FindChromiumProfiles(const std::string& home);
 
-// Both of the above, Firefox first.
+// The newest bookmark backup of each Firefox profile of the folders FindFirefoxProfiles looks
+// in (its places.sqlite present or not, so a user whose database is broken still gets their
+// bookmarks): bookmarkbackups/bookmarks-DATE_*.jsonlz4 (or .json), the newest by the date in
+// its name and then by its time stamp, labelled "Firefox (NAME), backup of 2026-12-30".
+std::vector<BrowserProfile> FindFirefoxBackups(const std::string& home);
+
+// Every Falkon profile holding a bookmarks.json under falkon/profiles of the XDG configuration
+// folder (~/.config) and of the flatpak's, labelled "Falkon (default)".
+std::vector<BrowserProfile> FindFalkonProfiles(const std::string& home);
+
+// KDE's bookmarks: the XBEL file that Konqueror and KDE's bookmark editor keep,
+// konqueror/bookmarks.xml under the XDG data folder (~/.local/share), labelled
+// "KDE (Konqueror)". GNOME Web keeps its bookmarks in a GVariant database that only its own
+// code reads, so it is not listed: its "Export Bookmarks" writes an HTML file that Extract
+// Links reads.
+std::vector<BrowserProfile> FindKdeBookmarks(const std::string& home);
+
+// All of the above: Firefox's profiles, their backups, the Chromium family, Falkon, KDE.
 std::vector<BrowserProfile> FindBrowserProfiles(const std::string& home);
 
 // How long reading a copy of places.sqlite may take before the import is stopped.
@@ -47,6 +64,9 @@ LinkSet ReadFirefoxBookmarks(const std::string& placesFile,
 void SetCopySettleForTests(std::chrono::milliseconds settle);
 
 LinkSet ReadChromiumBookmarks(const std::string& bookmarksFile);
+
+// A file of at most 128 MB read whole by the reader of its format (backups, Falkon, KDE).
+LinkSet ReadBookmarksFileWith(const std::string& file, LinkSet (*read)(std::string_view));
 
 // The reader that fits the profile's browser.
 LinkSet ReadBrowserBookmarks(const BrowserProfile& profile);

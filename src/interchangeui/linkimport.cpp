@@ -21,8 +21,35 @@ bool HasGroupOnShow() {
     return false;
 }
 
+namespace {
+
+// A link's details made to keep the details' rules in the collection: tags cleaned (one of
+// each alike), and a keyword that is not one word or that another bookmark (of the collection
+// or taken earlier in the plan) carries left out, so no two bookmarks share one.
+CDetailsRef Kept(const CDetailsRef& details,
+                 std::unordered_set<std::string, NoCaseHash, NoCaseEqual>& keywords) {
+    if (!details) return details;
+    CDetails kept = *details;
+    kept.tags = vmdetails::CleanTags(kept.tags);
+    kept.keyword = vmdetails::CleanKeyword(kept.keyword);
+    if (!kept.keyword.empty() &&
+        (!vmdetails::IsOneWord(kept.keyword) || !keywords.insert(kept.keyword).second)) {
+        kept.keyword.clear();
+    }
+    if (kept == *details) return details;
+    return CDetailsRef(std::move(kept));
+}
+
+}  // namespace
+
 LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onShowGroup) {
     LinkImportPlan plan;
+    std::unordered_set<std::string, NoCaseHash, NoCaseEqual> keywords;
+    for (const CBookmark& bookmark : g_bookmarks) {
+        if (bookmark.m_details && !bookmark.m_details->keyword.empty()) {
+            keywords.insert(bookmark.m_details->keyword);
+        }
+    }
     // Every name the collection or the plan spells a group with, by its folded form.
     std::unordered_map<std::string, std::string, NoCaseHash, NoCaseEqual> spelling;
     spelling.reserve(g_groups.size() + set.groups.size());
@@ -42,9 +69,12 @@ LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onS
             bool exactCopy = false;
             std::string name = slots.Claim(group, link.name, link.address, exactCopy);
             if (exactCopy) continue;
-            plan.bookmarks.push_back(
-                CBookmark{std::move(link.address), std::move(name), group, link.details});
-            vmdetails::StampMade(plan.bookmarks.back());
+            plan.bookmarks.push_back(CBookmark{std::move(link.address), std::move(name), group,
+                                               Kept(link.details, keywords)});
+            // Our own lossless file says what each bookmark was: unknown dates stay unknown.
+            if (set.origin != interchange::Origin::Vellumark) {
+                vmdetails::StampMade(plan.bookmarks.back());
+            }
         }
     }
     return plan;

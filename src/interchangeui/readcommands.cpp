@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interchange/browsers.h"
+#include "interchange/formats.h"
 #include "interchange/htmllinks.h"
 #include "interchangeui/browserfiles.h"
 #include "interchangeui/importdlg.h"
@@ -69,11 +70,12 @@ void CBookmarkDlg::OnExtractLinks() {
             AfxMessageBox(res::browsertext::TooLarge(path), MB_ICONSTOP);
             return;
     }
+    // The format is told by the bytes: HTML, XBEL, the JSON and CSV exports, Firefox backups.
     AddLinkSet(ReadDocumentLinks(path, file.bytes), path);
 }
 
 interchange::LinkSet ReadDocumentLinks(const std::string& path, std::string_view bytes) {
-    return interchange::ExtractLinks(bytes, FileAddress(path));
+    return interchange::ReadLinksFile(bytes, FileAddress(path));
 }
 
 BOOL CImportBrowserDlg::OnInitDialog() {

@@ -141,6 +141,31 @@ bool CollectionHasDetails() {
 
 // --- The load ------------------------------------------------------------------------------
 
+void LoadStoredDetailsOfGroup(std::size_t first, const std::string& group) {
+    if (first >= g_bookmarks.size() || !HasOwnKey(group)) return;
+    ClosingKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, DetailsKeyPath(group), 0, KEY_READ, key.receiver()) !=
+        ERROR_SUCCESS)
+        return;
+    std::vector<RegistryValue> values;
+    if (RegListValues(key.get(), values) != ERROR_SUCCESS || values.empty()) return;
+    std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual> byName;
+    byName.reserve(g_bookmarks.size() - first);
+    for (std::size_t b = first; b < g_bookmarks.size(); ++b)
+        byName.try_emplace(std::string_view(g_bookmarks[b].m_name), b);
+    CDetails details;
+    for (const RegistryValue& v : values) {
+        const auto it = byName.find(std::string_view(v.name));
+        if (it == byName.end()) continue;
+        std::string_view text = v.data;
+        if (const std::size_t zero = text.find('\0'); zero != std::string_view::npos)
+            text = text.substr(0, zero);
+        CBookmark& bookmark = g_bookmarks[it->second];
+        if (vmdetails::DecodeDetails(text, bookmark.m_url, details))
+            bookmark.m_details.Set(std::move(details));
+    }
+}
+
 void LoadStoredDetails(std::size_t first) {
     ClosingKey root;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kDetailsKeyPath, 0, KEY_READ, root.receiver()) !=

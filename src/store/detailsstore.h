@@ -51,5 +51,7 @@ LONG RenameStoredDetailsGroup(const std::string& from, const std::string& to);
 // Fills m_details of g_bookmarks[first...] from the store (each group's bookmarks lie together),
 // inside the caller's transaction. Details for a bookmark the store no longer holds are skipped.
 void LoadStoredDetails(std::size_t first);
+// The same when g_bookmarks[first...] are all of one group: only that group's key is read.
+void LoadStoredDetailsOfGroup(std::size_t first, const std::string& group);
 // Whether any bookmark of the collection has details.
 bool CollectionHasDetails();

@@ -249,6 +249,13 @@ bool ChangeStoredBookmark(const CBookmark* before, const CBookmark* after, bool 
         LONG rc = StoredText(key.get(), before->m_name, held);
         const bool unchanged =
             rc == ERROR_SUCCESS && held && *held == std::string_view(before->m_url);
+        // Only the details changed: the value stays where it is, the details follow.
+        if (rc == ERROR_SUCCESS && unchanged && after != nullptr &&
+            EqualNoCase(before->m_group, after->m_group) && before->m_name == after->m_name &&
+            before->m_url == after->m_url) {
+            DetailsWriter details(before->m_group);
+            return details.Put(after->m_name, *after) && details.Finish() && txn.Commit();
+        }
         if (rc == ERROR_SUCCESS && unchanged && !beforeStays) {
             rc = Gone(RegDeleteValueA(key.get(), before->m_name)) ? ERROR_SUCCESS : ERROR_CANTWRITE;
             DetailsWriter details(before->m_group);

@@ -247,7 +247,7 @@ void LoadFirstGroup() {
         g_bookmarks.push_back(CBookmark{valueData[k], valueNames[k], group});
     g_currentGroup = g_groups[0];
     g_collectionPartial = g_groups.size() > 1;
-    LoadStoredDetails(firstBookmark);
+    LoadStoredDetailsOfGroup(firstBookmark, g_groups[0]);
     txn.Commit();
 }
 

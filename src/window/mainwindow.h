@@ -19,6 +19,8 @@ class CGroupToolBar : public CToolBar {
 
 // The settings and the directory that was current at start-up.
 extern int g_iconStyle;
+// The setting that keeps View's "Show Tags and Dates" (g_showDetails).
+inline constexpr const char* kShowDetailsSetting = "Show Tags and Dates";
 extern int g_autoExport;
 extern int g_deleteSource;
 extern std::string g_startDirectory;
@@ -64,6 +66,7 @@ class CBookmarkDlg : public CDialog {
     void OnViewList();
     void OnViewDetails();
     void OnIconStyle();
+    void OnShowDetails();
     void OnAutoExport();
     void OnDeleteSource();
     void OnSize(UINT type, int cx, int cy) override;

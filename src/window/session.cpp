@@ -60,7 +60,11 @@ bool SaveSettings() {
     return WriteProfileInt(kSettings, "View Mode", static_cast<int>(style & LVS_TYPEMASK)) &&
            WriteProfileInt(kSettings, "Icon Style", g_iconStyle) &&
            WriteProfileInt(kSettings, "Auto Export", g_autoExport) &&
-           WriteProfileInt(kSettings, "Delete Source", g_deleteSource);
+           WriteProfileInt(kSettings, "Delete Source", g_deleteSource) &&
+           // Written once it was ever on, so that a store that never had it stays as it was.
+           (g_showDetails == 0 && GetProfileInt(kSettings, kShowDetailsSetting, 0) == 0
+                ? true
+                : WriteProfileInt(kSettings, kShowDetailsSetting, g_showDetails));
 }
 
 bool RefuseChangeOfReadOnlyStore() {

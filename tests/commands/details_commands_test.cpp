@@ -14,6 +14,8 @@
 #include "res/commandtexts.h"
 #include "res/ids.h"
 #include "store/registrystore.h"
+#include "support/files.h"
+#include "support/folders.h"
 #include "support/harness.h"
 
 namespace {
@@ -149,6 +151,94 @@ TEST_F(DetailsCommands, MoveRenameGroupDeleteAndRestoreKeepThem) {
         ASSERT_NE(Find("Tagged"), nullptr);
         EXPECT_EQ(Find("Tagged")->m_details.Get(), kTyped);
     });
+}
+
+TEST_F(DetailsCommands, ShowTagsAndDatesAddsSortableColumnsAndIsKept) {
+    h.Run([&] {
+        AddTagged();
+        now += 3600;
+        h.host.AnswerDialog(
+            {ids::kAddUrlDialog, {{ids::kNameEdit, "Later"}, {ids::kUrlEdit, "http://l/"}}, true});
+        h.Command(ids::kAddUrl);
+        // Off by default: the list is as specified, two columns; the tooltip has the details.
+        EXPECT_EQ(g_listView->GetColumnCount(), 2);
+        EXPECT_EQ(g_listView->GetItemTip(RowOf("Tagged")), "Tags: news, Café, daily\none\ntwo");
+        EXPECT_EQ(g_listView->GetItemTip(RowOf("Daily")), "");
+        h.Command(ids::kShowDetails);
+        ASSERT_EQ(g_listView->GetColumnCount(), 5);
+        EXPECT_EQ(g_listView->Columns()[2].pszText, "Tags");
+        EXPECT_EQ(g_listView->GetItemText(RowOf("Tagged"), 2), "news, Café, daily");
+        EXPECT_EQ(g_listView->GetItemText(RowOf("Tagged"), 3), vmdetails::ShownDate(1'700'000'000));
+        // Dates newest first on the first click; unknown ones last.
+        h.ColumnClick(3);
+        EXPECT_EQ(g_listView->GetItemText(0, 0), "Later");
+        EXPECT_EQ(g_listView->GetItemText(1, 0), "Tagged");
+        EXPECT_EQ(g_listView->GetItemText(2, 0), "Daily");
+        // The tooltip moved with its row.
+        EXPECT_EQ(g_listView->GetItemTip(1), "Tags: news, Café, daily\none\ntwo");
+    });
+    h.Run([&] {
+        EXPECT_EQ(g_listView->GetColumnCount(), 5);
+        h.Command(ids::kShowDetails);
+        EXPECT_EQ(g_listView->GetColumnCount(), 2);
+    });
+    h.Run([&] { EXPECT_EQ(g_listView->GetColumnCount(), 2); });
+}
+
+TEST_F(DetailsCommands, ImportAndMergeSetKeepTheDetailsOfEveryBookmarkThatStays) {
+    const TempDir dir;
+    h.Run([&] {
+        AddTagged();
+        h.host.AnswerFile(dir.File("all.VLM"));
+        h.Command(ids::kExportSet);
+    });
+    // The set file holds no details and is written as before.
+    const std::string set = ReadFileBytes(dir.File("all.VLM"));
+    EXPECT_EQ(set.find("news"), std::string::npos);
+    h.Run([&] {
+        h.host.AnswerFile(dir.File("all.VLM"));
+        h.Command(ids::kImportSet);
+        ASSERT_NE(Find("Tagged"), nullptr);
+        EXPECT_EQ(Find("Tagged")->m_details.Get(), kTyped);
+        h.host.AnswerFile(dir.File("all.VLM"));
+        h.Command(ids::kMergeSet);
+        EXPECT_EQ(Find("Tagged")->m_details.Get(), kTyped);
+    });
+    h.Run([&] { EXPECT_EQ(Find("Tagged")->m_details.Get(), kTyped); });
+}
+
+TEST_F(DetailsCommands, PastedAndNumberedBookmarksAreDatedAndKeepTheirOwn) {
+    h.Run([&] {
+        h.host.SetClipboardFormat("text/plain", "http://pasted.example/");
+        h.Command(ids::kPasteAddress);
+        const CBookmark* pasted = Find("http://pasted.example/");
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(pasted->m_details.Get(), (CDetails{{}, "", "", now, now}));
+        // A name the group has with another address: "Daily (2)", with the details typed.
+        h.host.AnswerDialog({ids::kAddUrlDialog,
+                             {{ids::kNameEdit, "Daily"},
+                              {ids::kUrlEdit, "http://other.example/"},
+                              {ids::kTagsEdit, "second"}},
+                             true});
+        h.Command(ids::kAddUrl);
+        ASSERT_NE(Find("Daily (2)"), nullptr);
+        EXPECT_EQ(Find("Daily (2)")->m_details->tags, std::vector<std::string>{"second"});
+        EXPECT_FALSE(Find("Daily")->m_details);
+    });
+    h.Run([&] {
+        EXPECT_EQ(Find("Daily (2)")->m_details->tags, std::vector<std::string>{"second"});
+        EXPECT_EQ(Find("http://pasted.example/")->m_details->added, now);
+    });
+}
+
+TEST(DetailsSettings, AStoreThatNeverShowedThemGetsNoSetting) {
+    Harness h;
+    h.SetString(HKEY_CURRENT_USER, GroupKeyPath("News"), "Daily", "http://daily.example/");
+    h.Run();
+    for (const auto& [name, value] :
+         h.Values(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\Settings"))
+        EXPECT_NE(name, "Show Tags and Dates");
+    EXPECT_FALSE(h.KeyExists(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\Details"));
 }
 
 }  // namespace

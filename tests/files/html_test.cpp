@@ -121,7 +121,9 @@ TEST_F(FilesTest, ExtractLinksCancelledAtItsFileDialogChangesNothing) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].mode, "open");
     EXPECT_EQ(dialogs[0].title, "Extract Links From Internet Document");
-    EXPECT_EQ(dialogs[0].filter, "HTML Documents|*.htm;*.html|All Files|*||");
+    EXPECT_EQ(dialogs[0].filter,
+              "HTML Documents|*.htm;*.html|Bookmark Files|*.xbel;*.xml;*.json;*.jsonlz4;*.csv|All "
+              "Files|*||");
     EXPECT_TRUE(EventsOfKind(h.host, "message").empty());
     EXPECT_TRUE(FilesIn(dir.path()).empty());
 }

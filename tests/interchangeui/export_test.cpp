@@ -71,7 +71,8 @@ TEST_F(ExportForBrowsers, WritesEveryGroupAsAFolder) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].mode, "save");
     EXPECT_EQ(dialogs[0].title, "Export for Browsers");
-    EXPECT_EQ(dialogs[0].filter, "HTML Documents|*.html||");
+    EXPECT_EQ(dialogs[0].filter,
+              "HTML Documents|*.html|XBEL Bookmarks|*.xbel|Vellumark JSON|*.json||");
     // ".html" appended to a name without one; lines end in "\r\n" like our other documents.
     const std::string bytes = ReadFileBytes(dir.File("bookmarks.html"));
     EXPECT_EQ(WithGoldenDates(bytes, from, std::time(nullptr)), ReadFileBytes(kGolden));

@@ -125,8 +125,8 @@ TEST_F(ImportFromBrowser, AHomeWithoutProfilesSaysSo) {
     });
     EXPECT_EQ(BoxesIn(h.host.Events()),
               (std::vector<Box>{{"information",
-                                 "No profile of Firefox, Chromium, Chrome, Brave, Edge or Vivaldi "
-                                 "was found in " +
+                                 "No profile of Firefox, Chromium, Chrome, Brave, Edge, Vivaldi "
+                                 "or Falkon and no KDE bookmarks were found in " +
                                      m_home.path() + "."}}));
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "commands/commands_fixture.h"
+#include "details/details.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/styles.h"
@@ -372,6 +373,30 @@ TEST_F(CheckLinksTest, OkDeletesTheDeadAndReaddressesTheMovedAndTheStoreKeepsItO
             (Pairs{{"Daily", Url("/ok")}, {"Forbidden", Url("/forbidden")}, {"Old", Url("/ok")}}));
         EXPECT_TRUE(InGroup("Work").empty());
         EXPECT_TRUE(g_deletedBookmarks.empty());
+    });
+}
+
+TEST_F(CheckLinksTest, AMovedLinkKeepsItsDetailsAndGetsItsChangedDate) {
+    Store("News", "Old", Url("/old"));
+    const CDetails details{{"news"}, "a note", "od", 1000, 2000};
+    h.SetString(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\Details\\News", "Old",
+                vmdetails::EncodeDetails(details, Url("/old")));
+    vmdetails::SetClock([] { return std::int64_t{5000}; });
+    RunProgram([&] {
+        ASSERT_EQ(g_bookmarks.size(), 1u);
+        EXPECT_EQ(g_bookmarks[0].m_details->keyword, "od");
+        AnswerResults("", true);
+        h.Command(ids::kCheckLinks);
+        ASSERT_EQ(g_bookmarks.size(), 1u);
+        EXPECT_EQ(g_bookmarks[0].m_url, Url("/ok"));
+    });
+    vmdetails::SetClock([] { return std::int64_t{0}; });
+    RunProgram([&] {
+        ASSERT_EQ(g_bookmarks.size(), 1u);
+        EXPECT_EQ(g_bookmarks[0].m_url, Url("/ok"));
+        CDetails moved = details;
+        moved.changed = 5000;
+        EXPECT_EQ(g_bookmarks[0].m_details.Get(), moved);
     });
 }
 

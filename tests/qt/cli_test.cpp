@@ -255,7 +255,11 @@ TEST(Cli, WrongCommandLinesEndWithStatusTwoAndSayWhy) {
              "",
              "vellumark export: The store holds no group: no file was written.\n"},
             {{"import", "/"}, 1, "", "vellumark import: / is not a file"},
-            {{"import", "array.json"}, 1, "", "vellumark import: array.json holds no links.\n"},
+            {{"import", "array.json"},
+             1,
+             "",
+             "vellumark import: No links were read from array.json. The file is JSON of no "
+             "bookmark format Vellumark reads.\n"},
         });
     // A word after "--" is an argument, even one that looks like an option.
     RunSteps(home, {{{"add", "--name", "Dash", "--", "-x"},

@@ -494,6 +494,36 @@ TEST(FileDialogTest, TheDialogHasTheProgramsTitleFilterNameAndOverwritePrompt) {
 
 namespace {
 
+// Saving with a choice of kinds: a name without extension takes the chosen kind's (Export for
+// Browsers tells the kind from it); a name with one keeps it.
+TEST(FileDialogTest, ANameWithoutExtensionTakesTheChosenFiltersOne) {
+    TempDir dir;
+    struct Case {
+        const char* typed;
+        int filter;
+        const char* path;
+    };
+    const Case cases[] = {{"all", 1, "all.xbel"},
+                          {"all", 2, "all.json"},
+                          {"all", 0, "all.html"},
+                          {"all.html", 2, "all.html"}};
+    for (const Case& c : cases) {
+        FileDialogRequest request;
+        request.open = false;
+        request.filter = "HTML Documents|*.html|XBEL Bookmarks|*.xbel|Vellumark JSON|*.json||";
+        request.flags = OFN_HIDEREADONLY;
+        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            dialog->setDirectory(QString::fromStdString(dir.path()));
+            dialog->selectNameFilter(dialog->nameFilters().at(c.filter));
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(c.typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const auto path = TestHost().FileDialog(request);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(*path, dir.File(c.path)) << c.typed << " " << c.filter;
+    }
+}
+
 TEST(FileDialogTest, TheFolderDialogShowsFoldersOnlyAndGivesTheChosenFolder) {
     TempDir dir;
     std::filesystem::create_directory(dir.File("shared"));

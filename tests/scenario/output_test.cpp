@@ -166,7 +166,7 @@ TEST(ScenarioOutput, EventsPrintInTheOrderTheyHappen) {
             R"({"event":"file-dialog","mode":"save","title":"Save Group As Internet Document",)"
             R"("filter":"Internet Document (HTML)|*.htm||","name":"G"})",
             R"({"event":"file-dialog","mode":"open","title":"Extract Links From Internet Document",)"
-            R"("filter":"HTML Documents|*.htm;*.html|All Files|*||","name":""})",
+            R"("filter":"HTML Documents|*.htm;*.html|Bookmark Files|*.xbel;*.xml;*.json;*.jsonlz4;*.csv|All Files|*||","name":""})",
             R"({"event":"exit"})"}));
     EXPECT_EQ(ReadFileBytes(box.InCwd("page.htm")), "<html>\r\n<body>\r\n\r\n</body>\r\n</html>");
 }

@@ -189,6 +189,20 @@ TEST_F(Details, DirectChangesCarryThem) {
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDetailsKeyPath));
 }
 
+TEST_F(Details, AChangeOfTheDetailsAloneLeavesTheValueWhereItIs) {
+    Collection({B("News", "A", "http://a.example/"), B("News", "B", "http://b.example/")},
+               {"News"});
+    ASSERT_TRUE(ReplaceStoredCollection());
+    const std::vector<std::string> groups = GroupsDump();
+    CBookmark edited = g_bookmarks[0];
+    edited.m_details = kNews;
+    PendChangedBookmark(g_bookmarks[0], edited);
+    g_bookmarks[0] = edited;
+    ASSERT_TRUE(StorePendingChanges());
+    EXPECT_EQ(GroupsDump(), groups);
+    EXPECT_EQ(Reload()[0].m_details, kNews);
+}
+
 TEST_F(Details, AddedBookmarksTakeThemUnderTheNameTheyClaim) {
     Collection({B("News", "Daily", "http://daily.example/")}, {"News"});
     ASSERT_TRUE(ReplaceStoredCollection());

@@ -383,6 +383,17 @@ std::optional<std::string> QtHost::FileDialog(const FileDialogRequest& request) 
             path = QFile::encodeName(file.absolutePath()).toStdString() + "/" + base;
         }
     }
+    // Saving with a choice of kinds: a name without extension takes the chosen kind's, so the
+    // caller can tell the kind from the name.
+    if (!request.open && filters.size() > 1 && file.suffix().isEmpty()) {
+        const QString kind = dialog.selectedNameFilter();
+        const qsizetype star = kind.indexOf(QStringLiteral("(*."));
+        if (star >= 0) {
+            const QString extension =
+                kind.mid(star + 2).section(QLatin1Char(' '), 0, 0).section(QLatin1Char(')'), 0, 0);
+            if (!extension.contains(QLatin1Char('*'))) path += extension.toStdString();
+        }
+    }
     return path;
 }
 

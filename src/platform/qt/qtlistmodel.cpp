@@ -51,6 +51,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             QString tip = row.texts.empty() ? QString() : ToQtShown(row.texts[0], kShownLine);
             if (row.texts.size() > 1 && !row.texts[1].empty())
                 tip += QLatin1Char('\n') + ToQtShown(row.texts[1], kShownLine);
+            if (!row.tip.empty()) tip += QLatin1Char('\n') + ToQt(row.tip);
             return tip;
         }
         case Qt::TextAlignmentRole: {

@@ -299,6 +299,11 @@ void CStdioFile::WriteString(std::string_view text) {
     }
 }
 
+void CStdioFile::Write(const void* data, UINT count) {
+    if (!m_file || !m_writing) throw CFileException(CFileException::invalidFile, m_path, EBADF);
+    Put(static_cast<const char*>(data), count);
+}
+
 bool CStdioFile::ReadString(std::string& line) {
     if (!m_file || m_writing) throw CFileException(CFileException::invalidFile, m_path, EBADF);
     errno = 0;

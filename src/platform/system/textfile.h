@@ -61,6 +61,8 @@ class CStdioFile {
 
     void Open(const std::string& path, UINT flags);  // throws CFileException
     void WriteString(std::string_view text);         // throws CFileException
+    // The bytes as they are, line ends untouched (a JSON or XML file); throws CFileException.
+    void Write(const void* data, UINT count);
     // Next line without its end; false at the end of the file. Throws on a read error.
     bool ReadString(std::string& line);
     // Completes the file: for a write, flushes, syncs and renames it over the target.

@@ -37,6 +37,29 @@ int CListCtrl::InsertColumn(int index, const LVCOLUMN& column) {
     return at;
 }
 
+BOOL CListCtrl::DeleteColumn(int column) {
+    if (column < 0 || column >= GetColumnCount()) return FALSE;
+    m_columns.erase(m_columns.begin() + column);
+    for (Row& row : m_rows) {
+        if (column < static_cast<int>(row.texts.size()) && row.texts.size() > 1)
+            row.texts.erase(row.texts.begin() + column);
+    }
+    Notify(WindowView::Items);
+    return TRUE;
+}
+
+BOOL CListCtrl::SetItemTip(int item, std::string_view tip) {
+    if (item < 0 || item >= GetItemCount()) return FALSE;
+    m_rows[static_cast<std::size_t>(item)].tip = tip;
+    Notify(WindowView::ItemChanged, item);
+    return TRUE;
+}
+
+std::string CListCtrl::GetItemTip(int item) const {
+    if (item < 0 || item >= GetItemCount()) return {};
+    return m_rows[static_cast<std::size_t>(item)].tip;
+}
+
 int CListCtrl::InsertColumn(int index, std::string_view heading, int format, int width,
                             int subItem) {
     LVCOLUMN column;

@@ -48,11 +48,14 @@ class CListCtrl : public CWnd {
         int image = 0;
         std::intptr_t param = 0;
         UINT state = 0;
+        std::string tip;  // more lines for the row's tooltip, below its name and address
     };
 
     int InsertColumn(int index, const LVCOLUMN& column);
     int InsertColumn(int index, std::string_view heading, int format, int width, int subItem);
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    // Removes the column and each row's text in it.
+    BOOL DeleteColumn(int column);
     // A width in pixels, or LVSCW_AUTOSIZE / LVSCW_AUTOSIZE_USEHEADER, which the host measures
     // against the rows it shows.
     BOOL SetColumnWidth(int column, int width);
@@ -68,6 +71,8 @@ class CListCtrl : public CWnd {
     int GetItemCount() const { return static_cast<int>(m_rows.size()); }
     BOOL SetItemText(int item, int subItem, std::string_view text);
     std::string GetItemText(int item, int subItem) const;
+    BOOL SetItemTip(int item, std::string_view tip);
+    std::string GetItemTip(int item) const;
     // Reads what item->mask asks for; text of item->iSubItem, whole.
     BOOL GetItem(LVITEM* item) const;
     BOOL SetItem(const LVITEM* item);
