@@ -14,6 +14,7 @@
 #include "platform/registry/profile.h"
 #include "platform/system/files.h"
 #include "platform/system/textfile.h"
+#include "platform/ui/worker.h"
 #include "res/apptexts.h"
 #include "res/filetexts.h"
 #include "res/ids.h"
@@ -165,8 +166,9 @@ BOOL CBookmarkDlg::OnInitDialog() {
 }
 
 void CBookmarkDlg::OnShown() {
-    ReadRestOfCollection();
-    if (!MakeDailyBackupIfDue()) ReportFailedBackup();
+    // Both on workers: the window answers while they run; every command waits for the rest.
+    StartReadingRestOfCollection();
+    StartDailyBackup();
     // A store read only cannot keep what a merge or a sync would bring in.
     if (!RegistryStoreReadOnly()) {
         OfferKeptBookmarks();
@@ -266,6 +268,7 @@ void OfferKeptBookmarks() {
         if (AfxMessageBox(res::storetext::OfferKeptBookmarks(path),
                           MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             continue;
+        ReadRestOfCollection();
         if (!MergeSet(path)) continue;
         // The file goes only once the store holds what it added.
         StoreCommandChanges();
@@ -308,6 +311,9 @@ void CBookmarkDlg::OnExit() {
 
 void CBookmarkDlg::OnDestroy() {
     CDialog::OnDestroy();
+    // What runs on a worker ends first: the rest of the collection and a backup are waited
+    // for, an import not yet asked about stops.
+    StopAndWaitForAllWork(res::apptext::kFinishingWork);
     // The last changes reach the other machines before the window goes.
     SyncBeforeExit(true);
     SaveOnExit(true);
@@ -321,6 +327,7 @@ void CBookmarkDlg::OnEndSession(BOOL ending) {
     // Saves whether or not the session really ends: a cancelled end is followed by a normal
     // exit, which saves again.
     CDialog::OnEndSession(ending);
+    StopAndWaitForAllWork(res::apptext::kFinishingWork);
     SyncBeforeExit(false);
     SaveOnExit(false);
 }

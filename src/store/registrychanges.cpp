@@ -119,11 +119,32 @@ LONG SetText(HKEY key, std::string_view name, std::string_view text) {
 // Beyond this many newcomers for one key, its values are read once instead of one by one.
 constexpr std::size_t kFewNewcomers = 8;
 
+// The newcomers into a key that holds nothing yet (a group an import made): named once by the
+// rule, then stored by the many-row insert instead of a statement each.
+bool AddToEmptyKey(HKEY key, const std::string& group,
+                   const std::vector<const CBookmark*>& newcomers) {
+    NameSlots slots;
+    slots.Reserve(newcomers.size());
+    std::vector<std::string> names;
+    names.reserve(newcomers.size());
+    std::vector<RegistryText> wanted;
+    wanted.reserve(newcomers.size());
+    for (const CBookmark* b : newcomers) {
+        bool exactCopy = false;
+        std::string name = slots.Claim(group, b->m_name, b->m_url, exactCopy);
+        if (exactCopy) continue;
+        names.push_back(std::move(name));
+        wanted.push_back(RegistryText{names.back(), b->m_url});
+    }
+    return RegReplaceStringValues(key, wanted) == ERROR_SUCCESS;
+}
+
 // Adds the newcomers, all of group, to its open key.
 bool AddToKey(HKEY key, const std::string& group, const std::vector<const CBookmark*>& newcomers) {
     if (newcomers.size() > kFewNewcomers) {
         std::vector<RegistryValue> values;
         if (RegListValues(key, values) != ERROR_SUCCESS) return false;
+        if (values.empty()) return AddToEmptyKey(key, group, newcomers);
         NameSlots slots;
         slots.Reserve(values.size() + newcomers.size());
         for (RegistryValue& v : values) {

@@ -55,6 +55,16 @@ class ClosingKey {
 extern int g_noStoredGroups;
 
 void LoadAllGroups();
+// The whole collection as LoadAllGroups reads it, into arrays of its own instead of the
+// collection's: the work of a worker thread at the start, through a connection of its own to
+// the store file (it touches nothing the window's thread touches). read is false when the file
+// could not be read so (the groups key missing counts as unread: the window's read decides).
+struct LoadedCollection {
+    bool read = false;
+    CStringArray groups;
+    CBookmarkArray bookmarks;
+};
+LoadedCollection ReadCollectionFromFile(const std::string& file);
 // Every group name and only the first group's bookmarks, as LoadAllGroups reads them; with more
 // than one group g_collectionPartial is then set, and LoadAllGroups reads the whole collection.
 void LoadFirstGroup();

@@ -1,6 +1,7 @@
 #include "window/session.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/app.h"
+#include "platform/ui/worker.h"
 #include "res/apptexts.h"
 #include "res/storetexts.h"
 #include "store/backups.h"
@@ -26,7 +28,56 @@ KeptStoreValues g_kept;
 
 }  // namespace
 
+namespace {
+
+// The read of the rest of the collection on a worker, while it runs or until it is taken in.
+WorkerHandle g_restRead;
+
+// The first group's bookmarks as the start-up read them (g_bookmarks while partial) are still
+// the first group's in the whole collection, the groups the same: nothing changed between.
+bool RestFits(const CStringArray& groups, const CBookmarkArray& whole) {
+    if (whole.size() < g_bookmarks.size() || groups != g_groups || groups.empty()) return false;
+    std::size_t firstCount = 0;
+    while (firstCount < whole.size() && EqualNoCase(whole[firstCount].m_group, groups.front()))
+        ++firstCount;
+    return firstCount == g_bookmarks.size() &&
+           std::equal(g_bookmarks.begin(), g_bookmarks.end(), whole.begin());
+}
+
+// The whole collection read by the worker takes the partial one's place.
+void TakeInRest(LoadedCollection&& loaded) {
+    if (!g_collectionPartial) return;
+    if (loaded.read && RestFits(loaded.groups, loaded.bookmarks)) {
+        g_groups = std::move(loaded.groups);
+        g_bookmarks = std::move(loaded.bookmarks);
+        g_collectionPartial = false;
+        ShowCounts();
+        return;
+    }
+    // Another running copy changed the store since the first group was read, or the file
+    // could not be read so: the window's own read decides.
+    ReadRestOfCollection();
+}
+
+}  // namespace
+
+void StartReadingRestOfCollection() {
+    if (!g_collectionPartial || (g_restRead && !g_restRead->Finished())) return;
+    const std::string file = RegistryStorePath();
+    // A store in memory has no file another connection could read.
+    if (file.empty()) {
+        ReadRestOfCollection();
+        return;
+    }
+    g_restRead = PostWork<LoadedCollection>(
+        [file](const WorkerJob&) { return ReadCollectionFromFile(file); }, &TakeInRest);
+}
+
 void ReadRestOfCollection() {
+    if (g_restRead && !g_restRead->Finished()) {
+        WaitForWork(g_restRead, res::apptext::kReadingCollection);
+        if (!g_restRead->Finished()) return;
+    }
     if (!g_collectionPartial) return;
     const CStringArray groups = std::move(g_groups);
     const CBookmarkArray first = std::move(g_bookmarks);
@@ -79,6 +130,13 @@ void TakeInChangesElsewhere() {
     // Changes of this copy that are not stored yet would be lost by a reload; they go first.
     if (HasPendingChanges() || !RegistryChangedElsewhere()) return;
     ReloadFromStore();
+}
+
+void StartDailyBackup() {
+    PostWork<bool>([work = DailyBackupWorkNow()](const WorkerJob&) { return work(); },
+                   [](bool&& made) {
+                       if (!made) ReportFailedBackup();
+                   });
 }
 
 void ReportFailedBackup() {

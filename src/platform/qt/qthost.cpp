@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPalette>
+#include <QProgressDialog>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
@@ -218,6 +219,9 @@ QtHost::QtHost() : m_context(std::make_unique<QObject>()) {
 }
 
 QtHost::~QtHost() {
+    // A worker's last act is posting its result to the context: it must end before that goes.
+    for (const WorkerHandle& job : m_work)
+        if (job->thread.joinable()) job->thread.join();
     if (m_signalPipe[0] >= 0) {
         for (const int sig : kSaveSignals) signal(sig, SIG_DFL);
         g_signalWrite = -1;
@@ -498,4 +502,54 @@ bool QtHost::WatchFolder(CDialog& window, const std::string& folder) {
                      });
     m_folders[&window] = std::move(watching);
     return true;
+}
+
+void QtHost::StartWork(WorkerHandle job) {
+    m_work.erase(std::remove_if(m_work.begin(), m_work.end(),
+                                [](const WorkerHandle& done) { return done->Finished(); }),
+                 m_work.end());
+    m_work.push_back(job);
+    QObject* context = m_context.get();
+    WorkerJob* raw = job.get();
+    job->thread = std::thread([this, raw, context] {
+        raw->Run();
+        // Delivered on the window's thread once the thread is done with the job.
+        QMetaObject::invokeMethod(
+            context,
+            [this, raw] {
+                const auto it =
+                    std::find_if(m_work.begin(), m_work.end(),
+                                 [raw](const WorkerHandle& j) { return j.get() == raw; });
+                if (it == m_work.end()) return;
+                const WorkerHandle job = *it;
+                Deliver([&job] { job->Complete(); });
+                for (const auto& [waited, loop] : m_waits)
+                    if (waited == raw) loop->quit();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void QtHost::WaitForWork(WorkerJob& job, const std::string& progress) {
+    if (job.Finished()) return;
+    QEventLoop loop;
+    m_waits.emplace_back(&job, &loop);
+    // A short wait shows nothing; a longer one a line that says what the window waits for.
+    std::unique_ptr<QProgressDialog> line;
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, &loop, [&] {
+        line =
+            std::make_unique<QProgressDialog>(vmqt::ToQt(progress), QString(), 0, 0, TopWindow());
+        line->setWindowTitle(QStringLiteral("Vellumark"));
+        line->setObjectName(QStringLiteral("workProgress"));
+        line->setWindowModality(Qt::WindowModal);
+        line->setMinimumDuration(0);
+        line->setAutoClose(false);
+        line->setAutoReset(false);
+        line->show();
+    });
+    later.start(300);
+    if (!job.Finished()) loop.exec();
+    m_waits.erase(std::find(m_waits.begin(), m_waits.end(), std::make_pair(&job, &loop)));
 }

@@ -1,0 +1,21 @@
+#pragma once
+// Reading a store file through a connection of its own, for work on a worker thread while the
+// window's thread uses the open store (platform/ui/worker.h). Each call opens, reads and closes
+// its own connection and touches nothing else of the registry, so any thread may make it.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry/registry.h"
+
+// RegVisitSubKeyValues of HKEY_CURRENT_USER\keyPath in the store file, in one read transaction
+// (one committed state). ERROR_FILE_NOT_FOUND when the key is missing, ERROR_CANTREAD when the
+// file could not be read; on a failure the visits made so far stand.
+LONG RegistryFileVisitSubKeyValues(const std::string& file, std::string_view keyPath,
+                                   std::vector<std::string>& subKeys,
+                                   std::vector<std::size_t>& valueCounts,
+                                   const std::function<void(const SubKeyValue&)>& visit);
+// RegistryBackupTo of the store file: one consistent copy written whole or not at all.
+bool RegistryFileBackupTo(const std::string& store, const std::string& file);
