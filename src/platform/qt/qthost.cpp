@@ -550,6 +550,12 @@ void QtHost::WaitForWork(WorkerJob& job, const std::string& progress) {
         line->show();
     });
     later.start(300);
+    // The window repaints and answers the desktop while it waits, but takes no input that could
+    // start another command (or close it) halfway through this one.
+    QPointer<QWidget> blocked = TopWindow();
+    const bool wasEnabled = blocked != nullptr && blocked->isEnabled();
+    if (wasEnabled) blocked->setEnabled(false);
     if (!job.Finished()) loop.exec();
+    if (wasEnabled && blocked != nullptr) blocked->setEnabled(true);
     m_waits.erase(std::find(m_waits.begin(), m_waits.end(), std::make_pair(&job, &loop)));
 }
