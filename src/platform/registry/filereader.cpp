@@ -3,14 +3,14 @@
 // registry's globals; SQLite keeps the two connections apart (the file is in WAL mode, so the
 // reader sees one committed state and never holds up a writer).
 
+#include "platform/registry/filereader.h"
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
-
-#include "platform/registry/filereader.h"
 
 namespace {
 
@@ -64,9 +64,8 @@ sqlite3_int64 FindKey(Reader& reader, std::string_view keyPath) {
     std::size_t start = 0;
     while (start <= keyPath.size()) {
         const std::size_t end = keyPath.find('\\', start);
-        std::string part(
-            keyPath.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                                 : end - start));
+        std::string part(keyPath.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start));
         for (char& c : part)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
         sqlite3_reset(child);
