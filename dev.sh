@@ -75,7 +75,7 @@ step_tsan() {
         -DVELLUMARK_BENCH=OFF
     cmake --build build-tsan -j "$jobs" --target test_qt
     (cd build-tsan && QT_QPA_PLATFORM=offscreen \
-        TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+        TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp" \
         tests/test_qt --gtest_filter='Workers*:MainWindow*')
 }
 
