@@ -166,7 +166,9 @@ BOOL CBookmarkDlg::OnInitDialog() {
 }
 
 void CBookmarkDlg::OnShown() {
-    // Both on workers: the window answers while they run; every command waits for the rest.
+    // On workers: the window answers while they run; every command waits for the check and the
+    // rest, and the backup follows the check.
+    StartCheckingStore();
     StartReadingRestOfCollection();
     StartDailyBackup();
     // A store read only cannot keep what a merge or a sync would bring in.

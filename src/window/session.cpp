@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "display/display.h"
 #include "model/collection.h"
+#include "platform/registry/filereader.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/app.h"
@@ -16,6 +18,7 @@
 #include "res/storetexts.h"
 #include "store/backups.h"
 #include "store/pending.h"
+#include "store/recovery.h"
 #include "store/registrystore.h"
 #include "window/mainwindow.h"
 
@@ -32,6 +35,32 @@ namespace {
 
 // The read of the rest of the collection on a worker, while it runs or until it is taken in.
 WorkerHandle g_restRead;
+// The store's integrity check on a worker, the same.
+WorkerHandle g_check;
+
+void TakeInCheck(FileCheck found) {
+    if (RegistryStoreCheckPending()) {
+        if (found == FileCheck::Intact)
+            RegistryStoreCheckPassed();
+        else
+            // The window's own connection decides: a store is never set aside on a worker's
+            // word alone, nor taken as sound when the worker could not tell.
+            RegistryCheckStoreNow();
+    }
+    if (!RegistryStoreFoundDamaged()) {
+        StartDailyBackup();
+        return;
+    }
+    const StoreOpening opening = RecoverDamagedOpenStore();
+    if (!opening.opened) {
+        AfxMessageBox(opening.notice, MB_ICONSTOP);
+        // Nothing was written since the start, so nothing is lost by ending here.
+        std::_Exit(1);
+    }
+    if (!opening.notice.empty()) AfxMessageBox(opening.notice, MB_ICONEXCLAMATION);
+    ReloadFromStore();
+    StartDailyBackup();
+}
 
 // The first group's bookmarks as the start-up read them (g_bookmarks while partial) are still
 // the first group's in the whole collection, the groups the same: nothing changed between.
@@ -61,6 +90,13 @@ void TakeInRest(LoadedCollection&& loaded) {
 
 }  // namespace
 
+void StartCheckingStore() {
+    if (!RegistryStoreCheckPending() || (g_check && !g_check->Finished())) return;
+    const std::string file = RegistryStorePath();
+    g_check = PostWork<FileCheck>([file](const WorkerJob&) { return RegistryFileCheck(file); },
+                                  &TakeInCheck);
+}
+
 void StartReadingRestOfCollection() {
     if (!g_collectionPartial || (g_restRead && !g_restRead->Finished())) return;
     const std::string file = RegistryStorePath();
@@ -74,6 +110,9 @@ void StartReadingRestOfCollection() {
 }
 
 void ReadRestOfCollection() {
+    // Nothing is written before the store's check has passed; everything that writes reads the
+    // rest of the collection first.
+    if (g_check && !g_check->Finished()) WaitForWork(g_check, res::apptext::kReadingCollection);
     if (g_restRead && !g_restRead->Finished()) {
         WaitForWork(g_restRead, res::apptext::kReadingCollection);
         if (!g_restRead->Finished()) return;
@@ -133,6 +172,8 @@ void TakeInChangesElsewhere() {
 }
 
 void StartDailyBackup() {
+    // A store is copied only once its check has passed (TakeInCheck starts it then).
+    if (RegistryStoreCheckPending() || RegistryStoreFoundDamaged()) return;
     PostWork<bool>([work = DailyBackupWorkNow()](const WorkerJob&) { return work(); },
                    [](bool&& made) {
                        if (!made) ReportFailedBackup();

@@ -31,6 +31,11 @@ void StartReadingRestOfCollection();
 // With a store that can only be read: tells the user why the change cannot be made and returns
 // true; false (and nothing shown) when the store can be written.
 bool RefuseChangeOfReadOnlyStore();
+// The store opened with its integrity check left for later (RegistryOpenStoreCheckingLater) is
+// checked on a worker beside the window; every command waits for it with the rest of the
+// collection, so nothing is written before it passed. A damaged store is then set aside and the
+// collection brought back as at the start (RecoverDamagedOpenStore), and told.
+void StartCheckingStore();
 // The day's backup, when due, made on a worker from the store file; a failure is told once.
 void StartDailyBackup();
 // Tells the user, once a run, that a backup could not be made.

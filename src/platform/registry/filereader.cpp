@@ -161,3 +161,17 @@ bool RegistryFileBackupTo(const std::string& store, const std::string& file) {
     if (!made) ::remove(partial.c_str());
     return made;
 }
+
+FileCheck RegistryFileCheck(const std::string& file) {
+    Reader reader(file);
+    if (reader.db() == nullptr) return FileCheck::Unknown;
+    sqlite3_stmt* check = reader.Prepare("PRAGMA quick_check");
+    if (check == nullptr) return FileCheck::Unknown;
+    const int rc = sqlite3_step(check);
+    if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) return FileCheck::Damaged;
+    if (rc != SQLITE_ROW) return FileCheck::Unknown;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    // One line "ok" and nothing more.
+    if (text == nullptr || std::strcmp(text, "ok") != 0) return FileCheck::Damaged;
+    return sqlite3_step(check) == SQLITE_DONE ? FileCheck::Intact : FileCheck::Damaged;
+}

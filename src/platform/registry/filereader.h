@@ -19,3 +19,6 @@ LONG RegistryFileVisitSubKeyValues(const std::string& file, std::string_view key
                                    const std::function<void(const SubKeyValue&)>& visit);
 // RegistryBackupTo of the store file: one consistent copy written whole or not at all.
 bool RegistryFileBackupTo(const std::string& store, const std::string& file);
+// PRAGMA quick_check of the store file through a connection of its own.
+enum class FileCheck { Intact, Damaged, Unknown };
+FileCheck RegistryFileCheck(const std::string& file);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ui/app.h"
 #include "platform/ui/host.h"
 
 namespace {
@@ -38,6 +39,9 @@ WorkerHandle PostWork(WorkerHandle job) {
 
 void WaitForWork(const WorkerHandle& job, const std::string& progress) {
     if (!job || job->Finished()) return;
+    // While it waits the window is modal: what would start on its own (an automatic sync, a
+    // folder's change) waits too, so nothing changes the collection under the waiting command.
+    ModalScope modal;
     TheHost().WaitForWork(*job, progress);
 }
 

@@ -22,8 +22,10 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/worker.h"
 #include "store/backups.h"
+#include "store/recovery.h"
 #include "store/registrystore.h"
 #include "support/bigcollection.h"
+#include "window/session.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ void BM_StartGaps(benchmark::State& state) {
     for (auto _ : state) {
         std::error_code ignored;
         fs::remove_all(BackupFolderOf(StoreFile()), ignored);
-        if (!RegistryOpenStore(StoreFile(), false)) std::abort();
+        if (!OpenStoreRecovering(StoreFile(), false, true).opened) std::abort();
         ResetProgramState();
         double longest = 0;
         static_cast<QtHost&>(TheHost()).onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
@@ -79,6 +81,34 @@ void BM_StartGaps(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartGaps)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+// A start then an exit with nothing changed, the day's backup made already: the store opened
+// (with its integrity check), the window shown, the rest read and taken in, the window closed,
+// the exit's save, the store closed.
+void BM_StartThenExit(benchmark::State& state) {
+    MakeStoreOnce();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        // As the program opens it: the integrity check left to a worker.
+        if (!OpenStoreRecovering(StoreFile(), false, true).opened) std::abort();
+        state.counters["open_ms"] = clock.nsecsElapsed() / 1e6;
+        ResetProgramState();
+        static_cast<QtHost&>(TheHost()).onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
+            state.counters["shown_ms"] = clock.nsecsElapsed() / 1e6;
+            ReadRestOfCollection();
+            state.counters["rest_ms"] = clock.nsecsElapsed() / 1e6;
+            window.close();
+            if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+        };
+        CBookmarkApp app;
+        app.InitInstance();
+        state.counters["closed_ms"] = clock.nsecsElapsed() / 1e6;
+        RegistryCloseStore();
+        ResetCollection();
+    }
+}
+BENCHMARK(BM_StartThenExit)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 
