@@ -81,7 +81,7 @@ std::string MatchLine(std::size_t count) {
 
 BOOL CFindDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_index.Update(g_bookmarks, g_groups);
+    if (!m_indexCurrent) m_index.Update(g_bookmarks, g_groups);
     CListCtrl& list = ListOf(*this, ids::kMatchList);
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     namespace text = res::findtext;
@@ -150,8 +150,9 @@ void CFindDlg::GoTo(int row) {
 void CBookmarkDlg::OnFind() {
     // What changed since the last Find is folded on a worker, from a copy of the collection
     // (its texts are shared, immutable and counted atomically); the window waits with a line
-    // and the index is the worker's alone until it comes back. The dialog's own update then
-    // finds nothing left to fold.
+    // and the index is the worker's alone until it comes back. Nothing changes the collection
+    // between its return and the dialog (the wait takes no input), so the dialog takes it as
+    // current.
     WaitForWork(PostWork<bool>(
                     [bookmarks = CBookmarkArray(g_bookmarks),
                      groups = CStringArray(g_groups)](const WorkerJob&) {
@@ -163,6 +164,7 @@ void CBookmarkDlg::OnFind() {
     std::optional<vmfind::FindMatch> chosen;
     {
         CFindDlg dialog(ProgramFindIndex());
+        dialog.IndexIsCurrent();
         if (dialog.DoModal() != IDOK) return;
         chosen = dialog.Chosen();
     }

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/worker.h"
+#include "res/ids.h"
 #include "store/backups.h"
 #include "store/recovery.h"
 #include "store/registrystore.h"
@@ -109,6 +111,51 @@ void BM_StartThenExit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartThenExit)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+// One command given to the started window at a million bookmarks, the rest read already: the
+// longest gap of the window's event loop from the command until it is done. Its dialog or box
+// is closed as soon as it shows (what a command waits for before it shows is what is measured).
+void CommandGaps(benchmark::State& state, UINT command) {
+    MakeStoreOnce();
+    if (!OpenStoreRecovering(StoreFile(), false, true).opened) std::abort();
+    ResetProgramState();
+    static_cast<QtHost&>(TheHost()).onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
+        ReadRestOfCollection();
+        for (auto _ : state) {
+            double longest = 0;
+            QElapsedTimer clock;
+            clock.start();
+            qint64 last = 0;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                const qint64 now = clock.nsecsElapsed();
+                longest = std::max(longest, (now - last) / 1e6);
+                last = now;
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            });
+            tick.start(1);
+            window.findChild<QAction*>(QStringLiteral("command-%1").arg(command))->trigger();
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, (now - last) / 1e6);
+            tick.stop();
+            state.counters["longest_gap_ms"] = longest;
+        }
+        window.close();
+        if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+    };
+    CBookmarkApp app;
+    app.InitInstance();
+    RegistryCloseStore();
+    ResetCollection();
+}
+void BM_FirstFindGaps(benchmark::State& state) {
+    CommandGaps(state, ids::kFind);
+}
+void BM_FindDuplicatesGaps(benchmark::State& state) {
+    CommandGaps(state, ids::kFindDuplicates);
+}
+BENCHMARK(BM_FirstFindGaps)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_FindDuplicatesGaps)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 
