@@ -5,6 +5,7 @@
 // and the files go to $VM_BENCH_DIR, else the system's temporary folder.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,13 +29,13 @@ std::string BenchBase() {
 }
 
 // Ten top folders of a hundred folders each, the way a browser nests them.
-std::string LargeBookmarkFile() {
+std::string LargeBookmarkFile(int folders = kFolders) {
     std::string file =
         "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
         "<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n<DL><p>\n";
     int link = 0;
-    for (int top = 0; top < kFolders / 100; ++top) {
+    for (int top = 0; top < folders / 100; ++top) {
         file += "<DT><H3 ADD_DATE=\"1700000000\">Topic " + std::to_string(top) + "</H3>\n<DL><p>\n";
         for (int folder = 0; folder < 100; ++folder) {
             file += "    <DT><H3 ADD_DATE=\"1700000000\">Folder " + std::to_string(folder) +
@@ -53,7 +54,9 @@ std::string LargeBookmarkFile() {
 
 class Workplace {
   public:
-    Workplace() { WriteFileBytes(Document(), LargeBookmarkFile()); }
+    explicit Workplace(int folders = kFolders) {
+        WriteFileBytes(Document(), LargeBookmarkFile(folders));
+    }
     std::string Document() const { return m_dir.File("bookmarks.html"); }
     std::string Export() const { return m_dir.File("export.html"); }
     // A fresh store file with one group, as a user's who has started the program before.
@@ -73,7 +76,8 @@ double Seconds(std::chrono::steady_clock::duration d) {
 }
 
 void BM_ExtractLinksCommand(benchmark::State& state) {
-    Workplace place;
+    const int folders = static_cast<int>(state.range(0));
+    Workplace place(folders);
     CurrentDirectory inPlace(place.Folder());
     std::size_t added = 0;
     for (auto _ : state) {
@@ -89,9 +93,12 @@ void BM_ExtractLinksCommand(benchmark::State& state) {
             added = g_bookmarks.size() - 1;
         });
     }
-    if (added != static_cast<std::size_t>(kFolders * kLinksPerFolder))
+    if (added != static_cast<std::size_t>(folders * kLinksPerFolder))
         state.SkipWithError("the command did not add every link");
-    state.SetItemsProcessed(state.iterations() * kFolders * kLinksPerFolder);
+    state.SetItemsProcessed(state.iterations() * folders * kLinksPerFolder);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
 void BM_ExportForBrowsersCommand(benchmark::State& state) {
@@ -114,7 +121,11 @@ void BM_ExportForBrowsersCommand(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFolders * kLinksPerFolder);
 }
 
+// 100,000 links in 1,000 folders, and (alone, for its peak memory: --benchmark_filter=/10000)
+// 1,000,000 in 10,000.
 BENCHMARK(BM_ExtractLinksCommand)
+    ->Arg(kFolders)
+    ->Arg(10 * kFolders)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3)

@@ -59,6 +59,7 @@ void LoadAllGroups();
 // collection's: the work of a worker thread at the start, through a connection of its own to
 // the store file (it touches nothing the window's thread touches). read is false when the file
 // could not be read so (the groups key missing counts as unread: the window's read decides).
+// Whatever LoadAllGroups reads beside the groups' values must be read here the same way.
 struct LoadedCollection {
     bool read = false;
     CStringArray groups;
