@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,26 @@ constexpr std::size_t kFewNewcomers = 8;
 // rule, then stored by the many-row insert instead of a statement each.
 bool AddToEmptyKey(HKEY key, const std::string& group,
                    const std::vector<const CBookmark*>& newcomers) {
+    // Newcomers named by an import's plan hold one name each already: then they are stored as
+    // they are, and the rule is not run a second time.
+    {
+        std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> names;
+        names.reserve(newcomers.size());
+        bool unique = true;
+        for (const CBookmark* b : newcomers) {
+            if (!names.insert(std::string_view(b->m_name)).second) {
+                unique = false;
+                break;
+            }
+        }
+        if (unique) {
+            std::vector<RegistryText> wanted;
+            wanted.reserve(newcomers.size());
+            for (const CBookmark* b : newcomers)
+                wanted.push_back(RegistryText{b->m_name, b->m_url});
+            return RegReplaceStringValues(key, wanted) == ERROR_SUCCESS;
+        }
+    }
     NameSlots slots;
     slots.Reserve(newcomers.size());
     std::vector<std::string> names;
