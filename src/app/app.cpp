@@ -279,8 +279,10 @@ void OfferKeptBookmarks() {
 }
 
 void SaveOnExit(bool interactive) {
-    // What the exit saves or exports is the whole collection.
-    ReadRestOfCollection();
+    // What the exit exports is the whole collection; changes waiting for the store were made
+    // on it (every command reads it first). Otherwise the exit writes only the settings, and a
+    // read of the rest that the exit stopped is not made again.
+    if (g_autoExport != 0 || HasPendingChanges()) ReadRestOfCollection();
     // Every change was stored when its command ended; only what the store refused is left.
     // A store that refused it was told about once and the bookmarks went to a set file; the
     // settings are not asked about again.

@@ -231,14 +231,16 @@ void LoadAllGroups() {
     txn.Commit();
 }
 
-LoadedCollection ReadCollectionFromFile(const std::string& file) {
+LoadedCollection ReadCollectionFromFile(const std::string& file,
+                                        const std::function<bool()>& stop) {
     LoadedCollection loaded;
     loaded.read = ReadAllGroupsInto(
         loaded.groups, loaded.bookmarks,
-        [&file](std::vector<std::string>& names, std::vector<std::size_t>& counts,
-                const std::function<void(const SubKeyValue&)>& visit) {
-            return RegistryFileVisitSubKeyValues(file, kGroupsKeyPath, names, counts, visit);
+        [&file, &stop](std::vector<std::string>& names, std::vector<std::size_t>& counts,
+                       const std::function<void(const SubKeyValue&)>& visit) {
+            return RegistryFileVisitSubKeyValues(file, kGroupsKeyPath, names, counts, visit, stop);
         });
+    loaded.stopped = !loaded.read && stop && stop();
     return loaded;
 }
 

@@ -3,6 +3,7 @@
 // "Software\Tarvossen\Vellumark\URLs", one REG_SZ value per bookmark (name = m_name, data =
 // m_url), and the whole-store operations that load, save and delete it.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,10 +63,12 @@ void LoadAllGroups();
 // Whatever LoadAllGroups reads beside the groups' values must be read here the same way.
 struct LoadedCollection {
     bool read = false;
+    bool stopped = false;  // stop said so before the read was done
     CStringArray groups;
     CBookmarkArray bookmarks;
 };
-LoadedCollection ReadCollectionFromFile(const std::string& file);
+LoadedCollection ReadCollectionFromFile(const std::string& file,
+                                        const std::function<bool()>& stop = {});
 // Every group name and only the first group's bookmarks, as LoadAllGroups reads them; with more
 // than one group g_collectionPartial is then set, and LoadAllGroups reads the whole collection.
 void LoadFirstGroup();

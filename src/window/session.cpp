@@ -75,7 +75,9 @@ bool RestFits(const CStringArray& groups, const CBookmarkArray& whole) {
 
 // The whole collection read by the worker takes the partial one's place.
 void TakeInRest(LoadedCollection&& loaded) {
-    if (!g_collectionPartial) return;
+    // Stopped by the exit, which did not need it: the collection stays partial, and whatever
+    // needs it after all reads it then.
+    if (!g_collectionPartial || loaded.stopped) return;
     if (loaded.read && RestFits(loaded.groups, loaded.bookmarks)) {
         g_groups = std::move(loaded.groups);
         g_bookmarks = std::move(loaded.bookmarks);
@@ -106,7 +108,10 @@ void StartReadingRestOfCollection() {
         return;
     }
     g_restRead = PostWork<LoadedCollection>(
-        [file](const WorkerJob&) { return ReadCollectionFromFile(file); }, &TakeInRest);
+        [file](const WorkerJob& job) {
+            return ReadCollectionFromFile(file, [&job] { return job.StopRequested(); });
+        },
+        &TakeInRest);
 }
 
 void ReadRestOfCollection() {

@@ -153,6 +153,24 @@ TEST_F(WorkersWindow, TheStartReadsTheRestAndMakesTheBackupOnWorkers) {
     EXPECT_TRUE(RegistryFileIntact(backups[0].path));
 }
 
+TEST_F(WorkersWindow, AnExitWhileTheRestIsReadStopsTheReadAndLosesNothing) {
+    const std::string store = dir.File("registry.sqlite3");
+    SeedStore(store, 300, 100);
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    ResetProgramState();
+    TestHost().onMainWindowShown = [](CDialog& dialog, QWidget& window) {
+        window.close();
+        if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+    };
+    CBookmarkApp app;
+    app.InitInstance();
+    EXPECT_EQ(UnfinishedWork(), 0);
+    ResetCollection();
+    LoadAllGroups();
+    EXPECT_EQ(g_groups.size(), 300u);
+    EXPECT_EQ(g_bookmarks.size(), 300u * 100u);
+}
+
 // The child: starts the window on the store and is killed while the start's workers run.
 TEST(WorkersChild, KilledWhileWorkersRun) {
     const char* store = std::getenv("VM_WORKERS_KILL_STORE");

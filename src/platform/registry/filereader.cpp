@@ -86,7 +86,8 @@ sqlite3_int64 FindKey(Reader& reader, std::string_view keyPath) {
 LONG RegistryFileVisitSubKeyValues(const std::string& file, std::string_view keyPath,
                                    std::vector<std::string>& subKeys,
                                    std::vector<std::size_t>& valueCounts,
-                                   const std::function<void(const SubKeyValue&)>& visit) {
+                                   const std::function<void(const SubKeyValue&)>& visit,
+                                   const std::function<bool()>& stop) {
     subKeys.clear();
     valueCounts.clear();
     Reader reader(file);
@@ -127,7 +128,9 @@ LONG RegistryFileVisitSubKeyValues(const std::string& file, std::string_view key
     std::size_t lastPlace = 0;
     bool lastListed = false;
     int rc;
+    std::size_t rows = 0;
     while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+        if (stop && (++rows & 4095) == 0 && stop()) return ERROR_CANTREAD;
         const sqlite3_int64 id = sqlite3_column_int64(row, 0);
         if (id != lastKey || lastKey == 0) {
             const auto it = placeOf.find(id);

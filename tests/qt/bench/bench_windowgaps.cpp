@@ -84,9 +84,9 @@ void BM_StartGaps(benchmark::State& state) {
 }
 BENCHMARK(BM_StartGaps)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
-// A start then an exit with nothing changed, the day's backup made already: the store opened
-// (with its integrity check), the window shown, the rest read and taken in, the window closed,
-// the exit's save, the store closed.
+// A start then an exit with nothing changed, the day's backup made already: the store opened,
+// the window shown, closed at once (the exit stops the read of the rest it does not need and
+// waits for the integrity check), the exit's save, the store closed.
 void BM_StartThenExit(benchmark::State& state) {
     MakeStoreOnce();
     for (auto _ : state) {
@@ -98,8 +98,6 @@ void BM_StartThenExit(benchmark::State& state) {
         ResetProgramState();
         static_cast<QtHost&>(TheHost()).onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
             state.counters["shown_ms"] = clock.nsecsElapsed() / 1e6;
-            ReadRestOfCollection();
-            state.counters["rest_ms"] = clock.nsecsElapsed() / 1e6;
             window.close();
             if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
         };
