@@ -76,7 +76,7 @@ step_tsan() {
     cmake --build build-tsan -j "$jobs" --target test_qt
     (cd build-tsan && QT_QPA_PLATFORM=offscreen \
         TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp" \
-        tests/test_qt --gtest_filter='Workers*:MainWindow*')
+        tests/test_qt --gtest_filter='Workers*:MainWindow*:Find*:BrowserDrop*')
 }
 
 step_fuzz() {
