@@ -32,6 +32,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "platform/ground/utf8.h"
 #include "platform/qt/qtcontrols.h"
@@ -511,23 +513,26 @@ void QtHost::StartWork(WorkerHandle job) {
     m_work.push_back(job);
     QObject* context = m_context.get();
     WorkerJob* raw = job.get();
-    job->thread = std::thread([this, raw, context] {
+    const auto deliver = [this, raw] {
+        const auto it = std::find_if(m_work.begin(), m_work.end(),
+                                     [raw](const WorkerHandle& j) { return j.get() == raw; });
+        if (it == m_work.end()) return;
+        const WorkerHandle job = *it;
+        Deliver([&job] { job->Complete(); });
+        for (const auto& [waited, loop] : m_waits)
+            if (waited == raw) loop->quit();
+    };
+    try {
+        job->thread = std::thread([raw, context, deliver] {
+            raw->Run();
+            // Delivered on the window's thread once the thread is done with the job.
+            QMetaObject::invokeMethod(context, deliver, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the work runs here, as the headless host runs it.
         raw->Run();
-        // Delivered on the window's thread once the thread is done with the job.
-        QMetaObject::invokeMethod(
-            context,
-            [this, raw] {
-                const auto it =
-                    std::find_if(m_work.begin(), m_work.end(),
-                                 [raw](const WorkerHandle& j) { return j.get() == raw; });
-                if (it == m_work.end()) return;
-                const WorkerHandle job = *it;
-                Deliver([&job] { job->Complete(); });
-                for (const auto& [waited, loop] : m_waits)
-                    if (waited == raw) loop->quit();
-            },
-            Qt::QueuedConnection);
-    });
+        deliver();
+    }
 }
 
 void QtHost::WaitForWork(WorkerJob& job, const std::string& progress) {
