@@ -111,6 +111,8 @@ void AddLinkSet(interchange::LinkSet set, const std::string& source) {
     const bool onShow = HasGroupOnShow();
     LinkImportPlan plan =
         PlanLinkImport(std::move(set), onShow ? g_currentGroup : kExtractedLinksGroup);
+    // The plan holds its own texts: the set's go before the collection grows.
+    std::vector<interchange::LinkGroup>().swap(set.groups);
     if (plan.bookmarks.empty()) {
         AfxMessageBox(res::browsertext::AllKnown(source), MB_ICONINFORMATION);
         return;
