@@ -2,7 +2,7 @@
 # Sets up a Debian machine for Vellumark, builds it, and runs it or its tests.
 #   ./dev.sh run            install what is missing, build, start the program
 #   ./dev.sh test           install what is missing, build from scratch, run every check:
-#                           format layers build sanitize fuzz install, in that order
+#                           format layers build sanitize tsan fuzz install, in that order
 #   ./dev.sh test STEP...   the same for the named steps only (install needs build's folder)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -29,7 +29,7 @@ install_missing() {  # install_missing PACKAGE...
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
-all_steps=(format layers build sanitize fuzz install)
+all_steps=(format layers build sanitize tsan fuzz install)
 
 step_format() {
     tools/check-format
@@ -65,6 +65,18 @@ step_sanitize() {
         ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --output-on-failure --no-tests=error -j "$jobs")
+}
+
+step_tsan() {
+    rm -rf build-tsan
+    # ThreadSanitizer over the tests whose work runs on workers: the real host's (the headless
+    # host runs a job at once, on the window's thread).
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARK_TSAN=ON \
+        -DVELLUMARK_BENCH=OFF
+    cmake --build build-tsan -j "$jobs" --target test_qt
+    (cd build-tsan && QT_QPA_PLATFORM=offscreen \
+        TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp" \
+        tests/test_qt --gtest_filter='Workers*:MainWindow*:Find*:BrowserDrop*')
 }
 
 step_fuzz() {

@@ -42,6 +42,11 @@ inline constexpr const char* kNoDisplay =
 inline constexpr const char* kNameColumn = "Bookmark Name";
 inline constexpr const char* kAddressColumn = "Univeral Resource Locator";
 
+// A progress line while a command waits for work on a worker: the rest of the collection at
+// the start, and what runs at the exit.
+inline constexpr const char* kReadingCollection = "Reading the bookmarks...";
+inline constexpr const char* kFinishingWork = "Finishing the work in progress...";
+
 // At start, when the store holds no group.
 inline constexpr const char* kNoSavedGroups =
     "There are no saved groups. Trying to restore groups from the file...";

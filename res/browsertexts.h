@@ -20,8 +20,10 @@ inline constexpr const char* kExtractedLinksGroup = "Extracted Links";
 inline std::string NotAFile(const std::string& path) {
     return path + " is not a file: no links were read.";
 }
+// While a document or a profile is read on a worker.
+inline constexpr const char* kReadingLinks = "Reading the links...";
 inline std::string TooLarge(const std::string& path) {
-    return path + " is larger than 128 MB: no links were read.";
+    return path + " is larger than 1 GB: no links were read.";
 }
 inline std::string NoProfile(const std::string& home) {
     return "No profile of Firefox, Chromium, Chrome, Brave, Edge, Vivaldi or Falkon and no KDE "

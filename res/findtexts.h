@@ -17,6 +17,9 @@ inline std::string FirstListed(std::size_t listed) {
     return " (the first " + std::to_string(listed) + " are listed)";
 }
 
+// While the index or the scan runs on a worker.
+inline constexpr const char* kPreparingFind = "Preparing the search...";
+inline constexpr const char* kLookingForDuplicates = "Looking for duplicates...";
 inline constexpr const char* kNoDuplicates = "No duplicate bookmarks were found.";
 
 }  // namespace res::findtext

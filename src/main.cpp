@@ -160,7 +160,8 @@ int main(int argc, char** argv) {
 
     QtHost host;
     SetHost(&host);
-    const StoreOpening opening = OpenStoreRecovering(RegistryDefaultPath(), false);
+    // The store's integrity check runs on a worker beside the window (StartCheckingStore).
+    const StoreOpening opening = OpenStoreRecovering(RegistryDefaultPath(), false, true);
     if (!opening.opened) {
         host.MessageBox(opening.notice, MB_ICONSTOP);
         return 1;

@@ -15,6 +15,7 @@
 #include "platform/registry/profile.h"
 #include "platform/system/files.h"
 #include "platform/system/textfile.h"
+#include "platform/ui/worker.h"
 #include "res/apptexts.h"
 #include "res/filetexts.h"
 #include "res/ids.h"
@@ -185,9 +186,12 @@ BOOL CBookmarkDlg::OnInitDialog() {
 }
 
 void CBookmarkDlg::OnShown() {
-    ReadRestOfCollection();
+    // On workers: the window answers while they run; every command waits for the check and the
+    // rest, and the backup follows the check.
+    StartCheckingStore();
+    StartReadingRestOfCollection();
+    StartDailyBackup();
     if (g_storeWatchMs != 0) SetTimer(ids::kStoreWatchTimer, g_storeWatchMs);
-    if (!MakeDailyBackupIfDue()) ReportFailedBackup();
     // A store read only cannot keep what a merge or a sync would bring in.
     if (!RegistryStoreReadOnly()) {
         OfferKeptBookmarks();
@@ -287,6 +291,7 @@ void OfferKeptBookmarks() {
         if (AfxMessageBox(res::storetext::OfferKeptBookmarks(path),
                           MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             continue;
+        ReadRestOfCollection();
         if (!MergeSet(path)) continue;
         // The file goes only once the store holds what it added.
         StoreCommandChanges();
@@ -295,8 +300,10 @@ void OfferKeptBookmarks() {
 }
 
 void SaveOnExit(bool interactive) {
-    // What the exit saves or exports is the whole collection.
-    ReadRestOfCollection();
+    // What the exit exports is the whole collection; changes waiting for the store were made
+    // on it (every command reads it first). Otherwise the exit writes only the settings, and a
+    // read of the rest that the exit stopped is not made again.
+    if (g_autoExport != 0 || HasPendingChanges()) ReadRestOfCollection();
     // Every change was stored when its command ended; only what the store refused is left.
     // A store that refused it was told about once and the bookmarks went to a set file; the
     // settings are not asked about again.
@@ -329,6 +336,9 @@ void CBookmarkDlg::OnExit() {
 
 void CBookmarkDlg::OnDestroy() {
     CDialog::OnDestroy();
+    // What runs on a worker ends first: the rest of the collection and a backup are waited
+    // for, an import not yet asked about stops.
+    StopAndWaitForAllWork(res::apptext::kFinishingWork);
     RememberShownGroup();
     // The last changes reach the other machines before the window goes.
     SyncBeforeExit(true);
@@ -343,6 +353,7 @@ void CBookmarkDlg::OnEndSession(BOOL ending) {
     // Saves whether or not the session really ends: a cancelled end is followed by a normal
     // exit, which saves again.
     CDialog::OnEndSession(ending);
+    StopAndWaitForAllWork(res::apptext::kFinishingWork);
     SyncBeforeExit(false);
     SaveOnExit(false);
 }

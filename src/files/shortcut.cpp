@@ -75,6 +75,7 @@ void ReportSkippedFiles(const std::vector<std::string>& skipped);
 
 void CBookmarkDlg::OnDropFiles(HDROP drop) {
     if (RefuseChangeOfReadOnlyStore()) return;
+    ReadRestOfCollection();
     TakeInChangesElsewhere();
     std::vector<std::string> skipped;
     AddDroppedShortcuts(drop, skipped);

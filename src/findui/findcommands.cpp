@@ -16,6 +16,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/worker.h"
 #include "res/findtexts.h"
 #include "res/ids.h"
 #include "store/pending.h"
@@ -80,7 +81,7 @@ std::string MatchLine(std::size_t count) {
 
 BOOL CFindDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_index.Update(g_bookmarks, g_groups);
+    if (!m_indexCurrent) m_index.Update(g_bookmarks, g_groups);
     CListCtrl& list = ListOf(*this, ids::kMatchList);
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     namespace text = res::findtext;
@@ -147,9 +148,23 @@ void CFindDlg::GoTo(int row) {
 }
 
 void CBookmarkDlg::OnFind() {
+    // What changed since the last Find is folded on a worker, from a copy of the collection
+    // (its texts are shared, immutable and counted atomically); the window waits with a line
+    // and the index is the worker's alone until it comes back. Nothing changes the collection
+    // between its return and the dialog (the wait takes no input), so the dialog takes it as
+    // current.
+    WaitForWork(PostWork<bool>(
+                    [bookmarks = CBookmarkArray(g_bookmarks),
+                     groups = CStringArray(g_groups)](const WorkerJob&) {
+                        ProgramFindIndex().Update(bookmarks, groups);
+                        return true;
+                    },
+                    [](bool&&) {}),
+                res::findtext::kPreparingFind);
     std::optional<vmfind::FindMatch> chosen;
     {
         CFindDlg dialog(ProgramFindIndex());
+        dialog.IndexIsCurrent();
         if (dialog.DoModal() != IDOK) return;
         chosen = dialog.Chosen();
     }
@@ -223,7 +238,14 @@ void CDuplicatesDlg::OnOK() {
 }
 
 void CBookmarkDlg::OnFindDuplicates() {
-    std::vector<std::vector<std::size_t>> sets = vmfind::FindDuplicates(g_bookmarks);
+    // The scan runs on a worker over a copy of the collection; the window waits with a line and
+    // takes no input meanwhile, so the places it finds are the collection's when it comes back.
+    using Sets = std::vector<std::vector<std::size_t>>;
+    Sets sets;
+    WaitForWork(PostWork<Sets>([bookmarks = CBookmarkArray(g_bookmarks)](
+                                   const WorkerJob&) { return vmfind::FindDuplicates(bookmarks); },
+                               [&sets](Sets&& found) { sets = std::move(found); }),
+                res::findtext::kLookingForDuplicates);
     if (sets.empty()) {
         AfxMessageBox(kNoDuplicatesText, MB_ICONINFORMATION);
         return;

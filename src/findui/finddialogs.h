@@ -31,6 +31,9 @@ class CFindDlg : public CCommandDlg {
     static constexpr UINT IDD = ids::kFindDialog;
     // The index is brought up to date with the collection when the dialog opens.
     explicit CFindDlg(vmfind::FindIndex& index) : CCommandDlg(IDD), m_index(index) {}
+    // The index was brought up to date with the collection as it is (on a worker, the window
+    // waiting): the dialog does not compare the whole collection with it again.
+    void IndexIsCurrent() { m_indexCurrent = true; }
     BOOL OnInitDialog() override;
     // Goes to the selected match, or the first when none is selected; with no match listed
     // the dialog stays open and beeps.
@@ -50,6 +53,7 @@ class CFindDlg : public CCommandDlg {
     void GoTo(int row);
 
     vmfind::FindIndex& m_index;
+    bool m_indexCurrent = false;
     std::vector<vmfind::FindMatch> m_matches;
     std::optional<vmfind::FindMatch> m_chosen;
 };

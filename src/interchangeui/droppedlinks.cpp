@@ -52,6 +52,7 @@ bool CBookmarkDlg::AcceptsDropData(const std::vector<DropFormat>& formats) {
 
 void CBookmarkDlg::OnDropData(const std::vector<DropFormat>& formats) {
     if (RefuseChangeOfReadOnlyStore()) return;
+    ReadRestOfCollection();
     TakeInChangesElsewhere();
     AddDroppedLinks(formats);
     StoreCommandChanges();

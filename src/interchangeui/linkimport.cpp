@@ -1,5 +1,7 @@
 #include "interchangeui/linkimport.h"
 
+#include <deque>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -40,6 +42,29 @@ CDetailsRef Kept(const CDetailsRef& details,
     return CDetailsRef(std::move(kept));
 }
 
+// The names taken in one group of the plan, ignoring case, with the address that holds each:
+// the rule of NameSlots, but only over the groups the set goes to, and with the names held as
+// views (of the collection's texts, the set's links and the names made here), so a million
+// links cost one look-up each and no copy of their texts.
+struct GroupSlots {
+    CGroupText text;
+    std::unordered_map<std::string_view, std::string_view, NoCaseHash, NoCaseEqual> names;
+};
+
+// The first free name of "NAME", "NAME (2)"...; exactCopy when that address holds it already.
+std::string_view Claim(GroupSlots& slots, std::string_view name, std::string_view url,
+                       std::deque<std::string>& made, bool& exactCopy) {
+    for (int n = 1;; ++n) {
+        std::string_view candidate = name;
+        if (n > 1)
+            candidate = made.emplace_back(std::string(name) + " (" + std::to_string(n) + ")");
+        const auto [slot, fresh] = slots.names.try_emplace(candidate, url);
+        exactCopy = !fresh;
+        if (fresh || slot->second == url) return candidate;
+        if (n > 1) made.pop_back();
+    }
+}
+
 }  // namespace
 
 LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onShowGroup) {
@@ -54,27 +79,45 @@ LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onS
     std::unordered_map<std::string, std::string, NoCaseHash, NoCaseEqual> spelling;
     spelling.reserve(g_groups.size() + set.groups.size());
     for (const std::string& group : g_groups) spelling.try_emplace(group, group);
-    std::unordered_map<std::string, bool, NoCaseHash, NoCaseEqual> named;
-    NameSlots slots(g_bookmarks);
-    slots.Reserve(g_bookmarks.size() + set.LinkCount());
+    // The plan's groups in the order they come, each with the names taken in it.
+    std::unordered_map<std::string, std::size_t, NoCaseHash, NoCaseEqual> placeOf;
+    std::deque<GroupSlots> slotsOf;
+    std::deque<std::string> made;
+    CTextPool texts;
     plan.bookmarks.reserve(set.LinkCount());
     for (interchange::LinkGroup& source : set.groups) {
         const std::string wanted = source.onShow ? onShowGroup : MakeStorableGroupName(source.name);
         auto [known, isNew] = spelling.try_emplace(wanted, wanted);
         if (isNew) plan.newGroups.push_back(wanted);
         const std::string& group = known->second;
-        if (named.try_emplace(group, true).second) plan.groups.push_back(group);
+        const auto [place, first] = placeOf.try_emplace(group, slotsOf.size());
+        if (first) {
+            plan.groups.push_back(group);
+            GroupSlots& slots = slotsOf.emplace_back();
+            slots.text = CGroupText(group);
+            // What the collection holds in the group keeps its names (the first holder).
+            if (!isNew) {
+                for (const BookmarkRun& run : BookmarksOfGroup(group)) {
+                    for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i)
+                        slots.names.try_emplace(std::string_view(g_bookmarks[i].m_name),
+                                                std::string_view(g_bookmarks[i].m_url));
+                }
+            }
+        }
+        GroupSlots& slots = slotsOf[place->second];
+        slots.names.reserve(slots.names.size() + source.links.size());
         for (interchange::Link& link : source.links) {
             ++plan.links;
             bool exactCopy = false;
-            std::string name = slots.Claim(group, link.name, link.address, exactCopy);
+            const std::string_view name = Claim(slots, link.name, link.address, made, exactCopy);
             if (exactCopy) continue;
-            plan.bookmarks.push_back(CBookmark{std::move(link.address), std::move(name), group,
-                                               Kept(link.details, keywords)});
+            CBookmark& bookmark = plan.bookmarks.emplace_back();
+            bookmark.m_url = texts.Make(link.address);
+            bookmark.m_name = texts.Make(name);
+            bookmark.m_group = slots.text;
+            bookmark.m_details = Kept(link.details, keywords);
             // Our own lossless file says what each bookmark was: unknown dates stay unknown.
-            if (set.origin != interchange::Origin::Vellumark) {
-                vmdetails::StampMade(plan.bookmarks.back());
-            }
+            if (set.origin != interchange::Origin::Vellumark) vmdetails::StampMade(bookmark);
         }
     }
     return plan;
@@ -97,6 +140,8 @@ void AddLinkSet(interchange::LinkSet set, const std::string& source) {
     const bool onShow = HasGroupOnShow();
     LinkImportPlan plan =
         PlanLinkImport(std::move(set), onShow ? g_currentGroup : kExtractedLinksGroup);
+    // The plan holds its own texts: the set's go before the collection grows.
+    std::vector<interchange::LinkGroup>().swap(set.groups);
     if (plan.bookmarks.empty()) {
         AfxMessageBox(res::browsertext::AllKnown(source), MB_ICONINFORMATION);
         return;

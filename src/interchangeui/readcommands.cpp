@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interchange/browsers.h"
@@ -17,14 +18,15 @@
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/filedialog.h"
+#include "platform/ui/worker.h"
 #include "res/browsertexts.h"
 #include "window/mainwindow.h"
 
 namespace {
 
-// A browser's exported bookmarks with icons run to tens of megabytes; more than this is no
-// document a person saved.
-constexpr std::size_t kMaxDocumentBytes = 128u << 20;
+// A browser's own export of a million bookmarks runs to 160 MB, more with icons; the reader goes
+// through the document once, so up to this much is read.
+constexpr std::size_t kMaxDocumentBytes = std::size_t{1} << 30;
 
 // The document's own address, so that its relative links name the files beside it.
 std::string FileAddress(const std::string& path) {
@@ -57,24 +59,42 @@ void CBookmarkDlg::OnExtractLinks() {
     dialog.m_title = res::browsertext::kExtractTitle;
     if (dialog.DoModal() != IDOK) return;
     const std::string path = dialog.GetPathName();
-    const WholeFile file = ReadWholeFile(path, kMaxDocumentBytes);
-    switch (file.status) {
-        case WholeFile::Read:
-            break;
-        case WholeFile::Failed:
-            throw CFileException(CFileException::CauseFromErrno(file.error), path, file.error);
-        case WholeFile::NotRegular:
-            AfxMessageBox(res::browsertext::NotAFile(path), MB_ICONSTOP);
-            return;
-        case WholeFile::TooLarge:
-            AfxMessageBox(res::browsertext::TooLarge(path), MB_ICONSTOP);
-            return;
-    }
-    // The format is told by the bytes: HTML, XBEL, the JSON and CSV exports, Firefox backups.
-    AddLinkSet(ReadDocumentLinks(path, file.bytes), path);
+    // Read and parsed on a worker: it touches only the file and what it returns.
+    struct Extracted {
+        WholeFile::Status status = WholeFile::Failed;
+        int error = 0;
+        interchange::LinkSet set;
+    };
+    WaitForWork(PostWork<Extracted>(
+                    [path](const WorkerJob&) {
+                        WholeFile file = ReadWholeFile(path, kMaxDocumentBytes);
+                        Extracted out{file.status, file.error, {}};
+                        if (file.status == WholeFile::Read) {
+                            out.set = ReadDocumentLinks(path, file.bytes);
+                        }
+                        return out;
+                    },
+                    [path](Extracted&& read) {
+                        switch (read.status) {
+                            case WholeFile::Read:
+                                break;
+                            case WholeFile::Failed:
+                                throw CFileException(CFileException::CauseFromErrno(read.error),
+                                                     path, read.error);
+                            case WholeFile::NotRegular:
+                                AfxMessageBox(res::browsertext::NotAFile(path), MB_ICONSTOP);
+                                return;
+                            case WholeFile::TooLarge:
+                                AfxMessageBox(res::browsertext::TooLarge(path), MB_ICONSTOP);
+                                return;
+                        }
+                        AddLinkSet(std::move(read.set), path);
+                    }),
+                res::browsertext::kReadingLinks);
 }
 
 interchange::LinkSet ReadDocumentLinks(const std::string& path, std::string_view bytes) {
+    // The format is told by the bytes: HTML, XBEL, the JSON and CSV exports, Firefox backups.
     return interchange::ReadLinksFile(bytes, FileAddress(path));
 }
 
@@ -110,5 +130,12 @@ void CBookmarkDlg::OnImportFromBrowser() {
     CImportBrowserDlg dialog(labels);
     if (dialog.DoModal() != IDOK) return;
     const interchange::BrowserProfile& chosen = profiles[static_cast<std::size_t>(dialog.Chosen())];
-    AddLinkSet(interchange::ReadBrowserBookmarks(chosen), chosen.label);
+    // The profile's files are copied and read on a worker; the window waits with a line.
+    WaitForWork(
+        PostWork<interchange::LinkSet>(
+            [chosen](const WorkerJob&) { return interchange::ReadBrowserBookmarks(chosen); },
+            [label = chosen.label](interchange::LinkSet&& set) {
+                AddLinkSet(std::move(set), label);
+            }),
+        res::browsertext::kReadingLinks);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/registry/backup.h"
+#include "platform/registry/filereader.h"
 #include "platform/system/files.h"
 #include "res/storetexts.h"
 #include "store/registrystore.h"
@@ -43,9 +44,9 @@ bool ParseName(const std::string& name, StoreBackup& backup) {
 
 // Keeps the backup just made and the newest others of its kind, `kept` in all. The one just
 // made is the present even when the clock was set back and its name tells an older time.
-void Prune(bool daily, int kept, const std::string& justMade) {
+void Prune(const std::string& folder, bool daily, int kept, const std::string& justMade) {
     int seen = 1;
-    for (const StoreBackup& backup : ListBackups()) {
+    for (const StoreBackup& backup : ListBackupsIn(folder)) {
         if (backup.daily != daily || backup.path == justMade) continue;
         if (++seen > kept) DeleteFileA(backup.path);
     }
@@ -68,15 +69,30 @@ void RemoveAbandonedCopies(const std::string& folder) {
     }
 }
 
-bool MakeBackup(const std::string& name, bool daily, int kept) {
-    const std::string folder = BackupFolder();
+// storeFile empty: a copy through the open store; otherwise through a connection of its own
+// to that file (the work of a worker, touching nothing of the open store).
+bool MakeBackupIn(const std::string& folder, const std::string& storeFile, const std::string& name,
+                  bool daily, int kept) {
     if (folder.empty()) return true;
     const std::string path = folder + "/" + name;
     if (!MakeFoldersFor(path)) return false;
     RemoveAbandonedCopies(folder);
-    if (!RegistryBackupTo(path)) return false;
-    Prune(daily, kept, path);
+    if (!(storeFile.empty() ? RegistryBackupTo(path) : RegistryFileBackupTo(storeFile, path)))
+        return false;
+    Prune(folder, daily, kept, path);
     return true;
+}
+
+bool MakeDailyBackupIn(const std::string& folder, const std::string& storeFile, std::time_t now) {
+    const std::string today = kDailyPrefix + Stamp(now, "%Y-%m-%d-");
+    if (folder.empty()) return true;
+    // Only a whole backup counts: an unfinished copy of one is no backup of the day.
+    for (const std::string& existing : FilesInFolder(folder)) {
+        StoreBackup backup;
+        if (existing.rfind(today, 0) == 0 && ParseName(existing, backup)) return true;
+    }
+    return MakeBackupIn(folder, storeFile, kDailyPrefix + Stamp(now, "%Y-%m-%d-%H%M%S") + kSuffix,
+                        true, kDailyBackupsKept);
 }
 
 }  // namespace
@@ -112,22 +128,20 @@ std::vector<StoreBackup> ListBackupsIn(const std::string& folder) {
 }
 
 bool MakeDailyBackupIfDue() {
+    return MakeDailyBackupIn(BackupFolder(), {}, CurrentTime());
+}
+
+DailyBackupWork DailyBackupWorkNow() {
+    const std::string store = RegistryStorePath();
+    const std::string folder = BackupFolderOf(store);
     const std::time_t now = CurrentTime();
-    const std::string today = kDailyPrefix + Stamp(now, "%Y-%m-%d-");
-    const std::string folder = BackupFolder();
-    if (folder.empty()) return true;
-    // Only a whole backup counts: an unfinished copy of one is no backup of the day.
-    for (const std::string& existing : FilesInFolder(folder)) {
-        StoreBackup backup;
-        if (existing.rfind(today, 0) == 0 && ParseName(existing, backup)) return true;
-    }
-    return MakeBackup(kDailyPrefix + Stamp(now, "%Y-%m-%d-%H%M%S") + kSuffix, true,
-                      kDailyBackupsKept);
+    return [store, folder, now] { return MakeDailyBackupIn(folder, store, now); };
 }
 
 bool MakeSafetyBackup() {
-    return MakeBackup(kSafetyPrefix + Stamp(CurrentTime(), "%Y-%m-%d-%H%M%S") + kSuffix, false,
-                      kSafetyBackupsKept);
+    return MakeBackupIn(BackupFolder(), {},
+                        kSafetyPrefix + Stamp(CurrentTime(), "%Y-%m-%d-%H%M%S") + kSuffix, false,
+                        kSafetyBackupsKept);
 }
 
 std::string DescribeBackup(const StoreBackup& backup) {

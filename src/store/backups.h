@@ -4,6 +4,7 @@
 // (the newest 5 kept). A store in memory has none.
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ std::vector<StoreBackup> ListBackupsIn(const std::string& folder);
 std::string BackupFolderOf(const std::string& storePath);
 // Today's backup when there is none yet. False only when one was due and could not be made.
 bool MakeDailyBackupIfDue();
+// The same as work for a worker: what it needs of the open store (its file, the folder, the
+// time) is taken now, on the window's thread; the work itself reads the store file through a
+// connection of its own and touches only files, so it may run while the window uses the store.
+using DailyBackupWork = std::function<bool()>;
+DailyBackupWork DailyBackupWorkNow();
 // A backup of the store as it is now. False when it could not be made.
 bool MakeSafetyBackup();
 // "2026-12-22 09:14 (3 groups, 120 bookmarks)"

@@ -44,7 +44,7 @@ StoreOpening Recover(const std::string& path, bool plainClassesRoots) {
 
 }  // namespace
 
-StoreOpening OpenStoreRecovering(const std::string& path, bool plainClassesRoots) {
+StoreOpening OpenStoreRecovering(const std::string& path, bool plainClassesRoots, bool checkLater) {
     std::string told;
     // A journal that is not the store's is set aside, once: the store is then seen without it.
     const auto setJournalAside = [&] {
@@ -70,7 +70,8 @@ StoreOpening OpenStoreRecovering(const std::string& path, bool plainClassesRoots
     if (problem == StoreProblem::Damaged ||
         (backups && (blank || problem == StoreProblem::NotAStore)))
         return recovered();
-    bool opened = RegistryOpenStore(path, plainClassesRoots);
+    bool opened = checkLater ? RegistryOpenStoreCheckingLater(path, plainClassesRoots)
+                             : RegistryOpenStore(path, plainClassesRoots);
     problem = RegistryOpenProblem();
     // The whole check on opening may find that the journal is what makes it unsound.
     if (!opened && problem == StoreProblem::StrangeJournal) {
@@ -90,4 +91,12 @@ StoreOpening OpenStoreRecovering(const std::string& path, bool plainClassesRoots
         return {true, true,
                 Joined(told, res::storetext::OpenForReading(path, RegistryProblemText(cause)))};
     return {false, false, Joined(told, CannotOpen(path, RegistryProblemText(problem)))};
+}
+
+StoreOpening RecoverDamagedOpenStore() {
+    const std::string path = RegistryStorePath();
+    const bool plain = RegistryStorePlainClassesRoots();
+    RegistryCloseStore();
+    // Opened again with the whole check, which now finds the damage and recovers.
+    return OpenStoreRecovering(path, plain);
 }

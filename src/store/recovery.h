@@ -17,4 +17,9 @@ struct StoreOpening {
     std::string notice;
 };
 
-StoreOpening OpenStoreRecovering(const std::string& path, bool plainClassesRoots);
+// checkLater: a store that opens is not yet checked whole (RegistryOpenStoreCheckingLater); the
+// window's session has a worker check it beside the window (StartCheckingStore).
+StoreOpening OpenStoreRecovering(const std::string& path, bool plainClassesRoots,
+                                 bool checkLater = false);
+// The open store found damaged after it opened: closed, set aside and recovered as above.
+StoreOpening RecoverDamagedOpenStore();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -129,15 +130,66 @@ LONG SetText(HKEY key, std::string_view name, std::string_view text) {
 // Beyond this many newcomers for one key, its values are read once instead of one by one.
 constexpr std::size_t kFewNewcomers = 8;
 
+// What each newcomer became in its key: the name the key then holds it under, and whether the
+// key held it with its address already.
+struct Claimed {
+    std::string name;
+    bool exactCopy = false;
+};
+
+// The newcomers into a key that holds nothing yet (a group an import made): named once by the
+// rule, then stored by the many-row insert instead of a statement each, their details beside.
+bool AddToEmptyKey(HKEY key, const std::string& group,
+                   const std::vector<const CBookmark*>& newcomers, DetailsWriter& details,
+                   std::vector<Claimed>* claimed) {
+    std::vector<std::string> names;
+    names.reserve(newcomers.size());
+    // Newcomers named by an import's plan hold one name each already: then they are stored as
+    // they are, and the rule is not run a second time.
+    bool unique = true;
+    {
+        std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> taken;
+        taken.reserve(newcomers.size());
+        for (const CBookmark* b : newcomers) {
+            if (!taken.insert(std::string_view(b->m_name)).second) {
+                unique = false;
+                break;
+            }
+        }
+    }
+    std::vector<bool> exactCopies(newcomers.size(), false);
+    if (unique) {
+        for (const CBookmark* b : newcomers) names.emplace_back(b->m_name);
+    } else {
+        NameSlots slots;
+        slots.Reserve(newcomers.size());
+        for (std::size_t i = 0; i < newcomers.size(); ++i) {
+            bool exactCopy = false;
+            names.push_back(
+                slots.Claim(group, newcomers[i]->m_name, newcomers[i]->m_url, exactCopy));
+            exactCopies[i] = exactCopy;
+        }
+    }
+    std::vector<RegistryText> wanted;
+    wanted.reserve(newcomers.size());
+    for (std::size_t i = 0; i < newcomers.size(); ++i) {
+        if (!exactCopies[i]) wanted.push_back(RegistryText{names[i], newcomers[i]->m_url});
+    }
+    if (RegReplaceStringValues(key, wanted) != ERROR_SUCCESS) return false;
+    for (std::size_t i = 0; i < newcomers.size(); ++i) {
+        const CBookmark& b = *newcomers[i];
+        // The key held nothing: only a newcomer's own details are there to keep.
+        if (b.m_details && !details.Put(names[i], b)) return false;
+        if (claimed) claimed->push_back(Claimed{std::move(names[i]), exactCopies[i]});
+    }
+    return details.Finish();
+}
+
 // Adds the newcomers, all of group, to its open key, with their details: a newcomer written
 // takes its own (none removes any left under that name), an exact copy already there keeps
 // what is stored unless the newcomer brings details of its own. Each newcomer's name as the key
 // then holds it, and whether the key held it with its address already, go to claimed when it
 // is given.
-struct Claimed {
-    std::string name;
-    bool exactCopy = false;
-};
 bool AddToKey(HKEY key, const std::string& group, const std::vector<const CBookmark*>& newcomers,
               std::vector<Claimed>* claimed = nullptr) {
     DetailsWriter details(group);
@@ -147,6 +199,7 @@ bool AddToKey(HKEY key, const std::string& group, const std::vector<const CBookm
     if (newcomers.size() > kFewNewcomers) {
         std::vector<RegistryValue> values;
         if (RegListValues(key, values) != ERROR_SUCCESS) return false;
+        if (values.empty()) return AddToEmptyKey(key, group, newcomers, details, claimed);
         NameSlots slots;
         slots.Reserve(values.size() + newcomers.size());
         for (RegistryValue& v : values) {

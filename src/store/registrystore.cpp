@@ -5,6 +5,7 @@
 #include "store/registrystore.h"
 
 #include <cstdint>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "details/details.h"
 #include "platform/ground/strings.h"
 #include "platform/ground/utf8.h"
+#include "platform/registry/filereader.h"
 #include "store/detailsstore.h"
 #include "store/registrykeys.h"
 
@@ -114,29 +116,34 @@ namespace {
 // its place in g_bookmarks: the groups in their listing order, a group's bookmarks in its key's
 // order, the group's name one text shared by its bookmarks. False, with the collection as it
 // was, when the store could not be read so.
-bool ReadAllGroupsAtOnce(HKEY groupsKey) {
-    const std::size_t groupsBefore = g_groups.size();
-    const std::size_t bookmarksBefore = g_bookmarks.size();
+using VisitGroups = std::function<LONG(std::vector<std::string>&, std::vector<std::size_t>&,
+                                       const std::function<void(const SubKeyValue&)>&)>;
+
+// The same into the given arrays from any source of the groups' values: the window's store, or
+// a worker's own connection to the store file.
+bool ReadAllGroupsInto(CStringArray& groups, CBookmarkArray& bookmarks, const VisitGroups& read) {
+    const std::size_t groupsBefore = groups.size();
+    const std::size_t bookmarksBefore = bookmarks.size();
     std::vector<std::string> names;
     std::vector<std::size_t> counts;
-    std::vector<std::size_t> next;  // each group's next place in g_bookmarks
+    std::vector<std::size_t> next;  // each group's next place in bookmarks
     std::vector<std::size_t> end;   // ... and the place after its last
     bool fits = true;
     CTextPool texts;
     const auto layOut = [&] {
         std::size_t total = bookmarksBefore;
         for (const std::size_t count : counts) total += count;
-        g_bookmarks.resize(total);
+        bookmarks.resize(total);
         std::size_t place = bookmarksBefore;
         for (std::size_t g = 0; g < names.size(); ++g) {
             const CGroupText group(names[g]);
             next.push_back(place);
-            for (std::size_t i = 0; i < counts[g]; ++i) g_bookmarks[place + i].m_group = group;
+            for (std::size_t i = 0; i < counts[g]; ++i) bookmarks[place + i].m_group = group;
             place += counts[g];
             end.push_back(place);
         }
     };
-    const LONG listed = RegVisitSubKeyValues(groupsKey, names, counts, [&](const SubKeyValue& v) {
+    const LONG listed = read(names, counts, [&](const SubKeyValue& v) {
         if (end.empty()) layOut();
         // The data taken as a zero-terminated string.
         std::string_view url = v.data;
@@ -148,19 +155,28 @@ bool ReadAllGroupsAtOnce(HKEY groupsKey) {
             fits = false;
             return;
         }
-        CBookmark& bookmark = g_bookmarks[place++];
+        CBookmark& bookmark = bookmarks[place++];
         bookmark.m_url = texts.Make(url);
         bookmark.m_name = texts.Make(v.name);
     });
     if (listed == ERROR_SUCCESS && end.size() != names.size()) layOut();
     for (std::size_t g = 0; fits && g < next.size(); ++g) fits = next[g] == end[g];
     if (listed != ERROR_SUCCESS || !fits) {
-        g_bookmarks.resize(bookmarksBefore);
-        g_groups.resize(groupsBefore);
+        bookmarks.resize(bookmarksBefore);
+        groups.resize(groupsBefore);
         return false;
     }
-    for (std::string& name : names) g_groups.push_back(std::move(name));
+    for (std::string& name : names) groups.push_back(std::move(name));
     return true;
+}
+
+bool ReadAllGroupsAtOnce(HKEY groupsKey) {
+    return ReadAllGroupsInto(
+        g_groups, g_bookmarks,
+        [groupsKey](std::vector<std::string>& names, std::vector<std::size_t>& counts,
+                    const std::function<void(const SubKeyValue&)>& visit) {
+            return RegVisitSubKeyValues(groupsKey, names, counts, visit);
+        });
 }
 
 }  // namespace
@@ -218,6 +234,19 @@ void LoadAllGroups() {
     if (!g_groups.empty()) g_currentGroup = g_groups[0];
     LoadStoredDetails(firstBookmark);
     txn.Commit();
+}
+
+LoadedCollection ReadCollectionFromFile(const std::string& file,
+                                        const std::function<bool()>& stop) {
+    LoadedCollection loaded;
+    loaded.read = ReadAllGroupsInto(
+        loaded.groups, loaded.bookmarks,
+        [&file, &stop](std::vector<std::string>& names, std::vector<std::size_t>& counts,
+                       const std::function<void(const SubKeyValue&)>& visit) {
+            return RegistryFileVisitSubKeyValues(file, kGroupsKeyPath, names, counts, visit, stop);
+        });
+    loaded.stopped = !loaded.read && stop && stop();
+    return loaded;
 }
 
 void LoadFirstGroup() {

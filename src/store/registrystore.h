@@ -3,6 +3,7 @@
 // "Software\Tarvossen\Vellumark\URLs", one REG_SZ value per bookmark (name = m_name, data =
 // m_url), and the whole-store operations that load, save and delete it.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,19 @@ class ClosingKey {
 extern int g_noStoredGroups;
 
 void LoadAllGroups();
+// The whole collection as LoadAllGroups reads it, into arrays of its own instead of the
+// collection's: the work of a worker thread at the start, through a connection of its own to
+// the store file (it touches nothing the window's thread touches). read is false when the file
+// could not be read so (the groups key missing counts as unread: the window's read decides).
+// Whatever LoadAllGroups reads beside the groups' values must be read here the same way.
+struct LoadedCollection {
+    bool read = false;
+    bool stopped = false;  // stop said so before the read was done
+    CStringArray groups;
+    CBookmarkArray bookmarks;
+};
+LoadedCollection ReadCollectionFromFile(const std::string& file,
+                                        const std::function<bool()>& stop = {});
 // Every group name and only the first group's bookmarks, as LoadAllGroups reads them; with more
 // than one group g_collectionPartial is then set, and LoadAllGroups reads the whole collection.
 void LoadFirstGroup();

@@ -1,20 +1,26 @@
 #include "window/session.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "display/display.h"
 #include "model/collection.h"
+#include "platform/registry/filereader.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
 #include "platform/system/files.h"
 #include "platform/ui/app.h"
+#include "platform/ui/worker.h"
 #include "res/apptexts.h"
 #include "res/storetexts.h"
 #include "store/backups.h"
+#include "store/detailsstore.h"
 #include "store/pending.h"
+#include "store/recovery.h"
 #include "store/registrystore.h"
 #include "store/siteicons.h"
 #include "window/mainwindow.h"
@@ -32,7 +38,104 @@ KeptStoreValues g_kept;
 
 }  // namespace
 
+namespace {
+
+// The read of the rest of the collection on a worker, while it runs or until it is taken in.
+WorkerHandle g_restRead;
+// The store's integrity check on a worker, the same.
+WorkerHandle g_check;
+
+void TakeInCheck(FileCheck found) {
+    if (RegistryStoreCheckPending()) {
+        if (found == FileCheck::Intact)
+            RegistryStoreCheckPassed();
+        else
+            // The window's own connection decides: a store is never set aside on a worker's
+            // word alone, nor taken as sound when the worker could not tell.
+            RegistryCheckStoreNow();
+    }
+    if (!RegistryStoreFoundDamaged()) {
+        StartDailyBackup();
+        return;
+    }
+    const StoreOpening opening = RecoverDamagedOpenStore();
+    if (!opening.opened) {
+        AfxMessageBox(opening.notice, MB_ICONSTOP);
+        // Nothing was written since the start, so nothing is lost by ending here.
+        std::_Exit(1);
+    }
+    if (!opening.notice.empty()) AfxMessageBox(opening.notice, MB_ICONEXCLAMATION);
+    ReloadFromStore();
+    StartDailyBackup();
+}
+
+// The first group's bookmarks as the start-up read them (g_bookmarks while partial) are still
+// the first group's in the whole collection, the groups the same: nothing changed between.
+bool RestFits(const CStringArray& groups, const CBookmarkArray& whole) {
+    if (whole.size() < g_bookmarks.size() || groups != g_groups || groups.empty()) return false;
+    std::size_t firstCount = 0;
+    while (firstCount < whole.size() && EqualNoCase(whole[firstCount].m_group, groups.front()))
+        ++firstCount;
+    return firstCount == g_bookmarks.size() &&
+           std::equal(g_bookmarks.begin(), g_bookmarks.end(), whole.begin());
+}
+
+// The whole collection read by the worker takes the partial one's place.
+void TakeInRest(LoadedCollection&& loaded) {
+    // Stopped by the exit, which did not need it: the collection stays partial, and whatever
+    // needs it after all reads it then.
+    if (!g_collectionPartial || loaded.stopped) return;
+    if (loaded.read && RestFits(loaded.groups, loaded.bookmarks)) {
+        g_groups = std::move(loaded.groups);
+        g_bookmarks = std::move(loaded.bookmarks);
+        g_collectionPartial = false;
+        // The details beside them, by the window's connection: one look at a key for a
+        // collection without any.
+        {
+            RegistryTransaction txn;
+            LoadStoredDetails(0);
+            txn.Commit();
+        }
+        ShowCounts();
+        return;
+    }
+    // Another running copy changed the store since the first group was read, or the file
+    // could not be read so: the window's own read decides.
+    ReadRestOfCollection();
+}
+
+}  // namespace
+
+void StartCheckingStore() {
+    if (!RegistryStoreCheckPending() || (g_check && !g_check->Finished())) return;
+    const std::string file = RegistryStorePath();
+    g_check = PostWork<FileCheck>([file](const WorkerJob&) { return RegistryFileCheck(file); },
+                                  &TakeInCheck);
+}
+
+void StartReadingRestOfCollection() {
+    if (!g_collectionPartial || (g_restRead && !g_restRead->Finished())) return;
+    const std::string file = RegistryStorePath();
+    // A store in memory has no file another connection could read.
+    if (file.empty()) {
+        ReadRestOfCollection();
+        return;
+    }
+    g_restRead = PostWork<LoadedCollection>(
+        [file](const WorkerJob& job) {
+            return ReadCollectionFromFile(file, [&job] { return job.StopRequested(); });
+        },
+        &TakeInRest);
+}
+
 void ReadRestOfCollection() {
+    // Nothing is written before the store's check has passed; everything that writes reads the
+    // rest of the collection first.
+    if (g_check && !g_check->Finished()) WaitForWork(g_check, res::apptext::kReadingCollection);
+    if (g_restRead && !g_restRead->Finished()) {
+        WaitForWork(g_restRead, res::apptext::kReadingCollection);
+        if (!g_restRead->Finished()) return;
+    }
     if (!g_collectionPartial) return;
     const CStringArray groups = std::move(g_groups);
     const CBookmarkArray first = std::move(g_bookmarks);
@@ -89,6 +192,15 @@ void TakeInChangesElsewhere() {
     // Changes of this copy that are not stored yet would be lost by a reload; they go first.
     if (HasPendingChanges() || !RegistryChangedElsewhere()) return;
     ReloadFromStore();
+}
+
+void StartDailyBackup() {
+    // A store is copied only once its check has passed (TakeInCheck starts it then).
+    if (RegistryStoreCheckPending() || RegistryStoreFoundDamaged()) return;
+    PostWork<bool>([work = DailyBackupWorkNow()](const WorkerJob&) { return work(); },
+                   [](bool&& made) {
+                       if (!made) ReportFailedBackup();
+                   });
 }
 
 void ReportFailedBackup() {

@@ -20,11 +20,25 @@ void ReloadFromStore();
 // backup) in this process: what a feature remembers of the store is the store's only while
 // this has not changed since.
 std::uint64_t StoreReloadCount();
-// Reads the groups the start-up left unread (g_collectionPartial); nothing when none are.
+// Reads the groups the start-up left unread (g_collectionPartial); nothing when none are. While
+// a worker reads them (StartReadingRestOfCollection) it waits for it, the window answering.
 void ReadRestOfCollection();
+// Once the window shows the first group: the rest is read on a worker, through a connection of
+// its own to the store file, and taken in on the window's thread when it is read (the window's
+// own read when another copy changed the store meanwhile). Every command, drop, sync and the
+// exit waits for it first (ReadRestOfCollection), so none of them sees or writes a partial
+// collection, and the worker's arrays are touched by nobody but the worker until taken in.
+void StartReadingRestOfCollection();
 // With a store that can only be read: tells the user why the change cannot be made and returns
 // true; false (and nothing shown) when the store can be written.
 bool RefuseChangeOfReadOnlyStore();
+// The store opened with its integrity check left for later (RegistryOpenStoreCheckingLater) is
+// checked on a worker beside the window; every command waits for it with the rest of the
+// collection, so nothing is written before it passed. A damaged store is then set aside and the
+// collection brought back as at the start (RecoverDamagedOpenStore), and told.
+void StartCheckingStore();
+// The day's backup, when due, made on a worker from the store file; a failure is told once.
+void StartDailyBackup();
 // Tells the user, once a run, that a backup could not be made.
 void ReportFailedBackup();
 

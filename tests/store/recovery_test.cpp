@@ -21,6 +21,7 @@
 
 #include "model/collection.h"
 #include "platform/registry/backup.h"
+#include "platform/registry/filereader.h"
 #include "platform/registry/registry.h"
 #include "platform/system/files.h"
 #include "res/ids.h"
@@ -578,6 +579,60 @@ TEST_F(Recovery, AStoreWithoutPermissionSaysSo) {
         EXPECT_NE(opening.notice.find("You have no permission to open it."), std::string::npos)
             << opening.notice;
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The check left for later (the window's start): a worker's check of the file tells damage, the
+// first write runs the check itself when none came yet, and a damaged store is never written.
+class CheckedLater : public Recovery {};
+
+TEST_F(CheckedLater, ASoundStoreIsWrittenOnceItsCheckPassed) {
+    MakeStore(store, 10);
+    RegistryCloseStore();
+    const StoreOpening opening = OpenStoreRecovering(store, true, true);
+    ASSERT_TRUE(opening.opened) << opening.notice;
+    EXPECT_TRUE(RegistryStoreCheckPending());
+    EXPECT_EQ(RegistryFileCheck(store), FileCheck::Intact);
+    RegistryStoreCheckPassed();
+    EXPECT_FALSE(RegistryStoreCheckPending());
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kUrls + "\\Group 0", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key, "New", 0, REG_SZ, "http://new/", 12), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(StoredBookmarks(), 1001);
+}
+
+TEST_F(CheckedLater, ADamagedStoreIsNeverWrittenAndComesBackFromItsBackup) {
+    FakeClock clock(Day(20));
+    MakeStore(store, 10);
+    ASSERT_TRUE(MakeDailyBackupIfDue());
+    RegistryCloseStore();
+    Damage(store);
+    const std::string damaged = ReadFileBytes(store);
+    clock.Set(Day(21));
+    const StoreOpening opening = OpenStoreRecovering(store, true, true);
+    ASSERT_TRUE(opening.opened) << opening.notice;
+    ASSERT_TRUE(RegistryStoreCheckPending()) << "the schema alone shows no damage";
+    EXPECT_EQ(RegistryFileCheck(store), FileCheck::Damaged);
+    // A write before any check came runs the check and is refused.
+    HKEY key = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, kUrls + "\\Group 0", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                    &key, nullptr);
+    EXPECT_NE(RegSetValueExA(key, "New", 0, REG_SZ, "http://new/", 12), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_TRUE(RegistryStoreFoundDamaged());
+    EXPECT_FALSE(RegistryCheckStoreNow());
+    const StoreOpening recovered = RecoverDamagedOpenStore();
+    ASSERT_TRUE(recovered.opened) << recovered.notice;
+    EXPECT_NE(recovered.notice.find("was damaged"), std::string::npos) << recovered.notice;
+    EXPECT_EQ(ReadFileBytes(store + ".damaged-2026-12-21-120000"), damaged) << "never written";
+    EXPECT_EQ(StoredBookmarks(), 1000);
+    EXPECT_FALSE(RegistryStoreFoundDamaged());
 }
 
 }  // namespace

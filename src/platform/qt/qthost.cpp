@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPalette>
+#include <QProgressDialog>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
@@ -31,6 +32,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "platform/ground/utf8.h"
 #include "platform/qt/qtcontrols.h"
@@ -218,6 +221,9 @@ QtHost::QtHost() : m_context(std::make_unique<QObject>()) {
 }
 
 QtHost::~QtHost() {
+    // A worker's last act is posting its result to the context: it must end before that goes.
+    for (const WorkerHandle& job : m_work)
+        if (job->thread.joinable()) job->thread.join();
     if (m_signalPipe[0] >= 0) {
         for (const int sig : kSaveSignals) signal(sig, SIG_DFL);
         g_signalWrite = -1;
@@ -509,4 +515,63 @@ bool QtHost::WatchFolder(CDialog& window, const std::string& folder) {
                      });
     m_folders[&window] = std::move(watching);
     return true;
+}
+
+void QtHost::StartWork(WorkerHandle job) {
+    m_work.erase(std::remove_if(m_work.begin(), m_work.end(),
+                                [](const WorkerHandle& done) { return done->Finished(); }),
+                 m_work.end());
+    m_work.push_back(job);
+    QObject* context = m_context.get();
+    WorkerJob* raw = job.get();
+    const auto deliver = [this, raw] {
+        const auto it = std::find_if(m_work.begin(), m_work.end(),
+                                     [raw](const WorkerHandle& j) { return j.get() == raw; });
+        if (it == m_work.end()) return;
+        const WorkerHandle job = *it;
+        Deliver([&job] { job->Complete(); });
+        for (const auto& [waited, loop] : m_waits)
+            if (waited == raw) loop->quit();
+    };
+    try {
+        job->thread = std::thread([raw, context, deliver] {
+            raw->Run();
+            // Delivered on the window's thread once the thread is done with the job.
+            QMetaObject::invokeMethod(context, deliver, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the work runs here, as the headless host runs it.
+        raw->Run();
+        deliver();
+    }
+}
+
+void QtHost::WaitForWork(WorkerJob& job, const std::string& progress) {
+    if (job.Finished()) return;
+    QEventLoop loop;
+    m_waits.emplace_back(&job, &loop);
+    // A short wait shows nothing; a longer one a line that says what the window waits for.
+    std::unique_ptr<QProgressDialog> line;
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, &loop, [&] {
+        line =
+            std::make_unique<QProgressDialog>(vmqt::ToQt(progress), QString(), 0, 0, TopWindow());
+        line->setWindowTitle(QStringLiteral("Vellumark"));
+        line->setObjectName(QStringLiteral("workProgress"));
+        line->setWindowModality(Qt::WindowModal);
+        line->setMinimumDuration(0);
+        line->setAutoClose(false);
+        line->setAutoReset(false);
+        line->show();
+    });
+    later.start(300);
+    // The window repaints and answers the desktop while it waits, but takes no input that could
+    // start another command (or close it) halfway through this one.
+    QPointer<QWidget> blocked = TopWindow();
+    const bool wasEnabled = blocked != nullptr && blocked->isEnabled();
+    if (wasEnabled) blocked->setEnabled(false);
+    if (!job.Finished()) loop.exec();
+    if (wasEnabled && blocked != nullptr) blocked->setEnabled(true);
+    m_waits.erase(std::find(m_waits.begin(), m_waits.end(), std::make_pair(&job, &loop)));
 }

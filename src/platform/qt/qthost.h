@@ -12,6 +12,7 @@
 
 #include "platform/ui/host.h"
 
+class QEventLoop;
 class QObject;
 class QTimer;
 class QWidget;
@@ -57,6 +58,8 @@ class QtHost : public Host {
     void SetTimer(CDialog& window, UINT id, UINT elapseMs) override;
     void KillTimer(CDialog& window, UINT id) override;
     bool WatchFolder(CDialog& window, const std::string& folder) override;
+    void StartWork(WorkerHandle job) override;
+    void WaitForWork(WorkerJob& job, const std::string& progress) override;
 
   private:
     struct FolderWatching;
@@ -76,4 +79,7 @@ class QtHost : public Host {
     std::map<CDialog*, vmqt::IoWatch*> m_watches;
     std::map<std::pair<CDialog*, UINT>, std::unique_ptr<QTimer>> m_timers;
     std::map<CDialog*, std::unique_ptr<FolderWatching>> m_folders;
+    // Jobs whose thread may still run (joined before the host goes), and the waits for them.
+    std::vector<WorkerHandle> m_work;
+    std::vector<std::pair<WorkerJob*, QEventLoop*>> m_waits;
 };

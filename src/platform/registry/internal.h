@@ -102,6 +102,10 @@ struct Store {
     // piecemeal and nothing waits for the lock again.
     bool doomed = false;
     bool readOnly = false;  // opened for reading only: every write fails with SQLITE_READONLY
+    // Opened without PRAGMA quick_check, which a worker runs beside the window: until it is
+    // passed the first write runs the check itself, and a store found damaged is never written.
+    bool checkPending = false;
+    bool foundDamaged = false;
     StoreProblem readOnlyCause = StoreProblem::None;
     sqlite3_int64 dataVersion = -1;
     std::uint64_t changesElsewhere = 0;  // commits of other connections seen so far
@@ -188,7 +192,9 @@ bool ComponentIs(const std::string& a, std::string_view upper);
 int Run(sqlite3_stmt* s);
 
 // --- The store (sql.cpp) ---------------------------------------------------------------
-bool OpenStore(const std::string& path, bool plain, bool reading = false);
+// Opens the store; checkLater leaves PRAGMA quick_check to RegistryStoreCheckPassed or the
+// first write.
+bool OpenStore(const std::string& path, bool plain, bool reading = false, bool checkLater = false);
 // Checks a store file through a connection that reads only and never checkpoints, so that
 // nothing is written to a file that is not ours or is damaged. blank: it exists and is empty
 // (no bytes, or no table). A journal beside it that makes it unsound while the file alone is

@@ -67,6 +67,19 @@ inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 // was open before. Returns false when the file cannot be opened.
 bool RegistryOpenStore(const std::string& path, bool plainClassesRoots);
 void RegistryCloseStore();
+// The same, but PRAGMA quick_check (a quarter of a large store's start) is left for later: a
+// worker checks the file beside the window (RegistryFileCheck) and the window tells the result
+// (RegistryStoreCheckPassed, or RegistryCheckStoreNow when the worker could not tell). Until
+// then the first write runs the check itself, and once the store is found damaged every write
+// fails with SQLITE_CORRUPT: no write reaches a store before its check has passed.
+bool RegistryOpenStoreCheckingLater(const std::string& path, bool plainClassesRoots);
+bool RegistryStoreCheckPending();
+void RegistryStoreCheckPassed();
+// Runs the check still pending on the open store now; false when the store is damaged.
+bool RegistryCheckStoreNow();
+bool RegistryStoreFoundDamaged();
+// Whether the open store keeps the classes roots as plain keys (RegistryOpenStore's flag).
+bool RegistryStorePlainClassesRoots();
 // The file of the open store; empty for a store in memory or none.
 std::string RegistryStorePath();
 // Why a store could not be opened.

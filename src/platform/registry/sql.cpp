@@ -59,7 +59,25 @@ int g_writesBeforeFailure = -1;
 int g_injectedFailure = SQLITE_FULL;
 }  // namespace
 
+namespace {
+// A statement that changes rows; transaction control (which SQLite counts as writing) is none.
+bool ChangesRows(const Store& store, sqlite3_stmt* s) {
+    return !sqlite3_stmt_readonly(s) && s != store.begin && s != store.commit &&
+           s != store.rollback && s != store.savepoint && s != store.release &&
+           s != store.rollbackTo;
+}
+}  // namespace
+
 int StepStatement(sqlite3_stmt* s) {
+    // No write reaches a store before its integrity check has passed.
+    if (g_store && g_store->checkPending && ChangesRows(*g_store, s)) {
+        g_store->checkPending = false;
+        g_store->foundDamaged = !FileIntact(g_store->db);
+    }
+    if (g_store && g_store->foundDamaged && ChangesRows(*g_store, s)) {
+        g_lastFailure = SQLITE_CORRUPT;
+        return SQLITE_CORRUPT;
+    }
     if (g_writesBeforeFailure >= 0 && !sqlite3_stmt_readonly(s)) {
         if (g_writesBeforeFailure == 0) {
             g_lastFailure = g_injectedFailure;
@@ -292,9 +310,9 @@ namespace {
 // What is not ours is never written, nor is a journal beside it checkpointed into it; what is
 // damaged is left as it is for recovery. So the file is first read only, and made when missing
 // only for writing.
-StoreProblem CheckAndMakeFile(const std::string& path, bool reading) {
+StoreProblem CheckAndMakeFile(const std::string& path, bool reading, bool thorough) {
     bool blank = false;
-    if (const StoreProblem problem = CheckFileReadOnly(path, blank, true);
+    if (const StoreProblem problem = CheckFileReadOnly(path, blank, thorough);
         problem != StoreProblem::None)
         return problem;
     if (reading) {
@@ -417,7 +435,7 @@ bool PrepareStatements(Store* s) {
 
 }  // namespace
 
-bool OpenStore(const std::string& path, bool plain, bool reading) {
+bool OpenStore(const std::string& path, bool plain, bool reading, bool checkLater) {
     CloseStore();
     g_openProblem = StoreProblem::None;
     const auto refuse = [](StoreProblem problem) {
@@ -430,12 +448,15 @@ bool OpenStore(const std::string& path, bool plain, bool reading) {
     s->readOnly = reading;
     if (reading && path.empty()) return refuse(StoreProblem::Other);
     bool current = false;
-    StoreProblem problem = path.empty() ? StoreProblem::None : CheckAndMakeFile(path, reading);
+    checkLater = checkLater && !path.empty();
+    StoreProblem problem =
+        path.empty() ? StoreProblem::None : CheckAndMakeFile(path, reading, !checkLater);
     if (problem == StoreProblem::None) problem = Connect(*s, current);
     if (problem == StoreProblem::None && !reading) problem = MakeSchema(*s, current);
     if (problem != StoreProblem::None) return refuse(problem);
     if (!PrepareStatements(s.get())) return false;
     s->id = ++g_storeCounter;
+    s->checkPending = checkLater;
     CheckDataVersion(s.get());
     g_store = std::move(s);
     ++g_epoch;
@@ -455,6 +476,35 @@ using namespace registry_detail;
 
 bool RegistryOpenStore(const std::string& path, bool plainClassesRoots) {
     return OpenStore(path, plainClassesRoots);
+}
+
+bool RegistryOpenStoreCheckingLater(const std::string& path, bool plainClassesRoots) {
+    return OpenStore(path, plainClassesRoots, false, true);
+}
+
+bool RegistryStoreCheckPending() {
+    return g_store && g_store->checkPending;
+}
+
+bool RegistryStoreFoundDamaged() {
+    return g_store && g_store->foundDamaged;
+}
+
+void RegistryStoreCheckPassed() {
+    if (g_store) g_store->checkPending = false;
+}
+
+bool RegistryCheckStoreNow() {
+    if (!g_store) return false;
+    if (g_store->checkPending) {
+        g_store->checkPending = false;
+        g_store->foundDamaged = !FileIntact(g_store->db);
+    }
+    return !g_store->foundDamaged;
+}
+
+bool RegistryStorePlainClassesRoots() {
+    return g_store && g_store->plain;
 }
 
 void RegistryCloseStore() {

@@ -13,6 +13,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/worker.h"
 
 struct FileDialogRequest {
     bool open = true;
@@ -100,6 +101,17 @@ class Host {
     // window.OnFolderChanged() like a message once a burst of such changes has been seen. An
     // empty folder, or the window's end, stops the watch; false when it cannot be watched.
     virtual bool WatchFolder(CDialog& window, const std::string& folder) = 0;
+
+    // Long work (platform/ui/worker.h): runs job->Run() off the window's thread, then delivers
+    // job->Complete() on the window's thread like a message. This default runs both at once,
+    // as the headless host does, so that a script's run is the same every time.
+    virtual void StartWork(WorkerHandle job);
+    // Returns once job has finished, the window answering meanwhile and, after a moment,
+    // showing progress as a line of its own. The default has nothing to wait for.
+    virtual void WaitForWork(WorkerJob& job, const std::string& progress) {
+        (void)job;
+        (void)progress;
+    }
 };
 
 Host& TheHost();

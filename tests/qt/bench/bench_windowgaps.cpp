@@ -1,0 +1,169 @@
+// The window's event loop while the start's long work runs, at 1,000,000 bookmarks in 10,000
+// groups: the real main window on the offscreen platform, a timer on the window's thread
+// ticking every millisecond from the moment the window is shown until every worker's result is
+// taken in; the longest gap between two ticks is the longest the window could not answer.
+// Each start is a day's first (no backup yet), on the same store file. VM_BENCH_DIR names the
+// folder of the store (default /tmp).
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/app.h"
+#include "model/collection.h"
+#include "platform/qt/qthost.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/worker.h"
+#include "res/ids.h"
+#include "store/backups.h"
+#include "store/recovery.h"
+#include "store/registrystore.h"
+#include "support/bigcollection.h"
+#include "window/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string StoreFile() {
+    const char* folder = std::getenv("VM_BENCH_DIR");
+    return std::string(folder != nullptr ? folder : "/tmp") + "/vellumark-gaps-1M.sqlite3";
+}
+
+void MakeStoreOnce() {
+    if (fs::exists(StoreFile())) return;
+    if (!RegistryOpenStore(StoreFile(), false)) std::abort();
+    BigCollection big = MakeBigCollection(1000000, 10000);
+    g_bookmarks = std::move(big.bookmarks);
+    g_groups = std::move(big.groups);
+    if (!ReplaceStoredCollection()) std::abort();
+    RegistryCloseStore();
+    ResetCollection();
+}
+
+void BM_StartGaps(benchmark::State& state) {
+    MakeStoreOnce();
+    for (auto _ : state) {
+        std::error_code ignored;
+        fs::remove_all(BackupFolderOf(StoreFile()), ignored);
+        if (!OpenStoreRecovering(StoreFile(), false, true).opened) std::abort();
+        ResetProgramState();
+        double longest = 0;
+        static_cast<QtHost&>(TheHost()).onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
+            QElapsedTimer clock;
+            clock.start();
+            qint64 last = 0;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                const qint64 now = clock.nsecsElapsed();
+                longest = std::max(longest, (now - last) / 1e6);
+                last = now;
+            });
+            tick.start(1);
+            while (UnfinishedWork() > 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, (now - last) / 1e6);
+            tick.stop();
+            window.close();
+            if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+        };
+        CBookmarkApp app;
+        app.InitInstance();
+        RegistryCloseStore();
+        state.counters["longest_gap_ms"] = longest;
+        state.counters["bookmarks"] = static_cast<double>(g_bookmarks.size());
+    }
+}
+BENCHMARK(BM_StartGaps)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+// A start then an exit with nothing changed, the day's backup made already: the store opened,
+// the window shown, closed at once (the exit stops the read of the rest it does not need and
+// waits for the integrity check), the exit's save, the store closed.
+void BM_StartThenExit(benchmark::State& state) {
+    MakeStoreOnce();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        // As the program opens it: the integrity check left to a worker.
+        if (!OpenStoreRecovering(StoreFile(), false, true).opened) std::abort();
+        state.counters["open_ms"] = clock.nsecsElapsed() / 1e6;
+        ResetProgramState();
+        static_cast<QtHost&>(TheHost()).onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
+            state.counters["shown_ms"] = clock.nsecsElapsed() / 1e6;
+            window.close();
+            if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+        };
+        CBookmarkApp app;
+        app.InitInstance();
+        state.counters["closed_ms"] = clock.nsecsElapsed() / 1e6;
+        RegistryCloseStore();
+        ResetCollection();
+    }
+}
+BENCHMARK(BM_StartThenExit)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+// One command given to the started window at a million bookmarks, the rest read already: the
+// longest gap of the window's event loop from the command until it is done. Its dialog or box
+// is closed as soon as it shows (what a command waits for before it shows is what is measured).
+void CommandGaps(benchmark::State& state, UINT command) {
+    MakeStoreOnce();
+    if (!OpenStoreRecovering(StoreFile(), false, true).opened) std::abort();
+    ResetProgramState();
+    static_cast<QtHost&>(TheHost()).onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
+        ReadRestOfCollection();
+        for (auto _ : state) {
+            double longest = 0;
+            QElapsedTimer clock;
+            clock.start();
+            qint64 last = 0;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                const qint64 now = clock.nsecsElapsed();
+                longest = std::max(longest, (now - last) / 1e6);
+                last = now;
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            });
+            tick.start(1);
+            window.findChild<QAction*>(QStringLiteral("command-%1").arg(command))->trigger();
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, (now - last) / 1e6);
+            tick.stop();
+            state.counters["longest_gap_ms"] = longest;
+        }
+        window.close();
+        if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+    };
+    CBookmarkApp app;
+    app.InitInstance();
+    RegistryCloseStore();
+    ResetCollection();
+}
+void BM_FirstFindGaps(benchmark::State& state) {
+    CommandGaps(state, ids::kFind);
+}
+void BM_FindDuplicatesGaps(benchmark::State& state) {
+    CommandGaps(state, ids::kFindDuplicates);
+}
+BENCHMARK(BM_FirstFindGaps)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_FindDuplicatesGaps)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QtHost host;
+    SetHost(&host);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
