@@ -57,8 +57,14 @@ class QtHost : public Host {
     void SetTimer(CDialog& window, UINT id, UINT elapseMs) override;
     void KillTimer(CDialog& window, UINT id) override;
     bool WatchFolder(CDialog& window, const std::string& folder) override;
+    bool ListenForHandOver(CDialog& window, const std::string& path) override;
+    // A second start's side: hands request to the copy listening at path; false when none
+    // listens there.
+    static bool HandOverToRunningCopy(const std::string& path, const std::string& request);
 
   private:
+    struct HandOverListening;
+    void DeliverHandOvers();
     struct FolderWatching;
     struct Run;
     // The window a box or a dialog opened now belongs to.
@@ -76,4 +82,5 @@ class QtHost : public Host {
     std::map<CDialog*, vmqt::IoWatch*> m_watches;
     std::map<std::pair<CDialog*, UINT>, std::unique_ptr<QTimer>> m_timers;
     std::map<CDialog*, std::unique_ptr<FolderWatching>> m_folders;
+    std::unique_ptr<HandOverListening> m_handOver;
 };

@@ -3,6 +3,7 @@
 // file dialogs and popup menus. The Qt host shows real windows; the headless host answers
 // from a queue of scripted answers and records what happened.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -100,7 +101,20 @@ class Host {
     // window.OnFolderChanged() like a message once a burst of such changes has been seen. An
     // empty folder, or the window's end, stops the watch; false when it cannot be watched.
     virtual bool WatchFolder(CDialog& window, const std::string& folder) = 0;
+    // Listens at a local socket for the requests a second start of the program hands over
+    // (one a connection, at most kMaxHandOverBytes): each raises the window and is delivered
+    // as window.OnHandOver(request) like a message, once no other window of the program is
+    // modal. False when another running copy listens there, or nothing can; an empty path
+    // stops listening. A host without a desktop has no second start to listen for.
+    virtual bool ListenForHandOver(CDialog& window, const std::string& path) {
+        (void)window;
+        (void)path;
+        return false;
+    }
 };
+
+// The longest request a second start hands over.
+inline constexpr std::size_t kMaxHandOverBytes = 64 * 1024;
 
 Host& TheHost();
 void SetHost(Host* host);
