@@ -104,6 +104,8 @@ inline constexpr int kSyncNote = 1002;
 
 // The main window's timers.
 inline constexpr UINT kSyncTimer = 1;
+// The main window's look at the store for other running copies' changes.
+inline constexpr UINT kStoreWatchTimer = 2;
 
 // Controls of the About box.
 inline constexpr int kWebLink = 1029;

@@ -11,13 +11,16 @@
 #include <string_view>
 
 #include "app/app.h"
+#include "cli/cli.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"
 #include "platform/system/associations.h"
 #include "res/apptexts.h"
+#include "res/clitexts.h"
 #include "res/ids.h"
 #include "store/recovery.h"
+#include "window/session.h"
 
 #ifndef VELLUMARK_VERSION
 #define VELLUMARK_VERSION "unknown"
@@ -45,6 +48,61 @@ void HoldingHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     qInstallMessageHandler(HoldingHandler);
 }
 
+// Qt's own options that the window takes (QApplication and QGuiApplication), those followed
+// by a value first. The session manager restarts the program with -session.
+constexpr std::string_view kQtOptionsWithValue[] = {"-platform",
+                                                    "-platformpluginpath",
+                                                    "-platformtheme",
+                                                    "-plugin",
+                                                    "-qmljsdebugger",
+                                                    "-qwindowgeometry",
+                                                    "-qwindowicon",
+                                                    "-qwindowtitle",
+                                                    "-session",
+                                                    "-style",
+                                                    "-stylesheet",
+                                                    "-display",
+                                                    "-geometry",
+                                                    "-title",
+                                                    "-name",
+                                                    "-visual",
+                                                    "-ncols",
+                                                    "-cmap",
+                                                    "-fn",
+                                                    "-font",
+                                                    "-bg",
+                                                    "-background",
+                                                    "-fg",
+                                                    "-foreground",
+                                                    "-btn",
+                                                    "-button",
+                                                    "-im",
+                                                    "-inputstyle"};
+constexpr std::string_view kQtFlags[] = {"-reverse", "-widgetcount", "-nograb",
+                                         "-dograb",  "-sync",        "-testability"};
+
+// The first argument that is none of the window's options, or null.
+const char* UnknownWindowArgument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        // Qt takes its options with one dash or two.
+        if (arg.starts_with("--")) arg.remove_prefix(1);
+        bool known = false;
+        for (const std::string_view option : kQtOptionsWithValue) {
+            if (arg == option) {
+                known = true;
+                ++i;
+            } else if (arg.starts_with(option) && arg.size() > option.size() &&
+                       arg[option.size()] == '=') {
+                known = true;
+            }
+        }
+        for (const std::string_view flag : kQtFlags) known = known || arg == flag;
+        if (!known) return argv[i];
+    }
+    return nullptr;
+}
+
 bool NoDisplayAtAll() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
@@ -58,6 +116,12 @@ bool NoDisplayAtAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A command runs without a window and without a display.
+    if (argc > 1 && argv[1][0] != '-') {
+        if (cli::IsCommand(argv[1])) return cli::RunCommand(argc, argv);
+        std::fputs(res::clitext::UnknownCommand(argv[1]).c_str(), stderr);
+        return 2;
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -68,6 +132,10 @@ int main(int argc, char** argv) {
             std::fputs(res::apptext::Version(VELLUMARK_VERSION).c_str(), stdout);
             return 0;
         }
+    }
+    if (const char* unknown = UnknownWindowArgument(argc, argv)) {
+        std::fputs(res::clitext::UnknownWindowOption(unknown).c_str(), stderr);
+        return 2;
     }
     bool platformOption = false;
     for (int i = 1; i < argc; ++i) {
@@ -101,6 +169,8 @@ int main(int argc, char** argv) {
     RegistrySetAssociationView(MakeDesktopAssociationView());
     ResetProgramState();
 
+    // The window shows what the command line and other running copies store within a second.
+    g_storeWatchMs = 500;
     CBookmarkApp theApp;
     theApp.InitInstance();
     RegistryCloseStore();

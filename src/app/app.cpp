@@ -166,6 +166,7 @@ BOOL CBookmarkDlg::OnInitDialog() {
 
 void CBookmarkDlg::OnShown() {
     ReadRestOfCollection();
+    if (g_storeWatchMs != 0) SetTimer(ids::kStoreWatchTimer, g_storeWatchMs);
     if (!MakeDailyBackupIfDue()) ReportFailedBackup();
     // A store read only cannot keep what a merge or a sync would bring in.
     if (!RegistryStoreReadOnly()) {

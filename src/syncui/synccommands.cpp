@@ -15,6 +15,7 @@
 #include "syncui/sync.h"
 #include "syncui/syncsettings.h"
 #include "window/mainwindow.h"
+#include "window/session.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void CBookmarkDlg::OnSyncNow() {
 
 void CBookmarkDlg::OnTimer(UINT id) {
     if (id == ids::kSyncTimer) OnSyncTimer(*this);
+    if (id == ids::kStoreWatchTimer) WatchStore();
 }
 
 void CBookmarkDlg::OnFolderChanged() {

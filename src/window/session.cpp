@@ -9,6 +9,7 @@
 #include "model/collection.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
+#include "platform/system/files.h"
 #include "platform/ui/app.h"
 #include "res/apptexts.h"
 #include "res/storetexts.h"
@@ -20,6 +21,10 @@
 namespace {
 
 constexpr const char* kSettings = "Settings";
+
+constexpr const char* kLastGroupFile = "last-group";
+// At most this long a group name in the state file.
+constexpr std::size_t kLastGroupBytes = 4096;
 
 std::uint64_t g_reloadCount = 0;
 KeptStoreValues g_kept;
@@ -117,4 +122,23 @@ bool SaveSettingsWithKeptValues() {
 
 bool WriteKeptStoreValues() {
     return g_kept.writeBack == nullptr || g_kept.writeBack();
+}
+
+unsigned g_storeWatchMs = 0;
+
+void WatchStore() {
+    if (!IsModalUiOpen()) TakeInChangesElsewhere();
+    static std::string remembered;
+    if (g_currentGroup == remembered || g_currentGroup.empty()) return;
+    const std::string folder = StateFolder();
+    // Tried again at the next look when the folder cannot be written.
+    if (!folder.empty() && WriteFileByRename(folder, kLastGroupFile, g_currentGroup))
+        remembered = g_currentGroup;
+}
+
+std::string LastShownGroup() {
+    const std::string folder = StateFolder();
+    if (folder.empty()) return {};
+    WholeFile file = ReadFolderFile(folder, kLastGroupFile, kLastGroupBytes);
+    return file.status == WholeFile::Read ? std::move(file.bytes) : std::string();
 }

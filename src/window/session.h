@@ -4,6 +4,7 @@
 // next one, the settings written, and a store that can only be read refused a change.
 
 #include <cstdint>
+#include <string>
 
 // Writes the four settings (view mode from the list, then the three flags); false when the
 // store refused one.
@@ -45,3 +46,15 @@ bool SaveSettingsWithKeptValues();
 // What was kept alone, written back after a replacement made without the pending changes (a
 // restored backup); false when the store refused it.
 bool WriteKeptStoreValues();
+
+// The program's own window (not the tests' or the scenario tool's) watches the store: every
+// so many milliseconds (0: never) it takes in what another running copy stored, the command
+// line's changes among them, so they show without a touch, and it remembers the group on show
+// for the command line. The program's start sets it.
+extern unsigned g_storeWatchMs;
+// One look of that watch: another copy's changes taken in unless the user is in a dialog, a
+// box or a menu (they are taken in when it ends, before the next command), and the group on
+// show remembered.
+void WatchStore();
+// The group the window showed last (remembered in the state folder), or "" when none was.
+std::string LastShownGroup();

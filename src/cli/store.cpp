@@ -1,0 +1,306 @@
+#include "cli/store.h"
+
+#include <optional>
+#include <unordered_set>
+#include <utility>
+
+#include "cli/host.h"
+#include "find/duplicates.h"
+#include "find/findindex.h"
+#include "model/collection.h"
+#include "platform/ground/strings.h"
+#include "platform/registry/registry.h"
+#include "res/browsertexts.h"
+#include "res/clitexts.h"
+#include "res/storetexts.h"
+#include "store/pending.h"
+#include "store/recovery.h"
+#include "store/registrystore.h"
+#include "window/session.h"
+
+namespace cli {
+
+namespace {
+
+// Whether g_groups and g_bookmarks hold the whole collection as last read.
+bool g_wholeRead = false;
+
+Outcome Refusal(std::string reason) {
+    return Outcome{false, std::move(reason)};
+}
+
+// The refusal of a change to a store that can only be read, in the window's words.
+bool RefusedReadOnly(Outcome& outcome) {
+    if (!RegistryStoreReadOnly()) return false;
+    outcome = Refusal(res::storetext::ChangeRefused(RegistryProblemText(RegistryReadOnlyCause())));
+    return true;
+}
+
+// The group names as the store lists them (the selector's order); empty without any.
+CStringArray StoredGroupNames() {
+    CStringArray names;
+    ClosingKey groupsKey;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, groupsKey.receiver()) !=
+        ERROR_SUCCESS)
+        return names;
+    RegListSubKeys(groupsKey.get(), names);
+    return names;
+}
+
+// The collection's globals as the store holds the group names and only these groups'
+// bookmarks: what one change needs, never the whole collection.
+void ReadGroupsOnly(const std::vector<std::string>& groups) {
+    ResetCollection();
+    DiscardPendingChanges();
+    g_wholeRead = false;
+    g_groups = StoredGroupNames();
+    for (const std::string& group : groups) {
+        CStringArray names;
+        CStringArray urls;
+        CRegistryKey key;
+        if (key.EnumValues(HKEY_CURRENT_USER, GroupKeyPath(group), names, urls) != ERROR_SUCCESS)
+            continue;
+        const CGroupText text(group);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            g_bookmarks.push_back(CBookmark{std::move(urls[i]), std::move(names[i]), text});
+    }
+    if (!g_groups.empty()) g_currentGroup = g_groups.front();
+}
+
+// The collection's spelling of a group (ignoring case), or nothing.
+const std::string* GroupSpelling(std::string_view group) {
+    for (const std::string& g : g_groups)
+        if (EqualNoCase(g, group)) return &g;
+    return nullptr;
+}
+
+// The place in g_bookmarks of the group's bookmark of that name (both ignoring case).
+std::optional<std::size_t> PlaceOf(std::string_view group, std::string_view name) {
+    for (const BookmarkRun& run : BookmarksOfGroup(group))
+        for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i)
+            if (EqualNoCase(g_bookmarks[i].m_name, name)) return i;
+    return std::nullopt;
+}
+
+// The details a new bookmark takes from the command line or the browser.
+CDetailsRef MakeDetails(const std::string& tags, const std::string& note) {
+    CDetails details;
+    // TODO(details merge): the details library's tag parser.
+    std::size_t start = 0;
+    while (start <= tags.size()) {
+        std::size_t end = tags.find(',', start);
+        if (end == std::string::npos) end = tags.size();
+        std::string tag = tags.substr(start, end - start);
+        const auto first = tag.find_first_not_of(" \t");
+        const auto last = tag.find_last_not_of(" \t");
+        if (first != std::string::npos) details.tags.push_back(tag.substr(first, last - first + 1));
+        start = end + 1;
+    }
+    details.note = note;
+    return CDetailsRef(std::move(details));
+}
+
+// Stores what the command pended in the transaction it runs in; the reason when refused.
+Outcome StorePended(RegistryTransaction& txn) {
+    if (!StorePendingChanges()) {
+        Outcome refused = Refusal(StoreFailureText());
+        DiscardPendingChanges();
+        return refused;
+    }
+    if (!txn.Commit()) return Refusal(RegistryFailureText(RegistryLastFailure()));
+    return Outcome{};
+}
+
+}  // namespace
+
+Opened OpenStore(const std::string& path) {
+    UseWindowlessHost(nullptr);
+    Opened opened;
+    const StoreOpening opening =
+        OpenStoreRecovering(path.empty() ? RegistryDefaultPath() : path, false);
+    opened.notice = opening.notice;
+    opened.readOnly = opening.readOnly;
+    if (!opening.opened) opened.outcome = Refusal(opening.notice);
+    ResetCollection();
+    g_wholeRead = false;
+    return opened;
+}
+
+void CloseStore() {
+    DiscardPendingChanges();
+    ResetCollection();
+    g_wholeRead = false;
+    RegistryCloseStore();
+}
+
+void SetBoxSink(std::function<void(const std::string& text)> sink) {
+    UseWindowlessHost(std::move(sink));
+}
+
+std::vector<std::string> Groups() {
+    return StoredGroupNames();
+}
+
+std::string DefaultGroup() {
+    const CStringArray groups = StoredGroupNames();
+    const std::string last = LastShownGroup();
+    for (const std::string& g : groups)
+        if (!last.empty() && EqualNoCase(g, last)) return g;
+    return groups.empty() ? std::string() : groups.front();
+}
+
+Outcome ReadCollection() {
+    if (g_wholeRead && !RegistryChangedElsewhere()) return Outcome{};
+    ResetCollection();
+    DiscardPendingChanges();
+    RegistryClearFailure();
+    LoadAllGroups();
+    if (const int failure = RegistryLastFailure(); failure != 0) {
+        ResetCollection();
+        return Refusal(RegistryFailureText(failure));
+    }
+    g_wholeRead = true;
+    return Outcome{};
+}
+
+std::vector<CBookmark> ListBookmarks(std::string_view group) {
+    std::vector<CBookmark> out;
+    if (!ReadCollection().ok) return out;
+    if (!group.empty()) {
+        for (const BookmarkRun& run : BookmarksOfGroup(group))
+            out.insert(out.end(), g_bookmarks.begin() + run.first,
+                       g_bookmarks.begin() + run.first + run.count);
+        return out;
+    }
+    // Each group once, as the selector lists it; a bookmark no group lists is not shown.
+    std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> listed;
+    for (const std::string& g : g_groups) {
+        if (!listed.insert(g).second) continue;
+        for (const BookmarkRun& run : BookmarksOfGroup(g))
+            out.insert(out.end(), g_bookmarks.begin() + run.first,
+                       g_bookmarks.begin() + run.first + run.count);
+    }
+    return out;
+}
+
+std::vector<CBookmark> LookUpAddress(std::string_view url) {
+    std::vector<CBookmark> out;
+    if (!ReadCollection().ok) return out;
+    const std::string wanted = vmfind::ComparableAddress(url);
+    for (const CBookmark& b : ListBookmarks())
+        if (vmfind::ComparableAddress(b.m_url) == wanted) out.push_back(b);
+    return out;
+}
+
+std::vector<CBookmark> Search(std::string_view query, std::size_t limit) {
+    std::vector<CBookmark> out;
+    if (!ReadCollection().ok) return out;
+    const vmfind::FindIndex index(g_bookmarks, g_groups);
+    for (const vmfind::FindMatch& match : index.Find(query)) {
+        if (out.size() == limit) break;
+        out.push_back(g_bookmarks[match.bookmark]);
+    }
+    return out;
+}
+
+Added AddBookmark(const NewBookmark& request) {
+    Added added;
+    if (RefusedReadOnly(added.outcome)) return added;
+    if (request.url.empty()) {
+        added.outcome = Refusal(res::clitext::kEmptyAddress);
+        return added;
+    }
+    // The write lock from the first read on: no other copy stores between the look at the
+    // group and the write.
+    RegistryTransaction txn;
+    std::string group = request.group.empty() ? DefaultGroup() : request.group;
+    if (group.empty()) group = res::browsertext::kExtractedLinksGroup;
+    group = MakeStorableGroupName(group);
+    ReadGroupsOnly({});
+    if (const std::string* spelling = GroupSpelling(group)) {
+        group = *spelling;
+        ReadGroupsOnly({group});
+    } else {
+        added.groupMade = true;
+    }
+    const std::string& name = request.name.empty() ? request.url : request.name;
+    bool exactCopy = false;
+    NameSlots slots;
+    for (const BookmarkRun& run : BookmarksOfGroup(group))
+        for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i)
+            slots.Hold(g_bookmarks[i]);
+    const std::string stored = slots.Claim(group, name, request.url, exactCopy);
+    CBookmark bookmark{request.url, stored, CGroupText(group)};
+    bookmark.m_details = MakeDetails(request.tags, request.note);
+    added.exactCopy = exactCopy;
+    if (exactCopy) {
+        if (const auto place = PlaceOf(group, stored)) bookmark = g_bookmarks[*place];
+    } else {
+        g_bookmarks.push_back(bookmark);
+        if (added.groupMade) {
+            g_groups.push_back(group);
+            PendStoredGroup(group);
+        } else {
+            PendAddedBookmark(bookmark);
+        }
+    }
+    added.bookmark = bookmark;
+    added.outcome = StorePended(txn);
+    return added;
+}
+
+Changed DeleteBookmark(std::string_view group, std::string_view name) {
+    Changed changed;
+    if (RefusedReadOnly(changed.outcome)) return changed;
+    RegistryTransaction txn;
+    ReadGroupsOnly({});
+    const std::string* spelling = GroupSpelling(group);
+    if (spelling != nullptr) ReadGroupsOnly({*spelling});
+    const auto place = spelling ? PlaceOf(group, name) : std::nullopt;
+    if (!place) {
+        changed.outcome = Refusal(res::clitext::NoSuchBookmark(group, name));
+        return changed;
+    }
+    changed.before = g_bookmarks[*place];
+    g_bookmarks.erase(g_bookmarks.begin() + static_cast<std::ptrdiff_t>(*place));
+    PendRemovedBookmark(changed.before);
+    changed.outcome = StorePended(txn);
+    return changed;
+}
+
+Changed MoveBookmark(std::string_view group, std::string_view name, std::string_view to) {
+    Changed changed;
+    if (RefusedReadOnly(changed.outcome)) return changed;
+    RegistryTransaction txn;
+    ReadGroupsOnly({});
+    const std::string* from = GroupSpelling(group);
+    const std::string* target = GroupSpelling(to);
+    if (from == nullptr) {
+        changed.outcome = Refusal(res::clitext::NoSuchBookmark(group, name));
+        return changed;
+    }
+    if (target == nullptr) {
+        changed.outcome = Refusal(res::clitext::NoSuchGroup(to));
+        return changed;
+    }
+    const std::string fromGroup = *from;
+    const std::string toGroup = *target;
+    ReadGroupsOnly(EqualNoCase(fromGroup, toGroup) ? std::vector<std::string>{fromGroup}
+                                                   : std::vector<std::string>{fromGroup, toGroup});
+    const auto place = PlaceOf(fromGroup, name);
+    if (!place) {
+        changed.outcome = Refusal(res::clitext::NoSuchBookmark(group, name));
+        return changed;
+    }
+    CBookmark& bookmark = g_bookmarks[*place];
+    changed.before = bookmark;
+    bookmark.m_group = toGroup;
+    // Named against the target group's bookmarks, as Move To names what it moves.
+    ClaimFreeNames({&bookmark});
+    changed.after = bookmark;
+    if (changed.after != changed.before) PendChangedBookmark(changed.before, changed.after);
+    changed.outcome = StorePended(txn);
+    return changed;
+}
+
+}  // namespace cli
