@@ -46,6 +46,9 @@ inline constexpr UINT kSyncSettings = 32816;
 // Keyboard-only commands: the clipboard's address as a new bookmark, the selected one's out.
 inline constexpr UINT kPasteAddress = 32817;
 inline constexpr UINT kCopyAddress = 32818;
+// The browsers: the native messaging host's manifests, and the bookmarklet.
+inline constexpr UINT kConnectBrowsers = 32822;
+inline constexpr UINT kAddFromAnyBrowser = 32823;
 // The toolbar's first button, whose place the group selector takes.
 inline constexpr UINT kGroupSelectorSlot = 32828;
 // The Connect button sends its control id as its command.
@@ -68,6 +71,8 @@ inline constexpr int kRestoreBackupDialog = 150;
 inline constexpr int kCheckProgressDialog = 148;
 inline constexpr int kCheckResultsDialog = 149;
 inline constexpr int kSyncSettingsDialog = 151;
+inline constexpr int kConnectBrowsersDialog = 152;
+inline constexpr int kAddFromAnyBrowserDialog = 154;
 
 // Controls of the main window.
 inline constexpr int kBookmarkList = 1000;
@@ -101,6 +106,13 @@ inline constexpr int kCheckResultsList = 1043;
 inline constexpr int kSyncFolderEdit = 1000;
 inline constexpr int kSyncBrowse = 1001;
 inline constexpr int kSyncNote = 1002;
+// Connect Browsers (dialog 152): the browsers found, each with a check box, and the note;
+// Add From Any Browser (dialog 154): the note, the bookmarklet, its Copy button.
+inline constexpr int kBrowserList = 1000;
+inline constexpr int kBrowserNote = 1001;
+inline constexpr int kBookmarkletNote = 1000;
+inline constexpr int kBookmarkletText = 1001;
+inline constexpr int kBookmarkletCopy = 1002;
 
 // The main window's timers.
 inline constexpr UINT kSyncTimer = 1;

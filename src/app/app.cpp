@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "bridgeui/bridgeui.h"
 #include "display/display.h"
 #include "files/filechoice.h"
 #include "files/setfile.h"
@@ -173,6 +174,7 @@ void CBookmarkDlg::OnShown() {
         OfferKeptBookmarks();
         StartAutomaticSync(*this);
     }
+    StartBridge(*this);
 }
 
 namespace {

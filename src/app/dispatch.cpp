@@ -47,6 +47,8 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
         {ids::kPasteAddress, &CBookmarkDlg::OnPasteAddress},
         {ids::kSyncNow, &CBookmarkDlg::OnSyncNow},
         {ids::kSyncSettings, &CBookmarkDlg::OnSyncSettings},
+        {ids::kConnectBrowsers, &CBookmarkDlg::OnConnectBrowsers},
+        {ids::kAddFromAnyBrowser, &CBookmarkDlg::OnAddFromAnyBrowser},
     };
     return table;
 }
@@ -91,17 +93,21 @@ bool CBookmarkDlg::DispatchCommand(UINT id, int code) {
     const auto& table = CommandTable();
     auto it = table.find(id);
     if (it == table.end()) return false;
-    if (ChangesTheStore(id) && RefuseChangeOfReadOnlyStore()) return true;
+    RunAsCommand(ChangesTheStore(id), it->second);
+    return true;
+}
+
+void CBookmarkDlg::RunAsCommand(bool changesStore, void (CBookmarkDlg::*handler)()) {
+    if (changesStore && RefuseChangeOfReadOnlyStore()) return;
     ReadRestOfCollection();
     TakeInChangesElsewhere();
     try {
-        (this->*(it->second))();
+        (this->*handler)();
     } catch (...) {
         StoreCommandChanges();
         throw;
     }
     StoreCommandChanges();
-    return true;
 }
 
 bool CBookmarkDlg::DispatchNotify(NMHDR* header, LRESULT* result) {

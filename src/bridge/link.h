@@ -13,11 +13,11 @@ inline constexpr std::size_t kMaxLinkBytes = 64 * 1024;
 
 enum class LinkProblem {
     None,
-    NotALink,         // not vellumark://..., or another action than add
-    TooLong,          // over kMaxLinkBytes
-    BadEncoding,      // a % not followed by two hex digits, or bytes that are not UTF-8
-    NoAddress,        // no url field, or an empty one
-    RefusedAddress,   // a scheme other than http, https or ftp (javascript:, file:, data:...)
+    NotALink,        // not vellumark://..., or another action than add
+    TooLong,         // over kMaxLinkBytes
+    BadEncoding,     // a % not followed by two hex digits, or bytes that are not UTF-8
+    NoAddress,       // no url field, or an empty one
+    RefusedAddress,  // a scheme other than http, https or ftp (javascript:, file:, data:...)
 };
 
 struct LinkRequest {

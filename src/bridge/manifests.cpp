@@ -28,7 +28,8 @@ std::vector<BrowserPlace> BrowserPlaces(const std::string& home, const std::stri
     places.push_back({"Firefox (Flatpak)", "firefox-flatpak", true,
                       home + "/.var/app/org.mozilla.firefox/.mozilla",
                       home + "/.var/app/org.mozilla.firefox" + mozilla});
-    places.push_back({"Firefox (Snap)", "firefox-snap", true, home + "/snap/firefox/common/.mozilla",
+    places.push_back({"Firefox (Snap)", "firefox-snap", true,
+                      home + "/snap/firefox/common/.mozilla",
                       home + "/snap/firefox/common" + mozilla});
     for (const Chromium& browser : chromiums) {
         const std::string folder = browser.folder;

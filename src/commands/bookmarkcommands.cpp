@@ -41,7 +41,9 @@ std::vector<CBookmark*> Changed(const std::vector<std::pair<CBookmark*, CBookmar
 BOOL CAddUrlDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     GetDlgItem(ids::kNameEdit)->SetFocus();
-    GetDlgItem(ids::kUrlEdit)->SetWindowText(res::commandtext::kNewAddress);
+    GetDlgItem(ids::kUrlEdit)
+        ->SetWindowText(m_filledIn ? m_startUrl : std::string(res::commandtext::kNewAddress));
+    if (m_filledIn) GetDlgItem(ids::kNameEdit)->SetWindowText(m_startName);
     return FALSE;
 }
 

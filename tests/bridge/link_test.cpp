@@ -1,10 +1,10 @@
 // vellumark:// links as a table: what is taken, what is refused and why.
 
+#include "bridge/link.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "bridge/link.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ TEST(VellumarkLink, Table) {
          LinkProblem::None, "http://example.org/a?b", "T"},
         {"UTF-8 title", "vellumark://add?url=https://example.org/&title=Caf%C3%A9%20%E2%82%AC",
          LinkProblem::None, "https://example.org/", "Caf\xc3\xa9 \xe2\x82\xac"},
-        {"plus kept", "vellumark://add?url=https://example.org/?q=a+b&title=a+b",
-         LinkProblem::None, "https://example.org/?q=a+b", "a+b"},
+        {"plus kept", "vellumark://add?url=https://example.org/?q=a+b&title=a+b", LinkProblem::None,
+         "https://example.org/?q=a+b", "a+b"},
         {"scheme and action in any case", "VELLUMARK://ADD?url=ftp://example.org/f",
          LinkProblem::None, "ftp://example.org/f", ""},
         {"slash before the query", "vellumark://add/?url=https://example.org/", LinkProblem::None,
@@ -50,8 +50,8 @@ TEST(VellumarkLink, Table) {
         {"other action", "vellumark://delete?url=https://example.org/", LinkProblem::NotALink, "",
          ""},
         {"other scheme", "https://example.org/", LinkProblem::NotALink, "", ""},
-        {"percent at the end", "vellumark://add?url=https://example.org/%", LinkProblem::BadEncoding,
-         "", ""},
+        {"percent at the end", "vellumark://add?url=https://example.org/%",
+         LinkProblem::BadEncoding, "", ""},
         {"percent with one digit", "vellumark://add?url=https://example.org/%4",
          LinkProblem::BadEncoding, "", ""},
         {"percent with no hex", "vellumark://add?url=https://example.org/&title=%G1",

@@ -1,11 +1,11 @@
 // The manifests: each browser's place and the two forms of the manifest.
 
+#include "bridge/manifests.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <set>
-
-#include "bridge/manifests.h"
 
 namespace {
 
@@ -25,9 +25,11 @@ TEST(BrowserManifests, PlacesOfEveryBrowserWithFlatpakAndSnap) {
     EXPECT_EQ(folder("firefox"), "/home/u/.mozilla/native-messaging-hosts");
     EXPECT_EQ(folder("firefox-flatpak"),
               "/home/u/.var/app/org.mozilla.firefox/.mozilla/native-messaging-hosts");
-    EXPECT_EQ(folder("firefox-snap"), "/home/u/snap/firefox/common/.mozilla/native-messaging-hosts");
+    EXPECT_EQ(folder("firefox-snap"),
+              "/home/u/snap/firefox/common/.mozilla/native-messaging-hosts");
     EXPECT_EQ(folder("chromium"), "/home/u/.config/chromium/NativeMessagingHosts");
-    EXPECT_EQ(folder("chromium-snap"), "/home/u/snap/chromium/common/chromium/NativeMessagingHosts");
+    EXPECT_EQ(folder("chromium-snap"),
+              "/home/u/snap/chromium/common/chromium/NativeMessagingHosts");
     EXPECT_EQ(folder("chrome"), "/home/u/.config/google-chrome/NativeMessagingHosts");
     EXPECT_EQ(folder("brave"), "/home/u/.config/BraveSoftware/Brave-Browser/NativeMessagingHosts");
     EXPECT_EQ(folder("vivaldi-flatpak"),
@@ -38,7 +40,8 @@ TEST(BrowserManifests, PlacesOfEveryBrowserWithFlatpakAndSnap) {
 }
 
 TEST(BrowserManifests, FirefoxAndChromiumForms) {
-    const auto firefox = nlohmann::json::parse(bridge::ManifestText(true, "/usr/bin/vellumark-bridge"));
+    const auto firefox =
+        nlohmann::json::parse(bridge::ManifestText(true, "/usr/bin/vellumark-bridge"));
     EXPECT_EQ(firefox["name"], "org.tarvossen.vellumark");
     EXPECT_EQ(firefox["type"], "stdio");
     EXPECT_EQ(firefox["path"], "/usr/bin/vellumark-bridge");

@@ -1,6 +1,8 @@
 // The host's protocol through a pipe: framing split across reads, a length over the bound,
 // bad JSON, every request, answers below the browsers' limit.
 
+#include "bridge/messaging.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,8 +12,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "bridge/messaging.h"
 
 namespace {
 
@@ -40,15 +40,19 @@ class FakeStore : public bridge::BridgeStore {
     bridge::AddOutcome Add(const bridge::AddLink& link) override {
         added.push_back(link);
         if (!refuse.empty()) return {false, refuse, {}};
-        return {true, "", {link.group.empty() ? "Reading" : link.group, link.name, link.url, {}, ""}};
+        return {
+            true, "", {link.group.empty() ? "Reading" : link.group, link.name, link.url, {}, ""}};
     }
     std::vector<bridge::StoredLink> Search(const std::string& words, std::size_t limit) override {
         lastLimit = limit;
         if (words == "throw") throw std::runtime_error("the store is locked");
         std::vector<bridge::StoredLink> found;
         for (std::size_t i = 0; i < std::min<std::size_t>(limit, 1000); ++i) {
-            found.push_back({"G", "Name " + std::to_string(i), "https://example.org/" +
-                             std::string(5000, 'x'), {}, ""});
+            found.push_back({"G",
+                             "Name " + std::to_string(i),
+                             "https://example.org/" + std::string(5000, 'x'),
+                             {},
+                             ""});
         }
         return found;
     }
@@ -79,7 +83,9 @@ std::vector<json> RunOverPipes(FakeStore& store, const std::vector<std::string>&
         while ((got = read(out[0], buffer, sizeof buffer)) > 0) answers.append(buffer, got);
     });
     const int rc = bridge::RunHost(
-        [&](char* buffer, std::size_t size) { return static_cast<long>(read(in[0], buffer, size)); },
+        [&](char* buffer, std::size_t size) {
+            return static_cast<long>(read(in[0], buffer, size));
+        },
         [&](std::string_view bytes) {
             return write(out[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
         },
@@ -127,9 +133,9 @@ TEST(NativeHost, FramingSplitAcrossReadsAndTwoInOneRead) {
 TEST(NativeHost, OverLongRequestIsSkippedAndTheNextOneAnswered) {
     FakeStore store;
     const std::string big(bridge::kMaxRequestBytes + 1, ' ');
-    const std::vector<json> answers = RunOverPipes(
-        store, {Length(static_cast<std::uint32_t>(big.size())), big.substr(0, 1000), big.substr(1000),
-                Framed({{"version", 1}, {"request", "hello"}})});
+    const std::vector<json> answers =
+        RunOverPipes(store, {Length(static_cast<std::uint32_t>(big.size())), big.substr(0, 1000),
+                             big.substr(1000), Framed({{"version", 1}, {"request", "hello"}})});
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0]["ok"], false);
     EXPECT_EQ(answers[0]["error"], "too-long");
@@ -177,7 +183,7 @@ TEST(NativeHost, MalformedAndUnknownMessagesGetErrorAnswers) {
          "bad-field"},
         {"add file:", R"({"version":1,"request":"add","url":"file:///etc/passwd"})",
          "refused-address"},
-        {"add javascript:", R"({"version":1,"request":"add","url":"javascript:alert(1)"})",
+        {"add javascript:", R"json({"version":1,"request":"add","url":"javascript:alert(1)"})json",
          "refused-address"},
         {"search limit 0", R"({"version":1,"request":"search","words":"a","limit":0})",
          "bad-field"},
@@ -212,12 +218,17 @@ TEST(NativeHost, EveryRequest) {
                  {"group", "Work"},
                  {"tags", {"x", "y z"}},
                  {"note", "selected text"}}),
-         Framed({{"version", 1}, {"request", "add"}, {"url", "https://example.com/2"}, {"tags", "a, b"}}),
+         Framed({{"version", 1},
+                 {"request", "add"},
+                 {"url", "https://example.com/2"},
+                 {"tags", "a, b"}}),
          Framed({{"version", 1}, {"request", "search"}, {"words", "name"}, {"limit", 3}})});
     ASSERT_EQ(answers.size(), 5u);
-    EXPECT_EQ(answers[0]["found"],
-              json::array({{{"group", "Work"}, {"name", "Example"}, {"url", "https://example.org/"},
-                            {"tags", {"a"}}, {"note", "note"}}}));
+    EXPECT_EQ(answers[0]["found"], json::array({{{"group", "Work"},
+                                                 {"name", "Example"},
+                                                 {"url", "https://example.org/"},
+                                                 {"tags", {"a"}},
+                                                 {"note", "note"}}}));
     EXPECT_EQ(answers[1]["found"], json::array());
     EXPECT_EQ(answers[2]["bookmark"]["group"], "Work");
     EXPECT_EQ(answers[3]["bookmark"]["group"], "Reading");
@@ -242,7 +253,8 @@ TEST(NativeHost, StoreRefusalIsSaidInTheAnswer) {
 
 TEST(NativeHost, LongListsAreCutBelowTheBrowsersLimit) {
     FakeStore store;
-    for (int i = 0; i < 300; ++i) store.groups.push_back(std::string(5000, 'g') + std::to_string(i));
+    for (int i = 0; i < 300; ++i)
+        store.groups.push_back(std::string(5000, 'g') + std::to_string(i));
     const std::vector<json> answers =
         RunOverPipes(store, {Framed({{"version", 1}, {"request", "groups"}}),
                              Framed({{"version", 1}, {"request", "search"}, {"words", "x"}})});

@@ -16,3 +16,7 @@ std::string HandOverSocketPath(const std::string& storePath);
 long ReadStandardInput(char* buffer, std::size_t size);
 // Writes all of bytes to standard output; false when it cannot (the reader went away).
 bool WriteStandardOutput(std::string_view bytes);
+
+// The folder of the running program's executable (for the programs installed beside it), or
+// empty.
+std::string ProgramFolder();
