@@ -28,7 +28,7 @@
   }
 
   function noteFromSelection(text) {
-    const note = collapseBlanks(text).replace(/\r\n?/g, '\n');
+    const note = collapseBlanks(String(text || '').replace(/\r\n?/g, '\n'));
     return note.length > MAX_NOTE_CHARS ? note.slice(0, MAX_NOTE_CHARS) : note;
   }
 

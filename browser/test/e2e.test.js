@@ -1,0 +1,182 @@
+// End to end in Chromium: the extension loaded from browser/extension, the host's manifest in
+// a test HOME, driven through the DevTools protocol. The popup adds the page the browser
+// shows, the bookmark is in the store, and the toolbar button marks the page.
+// Needs VELLUMARK_BRIDGE (the built vellumark-bridge) and VELLUMARK_PROGRAM (the built
+// vellumark); skipped with a message where they or Chromium are missing, or Chromium cannot
+// start.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const http = require('node:http');
+const { execFileSync } = require('node:child_process');
+
+const extensionDir = path.join(__dirname, '..', 'extension');
+const bridge = process.env.VELLUMARK_BRIDGE;
+const program = process.env.VELLUMARK_PROGRAM;
+// The Chromium on PATH, unless VELLUMARK_CHROMIUM names another.
+function findChromium() {
+  if (process.env.VELLUMARK_CHROMIUM) return process.env.VELLUMARK_CHROMIUM;
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(folder, name);
+      if (folder && fs.existsSync(candidate)) return candidate;
+    }
+  }
+  return 'chromium';
+}
+const chromium = findChromium();
+
+function skipReason() {
+  if (!bridge || !fs.existsSync(bridge)) return 'VELLUMARK_BRIDGE names no built vellumark-bridge';
+  if (!program || !fs.existsSync(program)) return 'VELLUMARK_PROGRAM names no built vellumark';
+  if (!fs.existsSync(chromium)) return `no Chromium on PATH (Debian's chromium package)`;
+  try {
+    require.resolve('puppeteer-core');
+  } catch (error) {
+    return 'puppeteer-core is not installed (npm ci in browser/)';
+  }
+  return null;
+}
+
+function serve() {
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(
+      '<!DOCTYPE html><html><head><title>A Page to Keep \u2013 E2E</title></head>' +
+        '<body><p id="quote">Worth remembering</p></body></html>',
+    );
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function storeList(env) {
+  const out = execFileSync(program, ['list', '--json'], { env, encoding: 'utf8' });
+  return out.split('\n').filter(Boolean).map((line) => JSON.parse(line));
+}
+
+const reason = skipReason();
+
+test('the popup adds the shown page to the store', { skip: reason || false, timeout: 120000 }, async (t) => {
+  const puppeteer = require('puppeteer-core');
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'vellumark-e2e-'));
+  t.after(() => fs.rmSync(home, { recursive: true, force: true }));
+  const env = Object.assign({}, process.env, {
+    HOME: home,
+    XDG_CONFIG_HOME: path.join(home, '.config'),
+    XDG_DATA_HOME: path.join(home, '.local', 'share'),
+    XDG_STATE_HOME: path.join(home, '.local', 'state'),
+    XDG_CACHE_HOME: path.join(home, '.cache'),
+  });
+  // The manifest in the test HOME, as Settings > Connect Browsers writes it for Chromium.
+  const profile = path.join(env.XDG_CONFIG_HOME, 'chromium');
+  const hosts = path.join(profile, 'NativeMessagingHosts');
+  fs.mkdirSync(hosts, { recursive: true });
+  execFileSync(program, ['add', 'https://example.org/seed', '--group', 'Reading'], { env });
+  fs.writeFileSync(
+    path.join(hosts, 'org.tarvossen.vellumark.json'),
+    JSON.stringify({
+      name: 'org.tarvossen.vellumark',
+      description: 'Vellumark',
+      path: path.resolve(bridge),
+      type: 'stdio',
+      allowed_origins: ['chrome-extension://gckcnkkcjobjplllhnooedbjkfkipjhj/'],
+    }),
+  );
+
+  const server = await serve();
+  t.after(() => server.close());
+  const pageUrl = `http://127.0.0.1:${server.address().port}/keep.html`;
+
+  let browser;
+  try {
+    browser = await puppeteer.launch({
+      executablePath: chromium,
+      headless: true,
+      pipe: true,
+      enableExtensions: [extensionDir],
+      userDataDir: profile,
+      env,
+      // The machine's network stays closed to the browser's own connections; Chromium will
+      // not start as root with its sandbox, which users never run it as.
+      args: [
+        '--no-first-run',
+        '--disable-gpu',
+        '--disable-dev-shm-usage',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        '--disable-quic',
+        ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
+      ],
+      timeout: 60000,
+    });
+  } catch (error) {
+    t.skip(`Chromium cannot start here: ${error.message.split('\n')[0]}`);
+    return;
+  }
+  t.after(() => browser.close());
+
+  const extensions = await browser.extensions();
+  const extension = extensions.get('gckcnkkcjobjplllhnooedbjkfkipjhj');
+  assert.ok(extension, `the extension is loaded with the id its key gives (${[...extensions.keys()]})`);
+
+  const page = await browser.newPage();
+  await page.goto(pageUrl, { waitUntil: 'load' });
+  await page.evaluate(() => {
+    const range = document.createRange();
+    range.selectNodeContents(document.getElementById('quote'));
+    window.getSelection().removeAllRanges();
+    window.getSelection().addRange(range);
+  });
+  await page.bringToFront();
+
+  const popupTarget = browser.waitForTarget(
+    (target) => target.url().startsWith('chrome-extension://gckcnkkcjobjplllhnooedbjkfkipjhj/popup.html'),
+    { timeout: 30000 },
+  );
+  await extension.triggerAction(page);
+  const popup = await (await popupTarget).asPage();
+  await popup.waitForFunction(() => !document.getElementById('add').disabled || document.getElementById('status').textContent, {
+    timeout: 30000,
+  });
+  const status = await popup.$eval('#status', (e) => e.textContent);
+  assert.equal(status, '', `the popup is ready (${status})`);
+  assert.equal(await popup.$eval('#title', (e) => e.value), 'A Page to Keep \u2013 E2E');
+  assert.equal(await popup.$eval('#note', (e) => e.value), 'Worth remembering');
+  assert.equal(await popup.$eval('#group', (e) => e.value), 'Reading');
+  await popup.$eval('#title', (e) => {
+    e.value = 'Kept from Chromium';
+  });
+  await popup.type('#tags', 'e2e, browser');
+  await popup.click('#add');
+  await popup.waitForFunction(() => /Added|could|refused|not/i.test(document.getElementById('status').textContent), {
+    timeout: 30000,
+  });
+  assert.equal(await popup.$eval('#status', (e) => e.textContent), 'Added to Reading: Kept from Chromium');
+
+  const stored = storeList(env).filter((b) => b.url === pageUrl);
+  assert.equal(stored.length, 1, JSON.stringify(storeList(env)));
+  assert.equal(stored[0].group, 'Reading');
+  assert.equal(stored[0].name, 'Kept from Chromium');
+
+  // The toolbar button now marks the page as one Vellumark has.
+  const [worker] = await extension.workers();
+  assert.ok(worker, 'the background runs');
+  const tabId = await worker.evaluate(async (url) => {
+    const tabs = await chrome.tabs.query({ url });
+    return tabs[0].id;
+  }, pageUrl);
+  const badge = await worker.evaluate(async (id) => {
+    for (let i = 0; i < 100; ++i) {
+      const text = await chrome.action.getBadgeText({ tabId: id });
+      if (text) return text;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return '';
+  }, tabId);
+  assert.equal(badge, '\u2713');
+});
