@@ -50,7 +50,8 @@ class UserStore : public bridge::BridgeStore {
     }
     bridge::AddOutcome Add(const bridge::AddLink& link) override {
         Open();
-        const cli::Added added = cli::AddBookmark({link.url, link.name, link.group, link.tags, link.note});
+        const cli::Added added =
+            cli::AddBookmark({link.url, link.name, link.group, link.tags, link.note});
         if (!added.outcome.ok) return {false, added.outcome.reason, {}};
         return {true, {}, Link(added.bookmark)};
     }

@@ -75,9 +75,9 @@ BOOL CConnectBrowsersDlg::OnInitDialog() {
     list.InsertColumn(1, res::bridgetext::kFolderColumn, LVCFMT_LEFT,
                       std::max(client.Width() - first, 40), 1);
     for (std::size_t i = 0; i < m_browsers.size(); ++i) {
-        const int row = list.InsertItem(LVIF_TEXT | LVIF_PARAM, static_cast<int>(i),
-                                        m_browsers[i].place.label, 0, 0, 0,
-                                        static_cast<std::intptr_t>(i));
+        const int row =
+            list.InsertItem(LVIF_TEXT | LVIF_PARAM, static_cast<int>(i), m_browsers[i].place.label,
+                            0, 0, 0, static_cast<std::intptr_t>(i));
         list.SetItemText(row, 1, m_browsers[i].place.manifestFolder);
         list.SetCheck(row, m_browsers[i].connected ? TRUE : FALSE);
     }

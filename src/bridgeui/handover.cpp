@@ -1,6 +1,8 @@
 // A vellumark:// link reaches the window from a second start, or from this one's own start:
 // it only fills in Add URL, since any web page can open such a link.
 
+#include "platform/system/handover.h"
+
 #include <string>
 
 #include "bridge/link.h"
@@ -9,7 +11,6 @@
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
-#include "platform/system/handover.h"
 #include "platform/ui/app.h"
 #include "res/bridgetexts.h"
 #include "window/mainwindow.h"
