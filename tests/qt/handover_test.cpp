@@ -1,0 +1,93 @@
+// A second start hands its vellumark:// link to the running window and ends; the window takes
+// it once no other window of the program is modal.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qthost.h"
+#include "platform/system/handover.h"
+#include "platform/ui/app.h"
+#include "qt/qttesting.h"
+#include "support/env.h"
+#include "support/folders.h"
+
+namespace {
+
+class Listener : public CDialog {
+  public:
+    Listener() : CDialog(0) {}
+    void OnHandOver(const std::string& request) override { requests.push_back(request); }
+    std::vector<std::string> requests;
+};
+
+const std::string kLink = "vellumark://add?url=https%3A%2F%2Fexample.org%2F&title=Example";
+
+// Starts the program as the desktop's scheme handler would, in an environment whose store
+// (and so whose hand-over place) is the test's.
+QProcess* SecondStart(const TempDir& dir, const std::string& link) {
+    auto* process = new QProcess;
+    QProcessEnvironment env;
+    env.insert("HOME", QString::fromStdString(dir.path()));
+    env.insert("PATH", "/usr/bin:/bin");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(dir.File("data")));
+    env.insert("XDG_STATE_HOME", QString::fromStdString(dir.File("state")));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process->setProcessEnvironment(env);
+    process->start(VM_PROGRAM, {QString::fromStdString(link)});
+    return process;
+}
+
+TEST(HandOver, ASecondStartHandsItsLinkToTheRunningWindowAndEnds) {
+    TempDir dir;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+    const std::string path = HandOverSocketPath(dir.File("data") + "/vellumark/registry.sqlite3");
+    Listener window;
+    ASSERT_TRUE(TestHost().ListenForHandOver(window, path));
+
+    std::unique_ptr<QProcess> second(SecondStart(dir, kLink));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.requests.empty(); }, 10000));
+    EXPECT_EQ(window.requests, std::vector<std::string>{kLink});
+    TestHost().ListenForHandOver(window, {});
+}
+
+TEST(HandOver, ALinkWaitsWhileAnotherWindowIsModal) {
+    TempDir dir;
+    const std::string path = dir.File("hand-over.socket");
+    Listener window;
+    ASSERT_TRUE(TestHost().ListenForHandOver(window, path));
+    {
+        ModalScope dialogOpen;
+        EXPECT_TRUE(QtHost::HandOverToRunningCopy(path, kLink));
+        QTest::qWait(600);
+        EXPECT_TRUE(window.requests.empty());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.requests.empty(); }, 5000));
+    EXPECT_EQ(window.requests, std::vector<std::string>{kLink});
+    TestHost().ListenForHandOver(window, {});
+    // Nobody listens any more: the second start goes on to open its own window.
+    EXPECT_FALSE(QtHost::HandOverToRunningCopy(path, kLink));
+}
+
+TEST(HandOver, OverLongRequestsAreDropped) {
+    TempDir dir;
+    const std::string path = dir.File("hand-over.socket");
+    Listener window;
+    ASSERT_TRUE(TestHost().ListenForHandOver(window, path));
+    EXPECT_FALSE(QtHost::HandOverToRunningCopy(path, std::string(kMaxHandOverBytes + 1, 'a')));
+    EXPECT_TRUE(QtHost::HandOverToRunningCopy(path, kLink));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.requests.empty(); }, 5000));
+    EXPECT_EQ(window.requests, std::vector<std::string>{kLink});
+    TestHost().ListenForHandOver(window, {});
+}
+
+}  // namespace
