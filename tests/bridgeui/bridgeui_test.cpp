@@ -2,6 +2,8 @@
 // an addition without OK), Connect Browsers writing and removing the manifests, and the
 // bookmarklet of Add From Any Browser.
 
+#include "bridgeui/bridgeui.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "bridgeui/bridgeui.h"
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/system/handover.h"
@@ -32,7 +33,9 @@ const std::string kLink =
 
 class HandOverTest : public ::testing::Test {
   protected:
-    void SetUp() override { h.SetString(HKEY_CURRENT_USER, kNews, "Daily", "http://daily.example/"); }
+    void SetUp() override {
+        h.SetString(HKEY_CURRENT_USER, kNews, "Daily", "http://daily.example/");
+    }
     TempDir dir;
     // A store file, as only a window on one listens for a second start.
     Harness h{dir.File("registry.sqlite3")};
@@ -160,7 +163,8 @@ class ConnectBrowsersTest : public ::testing::Test {
     ConnectBrowsersTest() : m_home("HOME", dir.path()), m_config("XDG_CONFIG_HOME", std::nullopt) {
         fs::create_directories(dir.File(".mozilla/firefox"));
         fs::create_directories(dir.File(".config/chromium/Default"));
-        fs::create_directories(dir.File(".var/app/com.brave.Browser/config/BraveSoftware/Brave-Browser"));
+        fs::create_directories(
+            dir.File(".var/app/com.brave.Browser/config/BraveSoftware/Brave-Browser"));
     }
     std::string Firefox() const {
         return dir.File(".mozilla/native-messaging-hosts/org.tarvossen.vellumark.json");
@@ -239,7 +243,8 @@ TEST_F(ConnectBrowsersTest, AManifestThatCannotBeWrittenIsSaid) {
     const std::vector<Box> boxes = ConnectBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].style, "stop");
-    EXPECT_TRUE(boxes[0].text.starts_with("Vellumark could not connect Firefox: ")) << boxes[0].text;
+    EXPECT_TRUE(boxes[0].text.starts_with("Vellumark could not connect Firefox: "))
+        << boxes[0].text;
     EXPECT_TRUE(fs::exists(Chromium()));
 }
 
@@ -255,7 +260,8 @@ TEST(ConnectBrowsersNone, NoBrowserFoundIsSaid) {
     });
     ASSERT_EQ(seen.seen.size(), 1u);
     EXPECT_TRUE(seen.seen[0].rows.empty());
-    EXPECT_NE(seen.seen[0].texts[ids::kBrowserNote].find("No browser was found"), std::string::npos);
+    EXPECT_NE(seen.seen[0].texts[ids::kBrowserNote].find("No browser was found"),
+              std::string::npos);
 }
 
 // --- Add From Any Browser --------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // A second start hands its vellumark:// link to the running window and ends; the window takes
 // it once no other window of the program is modal.
 
+#include "platform/system/handover.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "platform/qt/qthost.h"
-#include "platform/system/handover.h"
 #include "platform/ui/app.h"
 #include "qt/qttesting.h"
 #include "support/env.h"

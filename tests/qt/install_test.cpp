@@ -119,8 +119,9 @@ TEST(Install, TheInstallPutsEveryFileWhereTheDesktopLooks) {
     EXPECT_TRUE(fs::exists(root / "bin/vellumark-bridge"));
     EXPECT_TRUE(fs::exists(root / "share/vellumark/browser-extension/manifest.json"));
     EXPECT_TRUE(fs::exists(root / "share/vellumark/browser-extension/lib/logic.js"));
-    const fs::path xpi = root / "share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/"
-                                "vellumark@tarvossen.org.xpi";
+    const fs::path xpi = root /
+                         "share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/"
+                         "vellumark@tarvossen.org.xpi";
     ASSERT_TRUE(fs::exists(xpi));
     EXPECT_EQ(ReadFileBytes(xpi.string()).substr(0, 2), "PK");
     for (const fs::path& manifest :
