@@ -113,6 +113,7 @@ inline constexpr int kBrowserNote = 1001;
 inline constexpr int kBookmarkletNote = 1000;
 inline constexpr int kBookmarkletText = 1001;
 inline constexpr int kBookmarkletCopy = 1002;
+inline constexpr int kBookmarkletLink = 1003;
 
 // The main window's timers.
 inline constexpr UINT kSyncTimer = 1;

@@ -347,7 +347,7 @@ DialogTemplate AddFromAnyBrowserDialogTemplate() {
         ids::kAddFromAnyBrowserDialog,
         "Add From Any Browser",
         300,
-        92,
+        132,
         kModal,
         0,
         0,
@@ -355,15 +355,17 @@ DialogTemplate AddFromAnyBrowserDialogTemplate() {
         8,
         {
             {ids::kBookmarkletNote, ControlKind::Static,
-             "In any browser, a bookmark with this address adds the page you are reading to "
-             "Vellumark: Vellumark shows Add URL filled in, and adds nothing until you press "
-             "OK. Copy it, make a new bookmark on the browser's bookmarks toolbar, and paste "
-             "it as the bookmark's address (URL).",
-             kText, 0, 7, 7, 286, 40},
-            {ids::kFirstLabel, ControlKind::Static, "&Bookmarklet:", kText, 0, 7, 52, 286, 8},
-            {ids::kBookmarkletText, ControlKind::Edit, "", kEdit | ES_READONLY, 0, 7, 63, 232, 14},
-            {ids::kBookmarkletCopy, ControlKind::Button, "&Copy", kPush, 0, 243, 63, 50, 14},
-            {IDOK, ControlKind::Button, "Close", kDefault, 0, 243, 7, 50, 14},
+             "A bookmark with this address adds the page you are reading in any browser to "
+             "Vellumark, which shows Add URL filled in and adds nothing until you press OK. "
+             "Drag the link below to the browser's bookmarks toolbar, or copy the address "
+             "into a new bookmark there.",
+             kText, 0, 7, 7, 286, 48},
+            {ids::kBookmarkletLink, ControlKind::Static, "Add to Vellumark", kText | SS_NOTIFY, 0,
+             7, 60, 286, 10},
+            {ids::kFirstLabel, ControlKind::Static, "&Bookmarklet:", kText, 0, 7, 80, 286, 8},
+            {ids::kBookmarkletText, ControlKind::Edit, "", kEdit | ES_READONLY, 0, 7, 91, 232, 14},
+            {ids::kBookmarkletCopy, ControlKind::Button, "&Copy", kPush, 0, 243, 91, 50, 14},
+            {IDOK, ControlKind::Button, "Close", kDefault, 0, 243, 111, 50, 14},
         }};
 }
 
@@ -524,6 +526,7 @@ constexpr NamedControl kNamedControls[] = {
     {ids::kConnectBrowsersDialog, ids::kBrowserNote, "browserNote"},
     {ids::kAddFromAnyBrowserDialog, ids::kBookmarkletText, "bookmarklet"},
     {ids::kAddFromAnyBrowserDialog, ids::kBookmarkletCopy, "bookmarkletCopy"},
+    {ids::kAddFromAnyBrowserDialog, ids::kBookmarkletLink, "bookmarkletLink"},
 };
 
 }  // namespace

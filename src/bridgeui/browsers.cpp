@@ -36,7 +36,7 @@ std::vector<FoundBrowser> FindBrowsers() {
     std::vector<FoundBrowser> found;
     const std::string home = HomeFolder();
     for (bridge::BrowserPlace& place :
-         bridge::BrowserPlaces(home, UserFolder("XDG_CONFIG_HOME", "/.config"))) {
+         bridge::BrowserPlaces(home, UserFolder("XDG_CONFIG_HOME", ".config"))) {
         if (RealFolderPath(place.profileFolder).empty()) continue;
         const bool connected = FileExists(ManifestPath(place));
         found.push_back({std::move(place), connected});

@@ -16,6 +16,7 @@
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/system/handover.h"
+#include "platform/ui/controls.h"
 #include "res/ids.h"
 #include "support/dialogs.h"
 #include "support/env.h"
@@ -284,6 +285,15 @@ TEST(AddFromAnyBrowser, ShowsTheBookmarkletAndCopiesIt) {
         CAddFromAnyBrowserDlg dialog;
         dialog.CreateFromTemplate();
         dialog.OnInitDialog();
+        // The link to drag to a bookmarks toolbar carries it as Firefox and Chromium take it.
+        const auto* link = static_cast<CStatic*>(dialog.GetDlgItem(ids::kBookmarkletLink));
+        ASSERT_EQ(link->m_dragFormats.size(), 4u);
+        EXPECT_EQ(link->m_dragFormats[1],
+                  (std::pair<std::string, std::string>{"text/uri-list", bookmarklet + "\r\n"}));
+        const std::string moz = link->m_dragFormats[0].second;
+        EXPECT_EQ(link->m_dragFormats[0].first, "text/x-moz-url");
+        EXPECT_EQ(moz.size(), 2 * (bookmarklet.size() + std::string("\nAdd to Vellumark").size()));
+        EXPECT_EQ(moz.substr(0, 4), std::string("j\0a\0", 4));
         dialog.OnCommand(ids::kBookmarkletCopy, BN_CLICKED);
     });
     bool copied = false;
