@@ -8,8 +8,9 @@ if (typeof VellumarkLogic === 'undefined' && typeof importScripts === 'function'
 }
 const logic = VellumarkLogic;
 const ext = typeof browser !== 'undefined' ? browser : chrome;
-// Chromium reads the omnibox's descriptions as XML; Firefox shows them as they are.
-const omniboxXml = typeof browser === 'undefined';
+// Chromium reads the omnibox's descriptions as XML; Firefox (the one with getBrowserInfo, as
+// Chromium has a browser namespace too) shows them as they are.
+const omniboxXml = typeof ext.runtime.getBrowserInfo !== 'function';
 const MENU_ID = 'vellumark-add-link';
 
 function ask(message) {
@@ -38,8 +39,9 @@ function setUpMenu() {
 ext.runtime.onInstalled.addListener(setUpMenu);
 ext.runtime.onStartup.addListener(setUpMenu);
 
-ext.contextMenus.onClicked.addListener(async (info, tab) => {
-  if (info.menuItemId !== MENU_ID) return;
+// The link menu's item: the link added at once to the group used last. Returns what it says.
+async function addLinkFromMenu(info, tab) {
+  if (info.menuItemId !== MENU_ID) return null;
   const stored = await ext.storage.local.get('lastGroup');
   let text;
   try {
@@ -56,7 +58,10 @@ ext.contextMenus.onClicked.addListener(async (info, tab) => {
     await ext.action.setTitle({ tabId: tab.id, title: text });
     await markTab(tab.id, tab.url);
   }
-});
+  return text;
+}
+
+ext.contextMenus.onClicked.addListener(addLinkFromMenu);
 
 ext.tabs.onActivated.addListener(async ({ tabId }) => {
   const tab = await ext.tabs.get(tabId);
@@ -76,16 +81,18 @@ ext.runtime.onMessage.addListener((message) => {
 
 ext.omnibox.setDefaultSuggestion({ description: 'Search Vellumark for these words' });
 
-ext.omnibox.onInputChanged.addListener(async (text, suggest) => {
-  if (!text.trim()) return suggest([]);
+async function suggestFor(text) {
+  if (!text.trim()) return [];
   try {
-    suggest(logic.suggestions(await ask(logic.searchRequest(text)), omniboxXml));
+    return logic.suggestions(await ask(logic.searchRequest(text)), omniboxXml);
   } catch (error) {
-    suggest([]);
+    return [];
   }
-});
+}
 
-ext.omnibox.onInputEntered.addListener(async (text, disposition) => {
+// Enter in the address bar after `vm`: a chosen suggestion's address, or the first match of
+// the typed words, opened as the browser asks. Returns the address opened, or null.
+async function openFromOmnibox(text, disposition) {
   let target = logic.isWebAddress(text) ? text : null;
   if (target === null) {
     try {
@@ -94,11 +101,15 @@ ext.omnibox.onInputEntered.addListener(async (text, disposition) => {
       target = null;
     }
   }
-  if (target === null) return;
+  if (target === null) return null;
   const way = logic.openWay(disposition);
   if (way.newTab) {
     await ext.tabs.create({ url: target, active: way.active });
   } else {
     await ext.tabs.update({ url: target });
   }
-});
+  return target;
+}
+
+ext.omnibox.onInputChanged.addListener(async (text, suggest) => suggest(await suggestFor(text)));
+ext.omnibox.onInputEntered.addListener(openFromOmnibox);

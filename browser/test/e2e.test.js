@@ -179,4 +179,24 @@ test('the popup adds the shown page to the store', { skip: reason || false, time
     return '';
   }, tabId);
   assert.equal(badge, '\u2713');
+
+  // The link menu's item adds a link at once, to the group used last.
+  const said = await worker.evaluate(
+    (info) => addLinkFromMenu(info, null),
+    { menuItemId: 'vellumark-add-link', linkUrl: 'https://example.org/linked', linkText: 'A Linked Page' },
+  );
+  assert.equal(said, 'Added to Reading: A Linked Page');
+  const linked = storeList(env).filter((b) => b.url === 'https://example.org/linked');
+  assert.equal(linked.length, 1);
+  assert.equal(linked[0].name, 'A Linked Page');
+
+  // `vm WORDS` in the address bar: the suggestions, and Enter opens the first match.
+  const suggested = await worker.evaluate(() => suggestFor('kept chromium'));
+  assert.equal(suggested.length, 1, JSON.stringify(suggested));
+  assert.equal(suggested[0].content, pageUrl);
+  assert.match(suggested[0].description, /<match>Kept from Chromium<\/match>/);
+  const opened = await worker.evaluate(() => openFromOmnibox('kept chromium', 'newForegroundTab'));
+  assert.equal(opened, pageUrl);
+  const tabs = await worker.evaluate(async (url) => (await chrome.tabs.query({ url })).length, pageUrl);
+  assert.equal(tabs, 2);
 });
