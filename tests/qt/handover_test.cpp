@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QTest>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,48 @@ TEST(HandOver, ASecondStartHandsItsLinkToTheRunningWindowAndEnds) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.requests.empty(); }, 10000));
     EXPECT_EQ(window.requests, std::vector<std::string>{kLink});
     TestHost().ListenForHandOver(window, {});
+}
+
+TEST(HandOver, WithNoWindowRunningTheStartOpensOneThatTakesTheNextHandOver) {
+    TempDir dir;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+    const std::string store = dir.File("data") + "/vellumark/registry.sqlite3";
+    const std::string path = HandOverSocketPath(store);
+    {
+        // A stored group, so the window starts without a box about an empty store.
+        QProcess add;
+        QProcessEnvironment env;
+        env.insert("HOME", QString::fromStdString(dir.path()));
+        env.insert("XDG_DATA_HOME", QString::fromStdString(dir.File("data")));
+        env.insert("XDG_STATE_HOME", QString::fromStdString(dir.File("state")));
+        add.setProcessEnvironment(env);
+        add.start(VM_PROGRAM, {"add", "https://example.org/seed", "--group", "Web"});
+        ASSERT_TRUE(add.waitForFinished(20000));
+        ASSERT_EQ(add.exitCode(), 0) << add.readAllStandardError().toStdString();
+    }
+    std::unique_ptr<QProcess> first(SecondStart(dir, kLink));
+    // The first start finds nobody to hand over to, opens its window and listens there.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(path); }, 20000))
+        << first->readAllStandardError().toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+    std::unique_ptr<QProcess> second(SecondStart(dir, kLink));
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    // Its Add URL waits for the user's OK: ended now, nothing was added.
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(20000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    QProcess list;
+    QProcessEnvironment env;
+    env.insert("HOME", QString::fromStdString(dir.path()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(dir.File("data")));
+    env.insert("XDG_STATE_HOME", QString::fromStdString(dir.File("state")));
+    list.setProcessEnvironment(env);
+    list.start(VM_PROGRAM, {"list"});
+    ASSERT_TRUE(list.waitForFinished(20000));
+    EXPECT_EQ(list.readAllStandardOutput().toStdString(),
+              "https://example.org/seed\thttps://example.org/seed\tWeb\n");
 }
 
 TEST(HandOver, ALinkWaitsWhileAnotherWindowIsModal) {
