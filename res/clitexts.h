@@ -97,7 +97,7 @@ inline std::string NoSuchGroup(std::string_view group) {
     return "There is no group \"" + std::string(group) + "\".";
 }
 inline constexpr const char* kEmptyAddress = "The address must not be empty.";
-inline constexpr const char* kNothingToImport = "The file holds nothing to import.";
+inline constexpr const char* kNothingToExport = "The store holds no group: no file was written.";
 
 // A bookmark on one line: "NAME <TAB> URL <TAB> GROUP".
 inline std::string BookmarkLine(std::string_view group, std::string_view name,

@@ -26,6 +26,22 @@ inline constexpr const char* kUniqueGroup =
 inline constexpr const char* kUnstorableGroup =
     "A group name must not be empty, contain a backslash or be longer than 225 characters.";
 
+// The details' fields of Add URL and Edit, and the line below them.
+inline constexpr const char* kTagsLabel = "Tags:";
+inline constexpr const char* kKeywordLabel = "Keyword:";
+inline constexpr const char* kNoteLabel = "Note:";
+inline std::string DatesLine(const std::string& added, const std::string& changed) {
+    return "Added: " + added + "    Changed: " + changed;
+}
+inline constexpr const char* kUnknownDate = "unknown";
+inline std::string KeywordTaken(const std::string& keyword, const std::string& name,
+                                const std::string& group) {
+    return "The keyword \"" + keyword + "\" is already used by \"" + name + "\" in the group \"" +
+           group + "\". Please type in another.";
+}
+inline constexpr const char* kKeywordOneWord =
+    "A keyword must be one word, without spaces. Please type in another.";
+
 // Restore Deleted Items.
 inline constexpr const char* kRestoringItems = "Restoring items...";
 inline std::string RestoringGroup(const std::string& group) {

@@ -88,6 +88,11 @@ inline constexpr int kFirstLabel = 1031;
 // Restore From Backup: the backups, newest first.
 inline constexpr int kBackupChoice = 1000;
 inline constexpr int kSecondLabel = 1032;
+// Add URL (138) and Edit (143): the details of the bookmark below the specified controls.
+inline constexpr int kTagsEdit = 1020;
+inline constexpr int kKeywordEdit = 1021;
+inline constexpr int kNoteEdit = 1022;
+inline constexpr int kDatesLine = 1023;
 
 // Controls of the Import From Browser dialog.
 inline constexpr int kProfileChoice = 1000;

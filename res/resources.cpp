@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/ui/styles.h"
+#include "res/commandtexts.h"
 #include "res/ids.h"
 #include "res/objectnames.h"
 
@@ -90,11 +91,18 @@ DialogTemplate AddGroupDialogTemplate() {
             }};
 }
 
+// The details' fields of Add URL and Edit: a label at the left of the row at y.
+ControlTemplate DetailsLabel(const char* text, int y) {
+    return {-1, ControlKind::Static, text, kText, 0, 7, y, 30, 8};
+}
+constexpr unsigned kNoteStyle =
+    kChild | WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+
 DialogTemplate AddUrlDialogTemplate() {
     return {ids::kAddUrlDialog,
             "Add URL",
             277,
-            49,
+            148,
             kModal,
             0,
             0,
@@ -107,6 +115,13 @@ DialogTemplate AddUrlDialogTemplate() {
                 {ids::kSecondLabel, ControlKind::Static, "URL:", kText, 0, 7, 30, 26, 8},
                 {ids::kNameEdit, ControlKind::Edit, "", kEdit, 0, 37, 7, 172, 14},
                 {ids::kUrlEdit, ControlKind::Edit, "", kEdit, 0, 38, 27, 172, 14},
+                DetailsLabel(res::commandtext::kTagsLabel, 50),
+                {ids::kTagsEdit, ControlKind::Edit, "", kEdit, 0, 38, 47, 172, 14},
+                DetailsLabel(res::commandtext::kKeywordLabel, 70),
+                {ids::kKeywordEdit, ControlKind::Edit, "", kEdit, 0, 38, 67, 90, 14},
+                DetailsLabel(res::commandtext::kNoteLabel, 90),
+                {ids::kNoteEdit, ControlKind::Edit, "", kNoteStyle, 0, 38, 87, 172, 42},
+                {ids::kDatesLine, ControlKind::Static, "", kText, 0, 7, 134, 263, 8},
             }};
 }
 
@@ -170,7 +185,7 @@ DialogTemplate EditUrlDialogTemplate() {
     return {ids::kEditUrlDialog,
             "Edit",
             283,
-            47,
+            148,
             kModal,
             0,
             0,
@@ -183,6 +198,13 @@ DialogTemplate EditUrlDialogTemplate() {
                 {ids::kSecondLabel, ControlKind::Static, "Address:", kText, 0, 7, 29, 28, 8},
                 {ids::kNameEdit, ControlKind::Edit, "", kEdit, 0, 40, 7, 168, 14},
                 {ids::kUrlEdit, ControlKind::Edit, "", kEdit, 0, 41, 26, 168, 14},
+                DetailsLabel(res::commandtext::kTagsLabel, 49),
+                {ids::kTagsEdit, ControlKind::Edit, "", kEdit, 0, 41, 46, 168, 14},
+                DetailsLabel(res::commandtext::kKeywordLabel, 69),
+                {ids::kKeywordEdit, ControlKind::Edit, "", kEdit, 0, 41, 66, 90, 14},
+                DetailsLabel(res::commandtext::kNoteLabel, 89),
+                {ids::kNoteEdit, ControlKind::Edit, "", kNoteStyle, 0, 41, 86, 168, 42},
+                {ids::kDatesLine, ControlKind::Static, "", kText, 0, 7, 134, 269, 8},
             }};
 }
 

@@ -311,6 +311,7 @@ void CBookmarkDlg::OnExit() {
 
 void CBookmarkDlg::OnDestroy() {
     CDialog::OnDestroy();
+    RememberShownGroup();
     // The last changes reach the other machines before the window goes.
     SyncBeforeExit(true);
     SaveOnExit(true);

@@ -9,6 +9,7 @@
 #include "store/registrystore.h"
 #include "syncui/sync.h"
 #include "window/mainwindow.h"
+#include "window/session.h"
 
 void ResetProgramState() {
     ResetCollection();
@@ -22,4 +23,5 @@ void ResetProgramState() {
     ResetCommandState();
     ResetProfile();
     ResetSyncState();
+    ResetStoreWatch();
 }

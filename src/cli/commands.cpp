@@ -1,7 +1,9 @@
 // The commands of `vellumark COMMAND ...`: their arguments read, the store operations of
 // cli/store.h run, and what they did printed.
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +17,6 @@
 #include "files/documents.h"
 #include "files/setfile.h"
 #include "interchange/bookmarkfile.h"
-#include "interchange/htmllinks.h"
 #include "interchangeui/linkimport.h"
 #include "model/collection.h"
 #include "platform/ground/strings.h"
@@ -23,6 +24,7 @@
 #include "platform/registry/registry.h"
 #include "platform/system/files.h"
 #include "platform/system/textfile.h"
+#include "res/apptexts.h"
 #include "res/browsertexts.h"
 #include "res/clitexts.h"
 #include "res/filetexts.h"
@@ -228,9 +230,7 @@ int GroupNames(int argc, char** argv) {
     std::string out;
     for (const std::string& group : cli::Groups()) {
         if (json) {
-            // The group's field as a bookmark's object has it.
-            std::string object = BookmarkJson(CBookmark{{}, {}, group});
-            out += object.substr(0, object.find(",\"name")) + "}\n";
+            out += GroupJson(group) + "\n";
         } else {
             out += group + "\n";
         }
@@ -287,9 +287,14 @@ void WriteBrowserFile(const std::string& path) {
 void WriteJsonLines(const std::string& path) {
     std::string bytes;
     for (const CBookmark& b : ListBookmarks()) bytes += BookmarkJson(b) + "\n";
-    CStdioFile file(path, CStdioFile::modeCreate | CStdioFile::modeWrite);
-    file.WriteString(bytes);
-    file.Close();
+    // Lines end in "\n", as JSON lines do: written whole, or the file stays as it was.
+    const std::filesystem::path target(path);
+    const std::string folder =
+        target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    if (!WriteFileByRename(folder, target.filename().string(), bytes)) {
+        const int error = errno;
+        throw CFileException(CFileException::CauseFromErrno(error), path, error);
+    }
 }
 
 int Export(int argc, char** argv) {
@@ -307,6 +312,9 @@ int Export(int argc, char** argv) {
     if (!Open("export")) return kRefused;
     if (const Outcome read = ReadCollection(); !read.ok) return Refuse("export", read.reason);
     const std::string target = args.words.empty() ? "-" : args.words[0];
+    // A set file of no group is no file at all (Export Set writes none).
+    if (write == &WriteSetFile && g_groups.empty() && target != "-")
+        return Refuse("export", text::kNothingToExport);
     try {
         if (target == "-") {
             std::string bytes;
@@ -351,15 +359,22 @@ bool WriteBackSettings() {
 bool IsSetFile(const std::string& path, const std::string& bytes) {
     if (path.size() >= 4 && EqualNoCase(std::string_view(path).substr(path.size() - 4), ".VLM"))
         return true;
-    // A set file's first line that is not blank is a "[group]" line.
+    // A set file's first line that is not blank is a "[group]" line; a JSON export's "[{" or
+    // "[]" is none.
     const std::size_t first = bytes.find_first_not_of(" \t\r\n");
-    return first != std::string::npos && bytes[first] == '[';
+    if (first == std::string::npos) return false;
+    std::string_view line = std::string_view(bytes).substr(first);
+    line = line.substr(0, line.find('\n'));
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    return line.size() > 2 && line.front() == '[' && line.back() == ']' && line[1] != '{' &&
+           line[1] != '"' && line[1] != '[';
 }
 
 // Links of a bookmark file or document, added as Extract Links adds them, without the
 // question: the command line was the user's answer.
 int ImportLinks(const std::string& path, const std::string& bytes) {
-    interchange::LinkSet set = interchange::ExtractLinks(bytes, "file://" + path);
+    interchange::LinkSet set = ReadDocumentLinks(path, bytes);
     if (!set.ok()) return Refuse("import", res::browsertext::NothingRead(path, set.error));
     if (set.LinkCount() == 0) return Refuse("import", res::browsertext::HoldsNoLinks(path));
     const std::size_t links = set.LinkCount();
@@ -370,7 +385,9 @@ int ImportLinks(const std::string& path, const std::string& bytes) {
         Out(text::MergedLine(links, 0, 0));
         return kDone;
     }
-    if (!MakeSafetyBackup()) Err(res::clitext::Refused("import", TakeToldBoxes()));
+    // As the window says it: the import goes on, the store keeps everything.
+    if (!MakeSafetyBackup())
+        Err(text::Refused("import", res::apptext::BackupFailed(BackupFolder())));
     const std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> fresh(
         plan.newGroups.begin(), plan.newGroups.end());
     for (const std::string& group : plan.groups)
@@ -427,7 +444,8 @@ int Import(int argc, char** argv) {
         return kDone;
     }
     // The collection as it was can be brought back with Restore From Backup.
-    if (!MakeSafetyBackup()) Err(text::Refused("import", TakeToldBoxes()));
+    const bool backedUp = MakeSafetyBackup();
+    if (!backedUp) Err(text::Refused("import", res::apptext::BackupFailed(BackupFolder())));
     if (merge) {
         // Only additions: what another running copy stored meanwhile stays.
         std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> fresh;
@@ -444,7 +462,7 @@ int Import(int argc, char** argv) {
     }
     if (!StorePendingChanges()) return Refuse("import", StoreFailureText());
     Out(text::ImportedLine(g_groups.size(), g_bookmarks.size()));
-    Err(text::BackupLine(BackupFolder()));
+    if (backedUp) Err(text::BackupLine(BackupFolder()));
     return kDone;
 }
 
@@ -492,6 +510,7 @@ int RunCommand(int argc, char** argv) {
     const std::string_view name = argc > 1 ? argv[1] : "";
     for (const Command& c : kCommands) {
         if (c.name != name) continue;
+        UseWindowlessHost(nullptr);
         int code = kRefused;
         try {
             code = c.run(argc, argv);

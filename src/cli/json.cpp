@@ -86,6 +86,12 @@ std::string DetailsJson(const CDetails& details) {
 
 }  // namespace
 
+std::string GroupJson(std::string_view group) {
+    std::string out = "{";
+    AppendField(out, "group", group);
+    return out + "}";
+}
+
 std::string BookmarkJson(const CBookmark& bookmark) {
     std::string out = "{";
     AppendField(out, "group", bookmark.m_group);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/host.h"
+#include "details/details.h"
 #include "find/duplicates.h"
 #include "find/findindex.h"
 #include "model/collection.h"
@@ -13,6 +14,7 @@
 #include "res/browsertexts.h"
 #include "res/clitexts.h"
 #include "res/storetexts.h"
+#include "store/detailsstore.h"
 #include "store/pending.h"
 #include "store/recovery.h"
 #include "store/registrystore.h"
@@ -64,6 +66,8 @@ void ReadGroupsOnly(const std::vector<std::string>& groups) {
         for (std::size_t i = 0; i < names.size(); ++i)
             g_bookmarks.push_back(CBookmark{std::move(urls[i]), std::move(names[i]), text});
     }
+    // Their details with them, so a move or delete keeps the store's details in step.
+    if (!g_bookmarks.empty()) LoadStoredDetails(0);
     if (!g_groups.empty()) g_currentGroup = g_groups.front();
 }
 
@@ -82,20 +86,11 @@ std::optional<std::size_t> PlaceOf(std::string_view group, std::string_view name
     return std::nullopt;
 }
 
-// The details a new bookmark takes from the command line or the browser.
-CDetailsRef MakeDetails(const std::string& tags, const std::string& note) {
+// The details a new bookmark takes from the command line or the browser: its tags as the
+// details' rules read typed tags, and its note.
+CDetailsRef TypedDetails(const std::string& tags, const std::string& note) {
     CDetails details;
-    // TODO(details merge): the details library's tag parser.
-    std::size_t start = 0;
-    while (start <= tags.size()) {
-        std::size_t end = tags.find(',', start);
-        if (end == std::string::npos) end = tags.size();
-        std::string tag = tags.substr(start, end - start);
-        const auto first = tag.find_first_not_of(" \t");
-        const auto last = tag.find_last_not_of(" \t");
-        if (first != std::string::npos) details.tags.push_back(tag.substr(first, last - first + 1));
-        start = end + 1;
-    }
+    details.tags = vmdetails::ParseTags(tags);
     details.note = note;
     return CDetailsRef(std::move(details));
 }
@@ -114,7 +109,6 @@ Outcome StorePended(RegistryTransaction& txn) {
 }  // namespace
 
 Opened OpenStore(const std::string& path) {
-    UseWindowlessHost(nullptr);
     Opened opened;
     const StoreOpening opening =
         OpenStoreRecovering(path.empty() ? RegistryDefaultPath() : path, false);
@@ -211,41 +205,49 @@ Added AddBookmark(const NewBookmark& request) {
         return added;
     }
     // The write lock from the first read on: no other copy stores between the look at the
-    // group and the write.
+    // groups and the write.
+    RegistryClearFailure();
     RegistryTransaction txn;
     std::string group = request.group.empty() ? DefaultGroup() : request.group;
     if (group.empty()) group = res::browsertext::kExtractedLinksGroup;
     group = MakeStorableGroupName(group);
     ReadGroupsOnly({});
-    if (const std::string* spelling = GroupSpelling(group)) {
+    if (const std::string* spelling = GroupSpelling(group))
         group = *spelling;
-        ReadGroupsOnly({group});
-    } else {
+    else
         added.groupMade = true;
-    }
-    const std::string& name = request.name.empty() ? request.url : request.name;
-    bool exactCopy = false;
-    NameSlots slots;
-    for (const BookmarkRun& run : BookmarksOfGroup(group))
-        for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i)
-            slots.Hold(g_bookmarks[i]);
-    const std::string stored = slots.Claim(group, name, request.url, exactCopy);
-    CBookmark bookmark{request.url, stored, CGroupText(group)};
-    bookmark.m_details = MakeDetails(request.tags, request.note);
-    added.exactCopy = exactCopy;
-    if (exactCopy) {
-        if (const auto place = PlaceOf(group, stored)) bookmark = g_bookmarks[*place];
-    } else {
-        g_bookmarks.push_back(bookmark);
-        if (added.groupMade) {
-            g_groups.push_back(group);
-            PendStoredGroup(group);
-        } else {
-            PendAddedBookmark(bookmark);
+    CBookmark bookmark{request.url, request.name.empty() ? request.url : request.name,
+                       CGroupText(group)};
+    // Only the names it may take are looked at, never the whole group; an exact copy keeps
+    // what is stored of it.
+    std::string stored;
+    bool written = AddStoredBookmark(bookmark, stored, added.exactCopy);
+    bookmark.m_name = stored;
+    const CDetailsRef typed = TypedDetails(request.tags, request.note);
+    if (written && !added.exactCopy) {
+        // Stamped made, as Add URL stamps a new bookmark.
+        bookmark.m_details = typed;
+        vmdetails::StampMade(bookmark);
+        written = !bookmark.m_details || WriteStoredBookmark(bookmark);
+    } else if (written) {
+        // Added again with tags or a note: the tags join those it has, a note replaces its
+        // note, and it is stamped changed; its keyword and the day it was added stay.
+        bookmark.m_details = StoredDetails(group, stored, request.url);
+        if (typed) {
+            std::vector<std::string> tags = bookmark.m_details->tags;
+            tags.insert(tags.end(), typed->tags.begin(), typed->tags.end());
+            bookmark.m_details = vmdetails::WithFields(
+                bookmark.m_details, tags, bookmark.m_details->keyword,
+                request.note.empty() ? bookmark.m_details->note : request.note);
+            vmdetails::StampChanged(bookmark);
+            written = WriteStoredBookmark(bookmark);
         }
     }
+    if (!written || !txn.Commit()) {
+        added.outcome = Refusal(RegistryFailureText(RegistryLastFailure()));
+        return added;
+    }
     added.bookmark = bookmark;
-    added.outcome = StorePended(txn);
     return added;
 }
 

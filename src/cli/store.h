@@ -7,8 +7,9 @@
 // while it only stands open.
 //
 // One store a process, opened by OpenStore; the collection's globals (model/collection.h) hold
-// what the last operation read. Nothing here shows a window or needs a display: a box the
-// shared code would show goes to standard error (see SetBoxSink).
+// what the last operation read. Nothing here shows a window or needs a display. A process
+// without a window calls SetBoxSink first (RunCommand does): it installs the host that turns
+// the boxes the shared code would show (a file that cannot be read) into lines.
 
 #include <cstddef>
 #include <functional>
@@ -40,8 +41,9 @@ struct Opened {
 Opened OpenStore(const std::string& path = {});
 void CloseStore();
 
-// Where boxes of the shared code go (a file that cannot be read, a wrong format): by default
-// standard error, one line each.
+// Installs the host of a process without a window (once; later calls only change the sink):
+// the boxes of the shared code (a file that cannot be read, a wrong format) go to sink, by
+// default (null) to standard error, one line each.
 void SetBoxSink(std::function<void(const std::string& text)> sink);
 
 // Every group name in the selector's order.
@@ -82,7 +84,9 @@ struct Added {
     // As it was stored: its group as the store spells it, its name with its "NAME (2)".
     CBookmark bookmark;
     bool groupMade = false;  // the group did not exist and was made
-    bool exactCopy = false;  // the group held this name with this address already
+    // The group held this name with this address already: it stays one bookmark; given tags
+    // join its tags, a given note replaces its note, its keyword and dates added stay.
+    bool exactCopy = false;
 };
 // Adds one bookmark in one store transaction, reading only its group's key: never the whole
 // collection. A group name the store cannot hold is made storable; a group that exists
@@ -105,5 +109,7 @@ Changed MoveBookmark(std::string_view group, std::string_view name, std::string_
 // field's name with "64" appended ("name64"), as the sync file keeps it, so every byte comes
 // back as it was.
 std::string BookmarkJson(const CBookmark& bookmark);
+// A group as one JSON object, {"group": NAME}, its name kept as a bookmark's object keeps it.
+std::string GroupJson(std::string_view group);
 
 }  // namespace cli

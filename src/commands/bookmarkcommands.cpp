@@ -2,6 +2,8 @@
 // selected row, in every group, and keep the store in step with what they change.
 
 #include <algorithm>
+#include <cstdint>
+#include <ctime>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 
 #include "commands/commands.h"
 #include "commands/dialogs.h"
+#include "details/details.h"
 #include "display/display.h"
 #include "model/collection.h"
 #include "platform/ground/strings.h"
@@ -36,6 +39,63 @@ std::vector<CBookmark*> Changed(const std::vector<std::pair<CBookmark*, CBookmar
 
 }  // namespace
 
+// --- The details' fields --------------------------------------------------------------------
+
+namespace {
+
+std::string DateText(std::int64_t when) {
+    if (when == 0) return res::commandtext::kUnknownDate;
+    const std::time_t t = static_cast<std::time_t>(when);
+    std::tm local{};
+    char text[32] = "";
+    if (localtime_r(&t, &local) != nullptr)
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+}  // namespace
+
+void FillDetailsFields(CDialog& dialog, const CDetailsRef& details, bool showDates) {
+    if (auto* tags = dynamic_cast<CEdit*>(dialog.GetDlgItem(ids::kTagsEdit))) {
+        tags->SetWindowText(vmdetails::FormatTags(details->tags));
+        tags->SetCompletions(vmdetails::TagsInUse(g_bookmarks), ',');
+    }
+    if (CWnd* keyword = dialog.GetDlgItem(ids::kKeywordEdit))
+        keyword->SetWindowText(details->keyword);
+    if (CWnd* note = dialog.GetDlgItem(ids::kNoteEdit)) note->SetWindowText(details->note);
+    if (CWnd* dates = dialog.GetDlgItem(ids::kDatesLine)) {
+        dates->SetWindowText(showDates ? res::commandtext::DatesLine(DateText(details->added),
+                                                                     DateText(details->changed))
+                                       : std::string());
+    }
+}
+
+bool ReadDetailsFields(CDialog& dialog, const CDetailsRef& before, const CBookmark* self,
+                       CDetailsRef& out) {
+    const auto text = [&](int id) {
+        CWnd* control = dialog.GetDlgItem(id);
+        return control ? control->GetWindowText() : std::string();
+    };
+    const std::string keyword = vmdetails::CleanKeyword(text(ids::kKeywordEdit));
+    CWnd* keywordBox = dialog.GetDlgItem(ids::kKeywordEdit);
+    if (!vmdetails::IsOneWord(keyword)) {
+        AfxMessageBox(res::commandtext::kKeywordOneWord, MB_ICONSTOP);
+        if (keywordBox) keywordBox->SetFocus();
+        return false;
+    }
+    if (const CBookmark* owner = vmdetails::KeywordOwner(g_bookmarks, keyword, self)) {
+        AfxMessageBox(res::commandtext::KeywordTaken(keyword, owner->m_name, owner->m_group),
+                      MB_ICONSTOP);
+        if (keywordBox) keywordBox->SetFocus();
+        return false;
+    }
+    std::string note = text(ids::kNoteEdit);
+    // A note typed in the window may end its lines as the desktop does.
+    std::erase(note, '\r');
+    out = vmdetails::WithFields(before, vmdetails::ParseTags(text(ids::kTagsEdit)), keyword, note);
+    return true;
+}
+
 // --- Add URL --------------------------------------------------------------------------------
 
 BOOL CAddUrlDlg::OnInitDialog() {
@@ -44,14 +104,18 @@ BOOL CAddUrlDlg::OnInitDialog() {
     GetDlgItem(ids::kUrlEdit)
         ->SetWindowText(m_filledIn ? m_startUrl : std::string(res::commandtext::kNewAddress));
     if (m_filledIn) GetDlgItem(ids::kNameEdit)->SetWindowText(m_startName);
+    FillDetailsFields(*this, {}, false);
     return FALSE;
 }
 
 void CAddUrlDlg::OnOK() {
     const std::string name = GetDlgItem(ids::kNameEdit)->GetWindowText();
     const std::string url = GetDlgItem(ids::kUrlEdit)->GetWindowText();
-    g_bookmarks.push_back(
-        CBookmark{url, FreeBookmarkName(g_currentGroup, name, url), g_currentGroup});
+    CDetailsRef details;
+    if (!ReadDetailsFields(*this, {}, nullptr, details)) return;
+    g_bookmarks.push_back(CBookmark{url, FreeBookmarkName(g_currentGroup, name, url),
+                                    g_currentGroup, std::move(details)});
+    vmdetails::StampMade(g_bookmarks.back());
     PendAddedBookmark(g_bookmarks.back());
     CDialog::OnOK();
 }
@@ -68,12 +132,18 @@ BOOL CEditUrlDlg::OnInitDialog() {
     GetDlgItem(ids::kNameEdit)->SetWindowText(g_editName);
     GetDlgItem(ids::kUrlEdit)->SetWindowText(g_editUrl);
     GetDlgItem(ids::kNameEdit)->SetFocus();
+    FillDetailsFields(*this, m_bookmark ? m_bookmark->m_details : CDetailsRef{}, true);
     return FALSE;
 }
 
 void CEditUrlDlg::OnOK() {
     const std::string name = GetDlgItem(ids::kNameEdit)->GetWindowText();
     const std::string url = GetDlgItem(ids::kUrlEdit)->GetWindowText();
+    const CDetailsRef before = m_bookmark ? m_bookmark->m_details : CDetailsRef{};
+    CDetailsRef details;
+    if (!ReadDetailsFields(*this, before, m_bookmark, details)) return;
+    m_detailsChanged = m_bookmark != nullptr && !(details == before);
+    m_details = std::move(details);
     if (!EqualNoCase(name, g_editName)) {
         g_editName = name;
         g_editNameChanged = 1;
@@ -99,8 +169,17 @@ void CBookmarkDlg::OnEditUrl() {
     g_editUrlChanged = 0;
 
     CEditUrlDlg dialog;
+    // The row's own bookmark: the first of the group on show with exactly its name and address.
+    for (const CBookmark& bookmark : g_bookmarks) {
+        if (EqualNoCase(bookmark.m_group, g_currentGroup) && bookmark.m_name == g_editName &&
+            bookmark.m_url == oldUrl) {
+            dialog.m_bookmark = &bookmark;
+            break;
+        }
+    }
     if (dialog.DoModal() != IDOK) return;
-    if (!g_editNameChanged && !g_editUrlChanged) return;
+    const bool detailsChanged = dialog.m_detailsChanged;
+    if (!g_editNameChanged && !g_editUrlChanged && !detailsChanged) return;
 
     // A new name goes to every bookmark with exactly the old name; a new URL to every
     // bookmark that showed exactly the row's name and URL before the edit.
@@ -109,10 +188,14 @@ void CBookmarkDlg::OnEditUrl() {
         const bool renamed = g_editNameChanged && bookmark.m_name == g_editOldName;
         const bool readdressed =
             g_editUrlChanged && bookmark.m_name == g_editOldName && bookmark.m_url == oldUrl;
-        if (!renamed && !readdressed) continue;
+        // The details typed are the row's own bookmark's.
+        const bool detailed = detailsChanged && &bookmark == dialog.m_bookmark;
+        if (!renamed && !readdressed && !detailed) continue;
         edited.emplace_back(&bookmark, bookmark);
         if (renamed) bookmark.m_name = g_editName;
         if (readdressed) bookmark.m_url = g_editUrl;
+        if (detailed) bookmark.m_details = dialog.m_details;
+        vmdetails::StampChanged(bookmark);
     }
     // Checked once every edit is made, so edited copies of one bookmark stay one bookmark.
     ClaimFreeNames(Changed(edited));
@@ -164,6 +247,7 @@ void CBookmarkDlg::OnMoveTo() {
         if (!EqualNoCase(bookmark.m_url, url) || !EqualNoCase(bookmark.m_name, name)) continue;
         moved.emplace_back(&bookmark, bookmark);
         bookmark.m_group = g_moveTarget;
+        vmdetails::StampChanged(bookmark);
     }
     ClaimFreeNames(Changed(moved));
     for (const auto& [bookmark, before] : moved) PendChangedBookmark(before, *bookmark);

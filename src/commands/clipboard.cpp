@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "details/details.h"
 #include "display/display.h"
 #include "interchange/text.h"
 #include "model/collection.h"
@@ -140,6 +141,7 @@ void CBookmarkDlg::OnPasteAddress() {
     const std::string& name = link->title.empty() ? link->url : link->title;
     g_bookmarks.push_back(
         CBookmark{link->url, FreeBookmarkName(g_currentGroup, name, link->url), g_currentGroup});
+    vmdetails::StampMade(g_bookmarks.back());
     PendAddedBookmark(g_bookmarks.back());
     FillBookmarkList(g_currentGroup);
 }

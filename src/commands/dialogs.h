@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/collection.h"
 #include "platform/ui/dialog.h"
 #include "res/commandtexts.h"
 #include "res/ids.h"
@@ -49,6 +50,13 @@ class CAddUrlDlg : public CCommandDlg {
     std::string m_startUrl;
 };
 
+// The details' fields of Add URL and Edit: filled from details, read back into them. Reading
+// refuses a keyword that is no word or that another bookmark than self carries (a box says
+// so); then the dialog stays open.
+void FillDetailsFields(CDialog& dialog, const CDetailsRef& details, bool showDates);
+bool ReadDetailsFields(CDialog& dialog, const CDetailsRef& before, const CBookmark* self,
+                       CDetailsRef& out);
+
 // The group the selected bookmark moves to, into g_moveTarget.
 class CMoveToDlg : public CCommandDlg {
   public:
@@ -65,6 +73,10 @@ class CEditUrlDlg : public CCommandDlg {
     CEditUrlDlg() : CCommandDlg(IDD) {}
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // The edited row's bookmark (null: none found) and its details before and after.
+    const CBookmark* m_bookmark = nullptr;
+    CDetailsRef m_details;
+    bool m_detailsChanged = false;
 };
 
 // Message texts the commands show.

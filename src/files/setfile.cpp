@@ -306,6 +306,25 @@ void ClaimNamesByGroup(CBookmarkArray& bookmarks) {
     }
 }
 
+// A set file holds no details: each bookmark of the file that the collection holds already
+// (the same group ignoring case, the same name and address) keeps the details it has.
+void KeepDetailsOfStaying(CBookmarkArray& bookmarks) {
+    const auto key = [](const CBookmark& b) {
+        std::string k = FoldCase(b.m_group);
+        k += '\0';
+        k += b.m_name;
+        k += '\0';
+        k += b.m_url;
+        return k;
+    };
+    std::unordered_map<std::string, const CDetailsRef*> held;
+    for (const CBookmark& b : g_bookmarks)
+        if (b.m_details) held.try_emplace(key(b), &b.m_details);
+    if (held.empty()) return;
+    for (CBookmark& b : bookmarks)
+        if (const auto it = held.find(key(b)); it != held.end()) b.m_details = *it->second;
+}
+
 SetReadResult ReadWholeSet(const std::string& path, bool storable) {
     g_setReadChanged = 0;
     CStringArray groups;
@@ -316,6 +335,7 @@ SetReadResult ReadWholeSet(const std::string& path, bool storable) {
         result != SetReadResult::read)
         return result;
     ClaimNamesByGroup(bookmarks);
+    KeepDetailsOfStaying(bookmarks);
     g_setReadChanged = groups != g_groups || bookmarks != g_bookmarks ? 1 : 0;
     g_groups = std::move(groups);
     g_bookmarks = std::move(bookmarks);

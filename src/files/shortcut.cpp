@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "details/details.h"
 #include "display/display.h"
 #include "files/documents.h"
 #include "files/filechoice.h"
@@ -174,6 +175,7 @@ void AddDroppedShortcuts(HDROP drop, std::vector<std::string>& skipped) {
         if (address.empty()) continue;
         g_bookmarks.push_back(
             CBookmark{address, FreeBookmarkName(g_currentGroup, name, address), g_currentGroup});
+        vmdetails::StampMade(g_bookmarks.back());
         PendAddedBookmark(g_bookmarks.back());
         FillBookmarkList(g_currentGroup);
         if (g_deleteSource != 0) DeleteFileA(path);

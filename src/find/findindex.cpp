@@ -101,11 +101,25 @@ bool Contains(std::string_view text, std::string_view word) {
     return Search(text.data(), text.size(), word) != nullptr;
 }
 
+// A tag is held between two of these, so that "#tag" finds it whole and only as a tag.
+constexpr char kTagMark = '\x01';
+
 void AppendFolded(std::string& out, const CBookmark& bookmark) {
     out += FoldForSearch(bookmark.m_name);
     out += '\n';
     out += FoldForSearch(bookmark.m_url);
     out += '\n';
+    if (!bookmark.m_details) return;
+    for (const std::string& tag : bookmark.m_details->tags) {
+        out += kTagMark;
+        out += FoldForSearch(tag);
+        out += kTagMark;
+        out += '\n';
+    }
+    if (!bookmark.m_details->note.empty()) {
+        out += FoldForSearch(bookmark.m_details->note);
+        out += '\n';
+    }
 }
 
 }  // namespace
@@ -118,7 +132,8 @@ std::pair<std::size_t, std::size_t> FindIndex::UnchangedEnds(
     const std::size_t oldCount = m_entries.size();
     const auto unchanged = [&](std::size_t oldIndex, std::size_t index) {
         return m_entries[oldIndex].name == bookmarks[index].m_name &&
-               m_entries[oldIndex].url == bookmarks[index].m_url;
+               m_entries[oldIndex].url == bookmarks[index].m_url &&
+               m_entries[oldIndex].details == bookmarks[index].m_details;
     };
     std::size_t head = 0;
     while (head < count && head < oldCount && unchanged(head, head)) ++head;
@@ -162,13 +177,13 @@ FindIndex::Texts FindIndex::FoldTexts(const CBookmarkArray& bookmarks) {
         const CBookmark& bookmark = bookmarks[i];
         texts.starts.push_back(texts.folded.size());
         if (const auto old = oldMiddle.find(TextPair{bookmark.m_name, bookmark.m_url});
-            old != oldMiddle.end()) {
+            old != oldMiddle.end() && m_entries[old->second].details == bookmark.m_details) {
             const std::size_t from = old->second;
             texts.folded.append(m_folded, m_starts[from], m_starts[from + 1] - m_starts[from]);
         } else {
             AppendFolded(texts.folded, bookmark);
         }
-        texts.entries.push_back(Entry{bookmark.m_name, bookmark.m_url, 0});
+        texts.entries.push_back(Entry{bookmark.m_name, bookmark.m_url, 0, bookmark.m_details});
     }
     takeOver(oldCount - tail, oldCount);
     texts.starts.push_back(texts.folded.size());
@@ -277,15 +292,23 @@ void FindIndex::MarkHits(std::string_view word, const std::vector<char>& groupHi
 
 std::vector<FindMatch> FindIndex::Find(std::string_view query) const {
     const std::string folded = FoldForSearch(query);
-    const std::vector<std::string_view> words = SplitWords(folded);
+    std::vector<std::string_view> words = SplitWords(folded);
     if (words.empty() || m_entries.empty()) return {};
+    // "#tag": only bookmarks carrying that tag, matched whole.
+    std::vector<std::string> tagWords;
+    tagWords.reserve(words.size());
+    for (std::string_view& word : words) {
+        if (word.size() < 2 || word[0] != '#') continue;
+        tagWords.push_back(kTagMark + std::string(word.substr(1)) + kTagMark);
+        word = tagWords.back();
+    }
 
     std::vector<char> alive(m_entries.size(), 1);
     std::size_t aliveCount = m_entries.size();
     std::vector<char> groupHits(m_groupTexts.size(), 0);
     for (const std::string_view word : words) {
         for (std::size_t g = 0; g < m_groupTexts.size(); ++g) {
-            groupHits[g] = Contains(m_groupTexts[g].folded, word) ? 1 : 0;
+            groupHits[g] = word[0] != kTagMark && Contains(m_groupTexts[g].folded, word) ? 1 : 0;
         }
         MarkHits(word, groupHits, alive, aliveCount);
         if (aliveCount == 0) return {};

@@ -1,5 +1,6 @@
 #pragma once
-// Find: the bookmarks whose name, address or group name holds every word of a query, ignoring
+// Find: the bookmarks whose name, address, group name, tags or note holds every word of a
+// query ("#tag": carries that tag, whole), ignoring
 // case, accents and compatibility forms (see FoldForSearch). The index keeps the folded form of
 // every text, so a query is a plain byte search over them.
 
@@ -49,6 +50,7 @@ class FindIndex {
         std::string name;  // the bookmark's texts as last seen, to tell which ones changed
         std::string url;
         std::size_t groupText = 0;  // index into m_groupTexts
+        CDetailsRef details{};      // its tags and note are searched too
     };
     struct GroupText {
         std::string text;

@@ -79,9 +79,26 @@ class Writer {
         if (folder.bookmarks == nullptr) return;
         const std::string indent(4 * depth, ' ');
         for (const CBookmark* bookmark : *folder.bookmarks) {
+            const CDetails& details = bookmark->m_details.Get();
+            // A bookmark's own dates where it has them, the export's time otherwise.
+            const std::string added = details.added != 0 ? std::to_string(details.added) : m_date;
             m_out += indent + "<DT><A HREF=\"" + EscapedAddress(AsUtf8(bookmark->m_url)) +
-                     "\" ADD_DATE=\"" + m_date + "\">" +
-                     text::EscapedHtml(AsUtf8(bookmark->m_name)) + "</A>\n";
+                     "\" ADD_DATE=\"" + added + "\"";
+            if (details.changed != 0)
+                m_out += " LAST_MODIFIED=\"" + std::to_string(details.changed) + "\"";
+            if (!details.keyword.empty())
+                m_out += " SHORTCUTURL=\"" + text::EscapedHtml(AsUtf8(details.keyword)) + "\"";
+            if (!details.tags.empty()) {
+                std::string tags;
+                for (const std::string& tag : details.tags) {
+                    if (!tags.empty()) tags += ',';
+                    tags += AsUtf8(tag);
+                }
+                m_out += " TAGS=\"" + text::EscapedHtml(tags) + "\"";
+            }
+            m_out += ">" + text::EscapedHtml(AsUtf8(bookmark->m_name)) + "</A>\n";
+            if (!details.note.empty())
+                m_out += indent + "<DD>" + text::EscapedHtml(AsUtf8(details.note)) + "\n";
         }
     }
 

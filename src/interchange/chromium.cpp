@@ -1,7 +1,10 @@
 // The Chromium family: the Bookmarks JSON file of a profile.
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -20,6 +23,17 @@ namespace {
 std::string StringField(const json& node, const char* key) {
     const auto found = node.find(key);
     return found != node.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// A Chromium time: microseconds since 1601 as a decimal string; seconds since 1970, 0 for none.
+std::int64_t ChromiumTime(const json& node, const char* key) {
+    const std::string text = StringField(node, key);
+    std::int64_t micros = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), micros);
+    if (ec != std::errc{} || end != text.data() + text.size() || micros <= 0) return 0;
+    constexpr std::int64_t kFrom1601To1970 = 11'644'473'600;
+    const std::int64_t seconds = micros / 1'000'000 - kFrom1601To1970;
+    return seconds > 0 ? seconds : 0;
 }
 
 struct Root {
@@ -73,7 +87,14 @@ LinkSet ParseChromiumBookmarks(std::string_view bytes) {
                     if (IsSkippedAddress(address)) continue;
                     std::string title = StringField(child, "name");
                     if (title.empty()) title = address;
-                    groups.Add(slot, Link{std::move(title), std::move(address)});
+                    CDetails details;
+                    details.added = ChromiumTime(child, "date_added");
+                    // The last change Chromium keeps of a link is its last use, where it has
+                    // one; a newer one writes date_modified too.
+                    details.changed = std::max(ChromiumTime(child, "date_last_used"),
+                                               ChromiumTime(child, "date_modified"));
+                    groups.Add(slot, Link{std::move(title), std::move(address),
+                                          CDetailsRef(std::move(details))});
                 } else if (type == "folder") {
                     subfolders.push_back(
                         {&child, JoinFolderPath(visit.path, StringField(child, "name"))});

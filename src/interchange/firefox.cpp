@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -48,7 +49,47 @@ struct Entry {
     int type;
     std::string title;
     std::optional<std::string> url;
+    std::int64_t place = 0;  // fk: the place of a bookmark, of its tags and its keyword
+    std::int64_t added = 0;  // seconds since 1970
+    std::int64_t changed = 0;
 };
+
+// Firefox's times are microseconds since 1970; 0 for none.
+std::int64_t FirefoxTime(sqlite3_stmt* row, int column) {
+    if (sqlite3_column_type(row, column) != SQLITE_INTEGER) return 0;
+    const std::int64_t micros = sqlite3_column_int64(row, column);
+    return micros > 0 ? micros / 1'000'000 : 0;
+}
+
+// Whether the file's table has the column (older or trimmed files lack the dates).
+bool HasColumn(sqlite3* db, const char* table, const char* column) {
+    Statement query =
+        Prepare(db, "SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)");
+    if (!query) return false;
+    sqlite3_bind_text(query.get(), 1, table, -1, SQLITE_STATIC);
+    sqlite3_bind_text(query.get(), 2, column, -1, SQLITE_STATIC);
+    return sqlite3_step(query.get()) == SQLITE_ROW;
+}
+
+// The keywords by place, where the file has a plain table of them.
+std::unordered_map<std::int64_t, std::string> Keywords(sqlite3* db) {
+    std::unordered_map<std::int64_t, std::string> keywords;
+    {
+        Statement plain = Prepare(db,
+                                  "SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND "
+                                  "lower(name) = 'moz_keywords' AND sql LIKE 'create table%'");
+        if (!plain || sqlite3_step(plain.get()) != SQLITE_ROW) return keywords;
+    }
+    if (!HasColumn(db, "moz_keywords", "keyword") || !HasColumn(db, "moz_keywords", "place_id"))
+        return keywords;
+    Statement query = Prepare(db, "SELECT place_id, keyword FROM main.moz_keywords ORDER BY id");
+    if (!query) return keywords;
+    while (sqlite3_step(query.get()) == SQLITE_ROW) {
+        std::string keyword = ColumnText(query.get(), 1);
+        if (!keyword.empty()) keywords.try_emplace(sqlite3_column_int64(query.get(), 0), keyword);
+    }
+    return keywords;
+}
 
 constexpr int kTypeBookmark = 1;
 constexpr int kTypeFolder = 2;
@@ -130,26 +171,33 @@ PlacesRead ReadPlaces(sqlite3* db, const ReadLimits& limits) {
     std::unordered_map<std::string, std::int64_t> roots;
     {
         Statement query =
-            Prepare(db, "SELECT id, guid FROM main.moz_bookmarks WHERE guid IN (?, ?, ?, ?)");
+            Prepare(db, "SELECT id, guid FROM main.moz_bookmarks WHERE guid IN (?, ?, ?, ?, ?)");
         if (!query) return limits.Failed();
         for (int i = 0; i < static_cast<int>(kRoots.size()); ++i) {
             sqlite3_bind_text(query.get(), i + 1, kRoots[i].guid, -1, SQLITE_STATIC);
         }
+        sqlite3_bind_text(query.get(), static_cast<int>(kRoots.size()) + 1, "tags________", -1,
+                          SQLITE_STATIC);
         int step;
         while ((step = sqlite3_step(query.get())) == SQLITE_ROW) {
             roots.emplace(ColumnText(query.get(), 1), sqlite3_column_int64(query.get(), 0));
         }
         if (step != SQLITE_DONE) return limits.Failed();
     }
-    if (roots.empty()) return NotRead(PlacesFailure::NotFirefox);
+    if (std::none_of(kRoots.begin(), kRoots.end(),
+                     [&](const Root& root) { return roots.contains(root.guid); }))
+        return NotRead(PlacesFailure::NotFirefox);
 
     std::unordered_map<std::int64_t, std::vector<Entry>> children;
     {
-        Statement query =
-            Prepare(db,
-                    "SELECT b.id, b.type, b.parent, b.title, p.url "
-                    "FROM main.moz_bookmarks b LEFT JOIN main.moz_places p ON p.id = b.fk "
-                    "ORDER BY b.parent, b.position, b.id");
+        const bool dated = HasColumn(db, "moz_bookmarks", "dateAdded") &&
+                           HasColumn(db, "moz_bookmarks", "lastModified");
+        const std::string sql =
+            std::string("SELECT b.id, b.type, b.parent, b.title, p.url, b.fk, ") +
+            (dated ? "b.dateAdded, b.lastModified " : "NULL, NULL ") +
+            "FROM main.moz_bookmarks b LEFT JOIN main.moz_places p ON p.id = b.fk "
+            "ORDER BY b.parent, b.position, b.id";
+        Statement query = Prepare(db, sql.c_str());
         if (!query) return limits.Failed();
         int step;
         while ((step = sqlite3_step(query.get())) == SQLITE_ROW) {
@@ -157,10 +205,32 @@ PlacesRead ReadPlaces(sqlite3* db, const ReadLimits& limits) {
             Entry entry{sqlite3_column_int64(row, 0), sqlite3_column_int(row, 1),
                         ColumnText(row, 3), std::nullopt};
             if (sqlite3_column_type(row, 4) != SQLITE_NULL) entry.url = ColumnText(row, 4);
+            entry.place = sqlite3_column_int64(row, 5);
+            entry.added = FirefoxTime(row, 6);
+            entry.changed = FirefoxTime(row, 7);
             children[sqlite3_column_int64(row, 2)].push_back(std::move(entry));
         }
         if (step != SQLITE_DONE) return limits.Failed();
     }
+
+    // Tags: each folder under the tags root is a tag, its bookmarks the places carrying it.
+    std::unordered_map<std::int64_t, std::vector<std::string>> tagsOf;
+    if (const auto tagsRoot = roots.find("tags________"); tagsRoot != roots.end()) {
+        if (const auto tagFolders = children.find(tagsRoot->second); tagFolders != children.end()) {
+            for (const Entry& folder : tagFolders->second) {
+                if (folder.type != kTypeFolder || folder.title.empty()) continue;
+                const auto tagged = children.find(folder.id);
+                if (tagged == children.end()) continue;
+                for (const Entry& entry : tagged->second) {
+                    if (entry.type != kTypeBookmark || entry.place == 0) continue;
+                    std::vector<std::string>& tags = tagsOf[entry.place];
+                    if (std::find(tags.begin(), tags.end(), folder.title) == tags.end())
+                        tags.push_back(folder.title);
+                }
+            }
+        }
+    }
+    const std::unordered_map<std::int64_t, std::string> keywords = Keywords(db);
 
     text::GroupBuilder groups;
     // A damaged database could make a folder its own ancestor: visit each folder once.
@@ -184,8 +254,15 @@ PlacesRead ReadPlaces(sqlite3* db, const ReadLimits& limits) {
             std::vector<Visit> subfolders;
             for (const Entry& entry : listed->second) {
                 if (entry.type == kTypeBookmark && entry.url && !IsSkippedAddress(*entry.url)) {
-                    groups.Add(slot,
-                               Link{entry.title.empty() ? *entry.url : entry.title, *entry.url});
+                    CDetails details;
+                    if (const auto tags = tagsOf.find(entry.place); tags != tagsOf.end())
+                        details.tags = tags->second;
+                    if (const auto keyword = keywords.find(entry.place); keyword != keywords.end())
+                        details.keyword = keyword->second;
+                    details.added = entry.added;
+                    details.changed = entry.changed;
+                    groups.Add(slot, Link{entry.title.empty() ? *entry.url : entry.title,
+                                          *entry.url, CDetailsRef(std::move(details))});
                 } else if (entry.type == kTypeFolder) {
                     subfolders.push_back({entry.id, JoinFolderPath(visit.path, entry.title)});
                 }

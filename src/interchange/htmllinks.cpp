@@ -6,6 +6,8 @@
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -53,6 +55,36 @@ std::string BoundedPath(const std::string& parent, const std::string& name) {
     return path;
 }
 
+// A date attribute of a bookmark file in seconds since 1970; 0 for none, 0 or a negative one.
+// Some programs write milliseconds or microseconds: a number past the year 5000 in seconds is
+// read as such.
+std::int64_t FileDate(const char* text) {
+    if (text == nullptr) return 0;
+    std::string_view digits = text::TrimHtmlSpace(text);
+    std::int64_t n = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc{} || end == digits.data() || n <= 0) return 0;
+    constexpr std::int64_t kYear5000 = 95'617'584'000;
+    while (n > kYear5000) n /= 1000;
+    return n;
+}
+
+// TAGS="a,b": split at commas, blanks trimmed, empty ones and repeats dropped.
+std::vector<std::string> FileTags(const char* text) {
+    std::vector<std::string> tags;
+    if (text == nullptr) return tags;
+    std::string_view rest(text);
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string tag(text::TrimHtmlSpace(rest.substr(0, comma)));
+        if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end())
+            tags.push_back(tag);
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return tags;
+}
+
 class Reader {
   public:
     // Wherever it stands: some browsers write it after <HTML>.
@@ -93,6 +125,7 @@ class Reader {
             m_topName = text::VisibleText(m_captured);
             m_capture = Capture::None;
         } else if (tag == "dl" && !m_folders.empty()) {
+            FlushHeld();
             m_folders.pop_back();
             m_inDescription = false;
         }
@@ -100,6 +133,8 @@ class Reader {
 
     void Text(const char* data, int length) {
         const std::string_view chunk(data, static_cast<std::size_t>(length));
+        // A bookmark's <DD> is its note, the text of links inside it included.
+        if (m_inDescription && m_held) m_note += chunk;
         if (m_inAnchor) {
             m_anchorText += chunk;
         } else if (m_capture != Capture::None) {
@@ -111,6 +146,7 @@ class Reader {
 
     LinkSet Finish(std::string_view pageAddress) {
         if (m_inAnchor) EndAnchor();
+        FlushHeld();
         CheckLooseText();
         LinkSet result;
         // Told by its DOCTYPE or, where it has none, by a folder: an <H3> in a list followed by
@@ -142,7 +178,16 @@ class Reader {
     }
 
     void StartAnchor(const xmlChar** attributes) {
+        if (!m_inDescription) FlushHeld();
         const char* href = Attribute(attributes, "href");
+        m_anchorDetails = CDetails{};
+        if (!m_inDescription) {
+            m_anchorDetails.tags = FileTags(Attribute(attributes, "tags"));
+            m_anchorDetails.added = FileDate(Attribute(attributes, "add_date"));
+            m_anchorDetails.changed = FileDate(Attribute(attributes, "last_modified"));
+            if (const char* keyword = Attribute(attributes, "shortcuturl"))
+                m_anchorDetails.keyword = text::TrimHtmlSpace(keyword);
+        }
         if (m_ownShape) {
             // Our writer puts exactly one attribute on a link: its href.
             if (href == nullptr || attributes[2] != nullptr) m_ownShape = false;
@@ -167,17 +212,34 @@ class Reader {
         std::string name = text::VisibleText(m_anchorText);
         if (name.empty()) name = text::VisibleText(address);
         Link link{std::move(name), std::move(address)};
-        const std::size_t slot = m_folders.empty() ? kTop : m_folders.back();
-        if (slot == kTop) {
+        // Held until its <DD> note, if any, is read.
+        m_held = std::move(link);
+        m_heldDetails = std::move(m_anchorDetails);
+        m_heldSlot = m_folders.empty() ? kTop : m_folders.back();
+        m_note.clear();
+    }
+
+    // The link last read goes into its folder, with the note read after it.
+    void FlushHeld() {
+        if (!m_held) return;
+        Link link = std::move(*m_held);
+        m_held.reset();
+        const std::string_view note = text::TrimHtmlSpace(m_note);
+        m_heldDetails.note.assign(note);
+        std::erase(m_heldDetails.note, '\r');
+        m_note.clear();
+        link.details = CDetailsRef(std::move(m_heldDetails));
+        if (m_heldSlot == kTop) {
             m_topLinks.push_back(std::move(link));
         } else {
-            m_groups.Add(slot, std::move(link));
+            m_groups.Add(m_heldSlot, std::move(link));
         }
     }
 
     bool IsBookmarkFile() const { return m_doctype || m_sawFolder; }
 
     void StartNetscape(std::string_view tag) {
+        if (tag == "dt" || tag == "h3" || tag == "dl") FlushHeld();
         if (tag == "dd") {
             m_inDescription = true;
         } else if (tag == "dt") {
@@ -295,6 +357,11 @@ class Reader {
 
     bool m_inAnchor = false;
     bool m_anchorInDescription = false;
+    CDetails m_anchorDetails;
+    std::optional<Link> m_held;
+    CDetails m_heldDetails;
+    std::size_t m_heldSlot = kTop;
+    std::string m_note;
     std::optional<std::string> m_href;
     std::string m_anchorText;
 

@@ -7,12 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "model/bookmark.h"
+
 namespace interchange {
 
 struct Link {
     std::string name;
     std::string address;
-    friend bool operator==(const Link&, const Link&) = default;
+    // Tags, note, keyword and dates where the source has them.
+    CDetailsRef details{};
+    // The same link: name and address; what the source said of it is compared on its own.
+    friend bool operator==(const Link& a, const Link& b) {
+        return a.name == b.name && a.address == b.address;
+    }
 };
 
 struct LinkGroup {

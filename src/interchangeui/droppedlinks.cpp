@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "details/details.h"
 #include "display/display.h"
 #include "interchange/drops.h"
 #include "interchangeui/linkimport.h"
@@ -36,6 +37,7 @@ void AddDroppedLinks(const std::vector<DropFormat>& formats) {
         std::string name = slots.Claim(g_currentGroup, link.name, link.address, exactCopy);
         if (exactCopy) continue;
         g_bookmarks.push_back(CBookmark{link.address, std::move(name), g_currentGroup});
+        vmdetails::StampMade(g_bookmarks.back());
         PendAddedBookmark(g_bookmarks.back());
         added = true;
     }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "details/details.h"
 #include "display/display.h"
 #include "platform/ground/strings.h"
 #include "platform/ui/app.h"
@@ -40,7 +41,9 @@ LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onS
             bool exactCopy = false;
             std::string name = slots.Claim(group, link.name, link.address, exactCopy);
             if (exactCopy) continue;
-            plan.bookmarks.push_back(CBookmark{std::move(link.address), std::move(name), group});
+            plan.bookmarks.push_back(
+                CBookmark{std::move(link.address), std::move(name), group, link.details});
+            vmdetails::StampMade(plan.bookmarks.back());
         }
     }
     return plan;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interchange/links.h"
@@ -34,6 +35,10 @@ LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onS
 
 // "Add 120 links in 3 groups?"
 std::string LinkImportQuestion(const LinkImportPlan& plan);
+
+// The links of a document or bookmark file read whole from path, as Extract Links reads them
+// (relative links against the file's own address); the command line's import reads them so.
+interchange::LinkSet ReadDocumentLinks(const std::string& path, std::string_view bytes);
 
 // Adds the set after the question: a failed read or a set without links says so in a box, and
 // Cancel adds nothing. The groups are recorded for the store, and the first group that takes

@@ -69,7 +69,11 @@ void CBookmarkDlg::OnExtractLinks() {
             AfxMessageBox(res::browsertext::TooLarge(path), MB_ICONSTOP);
             return;
     }
-    AddLinkSet(interchange::ExtractLinks(file.bytes, FileAddress(path)), path);
+    AddLinkSet(ReadDocumentLinks(path, file.bytes), path);
+}
+
+interchange::LinkSet ReadDocumentLinks(const std::string& path, std::string_view bytes) {
+    return interchange::ExtractLinks(bytes, FileAddress(path));
 }
 
 BOOL CImportBrowserDlg::OnInitDialog() {

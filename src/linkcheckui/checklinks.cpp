@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "details/details.h"
 #include "display/display.h"
 #include "platform/ground/strings.h"
 #include "platform/ui/app.h"
@@ -94,6 +95,7 @@ void Apply(CBookmarkDlg& main, const std::vector<Finding>& findings) {
         before[finding.index] = bookmark;
         if (moves) {
             bookmark.m_url = finding.result.newUrl;
+            vmdetails::StampChanged(bookmark);
             readdressed[finding.index] = true;
         } else {
             removed[finding.index] = true;

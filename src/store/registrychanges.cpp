@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "details/details.h"
 #include "platform/ground/strings.h"
+#include "store/detailsstore.h"
 #include "store/registrykeys.h"
 #include "store/registrystore.h"
 
@@ -20,7 +22,8 @@ bool DeleteStoredValue(const std::string& group, const std::string& name) {
         RegOpenKeyExA(HKEY_CURRENT_USER, GroupKeyPath(group), 0, KEY_ALL_ACCESS, key.receiver());
     if (opened != ERROR_SUCCESS) return Gone(opened);
     const bool deleted = Gone(RegDeleteValueA(key.get(), name));
-    return deleted;
+    DetailsWriter details(group);
+    return deleted && details.Remove(name) && details.Finish();
 }
 
 bool DeleteStoredGroup(const std::string& group) {
@@ -36,21 +39,23 @@ bool DeleteStoredGroup(const std::string& group) {
     // backslash stored by an older copy), RegDeleteKeyA refuses and the tree delete takes it.
     LONG rc = RegDeleteKeyA(key.get(), group);
     if (rc == ERROR_ACCESS_DENIED) rc = RegDeleteTreeA(key.get(), group);
-    return Gone(rc);
+    return Gone(rc) && DeleteStoredDetailsGroup(group);
 }
 
 bool WriteStoredGroup(const std::string& group) {
     if (!HasOwnKey(group)) return true;
     RegistryTransaction txn;
     CRegistryKey key;
+    DetailsWriter details(group);
     bool stored = key.Open(HKEY_CURRENT_USER, GroupKeyPath(group)) == ERROR_SUCCESS;
     for (std::size_t i = 0; stored && i < g_bookmarks.size(); ++i) {
         const CBookmark& bookmark = g_bookmarks[i];
         if (EqualNoCase(bookmark.m_group, group))
-            stored = key.SetStringValue(bookmark.m_name, bookmark.m_url) == ERROR_SUCCESS;
+            stored = key.SetStringValue(bookmark.m_name, bookmark.m_url) == ERROR_SUCCESS &&
+                     details.Put(bookmark.m_name, bookmark);
     }
     key.Close();
-    return stored && txn.Commit();
+    return stored && details.Finish() && txn.Commit();
 }
 
 bool WriteStoredGroups(const std::vector<std::string>& groups) {
@@ -67,12 +72,15 @@ bool WriteStoredGroups(const std::vector<std::string>& groups) {
     for (std::size_t i = 0; i < groups.size() && stored; ++i) {
         if (!HasOwnKey(groups[i])) continue;
         CRegistryKey key;
+        DetailsWriter details(groups[i]);
         stored = key.Open(HKEY_CURRENT_USER, GroupKeyPath(groups[i])) == ERROR_SUCCESS;
         for (const std::size_t b : byGroup.find(std::string_view(groups[i]))->second) {
             if (!stored) break;
             stored =
-                key.SetStringValue(g_bookmarks[b].m_name, g_bookmarks[b].m_url) == ERROR_SUCCESS;
+                key.SetStringValue(g_bookmarks[b].m_name, g_bookmarks[b].m_url) == ERROR_SUCCESS &&
+                details.Put(g_bookmarks[b].m_name, g_bookmarks[b]);
         }
+        stored = stored && details.Finish();
         key.Close();
     }
     return stored && txn.Commit();
@@ -81,9 +89,11 @@ bool WriteStoredGroups(const std::vector<std::string>& groups) {
 bool WriteStoredBookmark(const CBookmark& bookmark) {
     if (!HasOwnKey(bookmark.m_group)) return true;
     CRegistryKey key;
+    DetailsWriter details(bookmark.m_group);
     const bool stored =
         key.Open(HKEY_CURRENT_USER, GroupKeyPath(bookmark.m_group)) == ERROR_SUCCESS &&
-        key.SetStringValue(bookmark.m_name, bookmark.m_url) == ERROR_SUCCESS;
+        key.SetStringValue(bookmark.m_name, bookmark.m_url) == ERROR_SUCCESS &&
+        details.Put(bookmark.m_name, bookmark) && details.Finish();
     key.Close();
     return stored;
 }
@@ -119,8 +129,21 @@ LONG SetText(HKEY key, std::string_view name, std::string_view text) {
 // Beyond this many newcomers for one key, its values are read once instead of one by one.
 constexpr std::size_t kFewNewcomers = 8;
 
-// Adds the newcomers, all of group, to its open key.
-bool AddToKey(HKEY key, const std::string& group, const std::vector<const CBookmark*>& newcomers) {
+// Adds the newcomers, all of group, to its open key, with their details: a newcomer written
+// takes its own (none removes any left under that name), an exact copy already there keeps
+// what is stored unless the newcomer brings details of its own. Each newcomer's name as the key
+// then holds it, and whether the key held it with its address already, go to claimed when it
+// is given.
+struct Claimed {
+    std::string name;
+    bool exactCopy = false;
+};
+bool AddToKey(HKEY key, const std::string& group, const std::vector<const CBookmark*>& newcomers,
+              std::vector<Claimed>* claimed = nullptr) {
+    DetailsWriter details(group);
+    const auto keepDetails = [&](const std::string& name, const CBookmark& b, bool exactCopy) {
+        return exactCopy && !b.m_details ? true : details.Put(name, b);
+    };
     if (newcomers.size() > kFewNewcomers) {
         std::vector<RegistryValue> values;
         if (RegListValues(key, values) != ERROR_SUCCESS) return false;
@@ -133,10 +156,12 @@ bool AddToKey(HKEY key, const std::string& group, const std::vector<const CBookm
         }
         for (const CBookmark* b : newcomers) {
             bool exactCopy = false;
-            const std::string name = slots.Claim(group, b->m_name, b->m_url, exactCopy);
+            std::string name = slots.Claim(group, b->m_name, b->m_url, exactCopy);
             if (!exactCopy && SetText(key, name, b->m_url) != ERROR_SUCCESS) return false;
+            if (!keepDetails(name, *b, exactCopy)) return false;
+            if (claimed) claimed->push_back(Claimed{std::move(name), exactCopy});
         }
-        return true;
+        return details.Finish();
     }
     for (const CBookmark* b : newcomers) {
         for (int n = 1;; ++n) {
@@ -144,13 +169,15 @@ bool AddToKey(HKEY key, const std::string& group, const std::vector<const CBookm
             if (n > 1) candidate += " (" + std::to_string(n) + ")";
             std::optional<std::string> held;
             if (StoredText(key, candidate, held) != ERROR_SUCCESS) return false;
-            if (held && *held == std::string_view(b->m_url)) break;
-            if (held) continue;
-            if (SetText(key, candidate, b->m_url) != ERROR_SUCCESS) return false;
+            const bool exactCopy = held && *held == std::string_view(b->m_url);
+            if (held && !exactCopy) continue;
+            if (!exactCopy && SetText(key, candidate, b->m_url) != ERROR_SUCCESS) return false;
+            if (!keepDetails(candidate, *b, exactCopy)) return false;
+            if (claimed) claimed->push_back(Claimed{std::move(candidate), exactCopy});
             break;
         }
     }
-    return true;
+    return details.Finish();
 }
 
 }  // namespace
@@ -171,6 +198,19 @@ bool AddStoredBookmarks(const std::vector<const CBookmark*>& bookmarks) {
         OpenedKey key(HKEY_CURRENT_USER, GroupKeyPath(group));
         if (!key.get() || !AddToKey(key.get(), group, newcomers)) return false;
     }
+    return txn.Commit();
+}
+
+bool AddStoredBookmark(const CBookmark& bookmark, std::string& storedName, bool& exactCopy) {
+    storedName = bookmark.m_name;
+    exactCopy = false;
+    if (!HasOwnKey(bookmark.m_group)) return true;
+    RegistryTransaction txn;
+    OpenedKey key(HKEY_CURRENT_USER, GroupKeyPath(bookmark.m_group));
+    std::vector<Claimed> claimed;
+    if (!key.get() || !AddToKey(key.get(), bookmark.m_group, {&bookmark}, &claimed)) return false;
+    storedName = std::move(claimed.front().name);
+    exactCopy = claimed.front().exactCopy;
     return txn.Commit();
 }
 
@@ -209,8 +249,12 @@ bool ChangeStoredBookmark(const CBookmark* before, const CBookmark* after, bool 
         LONG rc = StoredText(key.get(), before->m_name, held);
         const bool unchanged =
             rc == ERROR_SUCCESS && held && *held == std::string_view(before->m_url);
-        if (rc == ERROR_SUCCESS && unchanged && !beforeStays)
+        if (rc == ERROR_SUCCESS && unchanged && !beforeStays) {
             rc = Gone(RegDeleteValueA(key.get(), before->m_name)) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+            DetailsWriter details(before->m_group);
+            if (rc == ERROR_SUCCESS && !(details.Remove(before->m_name) && details.Finish()))
+                rc = ERROR_CANTWRITE;
+        }
         if (rc != ERROR_SUCCESS) return false;
         // Changed or deleted by another copy meanwhile: theirs stands.
         if (!unchanged) return txn.Commit();
@@ -226,7 +270,14 @@ bool RenameStoredGroup(const std::string& from, const std::string& to) {
     OpenedKey groupsKey(HKEY_CURRENT_USER, kGroupsKeyPath);
     if (!groupsKey.get()) return false;
     const LONG rc = RegRenameKey(groupsKey.get(), from, to);
-    if (rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND) return txn.Commit();
+    if (rc == ERROR_FILE_NOT_FOUND) return DeleteStoredDetailsGroup(from) && txn.Commit();
+    if (rc == ERROR_SUCCESS) {
+        // The details follow; a details key of the new name that no group had is stale.
+        LONG moved = RenameStoredDetailsGroup(from, to);
+        if (moved == ERROR_ALREADY_EXISTS && DeleteStoredDetailsGroup(to))
+            moved = RenameStoredDetailsGroup(from, to);
+        return moved == ERROR_SUCCESS && txn.Commit();
+    }
     if (rc != ERROR_ALREADY_EXISTS) return false;
     // Into the group of that name: what the old key holds joins it, under free names.
     CRegistryKey old;
@@ -236,8 +287,11 @@ bool RenameStoredGroup(const std::string& from, const std::string& to) {
         return false;
     CBookmarkArray moving;
     moving.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i)
-        moving.push_back(CBookmark{std::move(texts[i]), std::move(names[i]), to});
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        CDetailsRef details = StoredDetails(from, names[i], texts[i]);
+        moving.push_back(
+            CBookmark{std::move(texts[i]), std::move(names[i]), to, std::move(details)});
+    }
     std::vector<const CBookmark*> newcomers;
     newcomers.reserve(moving.size());
     for (const CBookmark& b : moving) newcomers.push_back(&b);
@@ -273,8 +327,10 @@ bool RemoveStoredGroup(const std::string& group, const CBookmarkArray& removed) 
     }
     // What another copy added or changed meanwhile keeps the key; otherwise it goes whole.
     if (stored && kept != 0) {
+        DetailsWriter details(group);
         for (std::size_t i = 0; stored && i < doomed.size(); ++i)
-            stored = Gone(RegDeleteValueA(key.get(), doomed[i]));
+            stored = Gone(RegDeleteValueA(key.get(), doomed[i])) && details.Remove(doomed[i]);
+        stored = stored && details.Finish();
     }
     if (stored && kept == 0) stored = DeleteStoredGroup(group);
     return stored && txn.Commit();

@@ -10,8 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "details/details.h"
 #include "platform/ground/strings.h"
 #include "platform/ground/utf8.h"
+#include "store/detailsstore.h"
 #include "store/registrykeys.h"
 
 int g_noStoredGroups = 0;
@@ -167,6 +169,7 @@ void LoadAllGroups() {
     // One transaction, so that the load sees one state of the store even while another
     // running copy saves.
     RegistryTransaction txn;
+    const std::size_t firstBookmark = g_bookmarks.size();
     ClosingKey groupsKey;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kGroupsKeyPath, 0, KEY_READ, groupsKey.receiver()) !=
         ERROR_SUCCESS) {
@@ -184,6 +187,7 @@ void LoadAllGroups() {
     }
     if (ReadAllGroupsAtOnce(groupsKey.get())) {
         if (!g_groups.empty()) g_currentGroup = g_groups[0];
+        LoadStoredDetails(firstBookmark);
         txn.Commit();
         return;
     }
@@ -212,6 +216,7 @@ void LoadAllGroups() {
         key.Close();
     }
     if (!g_groups.empty()) g_currentGroup = g_groups[0];
+    LoadStoredDetails(firstBookmark);
     txn.Commit();
 }
 
@@ -235,12 +240,14 @@ void LoadFirstGroup() {
     CStringArray valueNames;
     CStringArray valueData;
     CRegistryKey key;
+    const std::size_t firstBookmark = g_bookmarks.size();
     key.EnumValues(HKEY_CURRENT_USER, GroupKeyPath(g_groups[0]), valueNames, valueData);
     const CGroupText group(g_groups[0]);
     for (std::size_t k = 0; k < valueNames.size(); ++k)
         g_bookmarks.push_back(CBookmark{valueData[k], valueNames[k], group});
     g_currentGroup = g_groups[0];
     g_collectionPartial = g_groups.size() > 1;
+    LoadStoredDetails(firstBookmark);
     txn.Commit();
 }
 
@@ -259,16 +266,19 @@ bool SaveAllGroups() {
         const std::string& group = g_groups[static_cast<std::size_t>(i)];
         if (!HasOwnKey(group)) continue;
         CRegistryKey key;
+        DetailsWriter details(group);
         stored = key.Open(HKEY_CURRENT_USER, GroupKeyPath(group)) == ERROR_SUCCESS;
         if (auto it = byGroup.find(std::string_view(group)); stored && it != byGroup.end()) {
             for (std::size_t b : it->second) {
                 const CBookmark& bookmark = g_bookmarks[b];
-                if (key.SetStringValue(bookmark.m_name, bookmark.m_url) != ERROR_SUCCESS) {
+                if (key.SetStringValue(bookmark.m_name, bookmark.m_url) != ERROR_SUCCESS ||
+                    !details.Put(bookmark.m_name, bookmark)) {
                     stored = false;
                     break;
                 }
             }
         }
+        stored = stored && details.Finish();
         key.Close();
     }
     return stored && txn.Commit();
@@ -290,12 +300,14 @@ std::optional<std::string> StoredSpelling(HKEY root, std::string_view name) {
     return std::nullopt;
 }
 
-// Every sub-key of key but keep (ignoring case) deleted with all it holds, and its own values.
-bool ClearKeyBut(HKEY key, std::string_view keep) {
+// Every sub-key of key but keep and alsoKeep (ignoring case; empty: none) deleted with all it
+// holds, and its own values.
+bool ClearKeyBut(HKEY key, std::string_view keep, std::string_view alsoKeep) {
     std::vector<std::string> names;
     if (RegListSubKeys(key, names) != ERROR_SUCCESS) return false;
     for (const std::string& name : names) {
-        if (!EqualNoCase(name, keep) && !Gone(RegDeleteTreeA(key, name))) return false;
+        if (EqualNoCase(name, keep) || (!alsoKeep.empty() && EqualNoCase(name, alsoKeep))) continue;
+        if (!Gone(RegDeleteTreeA(key, name))) return false;
     }
     return RegReplaceStringValues(key, {}) == ERROR_SUCCESS;
 }
@@ -334,6 +346,35 @@ GroupBookmarks BookmarksByStoredGroup() {
     return out;
 }
 
+// The Details key holding exactly the details of the collection's bookmarks, group by group; a
+// name repeated in a group (ignoring case) keeps the last one's, as its value in the group does.
+bool ReplaceStoredDetails(HKEY productKey, std::string_view details,
+                          const GroupBookmarks& byGroup) {
+    OpenedKey detailsKey(productKey, details);
+    if (!detailsKey.get() || RegReplaceStringValues(detailsKey.get(), {}) != ERROR_SUCCESS)
+        return false;
+    std::vector<std::string> texts;
+    std::vector<RegistrySubKey> keys;
+    std::vector<RegistryText> values;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> members;  // group, bookmark
+    for (std::size_t g = 0; g < byGroup.groups.size(); ++g)
+        for (std::uint32_t k = byGroup.start[g]; k < byGroup.start[g + 1]; ++k)
+            if (g_bookmarks[byGroup.members[k]].m_details)
+                members.emplace_back(static_cast<std::uint32_t>(g), byGroup.members[k]);
+    texts.reserve(members.size());
+    values.reserve(members.size());
+    for (const auto& [g, b] : members)
+        texts.push_back(vmdetails::EncodeDetails(*g_bookmarks[b].m_details, g_bookmarks[b].m_url));
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const std::uint32_t g = members[i].first;
+        if (keys.empty() || keys.back().name.data() != byGroup.groups[g]->data())
+            keys.push_back(RegistrySubKey{*byGroup.groups[g], values.size(), 0});
+        values.push_back(RegistryText{g_bookmarks[members[i].second].m_name, texts[i]});
+        ++keys.back().count;
+    }
+    return RegReplaceSubKeys(detailsKey.get(), keys, values) == ERROR_SUCCESS;
+}
+
 }  // namespace
 
 bool ReplaceStoredCollection() {
@@ -353,8 +394,12 @@ bool ReplaceStoredCollection() {
     const std::optional<std::string> urlsSpelling = StoredSpelling(productKey.get(), urls);
     if (urlsSpelling && *urlsSpelling != urls)
         return DeleteStoredTree() && SaveAllGroups() && txn.Commit();
-    // What the tree delete would take: everything of the program's key but the groups.
-    if (!ClearKeyBut(productKey.get(), urls)) return false;
+    // What the tree delete would take: everything of the program's key but the groups, and the
+    // details when the collection has any (they are replaced below).
+    const std::string_view details = kDetailsKeyPath.substr(kProductKeyPath.size() + 1);
+    const bool hasDetails = CollectionHasDetails();
+    if (!ClearKeyBut(productKey.get(), urls, hasDetails ? details : std::string_view{}))
+        return false;
     OpenedKey groupsKey(productKey.get(), urls);
     if (!groupsKey.get() || RegReplaceStringValues(groupsKey.get(), {}) != ERROR_SUCCESS)
         return false;
@@ -372,5 +417,6 @@ bool ReplaceStoredCollection() {
         }
     }
     if (RegReplaceSubKeys(groupsKey.get(), keys, values) != ERROR_SUCCESS) return false;
+    if (hasDetails && !ReplaceStoredDetails(productKey.get(), details, byGroup)) return false;
     return txn.Commit();
 }

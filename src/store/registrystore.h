@@ -96,6 +96,10 @@ bool WriteStoredBookmark(const CBookmark& bookmark);
 // with the same address is there already, and a name the key holds with another address (taken
 // meanwhile) gives the newcomer the first free "NAME (2)", "NAME (3)"...
 bool AddStoredBookmarks(const std::vector<const CBookmark*>& bookmarks);
+// One bookmark added so, looking only at the names it may take (never reading the whole key):
+// the name its group's key holds it under afterwards, and whether the key held that name with
+// that address already (nothing was written then).
+bool AddStoredBookmark(const CBookmark& bookmark, std::string& storedName, bool& exactCopy);
 // The keys of the groups, each with the bookmarks the collection holds under it, added so.
 bool AddStoredGroups(const std::vector<std::string>& groups);
 // A bookmark that changed from before to after (either may be null: added, removed). Nothing

@@ -126,9 +126,24 @@ bool WriteKeptStoreValues() {
 
 unsigned g_storeWatchMs = 0;
 
+namespace {
+// The group on show that the state folder holds, as this process last wrote it.
+std::string g_rememberedGroup;
+}  // namespace
+
+void ResetStoreWatch() {
+    g_storeWatchMs = 0;
+    g_rememberedGroup.clear();
+}
+
 void WatchStore() {
     if (!IsModalUiOpen()) TakeInChangesElsewhere();
-    static std::string remembered;
+    RememberShownGroup();
+}
+
+void RememberShownGroup() {
+    if (g_storeWatchMs == 0) return;
+    std::string& remembered = g_rememberedGroup;
     if (g_currentGroup == remembered || g_currentGroup.empty()) return;
     const std::string folder = StateFolder();
     // Tried again at the next look when the folder cannot be written.

@@ -52,9 +52,14 @@ bool WriteKeptStoreValues();
 // line's changes among them, so they show without a touch, and it remembers the group on show
 // for the command line. The program's start sets it.
 extern unsigned g_storeWatchMs;
+// The watch off and nothing remembered (the process-start state).
+void ResetStoreWatch();
 // One look of that watch: another copy's changes taken in unless the user is in a dialog, a
 // box or a menu (they are taken in when it ends, before the next command), and the group on
 // show remembered.
 void WatchStore();
+// The group on show remembered for the command line, when the store is watched (the watch and
+// the window's end call it).
+void RememberShownGroup();
 // The group the window showed last (remembered in the state folder), or "" when none was.
 std::string LastShownGroup();

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -200,6 +201,43 @@ TEST(ExportForBrowsersInFirefox, FirefoxGetsBackTheTreeItMade) {
     EXPECT_EQ(PlacesTree(*back), before);
     EXPECT_NE(before.find("toolbar_____\n  Rock & Roll"), std::string::npos) << before;
     EXPECT_NE(before.find("  [News]\n    Daily"), std::string::npos) << before;
+}
+
+TEST(ExportForBrowsersInFirefox, FirefoxKeepsTheTagsKeywordAndDatesOfOurExport) {
+    const std::optional<fs::path> firefox = FindProgram("firefox-esr");
+    if (!firefox) GTEST_SKIP() << "firefox-esr is not installed (apt-get install firefox-esr)";
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const CDetails tagged{{"news", "Café au lait"}, "", "dn", 1600000000, 1650000000};
+    const CDetails dated{{}, "", "", 1500000000, 0};
+    const std::vector<CBookmark> bookmarks = {
+        {"https://daily.example/", "Daily", "News", CDetailsRef(tagged)},
+        {"https://old.example/", "Old", "News", CDetailsRef(dated)},
+    };
+    const fs::path exported = folder.path() / "export.html";
+    {
+        std::ofstream out(exported, std::ios::binary);
+        out << WriteBookmarkFile({"News"}, bookmarks, 1700000000);
+    }
+    const std::optional<fs::path> places = ImportIntoFirefox(*firefox, folder.path(), exported);
+    if (!places) GTEST_SKIP() << "firefox-esr did not start or import a bookmark file in time";
+    // Read back from Firefox's own store, with Firefox's schema, as Import From Browser reads it.
+    const LinkSet read = ReadFirefoxBookmarks(places->string());
+    ASSERT_TRUE(read.ok()) << read.error;
+    std::map<std::string, CDetails> byAddress;
+    for (const LinkGroup& group : read.groups)
+        for (const Link& link : group.links) byAddress[link.address] = link.details.Get();
+    ASSERT_TRUE(byAddress.contains("https://daily.example/"));
+    const CDetails& daily = byAddress["https://daily.example/"];
+    std::vector<std::string> tags = daily.tags;
+    std::sort(tags.begin(), tags.end());
+    EXPECT_EQ(tags, (std::vector<std::string>{"Café au lait", "news"}));
+    EXPECT_EQ(daily.keyword, "dn");
+    EXPECT_EQ(daily.added, tagged.added);
+    EXPECT_EQ(daily.changed, tagged.changed);
+    ASSERT_TRUE(byAddress.contains("https://old.example/"));
+    EXPECT_EQ(byAddress["https://old.example/"].added, dated.added);
+    EXPECT_TRUE(byAddress["https://old.example/"].tags.empty());
 }
 
 }  // namespace

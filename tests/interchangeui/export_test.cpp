@@ -81,7 +81,13 @@ TEST_F(ExportForBrowsers, WritesEveryGroupAsAFolder) {
 TEST_F(ExportForBrowsers, ItsFileReadsBackAsTheSameCollection) {
     Run([&] { Extract(kGolden); });
     EXPECT_EQ(g_groups, kGroups);
-    EXPECT_EQ(g_bookmarks, kBookmarks);
+    // The file's ADD_DATE comes back as each bookmark's date added; the rest is the same.
+    CBookmarkArray plain = g_bookmarks;
+    for (CBookmark& b : plain) {
+        EXPECT_GT(b.m_details->added, 0) << b.m_name;
+        b.m_details.Reset();
+    }
+    EXPECT_EQ(plain, kBookmarks);
     EXPECT_EQ(BoxesIn(h.host.Events()),
               (std::vector<Box>{{"question", "Add 4 links in 3 groups?"}}));
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "details/details.h"
 #include "model/collection.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"
@@ -43,6 +44,7 @@ std::string StoredUrl(const std::string& name) {
 }
 
 TEST(BrowserDrop, AMozUrlDropAddsABookmarkToTheGroupOnShow) {
+    vmdetails::SetClock([] { return std::int64_t{0}; });
     ASSERT_TRUE(RegistryOpenStore("", true));
     HKEY key = nullptr;
     RegCreateKeyExA(HKEY_CURRENT_USER, kNewsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,

@@ -286,7 +286,7 @@ TEST(HostTest, TabGoesThroughTheFieldsAsTheyReadThenTheButtons) {
         QWidget* name = window->findChild<QWidget*>(ControlName(ids::kNameEdit));
         name->setFocus();
         QWidget* at = name;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 8; ++i) {
             order.append(at->objectName());
             at = at->nextInFocusChain();
             while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisible()) {
@@ -296,12 +296,14 @@ TEST(HostTest, TabGoesThroughTheFieldsAsTheyReadThenTheButtons) {
         Key(window, Qt::Key_Escape);
     });
     dialog.DoModal();
-    ASSERT_EQ(order.size(), 5);
-    EXPECT_EQ(order.mid(0, 2),
-              QStringList({ControlName(ids::kNameEdit), ControlName(ids::kUrlEdit)}));
-    EXPECT_EQ(QStringList(order.mid(2, 2)).size(), 2);
-    EXPECT_TRUE(order.mid(2, 2).contains("control-1") && order.mid(2, 2).contains("control-2"));
-    EXPECT_EQ(order[4], ControlName(ids::kNameEdit));
+    // The details' fields below the name and the address come before the buttons too.
+    ASSERT_EQ(order.size(), 8);
+    EXPECT_EQ(order.mid(0, 5),
+              QStringList({ControlName(ids::kNameEdit), ControlName(ids::kUrlEdit),
+                           ControlName(ids::kTagsEdit), ControlName(ids::kKeywordEdit),
+                           ControlName(ids::kNoteEdit)}));
+    EXPECT_TRUE(order.mid(5, 2).contains("control-1") && order.mid(5, 2).contains("control-2"));
+    EXPECT_EQ(order[7], ControlName(ids::kNameEdit));
 }
 
 TEST(HostTest, ALabelAboveItsFieldNamesItAndAFieldWithoutOneHasAName) {

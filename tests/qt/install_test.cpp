@@ -101,6 +101,7 @@ TEST(Install, TheInstallPutsEveryFileWhereTheDesktopLooks) {
     EXPECT_TRUE(fs::exists(root / "share/applications/org.tarvossen.Vellumark.desktop"));
     EXPECT_TRUE(fs::exists(root / "share/metainfo/org.tarvossen.Vellumark.metainfo.xml"));
     EXPECT_TRUE(fs::exists(root / "share/man/man1/vellumark.1.gz"));
+    EXPECT_TRUE(fs::exists(root / "share/bash-completion/completions/vellumark"));
     EXPECT_TRUE(fs::exists(root / "share/doc/vellumark/copyright"));
     EXPECT_TRUE(fs::exists(root / "share/doc/vellumark/changelog.Debian.gz"));
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {

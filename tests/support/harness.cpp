@@ -2,11 +2,15 @@
 
 #include <stdexcept>
 
+#include "details/details.h"
 #include "display/display.h"
 #include "platform/registry/registry.h"
 
 Harness::Harness(std::string storePath) : m_storePath(std::move(storePath)) {
     SetHost(&host);
+    // The dates of the details stay off unless a test sets the clock, so that what a test
+    // stores does not depend on the time it runs.
+    vmdetails::SetClock([] { return std::int64_t{0}; });
     if (!RegistryOpenStore(m_storePath, true)) throw std::runtime_error("cannot open the store");
     ResetProgramState();
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "details/details.h"
 #include "display/display.h"
 #include "files/setfile.h"
 #include "model/collection.h"
@@ -48,6 +49,17 @@ HKEY RootKey(Root root) {
     return HKEY_CURRENT_USER;
 }
 
+// A bookmark's details: only the fields it has.
+std::string DetailsJson(const CDetails& d) {
+    JsonObject o;
+    if (!d.tags.empty()) o.Raw("tags", JsonStringArray(d.tags));
+    if (!d.note.empty()) o.String("note", d.note);
+    if (!d.keyword.empty()) o.String("keyword", d.keyword);
+    if (d.added != 0) o.Number("added", d.added);
+    if (d.changed != 0) o.Number("changed", d.changed);
+    return o.Text();
+}
+
 std::string BookmarksJson(const CBookmarkArray& bookmarks) {
     std::string out = "[";
     for (std::size_t i = 0; i < bookmarks.size(); ++i) {
@@ -57,6 +69,10 @@ std::string BookmarksJson(const CBookmarkArray& bookmarks) {
                    .String("url", bookmarks[i].m_url)
                    .String("group", bookmarks[i].m_group)
                    .Text();
+        if (bookmarks[i].m_details) {
+            out.pop_back();
+            out += ",\"details\":" + DetailsJson(*bookmarks[i].m_details) + "}";
+        }
     }
     return out + "]";
 }
@@ -101,11 +117,15 @@ std::string ErrorText(int error) {
 
 Runner::Runner(std::FILE* out, std::FILE* err) : m_out(out), m_err(err) {
     SetHost(&m_host);
+    // The dates of the details stay off unless the script sets the clock, so that a script
+    // prints the same from run to run.
+    vmdetails::SetClock([this] { return m_clock; });
     m_host.onEvent = [this](const HeadlessEvent& event) { PrintEvent(event); };
     m_host.onShowDialog = [this](const CDialog& dialog) { DumpDialog(dialog); };
 }
 
 Runner::~Runner() {
+    vmdetails::SetClock({});
     if (m_storeOpen) RegistryCloseStore();
     SetHost(nullptr);
 }
@@ -240,6 +260,9 @@ void Runner::Execute(const Statement& s) {
             break;
         case Op::Clock:
             SetCurrentTimeForTests(static_cast<std::time_t>(s.first));
+            break;
+        case Op::DetailsClock:
+            m_clock = s.first;
             break;
         case Op::Dump:
             DumpState();

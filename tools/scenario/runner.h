@@ -3,6 +3,7 @@
 // events and dumps as JSON lines.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ class Runner {
     std::size_t m_nextLine = 0;
     int m_currentLine = 0;
     bool m_storeOpen = false;
+    // The details' clock (seconds since 1970); 0 keeps it off.
+    std::int64_t m_clock = 0;
 };
 
 }  // namespace scenario

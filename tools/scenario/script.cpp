@@ -226,6 +226,7 @@ std::string UsageOf(const std::vector<Token>& tokens) {
         {"wait", "wait MS"},
         {"folder-changed", "folder-changed"},
         {"clock", "clock SECONDS|real"},
+        {"details-clock", "details-clock SECONDS|off"},
         {"answer message", "answer message ok|cancel"},
         {"answer dialog", "answer dialog ID [CTRL=\"TEXT\" ...] ok|cancel"},
         {"answer file", "answer file \"PATH\"|cancel"},
@@ -412,6 +413,12 @@ void ParseTokens(const Reader& r, Statement& s) {
         s.op = Op::Clock;
         // Seconds since 1970, up to the year 2100.
         s.first = r.IsWord(1, "real") ? 0 : r.Number(1, 1, 4'102'444'800);
+        return;
+    }
+    if (name == "details-clock") {
+        r.Expect(2);
+        s.op = Op::DetailsClock;
+        s.first = r.IsWord(1, "off") ? 0 : r.Number(1, 1, 4'102'444'800);
         return;
     }
     if (name == "dump") return simple(Op::Dump);

@@ -50,6 +50,7 @@ enum class Op {
     FileWrite,
     Clipboard,
     Clock,
+    DetailsClock,
     // Output.
     Dump,
     DumpStore,

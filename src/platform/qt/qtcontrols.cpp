@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QStringListModel>
 #include <QVariant>
 #include <algorithm>
 #include <limits>
@@ -136,7 +137,10 @@ QWidget* CreateControl(CWnd& wnd, QWidget* parent) {
     } else if (auto* combo = dynamic_cast<CComboBox*>(&wnd)) {
         widget = new ComboBox(*combo, parent);
     } else if (auto* edit = dynamic_cast<CEdit*>(&wnd)) {
-        widget = new EditBox(*edit, parent);
+        if (edit->GetStyle() & ES_MULTILINE)
+            widget = new NoteBox(*edit, parent);
+        else
+            widget = new EditBox(*edit, parent);
     } else if (auto* button = dynamic_cast<CButton*>(&wnd)) {
         widget = new PushButton(*button, parent);
     } else if (auto* label = dynamic_cast<CStatic*>(&wnd)) {
@@ -257,8 +261,54 @@ EditBox::EditBox(CEdit& edit, QWidget* parent)
         m_typing = true;
         Deliver([this, bytes = FromQt(text)] { m_edit.Type(bytes); });
         m_typing = false;
+        OfferCompletions();
     });
     ApplyAll();
+    ApplyCompletions();
+}
+
+void EditBox::ApplyCompletions() {
+    if (m_edit.Completions().empty()) {
+        if (m_completer) m_completer->setModel(nullptr);
+        return;
+    }
+    QStringList words;
+    for (const std::string& word : m_edit.Completions()) words.push_back(ToQt(word));
+    if (!m_completer) {
+        m_completer = new QCompleter(this);
+        m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+        m_completer->setWidget(this);
+        m_completer->setCompletionMode(QCompleter::PopupCompletion);
+        // The chosen word takes the place of the part typed after the last separator.
+        connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
+                [this](const QString& word) {
+                    QString typed = this->text();
+                    const QChar separator = QChar::fromLatin1(m_edit.CompletionSeparator());
+                    const int cut =
+                        m_edit.CompletionSeparator() ? typed.lastIndexOf(separator) : -1;
+                    typed = cut < 0 ? word : typed.left(cut + 1) + QStringLiteral(" ") + word;
+                    setText(typed);
+                    m_typing = true;
+                    Deliver([this, bytes = FromQt(typed)] { m_edit.Type(bytes); });
+                    m_typing = false;
+                });
+    }
+    m_completer->setModel(new QStringListModel(words, m_completer));
+}
+
+void EditBox::OfferCompletions() {
+    if (!m_completer || !m_completer->model()) return;
+    const QString typed = text();
+    const int cut = m_edit.CompletionSeparator()
+                        ? typed.lastIndexOf(QChar::fromLatin1(m_edit.CompletionSeparator()))
+                        : -1;
+    const QString part = typed.mid(cut + 1).trimmed();
+    if (part.isEmpty()) {
+        m_completer->popup()->hide();
+        return;
+    }
+    m_completer->setCompletionPrefix(part);
+    m_completer->complete();
 }
 
 void EditBox::Apply(Aspect aspect, int index) {
@@ -283,6 +333,9 @@ void EditBox::Apply(Aspect aspect, int index) {
         case Style:
             ControlView::Apply(aspect, index);
             ApplyReadOnly();
+            break;
+        case Items:
+            ApplyCompletions();
             break;
         default:
             ControlView::Apply(aspect, index);
@@ -323,6 +376,38 @@ void EditBox::ApplyReadOnly() {
 
 void EditBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    FocusedByUser();
+}
+
+// --- NoteBox -------------------------------------------------------------------------------
+
+NoteBox::NoteBox(CEdit& edit, QWidget* parent)
+    : QPlainTextEdit(parent), ControlView(edit, *this), m_edit(edit) {
+    setFocusPolicy(PolicyFor(edit));
+    // Tab goes on to the next control, as in every other box of a dialog.
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_typing) return;
+        m_typing = true;
+        Deliver([this, bytes = FromQt(toPlainText())] { m_edit.Type(bytes); });
+        m_typing = false;
+    });
+    ApplyAll();
+}
+
+void NoteBox::Apply(Aspect aspect, int index) {
+    if (aspect == Text) {
+        if (m_typing) return;
+        m_typing = true;
+        setPlainText(ToQt(m_edit.GetWindowText()));
+        m_typing = false;
+        return;
+    }
+    ControlView::Apply(aspect, index);
+}
+
+void NoteBox::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
     FocusedByUser();
 }
 

@@ -4,8 +4,10 @@
 // into the control's input calls and notifications, each delivered like a window message.
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRect>
@@ -68,6 +70,23 @@ class EditBox : public QLineEdit, public ControlView {
   private:
     void ApplyText();
     void ApplyReadOnly();
+    void ApplyCompletions();
+    void OfferCompletions();
+    CEdit& m_edit;
+    bool m_typing = false;
+    QCompleter* m_completer = nullptr;
+};
+
+// An edit box of several lines (ES_MULTILINE): a note.
+class NoteBox : public QPlainTextEdit, public ControlView {
+  public:
+    NoteBox(CEdit& edit, QWidget* parent);
+
+  protected:
+    void Apply(Aspect aspect, int index) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+  private:
     CEdit& m_edit;
     bool m_typing = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ground/strings.h"
 #include "platform/ui/dialog.h"
@@ -26,6 +27,12 @@ void CEdit::GetSel(int& start, int& end) const {
 void CEdit::Type(std::string_view text) {
     SetWindowText(text);
     if (CDialog* owner = GetOwnerDialog()) owner->OnCommand(m_id, EN_CHANGE);
+}
+
+void CEdit::SetCompletions(std::vector<std::string> words, char separator) {
+    m_completions = std::move(words);
+    m_separator = separator;
+    Notify(WindowView::Items);
 }
 
 void CButton::Click() {

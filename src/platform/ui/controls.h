@@ -14,10 +14,17 @@ class CEdit : public CWnd {
     void GetSel(int& start, int& end) const;
     // The user changed the text: it becomes the box's text and the owner gets EN_CHANGE.
     void Type(std::string_view text);
+    // Words the box offers to complete what is typed: with a separator, the part after the
+    // last separator is completed (tags typed as "a, b"); the host shows them as it can.
+    void SetCompletions(std::vector<std::string> words, char separator);
+    const std::vector<std::string>& Completions() const { return m_completions; }
+    char CompletionSeparator() const { return m_separator; }
 
   private:
     int m_selStart = 0;
     int m_selEnd = 0;
+    std::vector<std::string> m_completions;
+    char m_separator = 0;
 };
 
 class CButton : public CWnd {

@@ -1,0 +1,39 @@
+// Find over the details: a word matches tags and notes as well, "#tag" only bookmarks carrying
+// that tag whole (case and accents folded), and a change of the details alone is seen.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "find/findindex.h"
+
+namespace {
+
+std::vector<std::size_t> Found(const vmfind::FindIndex& index, std::string_view query) {
+    std::vector<std::size_t> out;
+    for (const vmfind::FindMatch& m : index.Find(query)) out.push_back(m.bookmark);
+    return out;
+}
+
+TEST(FindDetails, WordsMatchTagsAndNotesAndHashMatchesWholeTags) {
+    CBookmarkArray bookmarks = {
+        CBookmark{"http://a/", "A", "G", CDetailsRef(CDetails{{"News", "Daily"}, "", "", 0, 0})},
+        CBookmark{"http://b/", "B", "G",
+                  CDetailsRef(CDetails{{"newsletter"}, "read café", "", 0, 0})},
+        CBookmark{"http://c/", "news C", "G"},
+    };
+    vmfind::FindIndex index(bookmarks, {"G"});
+    EXPECT_EQ(Found(index, "news"), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(Found(index, "#news"), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(Found(index, "#NEWS #daily"), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(Found(index, "#news #letter"), (std::vector<std::size_t>{}));
+    EXPECT_EQ(Found(index, "cafe"), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(Found(index, "#g"), (std::vector<std::size_t>{}));  // a group is no tag
+    // Only the details change: the index sees it.
+    bookmarks[2].m_details = CDetailsRef(CDetails{{"news"}, "", "", 0, 0});
+    index.Update(bookmarks, {"G"});
+    EXPECT_EQ(Found(index, "#news"), (std::vector<std::size_t>{0, 2}));
+}
+
+}  // namespace
