@@ -162,6 +162,8 @@ test('the popup adds the shown page to the store', { skip: reason || false, time
   assert.equal(stored.length, 1, JSON.stringify(storeList(env)));
   assert.equal(stored[0].group, 'Reading');
   assert.equal(stored[0].name, 'Kept from Chromium');
+  assert.deepEqual(stored[0].details.tags, ['e2e', 'browser']);
+  assert.equal(stored[0].details.note, 'Worth remembering');
 
   // The toolbar button now marks the page as one Vellumark has.
   const [worker] = await extension.workers();
