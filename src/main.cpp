@@ -21,6 +21,7 @@
 #include "platform/system/associations.h"
 #include "platform/system/handover.h"
 #include "res/apptexts.h"
+#include "res/bridgetexts.h"
 #include "res/clitexts.h"
 #include "res/ids.h"
 #include "store/recovery.h"
@@ -125,6 +126,11 @@ int main(int argc, char** argv) {
     std::string startLink;
     if (argc > 1 && bridge::IsVellumarkLink(argv[1])) {
         startLink = argv[1];
+        // Longer than any window takes: refused here, so it opens no second window either.
+        if (startLink.size() > bridge::kMaxLinkBytes) {
+            std::fprintf(stderr, "vellumark: %s\n", res::bridgetext::kLinkTooLong);
+            return 1;
+        }
         for (int i = 1; i + 1 < argc; ++i) argv[i] = argv[i + 1];
         argv[--argc] = nullptr;
         int probeArgc = 1;

@@ -58,12 +58,33 @@ function storeList(env) {
   return out.split('\n').filter(Boolean).map((line) => JSON.parse(line));
 }
 
+// Every step that waits on the browser has a bound, so a stuck browser fails the test
+// instead of hanging it.
+function bounded(promise, ms, what) {
+  let timer;
+  const timeout = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer in ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
 const reason = skipReason();
 
 test('the popup adds the shown page to the store', { skip: reason || false, timeout: 120000 }, async (t) => {
   const puppeteer = require('puppeteer-core');
+  // Undone last made first, each on its own: Chromium goes before its profile is removed.
+  const cleanups = [];
+  t.after(async () => {
+    for (const cleanup of cleanups.reverse()) {
+      try {
+        await cleanup();
+      } catch (error) {
+        console.error(`cleaning up: ${error.message}`);
+      }
+    }
+  });
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'vellumark-e2e-'));
-  t.after(() => fs.rmSync(home, { recursive: true, force: true }));
+  cleanups.push(() => fs.rmSync(home, { recursive: true, force: true, maxRetries: 5 }));
   const env = Object.assign({}, process.env, {
     HOME: home,
     XDG_CONFIG_HOME: path.join(home, '.config'),
@@ -88,7 +109,10 @@ test('the popup adds the shown page to the store', { skip: reason || false, time
   );
 
   const server = await serve();
-  t.after(() => server.close());
+  cleanups.push(() => {
+    server.closeAllConnections();
+    server.close();
+  });
   const pageUrl = `http://127.0.0.1:${server.address().port}/keep.html`;
 
   let browser;
@@ -118,7 +142,19 @@ test('the popup adds the shown page to the store', { skip: reason || false, time
     t.skip(`Chromium cannot start here: ${error.message.split('\n')[0]}`);
     return;
   }
-  t.after(() => browser.close());
+  const chromiumProcess = browser.process();
+  // Whatever happens, no Chromium outlives the test.
+  const watchdog = setTimeout(() => {
+    if (chromiumProcess) chromiumProcess.kill('SIGKILL');
+  }, 100000);
+  cleanups.push(async () => {
+    clearTimeout(watchdog);
+    try {
+      await bounded(browser.close(), 15000, 'closing Chromium');
+    } catch (error) {
+      if (chromiumProcess) chromiumProcess.kill('SIGKILL');
+    }
+  });
 
   const extensions = await browser.extensions();
   const extension = extensions.get('gckcnkkcjobjplllhnooedbjkfkipjhj');
@@ -138,7 +174,7 @@ test('the popup adds the shown page to the store', { skip: reason || false, time
     (target) => target.url().startsWith('chrome-extension://gckcnkkcjobjplllhnooedbjkfkipjhj/popup.html'),
     { timeout: 30000 },
   );
-  await extension.triggerAction(page);
+  await bounded(extension.triggerAction(page), 15000, 'the toolbar button');
   const popup = await (await popupTarget).asPage();
   await popup.waitForFunction(() => !document.getElementById('add').disabled || document.getElementById('status').textContent, {
     timeout: 30000,
@@ -166,26 +202,31 @@ test('the popup adds the shown page to the store', { skip: reason || false, time
   assert.equal(stored[0].details.note, 'Worth remembering');
 
   // The toolbar button now marks the page as one Vellumark has.
-  const [worker] = await extension.workers();
+  const [worker] = await bounded(extension.workers(), 15000, 'the background');
   assert.ok(worker, 'the background runs');
-  const tabId = await worker.evaluate(async (url) => {
+  const tabId = await bounded(worker.evaluate(async (url) => {
     const tabs = await chrome.tabs.query({ url });
     return tabs[0].id;
-  }, pageUrl);
-  const badge = await worker.evaluate(async (id) => {
+  }, pageUrl), 15000, 'the tab');
+  const badge = await bounded(worker.evaluate(async (id) => {
     for (let i = 0; i < 100; ++i) {
       const text = await chrome.action.getBadgeText({ tabId: id });
       if (text) return text;
       await new Promise((r) => setTimeout(r, 100));
     }
     return '';
-  }, tabId);
+  }, tabId), 20000, 'the button\'s mark');
   assert.equal(badge, '\u2713');
 
   // The link menu's item adds a link at once, to the group used last.
-  const said = await worker.evaluate(
-    (info) => addLinkFromMenu(info, null),
-    { menuItemId: 'vellumark-add-link', linkUrl: 'https://example.org/linked', linkText: 'A Linked Page' },
+  const said = await bounded(
+    worker.evaluate((info) => addLinkFromMenu(info, null), {
+      menuItemId: 'vellumark-add-link',
+      linkUrl: 'https://example.org/linked',
+      linkText: 'A Linked Page',
+    }),
+    15000,
+    'the link menu',
   );
   assert.equal(said, 'Added to Reading: A Linked Page');
   const linked = storeList(env).filter((b) => b.url === 'https://example.org/linked');
@@ -193,12 +234,20 @@ test('the popup adds the shown page to the store', { skip: reason || false, time
   assert.equal(linked[0].name, 'A Linked Page');
 
   // `vm WORDS` in the address bar: the suggestions, and Enter opens the first match.
-  const suggested = await worker.evaluate(() => suggestFor('kept chromium'));
+  const suggested = await bounded(worker.evaluate(() => suggestFor('kept chromium')), 15000, 'the suggestions');
   assert.equal(suggested.length, 1, JSON.stringify(suggested));
   assert.equal(suggested[0].content, pageUrl);
   assert.match(suggested[0].description, /<match>Kept from Chromium<\/match>/);
-  const opened = await worker.evaluate(() => openFromOmnibox('kept chromium', 'newForegroundTab'));
+  const opened = await bounded(
+    worker.evaluate(() => openFromOmnibox('kept chromium', 'newForegroundTab')),
+    15000,
+    'the keyword',
+  );
   assert.equal(opened, pageUrl);
-  const tabs = await worker.evaluate(async (url) => (await chrome.tabs.query({ url })).length, pageUrl);
+  const tabs = await bounded(
+    worker.evaluate(async (url) => (await chrome.tabs.query({ url })).length, pageUrl),
+    15000,
+    'the tabs',
+  );
   assert.equal(tabs, 2);
 });

@@ -122,6 +122,16 @@ TEST(HandOver, ALinkWaitsWhileAnotherWindowIsModal) {
     EXPECT_FALSE(QtHost::HandOverToRunningCopy(path, kLink));
 }
 
+TEST(HandOver, AnOverLongLinkIsRefusedByTheStartItself) {
+    TempDir dir;
+    std::unique_ptr<QProcess> start(
+        SecondStart(dir, "vellumark://add?url=https://example.org/" + std::string(70000, 'a')));
+    ASSERT_TRUE(start->waitForFinished(20000));
+    EXPECT_EQ(start->exitCode(), 1);
+    EXPECT_EQ(start->readAllStandardError().toStdString(),
+              "vellumark: The vellumark:// link is too long to be added.\n");
+}
+
 TEST(HandOver, OverLongRequestsAreDropped) {
     TempDir dir;
     const std::string path = dir.File("hand-over.socket");
