@@ -13,7 +13,7 @@ run_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-
               nlohmann-json3-dev libzstd-dev liblz4-dev xdg-utils qt6-image-formats-plugins zlib1g-dev)
 test_packages=(git python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                clang libclang-rt-14-dev clang-format desktop-file-utils appstream buku
-               librsvg2-bin dpkg-dev file syncthing lintian firefox-esr)
+               librsvg2-bin dpkg-dev file syncthing lintian firefox-esr chromium)
 
 install_missing() {  # install_missing PACKAGE...
     local missing=()
@@ -50,6 +50,8 @@ step_build() {
     grep -q -- '-Werror' build-test/compile_commands.json ||
         { echo "the build does not pass -Werror" >&2; return 1; }
     cmake --build build-test -j "$jobs"
+    # The browser extension's test and lint tools, at the versions browser/package-lock.json holds.
+    (cd browser && npm ci --no-audit --no-fund)
     (cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$jobs")
 }
 

@@ -56,6 +56,9 @@ inline constexpr UINT kFetchNewIcons = 32829;
 // Keyboard-only: the next and the previous group of the selector's tree.
 inline constexpr UINT kNextGroup = 32824;
 inline constexpr UINT kPreviousGroup = 32825;
+// The browsers: the native messaging host's manifests, and the bookmarklet.
+inline constexpr UINT kConnectBrowsers = 32822;
+inline constexpr UINT kAddFromAnyBrowser = 32823;
 // The toolbar's first button, whose place the group selector takes.
 inline constexpr UINT kGroupSelectorSlot = 32828;
 // The Connect button sends its control id as its command.
@@ -79,6 +82,8 @@ inline constexpr int kCheckProgressDialog = 148;
 inline constexpr int kCheckResultsDialog = 149;
 inline constexpr int kSyncSettingsDialog = 151;
 inline constexpr int kFetchProgressDialog = 153;
+inline constexpr int kConnectBrowsersDialog = 152;
+inline constexpr int kAddFromAnyBrowserDialog = 154;
 
 // Controls of the main window.
 inline constexpr int kBookmarkList = 1000;
@@ -120,6 +125,14 @@ inline constexpr int kFetchProgressBar = 1051;
 inline constexpr int kSyncFolderEdit = 1000;
 inline constexpr int kSyncBrowse = 1001;
 inline constexpr int kSyncNote = 1002;
+// Connect Browsers (dialog 152): the browsers found, each with a check box, and the note;
+// Add From Any Browser (dialog 154): the note, the bookmarklet, its Copy button.
+inline constexpr int kBrowserList = 1000;
+inline constexpr int kBrowserNote = 1001;
+inline constexpr int kBookmarkletNote = 1000;
+inline constexpr int kBookmarkletText = 1001;
+inline constexpr int kBookmarkletCopy = 1002;
+inline constexpr int kBookmarkletLink = 1003;
 
 // The main window's timers.
 inline constexpr UINT kSyncTimer = 1;

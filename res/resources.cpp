@@ -357,6 +357,59 @@ DialogTemplate CheckResultsDialogTemplate() {
             }};
 }
 
+// The browsers found, each ticked while it is connected; OK writes and removes the manifests.
+DialogTemplate ConnectBrowsersDialogTemplate() {
+    return {ids::kConnectBrowsersDialog,
+            "Connect Browsers",
+            300,
+            170,
+            kModal,
+            0,
+            0,
+            "MS Sans Serif",
+            8,
+            {
+                {ids::kBrowserNote, ControlKind::Static,
+                 "Tick the browsers whose Vellumark extension may add and find bookmarks. The "
+                 "extension talks to Vellumark through a small program, vellumark-bridge, which "
+                 "the browser is told about here.",
+                 kText, 0, 7, 7, 229, 32},
+                {ids::kBrowserList, ControlKind::ListView, "",
+                 kChild | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                 WS_EX_CLIENTEDGE, 7, 42, 229, 121},
+                {IDOK, ControlKind::Button, "OK", kDefault, 0, 243, 7, 50, 14},
+                {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 243, 24, 50, 14},
+            }};
+}
+
+// The bookmarklet: a browser bookmark whose address hands the page to Vellumark.
+DialogTemplate AddFromAnyBrowserDialogTemplate() {
+    return {
+        ids::kAddFromAnyBrowserDialog,
+        "Add From Any Browser",
+        300,
+        132,
+        kModal,
+        0,
+        0,
+        "MS Sans Serif",
+        8,
+        {
+            {ids::kBookmarkletNote, ControlKind::Static,
+             "A bookmark with this address adds the page you are reading in any browser to "
+             "Vellumark, which shows Add URL filled in and adds nothing until you press OK. "
+             "Drag the link below to the browser's bookmarks toolbar, or copy the address "
+             "into a new bookmark there.",
+             kText, 0, 7, 7, 286, 48},
+            {ids::kBookmarkletLink, ControlKind::Static, "Add to Vellumark", kText | SS_NOTIFY, 0,
+             7, 60, 286, 10},
+            {ids::kFirstLabel, ControlKind::Static, "&Bookmarklet:", kText, 0, 7, 80, 286, 8},
+            {ids::kBookmarkletText, ControlKind::Edit, "", kEdit | ES_READONLY, 0, 7, 91, 232, 14},
+            {ids::kBookmarkletCopy, ControlKind::Button, "&Copy", kPush, 0, 243, 91, 50, 14},
+            {IDOK, ControlKind::Button, "Close", kDefault, 0, 243, 111, 50, 14},
+        }};
+}
+
 const std::map<int, DialogTemplate>& Dialogs() {
     static const std::map<int, DialogTemplate> dialogs = {
         {ids::kAboutDialog, AboutDialogTemplate()},
@@ -374,6 +427,8 @@ const std::map<int, DialogTemplate>& Dialogs() {
         {ids::kSyncSettingsDialog, SyncSettingsDialogTemplate()},
         {ids::kCheckResultsDialog, CheckResultsDialogTemplate()},
         {ids::kFetchProgressDialog, FetchProgressDialogTemplate()},
+        {ids::kConnectBrowsersDialog, ConnectBrowsersDialogTemplate()},
+        {ids::kAddFromAnyBrowserDialog, AddFromAnyBrowserDialogTemplate()},
     };
     return dialogs;
 }
@@ -434,8 +489,10 @@ const std::map<int, std::vector<MenuTemplate>>& Menus() {
                   Cmd(ids::kAddUrl, "&Add New..."), Sep(), Cmd(ids::kConnect, "&Connect")}),
              Popup("&Settings", {Cmd(ids::kAutoExport, "Auto E&xport"), Sep(),
                                  Cmd(ids::kDeleteSource, "&Delete Source Files"), Sep(),
-                                 Cmd(ids::kFetchNewIcons, "Fetch Icons of &New Bookmarks")}),
-             Popup("&Help", {Cmd(ids::kAbout, "&About Vellumark...")}),
+                                 Cmd(ids::kFetchNewIcons, "Fetch Icons of &New Bookmarks"), Sep(),
+                                 Cmd(ids::kConnectBrowsers, "Connect &Browsers...")}),
+             Popup("&Help", {Cmd(ids::kAddFromAnyBrowser, "Add From Any &Browser..."), Sep(),
+                             Cmd(ids::kAbout, "&About Vellumark...")}),
          }},
         {ids::kItemMenu, {Popup("&Item", ItemPopupOf144())}},
     };
@@ -483,6 +540,10 @@ const std::map<unsigned, const char*>& Strings() {
         {ids::kSyncNow, "Syncs the bookmarks with your other computers now\nSync now\n"},
         {ids::kSyncSettings,
          "Chooses the folder the bookmarks are synced through\nSync settings\n"},
+        {ids::kConnectBrowsers,
+         "Lets the browsers' Vellumark extension add and find bookmarks\nConnect browsers\n"},
+        {ids::kAddFromAnyBrowser,
+         "Shows a bookmarklet that adds the browser's page to Vellumark\nAdd from browser\n"},
     };
     return strings;
 }
@@ -511,6 +572,11 @@ constexpr NamedControl kNamedControls[] = {
     {ids::kSyncSettingsDialog, ids::kSyncFolderEdit, "syncFolder"},
     {ids::kSyncSettingsDialog, ids::kSyncBrowse, "syncBrowse"},
     {ids::kSyncSettingsDialog, ids::kSyncNote, "syncNote"},
+    {ids::kConnectBrowsersDialog, ids::kBrowserList, "browserList"},
+    {ids::kConnectBrowsersDialog, ids::kBrowserNote, "browserNote"},
+    {ids::kAddFromAnyBrowserDialog, ids::kBookmarkletText, "bookmarklet"},
+    {ids::kAddFromAnyBrowserDialog, ids::kBookmarkletCopy, "bookmarkletCopy"},
+    {ids::kAddFromAnyBrowserDialog, ids::kBookmarkletLink, "bookmarkletLink"},
 };
 
 }  // namespace

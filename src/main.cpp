@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QStringList>
 #include <cstdio>
@@ -11,12 +12,16 @@
 #include <string_view>
 
 #include "app/app.h"
+#include "bridge/link.h"
+#include "bridgeui/bridgeui.h"
 #include "cli/cli.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/registry.h"
 #include "platform/system/associations.h"
+#include "platform/system/handover.h"
 #include "res/apptexts.h"
+#include "res/bridgetexts.h"
 #include "res/clitexts.h"
 #include "res/ids.h"
 #include "store/recovery.h"
@@ -116,6 +121,24 @@ bool NoDisplayAtAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A vellumark:// link (the desktop's handler of the scheme) goes to the running window,
+    // which raises and shows it; without one, this start shows it once its window is up.
+    std::string startLink;
+    if (argc > 1 && bridge::IsVellumarkLink(argv[1])) {
+        startLink = argv[1];
+        // Longer than any window takes: refused here, so it opens no second window either.
+        if (startLink.size() > bridge::kMaxLinkBytes) {
+            std::fprintf(stderr, "vellumark: %s\n", res::bridgetext::kLinkTooLong);
+            return 1;
+        }
+        for (int i = 1; i + 1 < argc; ++i) argv[i] = argv[i + 1];
+        argv[--argc] = nullptr;
+        int probeArgc = 1;
+        QCoreApplication probe(probeArgc, argv);
+        if (QtHost::HandOverToRunningCopy(HandOverSocketPath(RegistryDefaultPath()), startLink)) {
+            return 0;
+        }
+    }
     // A command runs without a window and without a display.
     if (argc > 1 && argv[1][0] != '-') {
         if (cli::IsCommand(argv[1])) return cli::RunCommand(argc, argv);
@@ -172,6 +195,7 @@ int main(int argc, char** argv) {
 
     // The window shows what the command line and other running copies store within a second.
     g_storeWatchMs = 500;
+    g_startLink = startLink;
     CBookmarkApp theApp;
     theApp.InitInstance();
     RegistryCloseStore();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "bridgeui/bridgeui.h"
 #include "display/display.h"
 #include "files/filechoice.h"
 #include "files/setfile.h"
@@ -197,6 +198,7 @@ void CBookmarkDlg::OnShown() {
         OfferKeptBookmarks();
         StartAutomaticSync(*this);
     }
+    StartBridge(*this);
 }
 
 namespace {

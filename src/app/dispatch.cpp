@@ -56,6 +56,8 @@ const std::unordered_map<UINT, Handler>& CommandTable() {
         {ids::kFetchNewIcons, &CBookmarkDlg::OnFetchNewIcons},
         {ids::kNextGroup, &CBookmarkDlg::OnNextGroup},
         {ids::kPreviousGroup, &CBookmarkDlg::OnPreviousGroup},
+        {ids::kConnectBrowsers, &CBookmarkDlg::OnConnectBrowsers},
+        {ids::kAddFromAnyBrowser, &CBookmarkDlg::OnAddFromAnyBrowser},
     };
     return table;
 }
@@ -104,21 +106,26 @@ bool CBookmarkDlg::DispatchCommand(UINT id, int code) {
     const auto& table = CommandTable();
     auto it = table.find(id);
     if (it == table.end()) return false;
-    if (ChangesTheStore(id) && RefuseChangeOfReadOnlyStore()) return true;
+    RunAsCommand(ChangesTheStore(id), it->second, id == ids::kAddUrl || id == ids::kPasteAddress);
+    return true;
+}
+
+void CBookmarkDlg::RunAsCommand(bool changesStore, void (CBookmarkDlg::*handler)(),
+                                bool addsTyped) {
+    if (changesStore && RefuseChangeOfReadOnlyStore()) return;
     ReadRestOfCollection();
     TakeInChangesElsewhere();
     const std::size_t before = g_bookmarks.size();
     try {
-        (this->*(it->second))();
-        // The setting's fetch of a typed or pasted bookmark's icon, in the same command.
-        if ((id == ids::kAddUrl || id == ids::kPasteAddress) && g_bookmarks.size() > before)
-            fetchicons::FetchIconsOfAdded(before);
+        (this->*handler)();
+        // The setting's fetch of a typed, pasted or handed-over bookmark's icon, in the same
+        // command.
+        if (addsTyped && g_bookmarks.size() > before) fetchicons::FetchIconsOfAdded(before);
     } catch (...) {
         StoreCommandChanges();
         throw;
     }
     StoreCommandChanges();
-    return true;
 }
 
 bool CBookmarkDlg::DispatchNotify(NMHDR* header, LRESULT* result) {

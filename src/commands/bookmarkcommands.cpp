@@ -95,7 +95,9 @@ bool ReadDetailsFields(CDialog& dialog, const CDetailsRef& before, const CBookma
 BOOL CAddUrlDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     GetDlgItem(ids::kNameEdit)->SetFocus();
-    GetDlgItem(ids::kUrlEdit)->SetWindowText(res::commandtext::kNewAddress);
+    GetDlgItem(ids::kUrlEdit)
+        ->SetWindowText(m_filledIn ? m_startUrl : std::string(res::commandtext::kNewAddress));
+    if (m_filledIn) GetDlgItem(ids::kNameEdit)->SetWindowText(m_startName);
     FillDetailsFields(*this, {}, false);
     return FALSE;
 }

@@ -44,6 +44,10 @@ class CAddUrlDlg : public CCommandDlg {
     CAddUrlDlg() : CCommandDlg(IDD) {}
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // Filled in from outside (a vellumark:// link): the name and address it starts with.
+    bool m_filledIn = false;
+    std::string m_startName;
+    std::string m_startUrl;
 };
 
 // The details' fields of Add URL and Edit: filled from details, read back into them. Reading

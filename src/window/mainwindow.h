@@ -129,6 +129,18 @@ class CBookmarkDlg : public CDialog {
     void OnTimer(UINT id) override;
     void OnFolderChanged() override;
 
+    // The browsers: a vellumark:// link handed over by a second start (or given to this one)
+    // shows Add URL filled in; the native messaging host's manifests; the bookmarklet.
+    void OnHandOver(const std::string& request) override;
+    void OnAddHandedOver();
+    void OnConnectBrowsers();
+    void OnAddFromAnyBrowser();
+    // Runs a handler the way a command runs: the rest of the store read, other copies' changes
+    // taken in first, its changes stored when it ends; one that would change the store is
+    // refused while the store can only be read.
+    // addsTyped: the command adds what the user typed or pasted (the setting fetches its icon).
+    void RunAsCommand(bool changesStore, void (CBookmarkDlg::*handler)(), bool addsTyped);
+
   protected:
     bool DispatchCommand(UINT id, int code) override;
     bool DispatchNotify(NMHDR* header, LRESULT* result) override;

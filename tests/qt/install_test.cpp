@@ -42,7 +42,13 @@ TEST(Install, TheDesktopEntryIsValidAndNoBrowser) {
     EXPECT_NE(text.find("\nIcon=org.tarvossen.Vellumark\n"), std::string::npos);
     // Listed among web browsers it would be offered to open every link of the desktop.
     EXPECT_EQ(text.find("WebBrowser"), std::string::npos);
-    EXPECT_EQ(text.find("x-scheme-handler"), std::string::npos);
+    // The one scheme it handles is its own: vellumark:// links of web pages and the
+    // bookmarklet, handed to the running window.
+    const std::string::size_type scheme = text.find("x-scheme-handler/");
+    ASSERT_NE(scheme, std::string::npos);
+    EXPECT_EQ(text.compare(scheme, 27, "x-scheme-handler/vellumark;"), 0);
+    EXPECT_EQ(text.find("x-scheme-handler/", scheme + 1), std::string::npos);
+    EXPECT_NE(text.find("\nExec=vellumark %U\n"), std::string::npos);
 }
 
 TEST(Install, TheMetainfoIsValid) {
@@ -108,6 +114,26 @@ TEST(Install, TheInstallPutsEveryFileWhereTheDesktopLooks) {
     const fs::path svg = root / "share/icons/hicolor/scalable/apps/org.tarvossen.Vellumark.svg";
     ASSERT_TRUE(fs::exists(svg));
     EXPECT_TRUE(QSvgRenderer(QString::fromStdString(svg.string())).isValid());
+
+    // The browsers' side: the host, the extension to load unpacked, the .xpi where Firefox
+    // looks for every user's extensions, and the host's manifests naming the installed host.
+    EXPECT_TRUE(fs::exists(root / "bin/vellumark-bridge"));
+    EXPECT_TRUE(fs::exists(root / "share/vellumark/browser-extension/manifest.json"));
+    EXPECT_TRUE(fs::exists(root / "share/vellumark/browser-extension/lib/logic.js"));
+    const fs::path xpi = root /
+                         "share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/"
+                         "vellumark@tarvossen.org.xpi";
+    ASSERT_TRUE(fs::exists(xpi));
+    EXPECT_EQ(ReadFileBytes(xpi.string()).substr(0, 2), "PK");
+    for (const fs::path& manifest :
+         {root / "etc/chromium/native-messaging-hosts/org.tarvossen.vellumark.json",
+          root / "share/mozilla/native-messaging-hosts/org.tarvossen.vellumark.json"}) {
+        ASSERT_TRUE(fs::exists(manifest)) << manifest;
+        const std::string text = ReadFileBytes(manifest.string());
+        EXPECT_NE(text.find("\"path\": \"" + (root / "bin/vellumark-bridge").string() + "\""),
+                  std::string::npos)
+            << text;
+    }
 }
 
 }  // namespace

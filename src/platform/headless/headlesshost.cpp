@@ -379,6 +379,17 @@ std::string HeadlessHost::WatchedFolder(const CDialog& window) const {
     return it == m_folders.end() ? std::string() : it->second;
 }
 
+bool HeadlessHost::ListenForHandOver(CDialog& window, const std::string& path) {
+    m_handOverWindow = path.empty() ? nullptr : &window;
+    m_handOverPath = path;
+    return true;
+}
+
+void HeadlessHost::HandOver(const std::string& request) {
+    if (m_handOverWindow == nullptr || request.size() > kMaxHandOverBytes) return;
+    Deliver([&] { m_handOverWindow->OnHandOver(request); });
+}
+
 void HeadlessHost::FolderChanged() {
     std::vector<CDialog*> watching;
     for (const auto& [window, folder] : m_folders) watching.push_back(window);

@@ -116,6 +116,10 @@ class HeadlessHost : public Host {
     std::string WatchedFolder(const CDialog& window) const;
     // Tells every window that watches a folder that it changed, as the desktop's watch would.
     void FolderChanged();
+    // The socket path the window listens at for a second start's requests, or empty; and a
+    // request handed over as a second start would (to the window that listens).
+    std::string HandOverPath() const { return m_handOverPath; }
+    void HandOver(const std::string& request);
     // The last pointer shape set by a window.
     HCURSOR Cursor() const { return m_cursor; }
     // Beeps heard so far (their MB_ICON* types).
@@ -145,6 +149,7 @@ class HeadlessHost : public Host {
     void SetTimer(CDialog& window, UINT id, UINT elapseMs) override;
     void KillTimer(CDialog& window, UINT id) override;
     bool WatchFolder(CDialog& window, const std::string& folder) override;
+    bool ListenForHandOver(CDialog& window, const std::string& path) override;
 
     // Fixed metrics: 4 dialog units across are 6 pixels, 8 down are 13; text is 6 pixels a
     // byte wide and 13 high.
@@ -173,6 +178,8 @@ class HeadlessHost : public Host {
     std::vector<HeadlessEvent> m_events;
     HCURSOR m_cursor = 0;
     std::vector<UINT> m_beeps;
+    CDialog* m_handOverWindow = nullptr;
+    std::string m_handOverPath;
     std::map<CDialog*, Watch> m_watches;
     ClipboardFormats m_clipboard;
     struct Timer {

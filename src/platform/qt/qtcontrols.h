@@ -131,6 +131,7 @@ class StaticText : public QLabel, public ControlView {
     QFont FittedFont() const;
     CStatic& m_label;
     bool m_pressed = false;
+    QPoint m_pressAt;
 };
 
 class ComboBox : public QComboBox, public ControlView {

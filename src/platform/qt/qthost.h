@@ -60,8 +60,14 @@ class QtHost : public Host {
     bool WatchFolder(CDialog& window, const std::string& folder) override;
     void StartWork(WorkerHandle job) override;
     void WaitForWork(WorkerJob& job, const std::string& progress) override;
+    bool ListenForHandOver(CDialog& window, const std::string& path) override;
+    // A second start's side: hands request to the copy listening at path; false when none
+    // listens there.
+    static bool HandOverToRunningCopy(const std::string& path, const std::string& request);
 
   private:
+    struct HandOverListening;
+    void DeliverHandOvers();
     struct FolderWatching;
     struct Run;
     // The window a box or a dialog opened now belongs to.
@@ -82,4 +88,5 @@ class QtHost : public Host {
     // Jobs whose thread may still run (joined before the host goes), and the waits for them.
     std::vector<WorkerHandle> m_work;
     std::vector<std::pair<WorkerJob*, QEventLoop*>> m_waits;
+    std::unique_ptr<HandOverListening> m_handOver;
 };

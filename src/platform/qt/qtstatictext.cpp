@@ -1,8 +1,11 @@
 // The label: text, icon or link, drawn to fit its box, with the pointer and keys of a link.
 
+#include <QApplication>
 #include <QCursor>
+#include <QDrag>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -132,6 +135,13 @@ void StaticText::paintEvent(QPaintEvent* event) {
     QPalette pal = palette();
     COLORREF colour = 0;
     if (m_label.CtlColor(&colour)) pal.setColor(QPalette::WindowText, ToQColor(colour));
+    if (!m_label.m_dragFormats.empty()) {
+        // A link to drag away looks like a link.
+        pal.setColor(QPalette::WindowText, pal.color(QPalette::Link));
+        QFont underlined = font();
+        underlined.setUnderline(true);
+        painter.setFont(underlined);
+    }
     // Text wraps at words, but a label one line high keeps its line rather than lose the rest.
     int flags = static_cast<int>(alignment()) | Qt::TextShowMnemonic;
     if (Wraps()) {
@@ -176,7 +186,9 @@ void StaticText::AskCursor() {
     SetCurrentCursor(0);
     BOOL handled = FALSE;
     Deliver([&] { handled = m_label.OnSetCursor(); });
-    if (handled && CurrentCursor() == kHandCursor) {
+    if (!m_label.m_dragFormats.empty()) {
+        setCursor(Qt::OpenHandCursor);
+    } else if (handled && CurrentCursor() == kHandCursor) {
         setCursor(Qt::PointingHandCursor);
     } else {
         unsetCursor();
@@ -186,6 +198,20 @@ void StaticText::AskCursor() {
 void StaticText::mouseMoveEvent(QMouseEvent* event) {
     QLabel::mouseMoveEvent(event);
     if (!Notifies()) return;
+    if (m_pressed && !m_label.m_dragFormats.empty() &&
+        (event->position().toPoint() - m_pressAt).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        m_pressed = false;
+        auto* data = new QMimeData;
+        for (const auto& [mime, bytes] : m_label.m_dragFormats) {
+            data->setData(QString::fromStdString(mime),
+                          QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        }
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::LinkAction);
+        return;
+    }
     AskCursor();
     const QPoint at = event->position().toPoint();
     const UINT flags = MouseFlags(*event);
@@ -203,7 +229,10 @@ void StaticText::leaveEvent(QEvent* event) {
 
 void StaticText::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) m_pressed = true;
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_pressAt = event->position().toPoint();
+    }
 }
 
 void StaticText::mouseReleaseEvent(QMouseEvent* event) {

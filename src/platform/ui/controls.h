@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/clipboard.h"
 #include "platform/ui/wnd.h"
 
 class CEdit : public CWnd {
@@ -35,6 +36,9 @@ class CButton : public CWnd {
 class CStatic : public CWnd {
   public:
     HICON m_icon = 0;  // SS_ICON statics
+    // A label (SS_NOTIFY) the user may drag out of the window, as a link to a browser's
+    // bookmarks toolbar: what the drop gets, each (MIME type, bytes); empty for none.
+    ClipboardFormats m_dragFormats;
 };
 
 class CComboBox : public CWnd {

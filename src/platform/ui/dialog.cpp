@@ -96,6 +96,8 @@ int CDialog::DoModal() {
     m_timers.clear();
     if (m_watching) TheHost().WatchFolder(*this, {});
     m_watching = false;
+    if (m_listening) TheHost().ListenForHandOver(*this, {});
+    m_listening = false;
     if (!m_destroyed) {
         m_destroyed = true;
         Deliver([this] { OnDestroy(); });
@@ -205,6 +207,7 @@ void CDialog::OnActivateApp(BOOL) {}
 void CDialog::OnPaint() {}
 void CDialog::OnTimer(UINT) {}
 void CDialog::OnFolderChanged() {}
+void CDialog::OnHandOver(const std::string&) {}
 
 void CDialog::SetTimer(UINT id, UINT elapseMs) {
     if (std::find(m_timers.begin(), m_timers.end(), id) == m_timers.end()) m_timers.push_back(id);
@@ -220,6 +223,11 @@ bool CDialog::WatchFolder(const std::string& folder) {
     m_watching = !folder.empty();
     return TheHost().WatchFolder(*this, folder) || folder.empty();
 }
+bool CDialog::ListenForHandOver(const std::string& path) {
+    m_listening = TheHost().ListenForHandOver(*this, path) && !path.empty();
+    return m_listening;
+}
+
 HICON CDialog::OnQueryDragIcon() {
     return m_bigIcon;
 }

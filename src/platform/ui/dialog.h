@@ -84,11 +84,14 @@ class CDialog : public CWnd {
     virtual void OnTimer(UINT id);
     // Files in the folder of WatchFolder changed.
     virtual void OnFolderChanged();
+    // A second start of the program handed a request over (Host::ListenForHandOver).
+    virtual void OnHandOver(const std::string& request);
 
     // Timers and the folder watch through the host; all of them end with the window's run.
     void SetTimer(UINT id, UINT elapseMs);
     void KillTimer(UINT id);
     bool WatchFolder(const std::string& folder);
+    bool ListenForHandOver(const std::string& path);
 
     // The main window was shown for the first time (headless: right after OnInitDialog); what
     // need not delay the window's first picture goes here.
@@ -126,4 +129,5 @@ class CDialog : public CWnd {
     std::string m_messageText;
     std::vector<UINT> m_timers;
     bool m_watching = false;
+    bool m_listening = false;
 };

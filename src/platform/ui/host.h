@@ -3,6 +3,7 @@
 // file dialogs and popup menus. The Qt host shows real windows; the headless host answers
 // from a queue of scripted answers and records what happened.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -112,7 +113,20 @@ class Host {
         (void)job;
         (void)progress;
     }
+    // Listens at a local socket for the requests a second start of the program hands over
+    // (one a connection, at most kMaxHandOverBytes): each raises the window and is delivered
+    // as window.OnHandOver(request) like a message, once no other window of the program is
+    // modal. False when another running copy listens there, or nothing can; an empty path
+    // stops listening. A host without a desktop has no second start to listen for.
+    virtual bool ListenForHandOver(CDialog& window, const std::string& path) {
+        (void)window;
+        (void)path;
+        return false;
+    }
 };
+
+// The longest request a second start hands over.
+inline constexpr std::size_t kMaxHandOverBytes = 64 * 1024;
 
 Host& TheHost();
 void SetHost(Host* host);
