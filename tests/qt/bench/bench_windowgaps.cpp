@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -27,6 +30,7 @@
 #include "store/recovery.h"
 #include "store/registrystore.h"
 #include "support/bigcollection.h"
+#include "support/files.h"
 #include "window/session.h"
 
 namespace {
@@ -152,6 +156,97 @@ void BM_FirstFindGaps(benchmark::State& state) {
 void BM_FindDuplicatesGaps(benchmark::State& state) {
     CommandGaps(state, ids::kFindDuplicates);
 }
+// A browser's export of 1,000,000 links in 10,000 folders (ten top folders of a thousand), the
+// shape Extract Links meets.
+std::string LinksDocumentOnce() {
+    const char* folder = std::getenv("VM_BENCH_DIR");
+    const std::string path =
+        std::string(folder != nullptr ? folder : "/tmp") + "/vellumark-gaps-1M-links.html";
+    if (fs::exists(path)) return path;
+    std::string file =
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+        "<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n<DL><p>\n";
+    int link = 0;
+    for (int top = 0; top < 10; ++top) {
+        file += "<DT><H3>Topic " + std::to_string(top) + "</H3>\n<DL><p>\n";
+        for (int inner = 0; inner < 1000; ++inner) {
+            file += "    <DT><H3>Folder " + std::to_string(inner) + "</H3>\n    <DL><p>\n";
+            for (int i = 0; i < 100; ++i, ++link) {
+                file += "        <DT><A HREF=\"https://www.example.com/articles/" +
+                        std::to_string(link) + "/index.html\" ADD_DATE=\"1700000000\">Article " +
+                        std::to_string(link) + " &amp; notes</A>\n";
+            }
+            file += "    </DL><p>\n";
+        }
+        file += "</DL><p>\n";
+    }
+    WriteFileBytes(path, file + "</DL><p>\n");
+    return path;
+}
+
+// Extract Links of 1,000,000 links into a store of one group: the longest gap of the window's
+// event loop from the command until the links are added, stored and shown. The file dialog is
+// answered with the document and the question with OK as soon as each shows.
+void BM_ExtractLinksGaps(benchmark::State& state) {
+    const std::string document = LinksDocumentOnce();
+    const char* folder = std::getenv("VM_BENCH_DIR");
+    const std::string store =
+        std::string(folder != nullptr ? folder : "/tmp") + "/vellumark-gaps-import.sqlite3";
+    for (auto _ : state) {
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
+        if (!RegistryOpenStore(store, false)) std::abort();
+        ResetCollection();
+        g_groups = {"News"};
+        g_bookmarks.push_back({CText("https://bbc.example/"), CText("BBC"), CGroupText("News")});
+        if (!ReplaceStoredCollection()) std::abort();
+        RegistryCloseStore();
+        ResetCollection();
+        if (!OpenStoreRecovering(store, false, true).opened) std::abort();
+        ResetProgramState();
+        double longest = 0;
+        double took = 0;
+        static_cast<QtHost&>(TheHost()).onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
+            ReadRestOfCollection();
+            QElapsedTimer clock;
+            clock.start();
+            qint64 last = 0;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                const qint64 now = clock.nsecsElapsed();
+                longest = std::max(longest, (now - last) / 1e6);
+                last = now;
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                    files->selectFile(QString::fromStdString(document));
+                    QMetaObject::invokeMethod(files, "accept");
+                } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+                } else if (modal != nullptr) {
+                    modal->close();
+                }
+            });
+            tick.start(1);
+            window.findChild<QAction*>(QStringLiteral("command-%1").arg(ids::kExtractLinks))
+                ->trigger();
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, (now - last) / 1e6);
+            took = now / 1e6;
+            tick.stop();
+            window.close();
+            if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+        };
+        CBookmarkApp app;
+        app.InitInstance();
+        RegistryCloseStore();
+        state.counters["longest_gap_ms"] = longest;
+        state.counters["command_ms"] = took;
+        state.counters["bookmarks"] = static_cast<double>(g_bookmarks.size());
+        ResetCollection();
+    }
+}
+BENCHMARK(BM_ExtractLinksGaps)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
 BENCHMARK(BM_FirstFindGaps)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_FindDuplicatesGaps)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
