@@ -120,6 +120,20 @@ const CBookmark* KeywordOwner(const CBookmarkArray& bookmarks, std::string_view 
     return nullptr;
 }
 
+KeywordsInUse::KeywordsInUse(const CBookmarkArray& bookmarks) {
+    for (const CBookmark& b : bookmarks)
+        if (b.m_details && !b.m_details->keyword.empty())
+            m_used.insert(FoldCase(b.m_details->keyword));
+}
+
+void KeywordsInUse::Claim(CBookmark& newcomer) {
+    if (!newcomer.m_details || newcomer.m_details->keyword.empty()) return;
+    if (m_used.insert(FoldCase(newcomer.m_details->keyword)).second) return;
+    CDetails details = newcomer.m_details.Get();
+    details.keyword.clear();
+    newcomer.m_details.Set(std::move(details));
+}
+
 // --- Dates ----------------------------------------------------------------------------------
 
 std::int64_t Now() {

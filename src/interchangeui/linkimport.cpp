@@ -28,6 +28,7 @@ LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onS
     for (const std::string& group : g_groups) spelling.try_emplace(group, group);
     std::unordered_map<std::string, bool, NoCaseHash, NoCaseEqual> named;
     NameSlots slots(g_bookmarks);
+    vmdetails::KeywordsInUse keywords(g_bookmarks);
     slots.Reserve(g_bookmarks.size() + set.LinkCount());
     plan.bookmarks.reserve(set.LinkCount());
     for (interchange::LinkGroup& source : set.groups) {
@@ -44,6 +45,7 @@ LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onS
             plan.bookmarks.push_back(
                 CBookmark{std::move(link.address), std::move(name), group, link.details});
             vmdetails::StampMade(plan.bookmarks.back());
+            keywords.Claim(plan.bookmarks.back());
         }
     }
     return plan;
