@@ -259,6 +259,12 @@ bool DecodeDetails(std::string_view text, std::string_view url, CDetails& out) {
     out = CDetails{};
     bool named = false;
     std::string value;
+    // The tags' room made once, exactly: a million bookmarks keep it.
+    std::size_t tags = 0;
+    for (std::size_t at = text.find("\nt:"); at != std::string_view::npos;
+         at = text.find("\nt:", at + 3))
+        ++tags;
+    out.tags.reserve(tags);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
