@@ -116,11 +116,11 @@ DialogTemplate AddUrlDialogTemplate() {
                 {ids::kNameEdit, ControlKind::Edit, "", kEdit, 0, 37, 7, 172, 14},
                 {ids::kUrlEdit, ControlKind::Edit, "", kEdit, 0, 38, 27, 172, 14},
                 DetailsLabel(res::commandtext::kTagsLabel, 50),
-                {ids::kTagsEdit, ControlKind::Edit, "", kEdit, 0, 38, 47, 172, 14},
+                {ids::kTagsEdit, ControlKind::Edit, "", kEdit, 0, 41, 47, 169, 14},
                 DetailsLabel(res::commandtext::kKeywordLabel, 70),
-                {ids::kKeywordEdit, ControlKind::Edit, "", kEdit, 0, 38, 67, 90, 14},
+                {ids::kKeywordEdit, ControlKind::Edit, "", kEdit, 0, 41, 67, 90, 14},
                 DetailsLabel(res::commandtext::kNoteLabel, 90),
-                {ids::kNoteEdit, ControlKind::Edit, "", kNoteStyle, 0, 38, 87, 172, 42},
+                {ids::kNoteEdit, ControlKind::Edit, "", kNoteStyle, 0, 41, 87, 169, 42},
                 {ids::kDatesLine, ControlKind::Static, "", kText, 0, 7, 134, 263, 8},
             }};
 }
