@@ -22,6 +22,7 @@ inline std::string NotAFile(const std::string& path) {
 }
 // While a document or a profile is read on a worker.
 inline constexpr const char* kReadingLinks = "Reading the links...";
+inline constexpr const char* kStoringLinks = "Storing the links...";
 inline std::string TooLarge(const std::string& path) {
     return path + " is larger than 1 GB: no links were read.";
 }

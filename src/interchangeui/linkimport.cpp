@@ -248,4 +248,6 @@ void AddPlannedLinkSet(PlannedLinkSet planned, const LinkPlanStamp& stamp,
     FillGroupSelector();
     SelectGroup(shown);
     FillBookmarkList(g_currentGroup);
+    // A million rows are written while the window answers.
+    StoreCommandChangesOnWorker(res::browsertext::kStoringLinks);
 }

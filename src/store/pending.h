@@ -37,9 +37,14 @@ void PendRenamedGroup(const std::string& from, const std::string& to);
 // writeSettings; earlier pending changes are part of it and are dropped. Only what differs
 // from the store is written (ReplaceStoredCollection).
 void PendWholeCollection(bool (*writeSettings)());
-void PendSettings(bool (*writeSettings)());
+// onAnyThread: the writer reads nothing of the window's controls or settings (only the store and
+// what it was given), so the transaction may run on a worker (StoreCommandChangesOnWorker).
+void PendSettings(bool (*writeSettings)(), bool onAnyThread = false);
 
 bool HasPendingChanges();
+// Something pending is written from the window's own state (its settings, the whole collection
+// replaced), so the transaction must run on the window's thread.
+bool PendingChangesNeedTheWindow();
 void DiscardPendingChanges();
 // Stores every pending change in one transaction. False when the store refused it: then
 // nothing of it was stored, everything stays pending, and StoreFailureText says why.

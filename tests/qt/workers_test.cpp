@@ -7,11 +7,18 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,9 +30,11 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/worker.h"
 #include "qt/qttesting.h"
+#include "res/ids.h"
 #include "store/backups.h"
 #include "store/registrystore.h"
 #include "support/children.h"
+#include "support/files.h"
 #include "support/folders.h"
 #include "window/session.h"
 
@@ -204,6 +213,135 @@ TEST_F(WorkersWindow, KillDuringWorkersLosesNothing) {
     EXPECT_EQ(g_bookmarks.size(), 300u * 100u);
     for (const StoreBackup& backup : ListBackupsIn(BackupFolderOf(store)))
         EXPECT_TRUE(RegistryFileIntact(backup.path)) << backup.path;
+}
+
+// A browser's export of `folders` folders of `links` links each, one of them ("Group 1000")
+// named like a stored group, with a link named like a stored bookmark of another address.
+std::string LinksDocument(int folders, int links) {
+    std::string file =
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n"
+        "<DL><p>\n<DT><H3>Group 1000</H3>\n<DL><p>\n"
+        "<DT><A HREF=\"https://elsewhere.example/\" TAGS=\"mine\">Page 0</A>\n</DL><p>\n";
+    for (int f = 0; f < folders; ++f) {
+        file += "<DT><H3>Folder " + std::to_string(f) + "</H3>\n<DL><p>\n";
+        for (int i = 0; i < links; ++i)
+            file += "<DT><A HREF=\"https://links.example/" + std::to_string(f) + "/" +
+                    std::to_string(i) + "\" ADD_DATE=\"1700000000\">Link " + std::to_string(i) +
+                    "</A>\n";
+        file += "</DL><p>\n";
+    }
+    return file + "</DL><p>\n";
+}
+
+// Extract Links through the real window: the file dialog answered with path and the question
+// with OK as each shows; then `afterOk` at the window's next turn (the store's wait).
+void ExtractLinksInWindow(QWidget& window, const std::string& path,
+                          const std::function<void()>& afterOk = {}) {
+    bool answered = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (answered && afterOk) afterOk();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            files->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(files, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+            answered = true;
+        }
+    });
+    tick.start(1);
+    window.findChild<QAction*>(QStringLiteral("command-%1").arg(ids::kExtractLinks))->trigger();
+    tick.stop();
+}
+
+TEST_F(WorkersWindow, ExtractLinksReadsPlansAndStoresOnWorkers) {
+    const std::string store = dir.File("registry.sqlite3");
+    SeedStore(store, 3, 5);
+    const std::string document = dir.File("links.html");
+    WriteFileBytes(document, LinksDocument(20, 50));
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    ResetProgramState();
+    TestHost().onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
+        ReadRestOfCollection();
+        ExtractLinksInWindow(window, document);
+        EXPECT_EQ(UnfinishedWork(), 0);
+        window.close();
+        if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+    };
+    CBookmarkApp app;
+    app.InitInstance();
+    ASSERT_EQ(g_bookmarks.size(), 3u * 5u + 1u + 20u * 50u);
+    // The newcomer named like a stored bookmark took the next free name.
+    const auto named = [](const std::string& group, const std::string& name) {
+        return std::find_if(g_bookmarks.begin(), g_bookmarks.end(), [&](const CBookmark& b) {
+            return b.m_group == group && b.m_name == name;
+        });
+    };
+    ASSERT_NE(named("Group 1000", "Page 0 (2)"), g_bookmarks.end());
+    EXPECT_EQ(named("Group 1000", "Page 0 (2)")->m_url, "https://elsewhere.example/");
+    // The store holds what the window holds, the details with them.
+    const CBookmarkArray shown = g_bookmarks;
+    const CStringArray shownGroups = g_groups;
+    ResetCollection();
+    LoadAllGroups();
+    EXPECT_EQ(g_groups, shownGroups);
+    EXPECT_TRUE(g_bookmarks == shown);
+    const auto page = named("Group 1000", "Page 0 (2)");
+    ASSERT_NE(page, g_bookmarks.end());
+    ASSERT_TRUE(page->m_details);
+    EXPECT_EQ(page->m_details->tags, std::vector<std::string>{"mine"});
+    const auto link = named("Folder 7", "Link 3");
+    ASSERT_NE(link, g_bookmarks.end());
+    ASSERT_TRUE(link->m_details);
+    EXPECT_EQ(link->m_details->added, 1700000000);
+}
+
+// The child: Extract Links of 200,000 links, killed while the worker writes them.
+TEST(WorkersChild, KilledWhileTheLinksAreStored) {
+    const char* store = std::getenv("VM_WORKERS_KILL_STORE");
+    const char* document = std::getenv("VM_WORKERS_KILL_DOCUMENT");
+    if (store == nullptr || document == nullptr)
+        GTEST_SKIP() << "run by KillDuringTheStoreLosesNothing";
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    ResetProgramState();
+    TestHost().onMainWindowShown = [&](CDialog&, QWidget& window) {
+        ReadRestOfCollection();
+        ExtractLinksInWindow(window, document, [] {
+            // The window's first turn after the question is inside the store's wait.
+            if (UnfinishedWork() > 0) ::kill(::getpid(), SIGKILL);
+            ::_exit(41);
+        });
+        ::_exit(42);
+    };
+    CBookmarkApp app;
+    app.InitInstance();
+    ::_exit(43);
+}
+
+TEST_F(WorkersWindow, KillDuringTheStoreLosesNothing) {
+    const std::string store = dir.File("registry.sqlite3");
+    SeedStore(store, 30, 100);
+    const std::string document = dir.File("links.html");
+    WriteFileBytes(document, LinksDocument(2000, 100));
+    const int status =
+        RunChild("WorkersChild.KilledWhileTheLinksAreStored",
+                 {{"VM_WORKERS_KILL_STORE", store}, {"VM_WORKERS_KILL_DOCUMENT", document}});
+    ASSERT_EQ(status, 128 + SIGKILL) << "the child was not killed while its links were stored";
+    // All of the import or none of it, and everything that was there.
+    EXPECT_TRUE(RegistryFileIntact(store));
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    ResetProgramState();
+    LoadAllGroups();
+    const std::size_t seeded = 30u * 100u;
+    EXPECT_TRUE(g_bookmarks.size() == seeded || g_bookmarks.size() == seeded + 1 + 200000)
+        << g_bookmarks.size();
+    for (int g = 0; g < 30; ++g) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUrls + GroupName(g), 0, KEY_READ, &key),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
 }
 
 }  // namespace
