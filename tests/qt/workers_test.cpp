@@ -281,12 +281,21 @@ TEST_F(WorkersWindow, ExtractLinksReadsPlansAndStoresOnWorkers) {
     ASSERT_NE(named("Group 1000", "Page 0 (2)"), g_bookmarks.end());
     EXPECT_EQ(named("Group 1000", "Page 0 (2)")->m_url, "https://elsewhere.example/");
     // The store holds what the window holds, the details with them.
-    const CBookmarkArray shown = g_bookmarks;
-    const CStringArray shownGroups = g_groups;
+    // (The load's order is the store's.)
+    const auto sorted = [](CBookmarkArray bookmarks, CStringArray groups) {
+        std::sort(bookmarks.begin(), bookmarks.end(), [](const CBookmark& a, const CBookmark& b) {
+            return std::pair(a.m_group.view(), a.m_name.view()) <
+                   std::pair(b.m_group.view(), b.m_name.view());
+        });
+        std::sort(groups.begin(), groups.end());
+        return std::pair(bookmarks, groups);
+    };
+    const auto shown = sorted(g_bookmarks, g_groups);
     ResetCollection();
     LoadAllGroups();
-    EXPECT_EQ(g_groups, shownGroups);
-    EXPECT_TRUE(g_bookmarks == shown);
+    const auto stored = sorted(g_bookmarks, g_groups);
+    EXPECT_EQ(stored.second, shown.second);
+    EXPECT_TRUE(stored.first == shown.first);
     const auto page = named("Group 1000", "Page 0 (2)");
     ASSERT_NE(page, g_bookmarks.end());
     ASSERT_TRUE(page->m_details);
