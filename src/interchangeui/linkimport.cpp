@@ -231,8 +231,16 @@ void AddPlannedLinkSet(PlannedLinkSet planned, const LinkPlanStamp& stamp,
         plan.newGroups.begin(), plan.newGroups.end());
     for (const std::string& group : plan.groups)
         if (fresh.contains(group)) PendStoredGroup(group);
-    for (const CBookmark& bookmark : plan.bookmarks)
-        if (!fresh.contains(bookmark.m_group)) PendAddedBookmark(bookmark);
+    // The plan holds each group's bookmarks side by side: one look-up a group.
+    const CGroupText* group = nullptr;
+    bool intoFresh = false;
+    for (const CBookmark& bookmark : plan.bookmarks) {
+        if (group == nullptr || !(bookmark.m_group == *group)) {
+            group = &bookmark.m_group;
+            intoFresh = fresh.contains(bookmark.m_group);
+        }
+        if (!intoFresh) PendAddedBookmark(bookmark);
+    }
     g_groups.insert(g_groups.end(), std::make_move_iterator(plan.newGroups.begin()),
                     std::make_move_iterator(plan.newGroups.end()));
     g_bookmarks.reserve(g_bookmarks.size() + plan.bookmarks.size());
