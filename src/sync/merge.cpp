@@ -44,7 +44,7 @@ struct GroupTable {
 
 // Every bookmark's candidates, slots in the order of first sight: mine's first. Whether some
 // record is a copy an earlier merge kept.
-bool GatherBookmarks(const Sources& sources, std::int64_t cutoff, SlotTable& table) {
+bool GatherBookmarks(const Sources& sources, SlotTable& table) {
     std::size_t total = 0;
     for (std::size_t s = 0; s < sources.size(); ++s) total += sources[s].bookmarks.size();
     table.index.Reserve(total);
@@ -52,7 +52,6 @@ bool GatherBookmarks(const Sources& sources, std::int64_t cutoff, SlotTable& tab
     bool anyCopies = false;
     for (std::size_t s = 0; s < sources.size(); ++s) {
         for (const SyncedBookmark& record : sources[s].bookmarks) {
-            if (Expired(record.deleted, record.changed, cutoff)) continue;
             const NameKey key{record.group, record.name};
             const auto [slot, fresh] = table.index.TryEmplace(key, table.slots.size());
             if (fresh) table.slots.push_back(Slot{key, {}, std::nullopt, 0, false});
@@ -75,6 +74,33 @@ void SettleSeen(std::vector<Slot>& slots) {
     }
 }
 
+// The winner's details, merged detail by detail from every live version of this bookmark: its
+// own, those with its address and those it replaced (a concurrent change to another address
+// keeps its details in its copy), leaving out versions a deletion there had settled.
+void SettleDetails(std::vector<Slot>& slots) {
+    for (Slot& slot : slots) {
+        if (!slot.winner || slot.winner->deleted || slot.copy || slot.candidates.size() < 2)
+            continue;
+        if (std::all_of(slot.candidates.begin(), slot.candidates.end(),
+                        [](const Candidate& c) { return c.record->details.Empty(); }))
+            continue;
+        const SyncedBookmark& winner = *slot.winner;
+        std::vector<const SyncedDetails*> versions{&winner.details};
+        for (const Candidate& c : slot.candidates) {
+            const SyncedBookmark& r = *c.record;
+            if (r.deleted || r.details.Empty()) continue;
+            if (r.url != winner.url && !Covers(winner.seen, r.changed)) continue;
+            const bool buried = std::any_of(
+                slot.candidates.begin(), slot.candidates.end(), [&](const Candidate& d) {
+                    return d.record->deleted && d.record->changed > r.changed &&
+                           Covers(d.record->seen, r.changed);
+                });
+            if (!buried) versions.push_back(&r.details);
+        }
+        if (versions.size() > 1) slot.winner->details = MergeDetails(versions);
+    }
+}
+
 // The file a winning record came from: the one written by the machine that made the change
 // when it is among them, else the first file that has it.
 std::size_t SourceOf(const Slot& slot) {
@@ -87,11 +113,10 @@ std::size_t SourceOf(const Slot& slot) {
     return first;
 }
 
-GroupTable GatherGroups(const Sources& sources, std::int64_t cutoff) {
+GroupTable GatherGroups(const Sources& sources) {
     GroupTable table;
     for (std::size_t s = 0; s < sources.size(); ++s) {
         for (const SyncedGroup& group : sources[s].groups) {
-            if (Expired(group.deleted, group.changed, cutoff)) continue;
             auto [it, fresh] = table.slotOf.try_emplace(FoldName(group.name), table.slots.size());
             if (fresh) table.slots.emplace_back();
             table.slots[it->second].candidates.emplace_back(&group, s);
@@ -324,21 +349,17 @@ std::vector<std::size_t> MergePlan::FilesOverAdditionLimit() const {
 MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& others,
                 std::int64_t /*nowMs*/) {
     const Sources sources{mine, others};
-    std::vector<const MachineState*> all;
-    all.reserve(sources.size());
-    for (std::size_t s = 0; s < sources.size(); ++s) all.push_back(&sources[s]);
-    const std::int64_t cutoff = ExpiryCutoff(ExpiryReference(all));
-
     SlotTable table;
-    const bool anyCopies = GatherBookmarks(sources, cutoff, table);
+    const bool anyCopies = GatherBookmarks(sources, table);
     for (Slot& slot : table.slots) PickWinner(slot);
     SettleCopies(table, anyCopies);
+    SettleDetails(table.slots);
     SettleSeen(table.slots);
 
     MergePlan plan;
     plan.state.machine = mine.machine;
     plan.state.label = mine.label;
-    GroupTable groups = GatherGroups(sources, cutoff);
+    GroupTable groups = GatherGroups(sources);
     PickGroupWinners(groups, table.slots, sources.size());
     const std::unordered_set<std::string> shownGroups = FillCollection(plan, groups, table.slots);
     StartFiles(plan, others);
