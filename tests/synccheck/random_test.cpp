@@ -83,7 +83,8 @@ int RunMany(int argc, char** argv) {
                                              : std::strtoull(range.c_str() + dash + 1, nullptr, 10);
         } else if (arg.rfind("--stores=", 0) == 0) {
             stores.clear();
-            for (const std::string& s : Split(arg.substr(9))) stores.push_back(std::atoi(s.c_str()));
+            for (const std::string& s : Split(arg.substr(9)))
+                stores.push_back(std::atoi(s.c_str()));
         } else if (arg.rfind("--kind=", 0) == 0) {
             kinds.clear();
             for (const std::string& k : Split(arg.substr(7))) {

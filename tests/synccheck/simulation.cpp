@@ -133,7 +133,8 @@ std::string ViewText(const std::vector<Entry>& view) {
 class Simulation {
   public:
     explicit Simulation(const Options& options)
-        : m_options(options), m_random(options.seed * 0x9E3779B97F4A7C15ull + options.stores),
+        : m_options(options),
+          m_random(options.seed * 0x9E3779B97F4A7C15ull + options.stores),
           m_dir("vellumark-synccheck") {}
 
     Outcome Run();
@@ -146,9 +147,7 @@ class Simulation {
 
     // --- machines --------------------------------------------------------------------------
     void MakeMachines();
-    void SetClock(const Machine& m) const {
-        SetCurrentTimeForTests(m_now + m.clockOffset);
-    }
+    void SetClock(const Machine& m) const { SetCurrentTimeForTests(m_now + m.clockOffset); }
     std::string NewUrl(int lineage) {
         return "https://l" + std::to_string(lineage) + ".example/" + std::to_string(++m_urls);
     }
@@ -161,14 +160,16 @@ class Simulation {
         std::string out = group;
         for (char& c : out) {
             if (!Chance(0.5)) continue;
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            else if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
         }
         if (out == group && !out.empty()) {
             char& c = out[0];
-            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A')
-                                       : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a')
-                                                                : c;
+            c = (c >= 'a' && c <= 'z')   ? static_cast<char>(c - 'a' + 'A')
+                : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a')
+                                         : c;
         }
         return out;
     }
@@ -298,7 +299,8 @@ void Simulation::MakeMachines() {
 void Simulation::Publish(Machine& m) {
     Published p;
     for (const std::string& name : FilesIn(m.folder))
-        if (name[0] != '.' && OwnFile(m, name)) p.files[name] = ReadFileBytes(m.folder + "/" + name);
+        if (name[0] != '.' && OwnFile(m, name))
+            p.files[name] = ReadFileBytes(m.folder + "/" + name);
     p.knowledge = m.knowledge;
     if (!m.history.empty() && m.history.back().files == p.files) {
         m.history.back().knowledge = p.knowledge;
@@ -326,8 +328,9 @@ std::string Simulation::CopyName(const std::string& id) {
                           id.c_str(), day, hh, mm, ss);
             break;
         default:
-            std::snprintf(text, sizeof text, "%s.vellumark (Anna's conflicted copy 2026-12-%02d).json",
-                          id.c_str(), day);
+            std::snprintf(text, sizeof text,
+                          "%s.vellumark (Anna's conflicted copy 2026-12-%02d).json", id.c_str(),
+                          day);
             break;
     }
     return text;
@@ -365,7 +368,8 @@ void Simulation::Deliver(Machine& to, bool everything) {
     for (Machine& from : m_machines) {
         if (from.index == to.index) {
             if (!everything && Has(Kind::Engine) && to.history.size() > 1 && Chance(0.1))
-                DeliverCopy(to, to, static_cast<std::size_t>(Pick(static_cast<int>(to.history.size()))));
+                DeliverCopy(to, to,
+                            static_cast<std::size_t>(Pick(static_cast<int>(to.history.size()))));
             continue;
         }
         if (from.deliverable == 0) continue;
@@ -461,7 +465,8 @@ void Simulation::Record(Machine& m, const std::vector<Entry>& beforeView,
             }
         }
         Log("  " + m.label + " #" + std::to_string(seq) + " " + what + ": l" + std::to_string(l) +
-            (c.deletes ? " deleted" : " -> [" + c.value.group + "] " + c.value.name + " " + c.value.url));
+            (c.deletes ? " deleted"
+                       : " -> [" + c.value.group + "] " + c.value.name + " " + c.value.url));
         m_changes.push_back(std::move(c));
         changed = true;
     }
@@ -487,13 +492,17 @@ void Simulation::Command(Machine& m, Harness& h) {
     const std::vector<std::string> groupsBefore = g_groups;
     const std::vector<Entry> tracked = Tracked(before);
     const auto anyTracked = [&]() -> const Entry* {
-        return tracked.empty() ? nullptr : &tracked[static_cast<std::size_t>(Pick(static_cast<int>(tracked.size())))];
+        return tracked.empty()
+                   ? nullptr
+                   : &tracked[static_cast<std::size_t>(Pick(static_cast<int>(tracked.size())))];
     };
     const auto anyGroup = [&]() -> std::string {
-        return g_groups.empty() ? std::string() : g_groups[static_cast<std::size_t>(Pick(static_cast<int>(g_groups.size())))];
+        return g_groups.empty()
+                   ? std::string()
+                   : g_groups[static_cast<std::size_t>(Pick(static_cast<int>(g_groups.size())))];
     };
     std::vector<std::pair<std::string, int>> menu = {
-        {"add", 6}, {"edit address", 5}, {"rename", 3}, {"edit both", 2}, {"delete", 4},
+        {"add", 6},  {"edit address", 5}, {"rename", 3},    {"edit both", 2},    {"delete", 4},
         {"move", 3}, {"rename group", 2}, {"add group", 1}, {"delete group", 1}, {"sync now", 3}};
     if (Has(Kind::Case)) menu.push_back({"respell group", 4});
     if (Has(Kind::Restore)) {
@@ -531,7 +540,8 @@ void Simulation::Command(Machine& m, Harness& h) {
         const int lineage = LineageOf(target->url);
         const std::string name = what == "edit address" ? target->name : NewName();
         const std::string url = what == "rename" ? target->url : NewUrl(lineage);
-        h.host.AnswerDialog({ids::kEditUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
+        h.host.AnswerDialog(
+            {ids::kEditUrlDialog, {{ids::kNameEdit, name}, {ids::kUrlEdit, url}}, true});
         h.Command(ids::kEditUrl);
     } else if (what == "delete") {
         if (!target || !SelectBookmark(h, *target)) return;
@@ -580,8 +590,10 @@ void Simulation::Command(Machine& m, Harness& h) {
     } else if (what == "restore backup") {
         const std::vector<StoreBackup> backups = ListBackups();
         if (backups.empty()) return;
-        const StoreBackup& b = backups[static_cast<std::size_t>(Pick(static_cast<int>(backups.size())))];
-        h.host.AnswerDialog({ids::kRestoreBackupDialog, {{ids::kBackupChoice, DescribeBackup(b)}}, true});
+        const StoreBackup& b =
+            backups[static_cast<std::size_t>(Pick(static_cast<int>(backups.size())))];
+        h.host.AnswerDialog(
+            {ids::kRestoreBackupDialog, {{ids::kBackupChoice, DescribeBackup(b)}}, true});
         h.host.AnswerMessage(IDOK);
         h.Command(ids::kRestoreFromBackup);
     } else if (what == "merge set" || what == "import set") {
@@ -763,16 +775,18 @@ void Simulation::Check() {
         const std::string name = "bookmark l" + std::to_string(lineage);
         if (deletions && !live) {
             if (!mains.empty())
-                Fail(name + " deleted by " + describe(last[0]) + " and not changed since is back:\n" +
-                     ViewText(mains));
+                Fail(name + " deleted by " + describe(last[0]) +
+                     " and not changed since is back:\n" + ViewText(mains));
             continue;
         }
         if (deletions) continue;  // a deletion beside a change: either may win
         const auto urls = frontier([](const Change& c) { return c.setsUrl; });
         const auto places = frontier([](const Change& c) { return c.setsPlace; });
         for (const Change* c : urls) {
-            const bool kept = std::any_of(mains.begin(), mains.end(), [&](const Entry& e) { return e.url == c->value.url; }) ||
-                              std::any_of(copies.begin(), copies.end(), [&](const Entry& e) { return e.url == c->value.url; });
+            const bool kept = std::any_of(mains.begin(), mains.end(),
+                                          [&](const Entry& e) { return e.url == c->value.url; }) ||
+                              std::any_of(copies.begin(), copies.end(),
+                                          [&](const Entry& e) { return e.url == c->value.url; });
             if (!kept)
                 Fail(name + ": " + describe(c) + " (address " + c->value.url +
                      "), seen over by no change, is lost; shown:\n" + ViewText(mains) +
@@ -783,17 +797,23 @@ void Simulation::Check() {
             const Change& p = *places[0];
             const std::set<std::string> groups = allowedGroups(p.value.group);
             const bool exact = mains.size() == 1 && mains[0].url == u.value.url &&
-                               mains[0].name == p.value.name && groups.contains(Lower(mains[0].group));
+                               mains[0].name == p.value.name &&
+                               groups.contains(Lower(mains[0].group));
             if (!exact)
                 Fail(name + ": the newest changes (" + describe(&u) + ", " + describe(&p) +
                      ") should show [" + p.value.group + "] " + p.value.name + " = " + u.value.url +
                      " once; shown:\n" + ViewText(mains));
         } else if (places.size() == 1 && urls.size() > 1) {
             // Concurrent addresses: one under the name, the others kept as copies.
-            const bool one = mains.size() == 1 && std::any_of(urls.begin(), urls.end(), [&](const Change* c) { return c->value.url == mains[0].url; });
+            const bool one =
+                mains.size() == 1 && std::any_of(urls.begin(), urls.end(), [&](const Change* c) {
+                    return c->value.url == mains[0].url;
+                });
             if (!one)
-                Fail(name + ": concurrent addresses should end as one bookmark under its name and "
-                     "the others as \"NAME (n)\"; shown:\n" + ViewText(mains) + ViewText(copies));
+                Fail(name +
+                     ": concurrent addresses should end as one bookmark under its name and "
+                     "the others as \"NAME (n)\"; shown:\n" +
+                     ViewText(mains) + ViewText(copies));
         }
     }
     // A group's one newest spelling is the spelling shown.
@@ -840,7 +860,8 @@ Outcome Simulation::Run() {
     const int away = Has(Kind::Offline) && m_options.stores > 1 ? Pick(m_options.stores) : -1;
     const int awayFrom = steps / 4, awayTo = awayFrom + steps / 2;
     for (int step = 0; step < steps; ++step) {
-        if (away >= 0 && step == awayFrom) m_machines[static_cast<std::size_t>(away)].online = false;
+        if (away >= 0 && step == awayFrom)
+            m_machines[static_cast<std::size_t>(away)].online = false;
         if (away >= 0 && step == awayTo) {
             Machine& m = m_machines[static_cast<std::size_t>(away)];
             m.online = true;
@@ -867,13 +888,20 @@ Outcome Simulation::Run() {
 
 const char* KindName(Kind kind) {
     switch (kind) {
-        case Kind::Plain: return "plain";
-        case Kind::Skew: return "skew";
-        case Kind::Case: return "case";
-        case Kind::Offline: return "offline";
-        case Kind::Engine: return "engine";
-        case Kind::Restore: return "restore";
-        case Kind::All: return "all";
+        case Kind::Plain:
+            return "plain";
+        case Kind::Skew:
+            return "skew";
+        case Kind::Case:
+            return "case";
+        case Kind::Offline:
+            return "offline";
+        case Kind::Engine:
+            return "engine";
+        case Kind::Restore:
+            return "restore";
+        case Kind::All:
+            return "all";
     }
     return "?";
 }

@@ -23,8 +23,8 @@ enum class Kind {
     Restore,  // Restore From Backup, Restore Deleted, Import Set, Merge Set
     All,      // everything at once
 };
-inline constexpr Kind kKinds[] = {Kind::Plain,   Kind::Skew,    Kind::Case, Kind::Offline,
-                                  Kind::Engine,  Kind::Restore, Kind::All};
+inline constexpr Kind kKinds[] = {Kind::Plain,  Kind::Skew,    Kind::Case, Kind::Offline,
+                                  Kind::Engine, Kind::Restore, Kind::All};
 
 const char* KindName(Kind kind);
 std::optional<Kind> KindNamed(const std::string& name);
@@ -42,10 +42,10 @@ struct Options {
 struct Outcome {
     // One line each: what went wrong. Empty: the run converged and kept what it must.
     std::vector<std::string> failures;
-    int runs = 0;          // program runs made
-    int events = 0;        // changes recorded
-    int checked = 0;       // bookmarks whose ending the check judged
-    int unjudged = 0;      // bookmarks shown twice during the run (not judged)
+    int runs = 0;      // program runs made
+    int events = 0;    // changes recorded
+    int checked = 0;   // bookmarks whose ending the check judged
+    int unjudged = 0;  // bookmarks shown twice during the run (not judged)
 };
 
 // One run; the folder is made and removed inside.
