@@ -1,7 +1,9 @@
 // From the collection to this machine's state: the first state, and stamping what changed since
 // the state last written.
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -65,19 +67,53 @@ void ObserveStamps(const MachineState& previous, HybridClock& clock, std::int64_
     }
 }
 
-// A change's stamp: the clock's, and always after the version it replaces, even one stamped
-// by a clock far ahead that this clock did not follow.
-Stamp StampReplacing(HybridClock& clock, std::int64_t nowMs, const Stamp* replaced) {
-    const Stamp stamp = clock.Now(nowMs);
-    if (replaced == nullptr || stamp > *replaced) return stamp;
-    return SuccessorOf(*replaced, clock.machine());
-}
+// The stamps of this machine's changes: each at the time its command ran on the hybrid clock
+// (after every stamp the clock had observed), always after the version it replaces, even one
+// stamped by a clock far ahead that this clock did not follow, and never one stamp twice.
+class Stamper {
+  public:
+    Stamper(HybridClock& clock, std::int64_t nowMs, const ChangeTimes& times)
+        : m_clock(clock), m_nowMs(nowMs), m_times(times) {}
+    Stamper(const Stamper&) = delete;
+    Stamper& operator=(const Stamper&) = delete;
+    // The clock moves on to the newest stamp given.
+    ~Stamper() {
+        if (m_newest) m_clock.Observe(*m_newest);
+    }
+
+    Stamp ForBookmark(std::string_view group, std::string_view name, const Stamp* replaced) {
+        return Make(m_times.ForBookmark(group, name, m_nowMs), replaced);
+    }
+    Stamp ForGroup(std::string_view group, const Stamp* replaced) {
+        return Make(m_times.ForGroup(group, m_nowMs), replaced);
+    }
+
+  private:
+    Stamp Make(std::int64_t atMs, const Stamp* replaced) {
+        Stamp stamp = m_clock.At(atMs);
+        // Just after a version far ahead that the clock did not follow: the clock stays.
+        const bool successor = replaced != nullptr && !(stamp > *replaced);
+        if (successor) stamp = SuccessorOf(*replaced, m_clock.machine());
+        auto [next, fresh] = m_nextCounter.try_emplace(stamp.wallMs, stamp.counter);
+        if (!fresh && next->second > stamp.counter) stamp.counter = next->second;
+        next->second = stamp.counter == std::numeric_limits<std::uint32_t>::max()
+                           ? stamp.counter
+                           : stamp.counter + 1;
+        if (!successor && (!m_newest || stamp > *m_newest)) m_newest = stamp;
+        return stamp;
+    }
+
+    HybridClock& m_clock;
+    std::int64_t m_nowMs;
+    const ChangeTimes& m_times;
+    std::unordered_map<std::int64_t, std::uint32_t> m_nextCounter;  // by wall ms
+    std::optional<Stamp> m_newest;
+};
 
 // The groups: unchanged ones keep their entries, new or renamed ones get a stamp, those gone
 // become tombstones, and tombstones stay until they expire.
 std::vector<SyncedGroup> StampGroups(const std::vector<SyncedGroup>& previous,
-                                     const CStringArray& groups, HybridClock& clock,
-                                     std::int64_t nowMs) {
+                                     const CStringArray& groups, Stamper& stamper) {
     std::vector<SyncedGroup> stamped;
     std::unordered_map<std::string, const SyncedGroup*> oldGroups;
     for (const SyncedGroup& group : previous) oldGroups.try_emplace(FoldName(group.name), &group);
@@ -91,14 +127,14 @@ std::vector<SyncedGroup> StampGroups(const std::vector<SyncedGroup>& previous,
         } else {
             // New, back, or renamed (its spelling changed by the user).
             const Stamp* replaced = old == oldGroups.end() ? nullptr : &old->second->changed;
-            stamped.push_back({name, StampReplacing(clock, nowMs, replaced), false});
+            stamped.push_back({name, stamper.ForGroup(name, replaced), false});
         }
     }
     for (const SyncedGroup& group : previous) {
         const std::string key = FoldName(group.name);
         if (present.contains(key) || oldGroups.at(key) != &group) continue;
         if (!group.deleted) {
-            stamped.push_back({group.name, StampReplacing(clock, nowMs, &group.changed), true});
+            stamped.push_back({group.name, stamper.ForGroup(group.name, &group.changed), true});
         } else {
             stamped.push_back(group);
         }
@@ -153,7 +189,7 @@ Continuation MatchPrevious(const std::vector<SyncedBookmark>& previous,
 // settle the version they replace.
 template <typename Previous>
 void StampBookmarks(Previous& previous, const CBookmarkArray& bookmarks, const Continuation& match,
-                    HybridClock& clock, std::int64_t nowMs, std::vector<SyncedBookmark>& stamped) {
+                    Stamper& stamper, std::vector<SyncedBookmark>& stamped) {
     constexpr bool kTake = !std::is_const_v<Previous>;
     stamped.reserve(bookmarks.size());
     for (std::size_t k = 0; k < bookmarks.size(); ++k) {
@@ -165,13 +201,14 @@ void StampBookmarks(Previous& previous, const CBookmarkArray& bookmarks, const C
             stamped.push_back(Take<kTake>(*old));
             continue;
         }
-        SyncedBookmark changed{bookmark.m_group,
-                               bookmark.m_name,
-                               bookmark.m_url,
-                               StampReplacing(clock, nowMs, old ? &old->changed : nullptr),
-                               {},
-                               {},
-                               false};
+        SyncedBookmark changed{
+            bookmark.m_group,
+            bookmark.m_name,
+            bookmark.m_url,
+            stamper.ForBookmark(bookmark.m_group, bookmark.m_name, old ? &old->changed : nullptr),
+            {},
+            {},
+            false};
         if (old != nullptr) {
             changed.seen = Take<kTake>(old->seen);
             Know(changed.seen, old->changed);
@@ -183,20 +220,21 @@ void StampBookmarks(Previous& previous, const CBookmarkArray& bookmarks, const C
 // The previous entries no bookmark continues: live ones become tombstones, tombstones stay
 // (the merge, which sees every file, lets them expire).
 template <typename Previous>
-void BuryGone(Previous& previous, const Continuation& match, HybridClock& clock, std::int64_t nowMs,
+void BuryGone(Previous& previous, const Continuation& match, Stamper& stamper,
               std::vector<SyncedBookmark>& stamped) {
     constexpr bool kTake = !std::is_const_v<Previous>;
     for (std::size_t i = 0; i < previous.size(); ++i) {
         if (!match.firstOfName[i] || match.stillThere[i]) continue;
         auto& bookmark = previous[i];
         if (!bookmark.deleted) {
-            SyncedBookmark tombstone{bookmark.group,
-                                     bookmark.name,
-                                     {},
-                                     StampReplacing(clock, nowMs, &bookmark.changed),
-                                     Take<kTake>(bookmark.seen),
-                                     {},
-                                     true};
+            SyncedBookmark tombstone{
+                bookmark.group,
+                bookmark.name,
+                {},
+                stamper.ForBookmark(bookmark.group, bookmark.name, &bookmark.changed),
+                Take<kTake>(bookmark.seen),
+                {},
+                true};
             Know(tombstone.seen, bookmark.changed);
             stamped.push_back(std::move(tombstone));
         } else {
@@ -208,28 +246,75 @@ void BuryGone(Previous& previous, const Continuation& match, HybridClock& clock,
 // Observe over a previous state it may take entries from (an rvalue) or must copy (a const one).
 template <typename Previous>
 MachineState ObserveFrom(Previous&& previous, const CStringArray& groups,
-                         const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs) {
+                         const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs,
+                         const ChangeTimes& times) {
     ObserveStamps(previous, clock, nowMs);
     MachineState state;
     state.machine = previous.machine;
     state.label = previous.label;
-    state.groups = StampGroups(previous.groups, groups, clock, nowMs);
+    Stamper stamper(clock, nowMs, times);
+    state.groups = StampGroups(previous.groups, groups, stamper);
     const Continuation match = MatchPrevious(previous.bookmarks, bookmarks);
-    StampBookmarks(previous.bookmarks, bookmarks, match, clock, nowMs, state.bookmarks);
-    BuryGone(previous.bookmarks, match, clock, nowMs, state.bookmarks);
+    StampBookmarks(previous.bookmarks, bookmarks, match, stamper, state.bookmarks);
+    BuryGone(previous.bookmarks, match, stamper, state.bookmarks);
     return state;
 }
 
 }  // namespace
 
 MachineState Observe(const MachineState& previous, const CStringArray& groups,
-                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs) {
-    return ObserveFrom(previous, groups, bookmarks, clock, nowMs);
+                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs,
+                     const ChangeTimes& times) {
+    return ObserveFrom(previous, groups, bookmarks, clock, nowMs, times);
 }
 
 MachineState Observe(MachineState&& previous, const CStringArray& groups,
-                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs) {
-    return ObserveFrom(std::move(previous), groups, bookmarks, clock, nowMs);
+                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs,
+                     const ChangeTimes& times) {
+    return ObserveFrom(std::move(previous), groups, bookmarks, clock, nowMs, times);
+}
+
+std::string ChangeTimes::Key(std::string_view group, std::string_view name) {
+    return BookmarkKey(group, name);
+}
+
+std::string ChangeTimes::GroupKey(std::string_view group) {
+    std::string key(group);
+    for (char& c : key) c = detail::Folded(c);
+    return key;
+}
+
+void ChangeTimes::NoteBookmark(std::string_view group, std::string_view name, std::int64_t ms) {
+    std::int64_t& at = bookmarks[Key(group, name)];
+    at = std::max(at, ms);
+}
+
+void ChangeTimes::NoteGroup(std::string_view group, std::int64_t ms) {
+    std::int64_t& at = groups[GroupKey(group)];
+    at = std::max(at, ms);
+}
+
+std::int64_t ChangeTimes::ForGroup(std::string_view group, std::int64_t nowMs) const {
+    std::int64_t at = whole;
+    if (!groups.empty()) {
+        const auto found = groups.find(GroupKey(group));
+        if (found != groups.end()) at = std::max(at, found->second);
+    }
+    return at > 0 ? at : nowMs;
+}
+
+std::int64_t ChangeTimes::ForBookmark(std::string_view group, std::string_view name,
+                                      std::int64_t nowMs) const {
+    std::int64_t at = whole;
+    if (!groups.empty()) {
+        const auto found = groups.find(GroupKey(group));
+        if (found != groups.end()) at = std::max(at, found->second);
+    }
+    if (!bookmarks.empty()) {
+        const auto found = bookmarks.find(Key(group, name));
+        if (found != bookmarks.end()) at = std::max(at, found->second);
+    }
+    return at > 0 ? at : nowMs;
 }
 
 }  // namespace vmsync

@@ -24,6 +24,13 @@ Stamp HybridClock::Now(std::int64_t wallMs) {
     return Stamp{m_wallMs, m_counter, m_machine};
 }
 
+Stamp HybridClock::At(std::int64_t wallMs) const {
+    if (wallMs > m_wallMs) return Stamp{wallMs, 0, m_machine};
+    if (m_counter == std::numeric_limits<std::uint32_t>::max())
+        return Stamp{m_wallMs + 1, 0, m_machine};
+    return Stamp{m_wallMs, m_counter + 1, m_machine};
+}
+
 void HybridClock::Observe(const Stamp& seen) {
     if (seen.wallMs > m_wallMs || (seen.wallMs == m_wallMs && seen.counter > m_counter)) {
         m_wallMs = seen.wallMs;

@@ -37,6 +37,10 @@ class HybridClock {
   public:
     explicit HybridClock(std::string machine) : m_machine(std::move(machine)) {}
     Stamp Now(std::int64_t wallMs);
+    // The reading a change made at wallMs gets, without moving the clock: wallMs when newer
+    // than every reading given or observed, else just after the newest. Changes made at
+    // different times since the last sync are stamped so, each at its own time.
+    Stamp At(std::int64_t wallMs) const;
     void Observe(const Stamp& seen);
     // The same, bounded by this machine's wall clock: a stamp more than kMaxClockLeadMs ahead of
     // wallMs is not observed, so a file from a clock years ahead cannot drag this one along.

@@ -62,9 +62,33 @@ struct SyncMemory {
     bool toldMissing = false;
     // Import and Merge Set: the folder kept across the replaced tree.
     std::string keptFolder;
+    // When the commands since the last sync changed what they changed (the stamps of those
+    // changes), and whether the sync itself is pending its own.
+    vmsync::ChangeTimes changeTimes;
+    bool pendingOwn = false;
 };
 
 SyncMemory g_sync;
+
+// Beyond this many bookmarks' times the rest count as a change of the whole collection at the
+// newest of them (an import of a million is stamped at its end, not a million times apart).
+constexpr std::size_t kMaxChangeTimes = 200'000;
+
+// The pending-change hook: the time each command changed what it changed.
+void NoteChange(PendingScope scope, std::string_view group, std::string_view name) {
+    if (g_sync.pendingOwn) return;
+    vmsync::ChangeTimes& times = g_sync.changeTimes;
+    const std::int64_t now = CurrentTimeMs();
+    if (scope == PendingScope::collection) {
+        times.whole = std::max(times.whole, now);
+    } else if (scope == PendingScope::group) {
+        times.NoteGroup(group, now);
+    } else if (times.bookmarks.size() < kMaxChangeTimes) {
+        times.NoteBookmark(group, name, now);
+    } else {
+        times.whole = std::max(times.whole, now);
+    }
+}
 
 // Whether the remembered values are still the store's: a reload since they were read or
 // stored may have brought other ones.
@@ -378,8 +402,10 @@ void Sync(SyncTrigger trigger) {
         g_sync.previous = vmsync::FirstState(g_sync.id, g_sync.label, g_groups, g_bookmarks);
     vmsync::HybridClock clock(g_sync.id);
     const std::int64_t now = CurrentTimeMs();
+    // Each change stamped when its command ran, not now.
+    const vmsync::ChangeTimes times = std::exchange(g_sync.changeTimes, {});
     const vmsync::MachineState mine =
-        vmsync::Observe(std::move(*g_sync.previous), g_groups, g_bookmarks, clock, now);
+        vmsync::Observe(std::move(*g_sync.previous), g_groups, g_bookmarks, clock, now, times);
     g_sync.previous.reset();
     FolderRead read = ReadOtherFiles(folder, g_sync.id, g_readHook);
     // The machines' labels, of this sync's files and of earlier ones: a file left out is named
@@ -398,7 +424,9 @@ void Sync(SyncTrigger trigger) {
     if ((!plan.deleted.empty() || !plan.groupsDeleted.empty()) && !MakeSafetyBackup())
         ReportFailedBackup();
     if (changed) {
+        g_sync.pendingOwn = true;
         PendPlan(plan);
+        g_sync.pendingOwn = false;
         g_groups = std::move(plan.groups);
         g_bookmarks = std::move(plan.bookmarks);
     }
@@ -549,6 +577,7 @@ bool WriteRememberedSyncValues() {
 void ResetSyncState() {
     g_sync = SyncMemory{};
     g_chosenFolder.reset();
+    SetPendingChangeHook(&NoteChange);
 }
 
 void SetSyncReadHookForTests(std::function<void(const std::string& path)> hook) {
