@@ -210,8 +210,17 @@ FileChanges* BroughtBy(MergePlan& plan, std::size_t source) {
 }
 
 // The files whose tombstones delete the slot's bookmark; a file that lists the same tombstone
-// twice still deletes it once.
-void CountDeletion(MergePlan& plan, const Slot& slot) {
+// twice still deletes it once. Only the files of the machine that made the deletion count, and
+// only while no other machine's file holds it: a machine that passed it on took it (its user
+// was asked there), so a mass deletion is asked about once, where it first arrives from its
+// author, naming the author's machine.
+void CountDeletion(MergePlan& plan, const Slot& slot, const std::vector<MachineState>& others) {
+    const std::string& author = slot.winner->changed.machine;
+    for (const Candidate& c : slot.candidates) {
+        if (c.source > 0 && others[c.source - 1].machine != author &&
+            SameVersion(*c.record, *slot.winner))
+            return;
+    }
     std::vector<bool> counted(plan.deletionsByFile.size(), false);
     for (const Candidate& c : slot.candidates) {
         if (c.source > 0 && !counted[c.source - 1] && SameVersion(*c.record, *slot.winner)) {
@@ -235,7 +244,8 @@ void CountAddition(MergePlan& plan, const Slot& slot) {
 
 // The bookmarks added, changed and deleted against mine, which file each came from, and the
 // files over the failsafe's limit.
-void FindBookmarkChanges(MergePlan& plan, const MachineState& mine, const GroupTable& groups,
+void FindBookmarkChanges(MergePlan& plan, const MachineState& mine,
+                         const std::vector<MachineState>& others, const GroupTable& groups,
                          const std::vector<Slot>& slots, std::size_t sources) {
     // Mine's bookmarks as its collection shows them: in mine's spelling of their group.
     std::unordered_map<std::string, const std::string*> mineSpelling;
@@ -273,7 +283,7 @@ void FindBookmarkChanges(MergePlan& plan, const MachineState& mine, const GroupT
         } else {
             plan.deleted.push_back(shownBefore(*before));
             if (brought) ++brought->deleted;
-            if (slot.winner) CountDeletion(plan, slot);
+            if (slot.winner) CountDeletion(plan, slot, others);
         }
     }
     for (FileDeletions& file : plan.deletionsByFile) {
@@ -363,7 +373,7 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
     PickGroupWinners(groups, table.slots, sources.size());
     const std::unordered_set<std::string> shownGroups = FillCollection(plan, groups, table.slots);
     StartFiles(plan, others);
-    FindBookmarkChanges(plan, mine, groups, table.slots, sources.size());
+    FindBookmarkChanges(plan, mine, others, groups, table.slots, sources.size());
     FindGroupChanges(plan, mine, groups, shownGroups);
     TakeState(plan, groups, table.slots);
     return plan;

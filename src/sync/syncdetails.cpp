@@ -28,6 +28,25 @@ bool NewerTag(const SyncedTag& a, const SyncedTag& b) {
     return a.text > b.text;
 }
 
+Stamp Newest(const SyncedDetails& details) {
+    Stamp newest = std::max(details.noteChanged, details.keywordChanged);
+    for (const SyncedTag& tag : details.tags) newest = std::max(newest, tag.changed);
+    return newest;
+}
+
+// An order of versions under one newest stamp, by their bytes.
+bool Before(const SyncedDetails& a, const SyncedDetails& b) {
+    if (a.note != b.note) return a.note > b.note;
+    if (a.keyword != b.keyword) return a.keyword > b.keyword;
+    if (a.tags.size() != b.tags.size()) return a.tags.size() > b.tags.size();
+    for (std::size_t k = 0; k < a.tags.size(); ++k) {
+        if (a.tags[k].text != b.tags[k].text) return a.tags[k].text > b.tags[k].text;
+        if (a.tags[k].removed != b.tags[k].removed) return !a.tags[k].removed;
+        if (a.tags[k].changed != b.tags[k].changed) return a.tags[k].changed > b.tags[k].changed;
+    }
+    return false;
+}
+
 }  // namespace
 
 CDetailsRef ToDetails(const SyncedDetails& details) {
@@ -109,9 +128,18 @@ SyncedDetails StampDetails(const SyncedDetails& previous, const CDetailsRef& sho
     return details;
 }
 
-SyncedDetails MergeDetails(const std::vector<const SyncedDetails*>& versions) {
+SyncedDetails MergeDetails(const std::vector<const SyncedDetails*>& given) {
     SyncedDetails merged;
-    if (versions.empty()) return merged;
+    if (given.empty()) return merged;
+    // The newest version first, the same on every machine: its tags' order leads.
+    std::vector<const SyncedDetails*> versions = given;
+    std::vector<std::pair<Stamp, const SyncedDetails*>> keyed;
+    for (const SyncedDetails* v : versions) keyed.emplace_back(Newest(*v), v);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
+        if (x.first != y.first) return x.first > y.first;
+        return Before(*x.second, *y.second);
+    });
+    for (std::size_t k = 0; k < keyed.size(); ++k) versions[k] = keyed[k].second;
     const SyncedDetails* note = nullptr;
     const SyncedDetails* keyword = nullptr;
     std::vector<SyncedTag> tags;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "model/bookmark.h"
-#include "model/details.h"
 #include "sync/state.h"
 
 namespace vmsync::detail {
