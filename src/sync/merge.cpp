@@ -54,8 +54,9 @@ bool GatherBookmarks(const Sources& sources, SlotTable& table) {
         for (const SyncedBookmark& record : sources[s].bookmarks) {
             const NameKey key{record.group, record.name};
             const auto [slot, fresh] = table.index.TryEmplace(key, table.slots.size());
-            if (fresh) table.slots.push_back(Slot{key, {}, std::nullopt, 0, false});
+            if (fresh) table.slots.push_back(Slot{key, {}, std::nullopt, 0, false, nullptr});
             table.slots[slot].candidates.push_back({&record, s});
+            if (s == 0 && !record.deleted) table.slots[slot].before = &record;
             if (!record.from.empty()) anyCopies = true;
         }
     }
@@ -261,10 +262,7 @@ void FindBookmarkChanges(MergePlan& plan, const MachineState& mine,
     Spellings spellings(groups);
     std::size_t mineLive = 0;
     for (const Slot& slot : slots) {
-        const SyncedBookmark* before = nullptr;
-        for (const Candidate& c : slot.candidates) {
-            if (c.source == 0 && !c.record->deleted) before = c.record;
-        }
+        const SyncedBookmark* before = slot.before;
         if (before) ++mineLive;
         const bool liveAfter = slot.winner && !slot.winner->deleted;
         if (slot.copy) plan.copies.push_back({spellings.Shown(*slot.winner), slot.winner->from});
@@ -361,6 +359,7 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
     const Sources sources{mine, others};
     SlotTable table;
     const bool anyCopies = GatherBookmarks(sources, table);
+    FollowMoves(table);
     for (Slot& slot : table.slots) PickWinner(slot);
     SettleCopies(table, anyCopies);
     SettleDetails(table.slots);

@@ -140,3 +140,62 @@ TEST_F(Machines, AMassDeletionIsAskedAboutOnceWhereItFirstArrivesFromItsAuthor) 
 
 }  // namespace
 }  // namespace synctest
+
+namespace synctest {
+namespace {
+
+// A rename is one change: an address changed elsewhere meanwhile follows the bookmark to its
+// new name, whichever came first; both changed the address: one under the name, the other kept.
+struct MoveCase {
+    const char* what;
+    bool editFirst;
+    bool renameSetsAddress;
+};
+
+class RenameAndEdit : public Machines, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(RenameAndEdit, TheEditFollowsTheRename) {
+    for (SyncMachine* m : {&a, &b}) m->Sync(folder.path(), Tick());
+    const auto edit = [&] {
+        Find(b.bookmarks, "Work", "Docs")->m_url = "https://edited.example";
+        b.Sync(aside.path(), Tick());
+    };
+    const auto rename = [&] {
+        a.Move("Work", "Docs", "Work", "Manuals");
+        if (GetParam().renameSetsAddress)
+            Find(a.bookmarks, "Work", "Manuals")->m_url = "https://renamed.example";
+        a.Sync(folder.path(), Tick());
+    };
+    if (GetParam().editFirst) {
+        edit();
+        rename();
+    } else {
+        rename();
+        edit();
+    }
+    std::filesystem::copy_file(aside.path() + "/" + vmsync::MachineFileName(b.id()),
+                               folder.path() + "/" + vmsync::MachineFileName(b.id()),
+                               std::filesystem::copy_options::overwrite_existing);
+    for (int round = 0; round < 2; ++round) {
+        for (SyncMachine* m : {&b, &a}) m->Sync(folder.path(), Tick());
+    }
+    EXPECT_EQ(ShownBy(a), ShownBy(b));
+    EXPECT_EQ(UrlOf(a, "Work", "Docs"), "(none)");
+    if (GetParam().renameSetsAddress) {
+        EXPECT_EQ(a.bookmarks.size(), 2u);
+    } else {
+        EXPECT_EQ(UrlOf(a, "Work", "Manuals"), "https://edited.example");
+        EXPECT_EQ(a.bookmarks.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sync, RenameAndEdit,
+                         testing::Values(MoveCase{"EditFirst", true, false},
+                                         MoveCase{"RenameFirst", false, false},
+                                         MoveCase{"BothSetTheAddress", true, true}),
+                         [](const testing::TestParamInfo<MoveCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+}  // namespace
+}  // namespace synctest
