@@ -134,9 +134,40 @@ void PickGroupWinners(GroupTable& groups, const std::vector<Slot>& slots, std::s
             liveBookmarkGroups.insert(FoldName(slot.winner->group));
         }
     }
+    // Two renames of one group made without seeing each other: the newer's name is the group's,
+    // and the other's new group, as that rename made it, goes (its bookmarks followed the newer).
+    std::unordered_map<std::string, Stamp> retracted;  // folded name -> the newer rename's stamp
+    for (const GroupSlot& slot : groups.slots) {
+        const SyncedGroup* newest = nullptr;
+        for (const auto& [group, source] : slot.candidates) {
+            if (group->deleted && !group->to.empty() && (!newest || Newer(*group, *newest)))
+                newest = group;
+        }
+        if (!newest) continue;
+        for (const auto& [group, source] : slot.candidates) {
+            if (group->deleted && !group->to.empty() && group->changed != newest->changed &&
+                !EqualFolded(group->to, newest->to))
+                retracted.emplace(FoldName(group->to), newest->changed);
+        }
+    }
     for (GroupSlot& slot : groups.slots) {
         for (const auto& [group, source] : slot.candidates) {
             if (!slot.winner || Newer(*group, *slot.winner)) slot.winner = *group;
+        }
+        if (!retracted.empty() && !slot.winner->deleted) {
+            const auto newer = retracted.find(FoldName(slot.winner->name));
+            // Only the entry the other rename made, not one changed since.
+            bool made = false;
+            for (const GroupSlot& other : groups.slots) {
+                for (const auto& [group, source] : other.candidates) {
+                    made = made || (group->deleted && EqualFolded(group->to, slot.winner->name) &&
+                                    group->changed == slot.winner->changed);
+                }
+            }
+            if (newer != retracted.end() && made) {
+                slot.winner->deleted = true;
+                slot.winner->to.clear();
+            }
         }
         slot.winnerSource = std::numeric_limits<std::size_t>::max();
         for (const auto& [group, source] : slot.candidates) {

@@ -45,9 +45,9 @@ const SyncedBookmark* MoveEntry(const Slot& slot, const SyncedBookmark& move) {
     return entry;
 }
 
-// A version made without seeing the move, taken to the move's place.
-void Follow(SlotTable& table, const Candidate& change, const std::string& baseUrl,
-            const SyncedBookmark& move) {
+// A version made without seeing the move, taken to the move's place; the slot it went to.
+std::size_t Follow(SlotTable& table, const Candidate& change, const std::string& baseUrl,
+                   const SyncedBookmark& move) {
     const SyncedBookmark& e = *change.record;
     const std::size_t target = SlotFor(table, move.toGroup, move.toName);
     const SyncedBookmark* entry = MoveEntry(table.slots[target], move);
@@ -69,6 +69,12 @@ void Follow(SlotTable& table, const Candidate& change, const std::string& baseUr
     }
     table.slots[target].candidates.push_back(
         {&table.madeRecords.emplace_back(std::move(followed)), change.source});
+    return target;
+}
+
+bool HasMove(const Slot& slot) {
+    return std::any_of(slot.candidates.begin(), slot.candidates.end(),
+                       [](const Candidate& c) { return c.record->Moved(); });
 }
 
 }  // namespace
@@ -80,7 +86,22 @@ void FollowMoves(SlotTable& table) {
         if (any) break;
     }
     if (!any) return;
-    for (std::size_t index = 0; index < table.slots.size(); ++index) {
+    // Every slot with a move, and again each that a change followed into (a bookmark moved
+    // twice), a few times at most.
+    std::vector<std::size_t> work;
+    for (std::size_t index = table.slots.size(); index-- > 0;) {
+        if (HasMove(table.slots[index])) work.push_back(index);
+    }
+    std::vector<int> visits(table.slots.size(), 0);
+    const auto followed = [&](std::size_t target) {
+        if (target >= visits.size()) visits.resize(target + 1, 0);
+        if (visits[target] < 4 && HasMove(table.slots[target])) work.push_back(target);
+    };
+    while (!work.empty()) {
+        const std::size_t index = work.back();
+        work.pop_back();
+        if (index >= visits.size()) visits.resize(index + 1, 0);
+        ++visits[index];
         const SyncedBookmark* move = nullptr;  // the newest move from here
         for (const Candidate& c : table.slots[index].candidates) {
             if (c.record->Moved() && (!move || Newer(*c.record, *move))) move = c.record;
@@ -105,7 +126,7 @@ void FollowMoves(SlotTable& table) {
                 if (ofMove) made.push_back(c);
                 return ofMove;
             });
-            for (const Candidate& c : made) Follow(table, c, other.url, newest);
+            for (const Candidate& c : made) followed(Follow(table, c, other.url, newest));
         }
         // Changes made here without seeing the move.
         std::vector<Candidate> changes;
@@ -115,7 +136,7 @@ void FollowMoves(SlotTable& table) {
             if (follows) changes.push_back(c);
             return follows;
         });
-        for (const Candidate& c : changes) Follow(table, c, newest.url, newest);
+        for (const Candidate& c : changes) followed(Follow(table, c, newest.url, newest));
     }
 }
 

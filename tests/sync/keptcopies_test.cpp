@@ -199,3 +199,39 @@ INSTANTIATE_TEST_SUITE_P(Sync, RenameAndEdit,
 
 }  // namespace
 }  // namespace synctest
+
+namespace synctest {
+namespace {
+
+void RenameGroup(SyncMachine& m, const std::string& from, const std::string& to) {
+    for (std::string& group : m.groups)
+        if (group == from) group = to;
+    for (CBookmark& b : m.bookmarks)
+        if (b.m_group == from) b.m_group = to;
+    m.times.NoteGroupMove(from, to);
+}
+
+TEST_F(Machines, TwoRenamesOfOneGroupEndAsOneGroup) {
+    a.bookmarks.push_back({"https://mail.example", "Mail", "Work"});
+    b.bookmarks = a.bookmarks;
+    for (int round = 0; round < 2; ++round)
+        for (SyncMachine* m : {&a, &b}) m->Sync(folder.path(), Tick());
+    RenameGroup(a, "Work", "Job");
+    a.Sync(aside.path(), Tick());
+    RenameGroup(b, "Work", "Office");
+    Find(b.bookmarks, "Office", "Docs")->m_url = "https://docs2.example";
+    b.Sync(folder.path(), Tick());
+    std::filesystem::copy_file(aside.path() + "/" + vmsync::MachineFileName(a.id()),
+                               folder.path() + "/" + vmsync::MachineFileName(a.id()),
+                               std::filesystem::copy_options::overwrite_existing);
+    for (int round = 0; round < 2; ++round)
+        for (SyncMachine* m : {&a, &b}) m->Sync(folder.path(), Tick());
+    EXPECT_EQ(ShownBy(a), ShownBy(b));
+    EXPECT_EQ(a.groups, (CStringArray{"Office"}));
+    EXPECT_EQ(UrlOf(a, "Office", "Docs"), "https://docs2.example");
+    EXPECT_EQ(UrlOf(a, "Office", "Mail"), "https://mail.example");
+    EXPECT_EQ(a.bookmarks.size(), 2u);
+}
+
+}  // namespace
+}  // namespace synctest
