@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -213,6 +214,10 @@ struct OneChange {
     const char* onLaptop;                  // LaptopSteps()
     std::function<void(const std::set<Entry>&)> expect;
 };
+
+void PrintTo(const OneChange& change, std::ostream* out) {
+    *out << change.what;
+}
 
 class RenamesAndMoves : public SyncCases, public testing::WithParamInterface<OneChange> {};
 
@@ -434,6 +439,10 @@ struct CopyForm {
     const char* engine;
     const char* suffix;  // after the machine's id
 };
+
+void PrintTo(const CopyForm& form, std::ostream* out) {
+    *out << form.engine;
+}
 
 class EngineConflictCopies : public SyncCases, public testing::WithParamInterface<CopyForm> {};
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct Batch {
     Kind kind;
     int stores;
 };
+
+void PrintTo(const Batch& batch, std::ostream* out) {
+    *out << KindName(batch.kind) << ", " << batch.stores << " stores";
+}
 
 class RandomRuns : public testing::TestWithParam<Batch> {};
 

@@ -374,11 +374,15 @@ void Simulation::Deliver(Machine& to, bool everything) {
         }
         if (from.deliverable == 0) continue;
         const std::size_t newest = from.deliverable - 1;
-        if (everything || !Has(Kind::Engine)) {
+        if (everything) {
             DeliverVersion(to, from, newest);
             continue;
         }
-        if (Chance(0.2)) continue;  // late
+        if (Chance(0.25)) continue;  // late: changes made meanwhile are concurrent
+        if (!Has(Kind::Engine)) {
+            DeliverVersion(to, from, newest);
+            continue;
+        }
         if (Chance(0.15)) {
             DeliverVersion(to, from, static_cast<std::size_t>(Pick(static_cast<int>(newest) + 1)));
         } else {
@@ -522,7 +526,12 @@ void Simulation::Command(Machine& m, Harness& h) {
         }
         roll -= weight;
     }
+    // Half the time one of the few bookmarks every machine started with: changes meet there.
     const Entry* target = anyTracked();
+    if (Chance(0.5)) {
+        for (const Entry& e : tracked)
+            if (LineageOf(e.url) < 3 && Chance(0.5)) target = &e;
+    }
     if (what == "add") {
         std::string group = anyGroup();
         if (group.empty()) {
@@ -782,7 +791,18 @@ void Simulation::Check() {
         if (deletions) continue;  // a deletion beside a change: either may win
         const auto urls = frontier([](const Change& c) { return c.setsUrl; });
         const auto places = frontier([](const Change& c) { return c.setsPlace; });
+        // An address set again (a restore, an undo) that another newest change had seen set
+        // before and replaced is no conflict: the program may take it as seen.
+        const auto seenBefore = [&](const Change* c) {
+            for (const Change* x : changes) {
+                if (x == c || !x->setsUrl || x->value.url != c->value.url) continue;
+                for (const Change* d : urls)
+                    if (d != c && Saw(d->seen, x->machine, x->seq)) return true;
+            }
+            return false;
+        };
         for (const Change* c : urls) {
+            if (seenBefore(c)) continue;
             const bool kept = std::any_of(mains.begin(), mains.end(),
                                           [&](const Entry& e) { return e.url == c->value.url; }) ||
                               std::any_of(copies.begin(), copies.end(),
