@@ -44,7 +44,7 @@ struct ChangeTimes {
 // The new local state: previous (what this machine last wrote, or FirstState) with a fresh stamp
 // for every group and bookmark added, changed (address or any byte of its name) or deleted since.
 // Unchanged entries keep their stamps (a bookmark whose group is spelled otherwise is unchanged:
-// the spelling is the group's); tombstones are kept, the merge lets them expire. The clock first
+// the spelling is the group's); tombstones are kept for good. The clock first
 // observes every stamp of previous up to kMaxClockLeadMs ahead of nowMs, and a change is always
 // stamped after the version it replaces. A second bookmark under a name already
 // taken in its group (ignoring ASCII case) is left out, as the store keeps only one.
@@ -136,9 +136,8 @@ struct MergePlan {
 
 // Merges the other machines' states into mine (this machine's state after Observe). For each
 // group and bookmark (ignoring ASCII case) the newest stamp wins, a group's spelling with it,
-// and the collection's bookmarks take their group's spelling; tombstones older than
-// kTombstoneLifetimeMs before ExpiryReference of all the states are dropped first. The result
-// depends only on the set of states, not on their order, on which of them is mine or on any
+// and the collection's bookmarks take their group's spelling; tombstones are never dropped. The
+// result depends only on the set of states, not on their order, on which of them is mine or on any
 // wall clock (nowMs is not used), except for the order of the lists.
 MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& others,
                 std::int64_t nowMs);

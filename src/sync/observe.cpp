@@ -40,7 +40,9 @@ MachineState FirstState(const std::string& machine, const std::string& label,
                                    GenesisStamp(bookmark.m_url),
                                    {},
                                    {},
-                                   false});
+                                   false,
+                                   {},
+                                   detail::FirstDetails(bookmark.m_details)});
     }
     return state;
 }
@@ -64,6 +66,11 @@ void ObserveStamps(const MachineState& previous, HybridClock& clock, std::int64_
     for (const SyncedBookmark& bookmark : previous.bookmarks) {
         clock.Observe(bookmark.changed, nowMs);
         for (const Stamp& version : bookmark.seen) clock.Observe(version, nowMs);
+        const SyncedDetails& details = bookmark.details;
+        if (details.Empty()) continue;
+        clock.Observe(details.noteChanged, nowMs);
+        clock.Observe(details.keywordChanged, nowMs);
+        for (const SyncedTag& tag : details.tags) clock.Observe(tag.changed, nowMs);
     }
 }
 
@@ -111,7 +118,7 @@ class Stamper {
 };
 
 // The groups: unchanged ones keep their entries, new or renamed ones get a stamp, those gone
-// become tombstones, and tombstones stay until they expire.
+// become tombstones, and tombstones stay.
 std::vector<SyncedGroup> StampGroups(const std::vector<SyncedGroup>& previous,
                                      const CStringArray& groups, Stamper& stamper) {
     std::vector<SyncedGroup> stamped;
@@ -185,6 +192,12 @@ Continuation MatchPrevious(const std::vector<SyncedBookmark>& previous,
     return match;
 }
 
+Stamp NewestDetailStamp(const SyncedDetails& details) {
+    Stamp newest = std::max(details.noteChanged, details.keywordChanged);
+    for (const SyncedTag& tag : details.tags) newest = std::max(newest, tag.changed);
+    return newest;
+}
+
 // The collection's bookmarks: unchanged ones keep their entries, the others get a stamp and
 // settle the version they replace.
 template <typename Previous>
@@ -197,8 +210,21 @@ void StampBookmarks(Previous& previous, const CBookmarkArray& bookmarks, const C
         if (match.continues[k] == Continuation::kRepeated) continue;
         auto* old =
             match.continues[k] == Continuation::kNone ? nullptr : &previous[match.continues[k]];
+        // A change of details alone stamps the details changed, not the bookmark.
+        const auto details = [&](const SyncedDetails& before) {
+            return detail::StampDetails(before, bookmark.m_details, [&] {
+                const Stamp newest = NewestDetailStamp(before);
+                return stamper.ForBookmark(bookmark.m_group, bookmark.m_name, &newest);
+            });
+        };
         if (old != nullptr && !old->deleted && detail::SameBookmarkInGroup(*old, bookmark)) {
-            stamped.push_back(Take<kTake>(*old));
+            if (detail::SameDetails(old->details, bookmark.m_details)) {
+                stamped.push_back(Take<kTake>(*old));
+            } else {
+                SyncedDetails changedDetails = details(old->details);
+                stamped.push_back(Take<kTake>(*old));
+                stamped.back().details = std::move(changedDetails);
+            }
             continue;
         }
         SyncedBookmark changed{
@@ -209,6 +235,9 @@ void StampBookmarks(Previous& previous, const CBookmarkArray& bookmarks, const C
             {},
             {},
             false};
+        // A bookmark renamed or readdressed keeps the stamps of the details it kept; one new
+        // (or back after a deletion) has its details stamped now.
+        changed.details = details(old != nullptr && !old->deleted ? old->details : SyncedDetails{});
         if (old != nullptr) {
             changed.seen = Take<kTake>(old->seen);
             Know(changed.seen, old->changed);
@@ -218,7 +247,7 @@ void StampBookmarks(Previous& previous, const CBookmarkArray& bookmarks, const C
 }
 
 // The previous entries no bookmark continues: live ones become tombstones, tombstones stay
-// (the merge, which sees every file, lets them expire).
+// for good).
 template <typename Previous>
 void BuryGone(Previous& previous, const Continuation& match, Stamper& stamper,
               std::vector<SyncedBookmark>& stamped) {

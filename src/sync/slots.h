@@ -44,11 +44,23 @@ struct SlotTable {
     std::deque<std::string> madeNames;  // the names of kept copies, which slot keys look into
 };
 
-// The newest of the slot's candidates, or none when it has none left.
+// The newest of the slot's candidates, or none when it has none left. A kept copy is deleted
+// only by a deletion of that copy (one whose writer had it): a deletion of another bookmark
+// once under its name, however new, does not touch it.
 inline void PickWinner(Slot& slot) {
     const SyncedBookmark* best = nullptr;
     for (const Candidate& c : slot.candidates) {
         if (!best || Newer(*c.record, *best)) best = c.record;
+    }
+    if (best && best->deleted) {
+        const SyncedBookmark* tombstone = best;
+        for (const Candidate& c : slot.candidates) {
+            const SyncedBookmark& r = *c.record;
+            if (r.deleted || r.of == Stamp{} || Covers(tombstone->seen, r.changed) ||
+                Covers(tombstone->seen, CopyStamp(r.of)))
+                continue;
+            if (best == tombstone || Newer(r, *best)) best = &r;
+        }
     }
     slot.winner.reset();
     if (best) slot.winner = *best;

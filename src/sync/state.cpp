@@ -51,37 +51,6 @@ Stamp SuccessorOf(const Stamp& replaced, const std::string& machine) {
     return Stamp{replaced.wallMs, replaced.counter + 1, machine};
 }
 
-std::int64_t ExpiryReference(const std::vector<const MachineState*>& states) {
-    std::unordered_map<std::string_view, std::int64_t> newest;
-    const auto note = [&](const Stamp& stamp) {
-        // Genesis stamps are no machine's change.
-        if (stamp.wallMs == 0 || stamp.machine.empty() || stamp.machine[0] == '=') return;
-        auto [at, fresh] = newest.try_emplace(stamp.machine, stamp.wallMs);
-        if (!fresh && stamp.wallMs > at->second) at->second = stamp.wallMs;
-    };
-    for (const MachineState* state : states) {
-        for (const SyncedGroup& group : state->groups) note(group.changed);
-        for (const SyncedBookmark& bookmark : state->bookmarks) {
-            // A change stamped just after another machine's version it replaced tells that
-            // version's time, not its own machine's (a clock behind, or a stamp far ahead).
-            const bool borrowed =
-                std::any_of(bookmark.seen.begin(), bookmark.seen.end(), [&](const Stamp& v) {
-                    return v.machine != bookmark.changed.machine &&
-                           v.wallMs == bookmark.changed.wallMs;
-                });
-            if (!borrowed) note(bookmark.changed);
-            for (const Stamp& version : bookmark.seen) note(version);
-        }
-    }
-    if (newest.empty()) return std::numeric_limits<std::int64_t>::min();
-    std::vector<std::int64_t> times;
-    times.reserve(newest.size());
-    for (const auto& [machine, wallMs] : newest) times.push_back(wallMs);
-    const auto median = times.begin() + static_cast<std::ptrdiff_t>((times.size() - 1) / 2);
-    std::nth_element(times.begin(), median, times.end());
-    return *median;
-}
-
 Stamp GenesisStamp(std::string_view url) {
     if (url.empty()) return Stamp{};
     std::uint64_t digest = 14695981039346656037ull;

@@ -21,11 +21,10 @@ void LaptopEditsDocs(const std::string& file, std::time_t atSeconds) {
     vmsync::ReadResult read = vmsync::ReadMachineFile(ReadFileBytes(file));
     ASSERT_TRUE(read.ok());
     vmsync::HybridClock clock(kLaptop);
-    const vmsync::MachineState edited =
-        vmsync::Observe(*read.state, {"Work"},
-                        {{"https://docs2.example/", "Docs", "Work"},
-                         {"https://mail.example/", "Mail", "Work"}},
-                        clock, std::int64_t{atSeconds} * 1000);
+    const vmsync::MachineState edited = vmsync::Observe(
+        *read.state, {"Work"},
+        {{"https://docs2.example/", "Docs", "Work"}, {"https://mail.example/", "Mail", "Work"}},
+        clock, std::int64_t{atSeconds} * 1000);
     ASSERT_TRUE(WriteFileBytes(file, vmsync::WriteMachineFile(edited)));
 }
 
