@@ -480,6 +480,8 @@ void Simulation::Record(Machine& m, const std::vector<Entry>& beforeView,
     for (const auto& [lower, spelling] : spellAfter) {
         const auto b = spellBefore.find(lower);
         if (b != spellBefore.end() && b->second == spelling) continue;
+        Log("  " + m.label + " #" + std::to_string(seq) + " " + what + ": group spelled " +
+            spelling);
         m_spellings[lower].push_back({m.index, seq, m.knowledge, spelling});
         changed = true;
     }
@@ -667,6 +669,11 @@ void Simulation::RunMachine(Machine& m, int commands) {
         });
     }
     m_running = nullptr;
+    if (m_options.verbose) {
+        std::string groups;
+        for (const std::string& g : g_groups) groups += g + ";";
+        Log("  " + m.label + " ends with groups " + groups);
+    }
     Publish(m);
 }
 
