@@ -510,6 +510,12 @@ void Simulation::Command(Machine& m, Harness& h) {
     std::vector<std::pair<std::string, int>> menu = {
         {"add", 6},  {"edit address", 5}, {"rename", 3},    {"edit both", 2},    {"delete", 4},
         {"move", 3}, {"rename group", 2}, {"add group", 1}, {"delete group", 1}, {"sync now", 3}};
+    if (!m_options.renames) {
+        std::erase_if(menu, [](const std::pair<std::string, int>& item) {
+            return item.first == "rename" || item.first == "edit both" || item.first == "move" ||
+                   item.first == "rename group";
+        });
+    }
     if (Has(Kind::Case)) menu.push_back({"respell group", 4});
     if (Has(Kind::Restore)) {
         menu.push_back({"restore deleted", 2});
@@ -941,7 +947,7 @@ std::optional<Kind> KindNamed(const std::string& name) {
 
 std::string Describe(const Options& options) {
     return "seed " + std::to_string(options.seed) + ", " + std::to_string(options.stores) +
-           " stores, kind " + KindName(options.kind);
+           " stores, kind " + KindName(options.kind) + (options.renames ? "" : ", no renames");
 }
 
 Outcome RunOnce(const Options& options) {
