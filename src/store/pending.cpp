@@ -114,8 +114,13 @@ void PendChangedBookmark(const CBookmark& before, const CBookmark& after) {
         !(EqualNoCase(before.m_group, after.m_group) && EqualNoCase(before.m_name, after.m_name)) &&
         SlotStillHeld(before);
     g_pending.push_back(std::move(change));
-    Tell(before);
-    Tell(after);
+    if (!g_hook) return;
+    if (EqualNoCase(before.m_group, after.m_group) && EqualNoCase(before.m_name, after.m_name)) {
+        Tell(after);
+    } else {
+        g_hook(PendingScope::movedFrom, before.m_group, before.m_name);
+        g_hook(PendingScope::movedTo, after.m_group, after.m_name);
+    }
 }
 
 void PendRemovedBookmark(const CBookmark& before) {
@@ -160,8 +165,10 @@ void PendRenamedGroup(const std::string& from, const std::string& to) {
     change.group = from;
     change.to = to;
     g_pending.push_back(std::move(change));
-    TellGroup(from);
-    TellGroup(to);
+    if (g_hook) {
+        g_hook(PendingScope::groupFrom, from, {});
+        g_hook(PendingScope::groupTo, to, {});
+    }
 }
 
 void PendWholeCollection(bool (*writeSettings)()) {

@@ -121,7 +121,7 @@ void KeepCopy(SlotTable& table, const NameKey& slotKey, const SyncedBookmark& wi
         if (at == table.index.npos) {
             const NameKey key{slotKey.group, table.madeNames.emplace_back(name)};
             at = table.index.TryEmplace(key, table.slots.size()).first;
-            table.slots.push_back(Slot{key, {}, std::nullopt, 0, false});
+            table.slots.push_back(Slot{key, {}, std::nullopt, 0, false, nullptr});
         }
         Slot& target = table.slots[at];
         const std::optional<SyncedBookmark>& there = target.winner;

@@ -182,6 +182,7 @@ MachineState ReadState(const Json& top) {
         if (changed == item.end()) throw BadFile(where + " has no changed");
         group.changed = ReadStamp(*changed, where + ".changed");
         group.deleted = ReadFlag(item, "deleted", where);
+        group.to = GetText(item, "to", where).value_or(std::string());
         state.groups.push_back(std::move(group));
     }
     const Json& bookmarks = NeedList(top, "bookmarks");
@@ -202,6 +203,8 @@ MachineState ReadState(const Json& top) {
         bookmark.from = GetText(item, "from", where).value_or(std::string());
         bookmark.of = GetStamp(item, "of", where);
         bookmark.details = ReadDetails(item, where);
+        bookmark.toGroup = GetText(item, "toGroup", where).value_or(std::string());
+        bookmark.toName = GetText(item, "toName", where).value_or(std::string());
         const auto changed = item.find("changed");
         if (changed == item.end()) throw BadFile(where + " has no changed");
         bookmark.changed = ReadStamp(*changed, where + ".changed");

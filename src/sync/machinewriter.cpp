@@ -172,6 +172,10 @@ std::string WriteMachineFile(const MachineState& state) {
         bytes += ",\"changed\":";
         PutStamp(bytes, group.changed);
         if (group.deleted) bytes += ",\"deleted\":true";
+        if (!group.to.empty()) {
+            bytes += ',';
+            PutField(bytes, "to", group.to);
+        }
         bytes += '}';
         if (i + 1 == state.groups.size()) bytes += "\n]";
     }
@@ -206,6 +210,12 @@ std::string WriteMachineFile(const MachineState& state) {
             bytes += ']';
         }
         if (bookmark.deleted) bytes += ",\"deleted\":true";
+        if (!bookmark.toName.empty()) {
+            bytes += ',';
+            PutField(bytes, "toGroup", bookmark.toGroup);
+            bytes += ',';
+            PutField(bytes, "toName", bookmark.toName);
+        }
         PutDetails(bytes, bookmark.details);
         bytes += '}';
         if (i + 1 == state.bookmarks.size()) bytes += "\n]";

@@ -54,8 +54,9 @@ bool GatherBookmarks(const Sources& sources, SlotTable& table) {
         for (const SyncedBookmark& record : sources[s].bookmarks) {
             const NameKey key{record.group, record.name};
             const auto [slot, fresh] = table.index.TryEmplace(key, table.slots.size());
-            if (fresh) table.slots.push_back(Slot{key, {}, std::nullopt, 0, false});
+            if (fresh) table.slots.push_back(Slot{key, {}, std::nullopt, 0, false, nullptr});
             table.slots[slot].candidates.push_back({&record, s});
+            if (s == 0 && !record.deleted) table.slots[slot].before = &record;
             if (!record.from.empty()) anyCopies = true;
         }
     }
@@ -133,9 +134,40 @@ void PickGroupWinners(GroupTable& groups, const std::vector<Slot>& slots, std::s
             liveBookmarkGroups.insert(FoldName(slot.winner->group));
         }
     }
+    // Two renames of one group made without seeing each other: the newer's name is the group's,
+    // and the other's new group, as that rename made it, goes (its bookmarks followed the newer).
+    std::unordered_map<std::string, Stamp> retracted;  // folded name -> the newer rename's stamp
+    for (const GroupSlot& slot : groups.slots) {
+        const SyncedGroup* newest = nullptr;
+        for (const auto& [group, source] : slot.candidates) {
+            if (group->deleted && !group->to.empty() && (!newest || Newer(*group, *newest)))
+                newest = group;
+        }
+        if (!newest) continue;
+        for (const auto& [group, source] : slot.candidates) {
+            if (group->deleted && !group->to.empty() && group->changed != newest->changed &&
+                !EqualFolded(group->to, newest->to))
+                retracted.emplace(FoldName(group->to), newest->changed);
+        }
+    }
     for (GroupSlot& slot : groups.slots) {
         for (const auto& [group, source] : slot.candidates) {
             if (!slot.winner || Newer(*group, *slot.winner)) slot.winner = *group;
+        }
+        if (!retracted.empty() && !slot.winner->deleted) {
+            const auto newer = retracted.find(FoldName(slot.winner->name));
+            // Only the entry the other rename made, not one changed since.
+            bool made = false;
+            for (const GroupSlot& other : groups.slots) {
+                for (const auto& [group, source] : other.candidates) {
+                    made = made || (group->deleted && EqualFolded(group->to, slot.winner->name) &&
+                                    group->changed == slot.winner->changed);
+                }
+            }
+            if (newer != retracted.end() && made) {
+                slot.winner->deleted = true;
+                slot.winner->to.clear();
+            }
         }
         slot.winnerSource = std::numeric_limits<std::size_t>::max();
         for (const auto& [group, source] : slot.candidates) {
@@ -261,10 +293,7 @@ void FindBookmarkChanges(MergePlan& plan, const MachineState& mine,
     Spellings spellings(groups);
     std::size_t mineLive = 0;
     for (const Slot& slot : slots) {
-        const SyncedBookmark* before = nullptr;
-        for (const Candidate& c : slot.candidates) {
-            if (c.source == 0 && !c.record->deleted) before = c.record;
-        }
+        const SyncedBookmark* before = slot.before;
         if (before) ++mineLive;
         const bool liveAfter = slot.winner && !slot.winner->deleted;
         if (slot.copy) plan.copies.push_back({spellings.Shown(*slot.winner), slot.winner->from});
@@ -361,6 +390,7 @@ MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& other
     const Sources sources{mine, others};
     SlotTable table;
     const bool anyCopies = GatherBookmarks(sources, table);
+    FollowMoves(table);
     for (Slot& slot : table.slots) PickWinner(slot);
     SettleCopies(table, anyCopies);
     SettleDetails(table.slots);

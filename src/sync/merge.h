@@ -29,6 +29,18 @@ struct ChangeTimes {
     std::unordered_map<std::string, std::int64_t> bookmarks;
     std::unordered_map<std::string, std::int64_t> groups;
     std::int64_t whole = 0;
+    // Renames and moves since the last sync, so that each is one change: by the key (Key) a
+    // bookmark went to, the group and name it came from; by a group's folded name (GroupKey),
+    // the name it was renamed from. A chain of them is one move from its start.
+    struct Place {
+        std::string group;
+        std::string name;
+    };
+    std::unordered_map<std::string, Place> moves;
+    std::unordered_map<std::string, std::string> groupMoves;
+    void NoteMove(std::string_view fromGroup, std::string_view fromName, std::string_view toGroup,
+                  std::string_view toName);
+    void NoteGroupMove(std::string_view from, std::string_view to);
 
     static std::string Key(std::string_view group, std::string_view name);
     static std::string GroupKey(std::string_view group);
@@ -38,7 +50,10 @@ struct ChangeTimes {
     std::int64_t ForBookmark(std::string_view group, std::string_view name,
                              std::int64_t nowMs) const;
     std::int64_t ForGroup(std::string_view group, std::int64_t nowMs) const;
-    bool empty() const { return bookmarks.empty() && groups.empty() && whole == 0; }
+    bool empty() const {
+        return bookmarks.empty() && groups.empty() && whole == 0 && moves.empty() &&
+               groupMoves.empty();
+    }
 };
 
 // The new local state: previous (what this machine last wrote, or FirstState) with a fresh stamp

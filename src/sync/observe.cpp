@@ -120,27 +120,52 @@ class Stamper {
 // The groups: unchanged ones keep their entries, new or renamed ones get a stamp, those gone
 // become tombstones, and tombstones stay.
 std::vector<SyncedGroup> StampGroups(const std::vector<SyncedGroup>& previous,
-                                     const CStringArray& groups, Stamper& stamper) {
+                                     const CStringArray& groups, Stamper& stamper,
+                                     const ChangeTimes& times) {
     std::vector<SyncedGroup> stamped;
     std::unordered_map<std::string, const SyncedGroup*> oldGroups;
     for (const SyncedGroup& group : previous) oldGroups.try_emplace(FoldName(group.name), &group);
     std::unordered_set<std::string> present;
+    for (const std::string& name : groups) present.insert(FoldName(name));
+    // A group renamed: its new entry and its old one's tombstone are one change (one stamp).
+    std::unordered_map<std::string, std::pair<Stamp, std::string>> renamedTo;  // by old key
+    std::unordered_set<std::string> done;
     for (const std::string& name : groups) {
         std::string key = FoldName(name);
-        if (!present.insert(key).second) continue;
+        if (!done.insert(key).second) continue;
         const auto old = oldGroups.find(key);
         if (old != oldGroups.end() && !old->second->deleted && old->second->name == name) {
             stamped.push_back(*old->second);
-        } else {
-            // New, back, or renamed (its spelling changed by the user).
-            const Stamp* replaced = old == oldGroups.end() ? nullptr : &old->second->changed;
-            stamped.push_back({name, stamper.ForGroup(name, replaced), false});
+            continue;
         }
+        const SyncedGroup* origin = nullptr;
+        if (old == oldGroups.end() || old->second->deleted) {
+            const auto move = times.groupMoves.find(key);
+            if (move != times.groupMoves.end()) {
+                const auto from = oldGroups.find(FoldName(move->second));
+                if (from != oldGroups.end() && !from->second->deleted &&
+                    !present.contains(from->first) && !renamedTo.contains(from->first))
+                    origin = from->second;
+            }
+        }
+        if (origin != nullptr) {
+            Stamp replaced = origin->changed;
+            if (old != oldGroups.end()) replaced = std::max(replaced, old->second->changed);
+            const Stamp stamp = stamper.ForGroup(name, &replaced);
+            renamedTo.emplace(FoldName(origin->name), std::make_pair(stamp, name));
+            stamped.push_back({name, stamp, false});
+            continue;
+        }
+        // New, back, or renamed (its spelling changed by the user).
+        const Stamp* replaced = old == oldGroups.end() ? nullptr : &old->second->changed;
+        stamped.push_back({name, stamper.ForGroup(name, replaced), false});
     }
     for (const SyncedGroup& group : previous) {
         const std::string key = FoldName(group.name);
         if (present.contains(key) || oldGroups.at(key) != &group) continue;
-        if (!group.deleted) {
+        if (const auto renamed = renamedTo.find(key); renamed != renamedTo.end()) {
+            stamped.push_back({group.name, renamed->second.first, true, renamed->second.second});
+        } else if (!group.deleted) {
             stamped.push_back({group.name, stamper.ForGroup(group.name, &group.changed), true});
         } else {
             stamped.push_back(group);
@@ -157,12 +182,17 @@ struct Continuation {
     std::vector<bool> firstOfName;                       // per previous entry
     std::vector<bool> stillThere;                        // per previous entry
     std::vector<std::size_t> continues;  // per bookmark: a previous entry, kNone, kRepeated
+    // Per bookmark: the previous entry it was renamed or moved from (its entry there becomes a
+    // tombstone of the same change), else kNone; then continues is the tombstone (or kNone)
+    // that its own name held.
+    std::vector<std::size_t> movedFrom;
 };
 
 Continuation MatchPrevious(const std::vector<SyncedBookmark>& previous,
-                           const CBookmarkArray& bookmarks) {
+                           const CBookmarkArray& bookmarks, const ChangeTimes& times) {
     const std::size_t oldCount = previous.size();
     Continuation match{std::vector<bool>(oldCount, false), std::vector<bool>(oldCount, false),
+                       std::vector<std::size_t>(bookmarks.size(), Continuation::kNone),
                        std::vector<std::size_t>(bookmarks.size(), Continuation::kNone)};
     NameIndex oldIndex(
         [&](std::size_t i) {
@@ -189,6 +219,33 @@ Continuation MatchPrevious(const std::vector<SyncedBookmark>& previous,
             match.continues[k] = old;
         }
     }
+    if (times.moves.empty() && times.groupMoves.empty()) return match;
+    // A bookmark where nothing live was, that the commands renamed or moved from a place now
+    // empty: one change from there.
+    for (std::size_t k = 0; k < bookmarks.size(); ++k) {
+        const std::size_t here = match.continues[k];
+        if (here == Continuation::kRepeated ||
+            (here != Continuation::kNone && !previous[here].deleted))
+            continue;
+        const CBookmark& bookmark = bookmarks[k];
+        std::string group, name;
+        if (const auto move = times.moves.find(ChangeTimes::Key(bookmark.m_group, bookmark.m_name));
+            move != times.moves.end()) {
+            group = move->second.group;
+            name = move->second.name;
+        } else if (const auto renamed =
+                       times.groupMoves.find(ChangeTimes::GroupKey(bookmark.m_group));
+                   renamed != times.groupMoves.end()) {
+            group = renamed->second;
+            name = bookmark.m_name;
+        } else {
+            continue;
+        }
+        const std::size_t from = oldIndex.Find(NameKey{group, name});
+        if (from == oldIndex.npos || previous[from].deleted || match.stillThere[from]) continue;
+        match.stillThere[from] = true;
+        match.movedFrom[k] = from;
+    }
     return match;
 }
 
@@ -200,14 +257,48 @@ Stamp NewestDetailStamp(const SyncedDetails& details) {
 
 // The collection's bookmarks: unchanged ones keep their entries, the others get a stamp and
 // settle the version they replace.
+// A bookmark renamed or moved: its new entry continues the one it came from (its seen, its
+// details' stamps) and that one becomes a tombstone of the same stamp telling where it went.
+template <typename Previous>
+void StampMove(Previous& previous, const CBookmark& bookmark, const Continuation& match,
+               std::size_t k, Stamper& stamper, std::vector<SyncedBookmark>& stamped,
+               std::vector<SyncedBookmark>& moved) {
+    constexpr bool kTake = !std::is_const_v<Previous>;
+    auto& from = previous[match.movedFrom[k]];
+    const auto* here =
+        match.continues[k] == Continuation::kNone ? nullptr : &previous[match.continues[k]];
+    Stamp replaced = from.changed;
+    if (here != nullptr) replaced = std::max(replaced, here->changed);
+    const Stamp stamp = stamper.ForBookmark(bookmark.m_group, bookmark.m_name, &replaced);
+    SyncedBookmark tombstone{
+        from.group, from.name, from.url,         stamp,          from.seen, {}, true,
+        {},         {},        bookmark.m_group, bookmark.m_name};
+    Know(tombstone.seen, from.changed);
+    SyncedBookmark entry{bookmark.m_group, bookmark.m_name, bookmark.m_url, stamp, {}, {}, false};
+    entry.details = detail::StampDetails(from.details, bookmark.m_details, [&] { return stamp; });
+    entry.seen = Take<kTake>(from.seen);
+    Know(entry.seen, from.changed);
+    if (here != nullptr) {
+        for (const Stamp& version : here->seen) Know(entry.seen, version);
+        Know(entry.seen, here->changed);
+    }
+    stamped.push_back(std::move(entry));
+    moved.push_back(std::move(tombstone));
+}
+
 template <typename Previous>
 void StampBookmarks(Previous& previous, const CBookmarkArray& bookmarks, const Continuation& match,
-                    Stamper& stamper, std::vector<SyncedBookmark>& stamped) {
+                    Stamper& stamper, std::vector<SyncedBookmark>& stamped,
+                    std::vector<SyncedBookmark>& moved) {
     constexpr bool kTake = !std::is_const_v<Previous>;
     stamped.reserve(bookmarks.size());
     for (std::size_t k = 0; k < bookmarks.size(); ++k) {
         const CBookmark& bookmark = bookmarks[k];
         if (match.continues[k] == Continuation::kRepeated) continue;
+        if (match.movedFrom[k] != Continuation::kNone) {
+            StampMove(previous, bookmark, match, k, stamper, stamped, moved);
+            continue;
+        }
         auto* old =
             match.continues[k] == Continuation::kNone ? nullptr : &previous[match.continues[k]];
         // A change of details alone stamps the details changed, not the bookmark.
@@ -282,10 +373,12 @@ MachineState ObserveFrom(Previous&& previous, const CStringArray& groups,
     state.machine = previous.machine;
     state.label = previous.label;
     Stamper stamper(clock, nowMs, times);
-    state.groups = StampGroups(previous.groups, groups, stamper);
-    const Continuation match = MatchPrevious(previous.bookmarks, bookmarks);
-    StampBookmarks(previous.bookmarks, bookmarks, match, stamper, state.bookmarks);
+    state.groups = StampGroups(previous.groups, groups, stamper, times);
+    const Continuation match = MatchPrevious(previous.bookmarks, bookmarks, times);
+    std::vector<SyncedBookmark> moved;
+    StampBookmarks(previous.bookmarks, bookmarks, match, stamper, state.bookmarks, moved);
     BuryGone(previous.bookmarks, match, stamper, state.bookmarks);
+    for (SyncedBookmark& tombstone : moved) state.bookmarks.push_back(std::move(tombstone));
     return state;
 }
 
@@ -321,6 +414,35 @@ void ChangeTimes::NoteBookmark(std::string_view group, std::string_view name, st
 void ChangeTimes::NoteGroup(std::string_view group, std::int64_t ms) {
     std::int64_t& at = groups[GroupKey(group)];
     at = std::max(at, ms);
+}
+
+void ChangeTimes::NoteMove(std::string_view fromGroup, std::string_view fromName,
+                           std::string_view toGroup, std::string_view toName) {
+    const std::string from = Key(fromGroup, fromName);
+    const std::string to = Key(toGroup, toName);
+    Place origin{std::string(fromGroup), std::string(fromName)};
+    if (const auto earlier = moves.find(from); earlier != moves.end()) {
+        origin = std::move(earlier->second);
+        moves.erase(earlier);
+    }
+    if (Key(origin.group, origin.name) == to) {
+        moves.erase(to);  // moved back where it was
+    } else {
+        moves[to] = std::move(origin);
+    }
+}
+
+void ChangeTimes::NoteGroupMove(std::string_view from, std::string_view to) {
+    std::string origin(from);
+    if (const auto earlier = groupMoves.find(GroupKey(from)); earlier != groupMoves.end()) {
+        origin = std::move(earlier->second);
+        groupMoves.erase(earlier);
+    }
+    if (GroupKey(origin) == GroupKey(to)) {
+        groupMoves.erase(GroupKey(to));
+    } else {
+        groupMoves[GroupKey(to)] = std::move(origin);
+    }
 }
 
 std::int64_t ChangeTimes::ForGroup(std::string_view group, std::int64_t nowMs) const {

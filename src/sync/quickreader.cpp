@@ -276,10 +276,13 @@ class QuickReader {
     bool Groups(std::vector<SyncedGroup>& groups) {
         return List([&] {
             SyncedGroup& group = groups.emplace_back();
-            bool name = false, changed = false, deleted = false;
+            bool name = false, changed = false, deleted = false, to = false;
             return Object([&](std::string_view key) {
                        if (key == "name" || key == "name64") {
                            return Once(name) && Text(key.size() > 4, group.name);
+                       }
+                       if (key == "to" || key == "to64") {
+                           return Once(to) && Text(key.size() > 2, group.to);
                        }
                        if (key == "changed") return Once(changed) && ReadStamp(group.changed);
                        if (key == "deleted") return Once(deleted) && Flag(group.deleted);
@@ -295,11 +298,17 @@ class QuickReader {
             bool group = false, name = false, url = false, from = false, changed = false,
                  seen = false, deleted = false, of = false, note = false, noteChanged = false,
                  keyword = false, keywordChanged = false, tags = false, added = false,
-                 edited = false;
+                 edited = false, toGroup = false, toName = false;
             Stamp version;
             SyncedDetails& details = bookmark.details;
             return Object([&](std::string_view key) {
                        if (key == "of") return Once(of) && ReadStamp(bookmark.of);
+                       if (key == "toGroup" || key == "toGroup64") {
+                           return Once(toGroup) && Text(key.size() > 7, bookmark.toGroup);
+                       }
+                       if (key == "toName" || key == "toName64") {
+                           return Once(toName) && Text(key.size() > 6, bookmark.toName);
+                       }
                        if (key == "note" || key == "note64") {
                            return Once(note) && Text(key.size() > 4, details.note);
                        }

@@ -25,6 +25,8 @@ struct Slot {
     std::optional<SyncedBookmark> winner;  // after the merge; empty when nothing is left
     std::size_t winnerSource = 0;
     bool copy = false;  // the winner is a kept copy placed by this merge
+    // Mine's live record here as the files had it (before any followed a move).
+    const SyncedBookmark* before = nullptr;
 };
 
 struct SlotKeyOf {
@@ -42,6 +44,8 @@ struct SlotTable {
     std::vector<Slot> slots;
     NameIndex<SlotKeyOf> index{SlotKeyOf{&slots}};
     std::deque<std::string> madeNames;  // the names of kept copies, which slot keys look into
+    // Versions the merge made: changes that followed a bookmark's move (see FollowMoves).
+    std::deque<SyncedBookmark> madeRecords;
 };
 
 // The newest of the slot's candidates, or none when it has none left. A kept copy is deleted
@@ -65,6 +69,13 @@ inline void PickWinner(Slot& slot) {
     slot.winner.reset();
     if (best) slot.winner = *best;
 }
+
+// Before the winners are picked: a change made at a bookmark's old place without seeing its
+// rename or move follows it to its new place (one change there with the move when one changed
+// the address and the other did not, else a conflict there as any); of two moves of one
+// version made without seeing each other, the newer decides where the bookmark is, and what
+// the other made follows it there.
+void FollowMoves(SlotTable& table);
 
 // After every slot has its winner: a copy earlier merges kept lives under one name only, and
 // concurrent changes to other addresses are kept under free names "NAME (2)", "NAME (3)"...

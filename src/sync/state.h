@@ -58,9 +58,16 @@ class HybridClock {
 };
 
 struct SyncedGroup {
+    SyncedGroup() = default;
+    SyncedGroup(std::string name, Stamp changed, bool deleted, std::string to = {})
+        : name(std::move(name)), changed(std::move(changed)), deleted(deleted), to(std::move(to)) {}
+
     std::string name;
     Stamp changed;
     bool deleted = false;
+    // A group's tombstone left by a rename: the name it was renamed to (its entry there has the
+    // same stamp), else empty.
+    std::string to;
     friend bool operator==(const SyncedGroup&, const SyncedGroup&) = default;
 };
 
@@ -96,7 +103,7 @@ struct SyncedBookmark {
     SyncedBookmark() = default;
     SyncedBookmark(std::string group, std::string name, std::string url, Stamp changed,
                    std::vector<Stamp> seen, std::string from, bool deleted, Stamp of = {},
-                   SyncedDetails details = {})
+                   SyncedDetails details = {}, std::string toGroup = {}, std::string toName = {})
         : group(std::move(group)),
           name(std::move(name)),
           url(std::move(url)),
@@ -105,7 +112,9 @@ struct SyncedBookmark {
           from(std::move(from)),
           deleted(deleted),
           of(std::move(of)),
-          details(std::move(details)) {}
+          details(std::move(details)),
+          toGroup(std::move(toGroup)),
+          toName(std::move(toName)) {}
 
     std::string group;
     std::string name;
@@ -120,6 +129,12 @@ struct SyncedBookmark {
     // For a copy: the version it keeps (its own stamp, `changed`, is the copy's), else empty.
     Stamp of;
     SyncedDetails details;
+    // A tombstone left by a rename or move (one change with the entry it made, which has the
+    // same stamp): where the bookmark went, and in url the address it had. A change of the
+    // bookmark made elsewhere without seeing the move follows it there.
+    std::string toGroup;
+    std::string toName;
+    bool Moved() const { return deleted && !toName.empty(); }
     friend bool operator==(const SyncedBookmark&, const SyncedBookmark&) = default;
 };
 

@@ -79,6 +79,21 @@ void NoteChange(PendingScope scope, std::string_view group, std::string_view nam
     if (g_sync.pendingOwn) return;
     vmsync::ChangeTimes& times = g_sync.changeTimes;
     const std::int64_t now = CurrentTimeMs();
+    // A move's start, until its end comes right after.
+    static std::string movedGroup, movedName;
+    if (scope == PendingScope::movedFrom || scope == PendingScope::groupFrom) {
+        movedGroup = group;
+        movedName = name;
+        scope = scope == PendingScope::movedFrom ? PendingScope::bookmark : PendingScope::group;
+        name = movedName;
+        group = movedGroup;
+    } else if (scope == PendingScope::movedTo) {
+        times.NoteMove(movedGroup, movedName, group, name);
+        scope = PendingScope::bookmark;
+    } else if (scope == PendingScope::groupTo) {
+        times.NoteGroupMove(movedGroup, group);
+        scope = PendingScope::group;
+    }
     if (scope == PendingScope::collection) {
         times.whole = std::max(times.whole, now);
     } else if (scope == PendingScope::group) {

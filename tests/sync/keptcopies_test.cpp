@@ -140,3 +140,98 @@ TEST_F(Machines, AMassDeletionIsAskedAboutOnceWhereItFirstArrivesFromItsAuthor) 
 
 }  // namespace
 }  // namespace synctest
+
+namespace synctest {
+namespace {
+
+// A rename is one change: an address changed elsewhere meanwhile follows the bookmark to its
+// new name, whichever came first; both changed the address: one under the name, the other kept.
+struct MoveCase {
+    const char* what;
+    bool editFirst;
+    bool renameSetsAddress;
+};
+
+class RenameAndEdit : public Machines, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(RenameAndEdit, TheEditFollowsTheRename) {
+    for (SyncMachine* m : {&a, &b}) m->Sync(folder.path(), Tick());
+    const auto edit = [&] {
+        Find(b.bookmarks, "Work", "Docs")->m_url = "https://edited.example";
+        b.Sync(aside.path(), Tick());
+    };
+    const auto rename = [&] {
+        a.Move("Work", "Docs", "Work", "Manuals");
+        if (GetParam().renameSetsAddress)
+            Find(a.bookmarks, "Work", "Manuals")->m_url = "https://renamed.example";
+        a.Sync(folder.path(), Tick());
+    };
+    if (GetParam().editFirst) {
+        edit();
+        rename();
+    } else {
+        rename();
+        edit();
+    }
+    std::filesystem::copy_file(aside.path() + "/" + vmsync::MachineFileName(b.id()),
+                               folder.path() + "/" + vmsync::MachineFileName(b.id()),
+                               std::filesystem::copy_options::overwrite_existing);
+    for (int round = 0; round < 2; ++round) {
+        for (SyncMachine* m : {&b, &a}) m->Sync(folder.path(), Tick());
+    }
+    EXPECT_EQ(ShownBy(a), ShownBy(b));
+    EXPECT_EQ(UrlOf(a, "Work", "Docs"), "(none)");
+    if (GetParam().renameSetsAddress) {
+        EXPECT_EQ(a.bookmarks.size(), 2u);
+    } else {
+        EXPECT_EQ(UrlOf(a, "Work", "Manuals"), "https://edited.example");
+        EXPECT_EQ(a.bookmarks.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sync, RenameAndEdit,
+                         testing::Values(MoveCase{"EditFirst", true, false},
+                                         MoveCase{"RenameFirst", false, false},
+                                         MoveCase{"BothSetTheAddress", true, true}),
+                         [](const testing::TestParamInfo<MoveCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+}  // namespace
+}  // namespace synctest
+
+namespace synctest {
+namespace {
+
+void RenameGroup(SyncMachine& m, const std::string& from, const std::string& to) {
+    for (std::string& group : m.groups)
+        if (group == from) group = to;
+    for (CBookmark& b : m.bookmarks)
+        if (b.m_group == from) b.m_group = to;
+    m.times.NoteGroupMove(from, to);
+}
+
+TEST_F(Machines, TwoRenamesOfOneGroupEndAsOneGroup) {
+    a.bookmarks.push_back({"https://mail.example", "Mail", "Work"});
+    b.bookmarks = a.bookmarks;
+    for (int round = 0; round < 2; ++round)
+        for (SyncMachine* m : {&a, &b}) m->Sync(folder.path(), Tick());
+    RenameGroup(a, "Work", "Job");
+    a.Sync(aside.path(), Tick());
+    RenameGroup(b, "Work", "Office");
+    Find(b.bookmarks, "Office", "Docs")->m_url = "https://docs2.example";
+    b.Sync(folder.path(), Tick());
+    std::filesystem::copy_file(aside.path() + "/" + vmsync::MachineFileName(a.id()),
+                               folder.path() + "/" + vmsync::MachineFileName(a.id()),
+                               std::filesystem::copy_options::overwrite_existing);
+    for (int round = 0; round < 2; ++round)
+        for (SyncMachine* m : {&a, &b}) m->Sync(folder.path(), Tick());
+    EXPECT_EQ(ShownBy(a), ShownBy(b));
+    EXPECT_EQ(a.groups, (CStringArray{"Office"}));
+    EXPECT_EQ(UrlOf(a, "Office", "Docs"), "https://docs2.example");
+    EXPECT_EQ(UrlOf(a, "Office", "Mail"), "https://mail.example");
+    EXPECT_EQ(a.bookmarks.size(), 2u);
+}
+
+}  // namespace
+}  // namespace synctest

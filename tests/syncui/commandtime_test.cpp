@@ -64,3 +64,31 @@ TEST_F(SyncCommandTime, ADeletionMadeAfterTheEditElsewhereWins) {
 
 }  // namespace
 }  // namespace syncui_test
+
+namespace syncui_test {
+namespace {
+
+// A rename in the window is one change: the laptop's edit of the address made meanwhile follows
+// the bookmark to its new name.
+TEST_F(SyncCommandTime, AnEditElsewhereFollowsARename) {
+    MakeMachine(kDesk, "desk", kBoth);
+    MakeMachine(kLaptop, "laptop", kBoth);
+    SyncOn(kDesk);
+    SyncOn(kLaptop);
+    const std::set<Entry> desk = RunOn(kDesk, [&](Harness& h) {
+        LaptopEditsDocs(FileOf(kLaptop), kStart + 3600);
+        SetCurrentTimeForTests(kStart + 2 * 3600);
+        h.SelectRow(0);
+        h.host.AnswerDialog(
+            {ids::kEditUrlDialog,
+             {{ids::kNameEdit, "Manuals"}, {ids::kUrlEdit, "https://docs.example/"}},
+             true});
+        h.Command(ids::kEditUrl);
+    });
+    EXPECT_EQ(desk, (std::set<Entry>{{"Work", "Manuals", "https://docs2.example/"},
+                                     {"Work", "Mail", "https://mail.example/"}}));
+    EXPECT_EQ(SyncOn(kLaptop), desk);
+}
+
+}  // namespace
+}  // namespace syncui_test
