@@ -374,11 +374,15 @@ void Simulation::Deliver(Machine& to, bool everything) {
         }
         if (from.deliverable == 0) continue;
         const std::size_t newest = from.deliverable - 1;
-        if (everything || !Has(Kind::Engine)) {
+        if (everything) {
             DeliverVersion(to, from, newest);
             continue;
         }
-        if (Chance(0.2)) continue;  // late
+        if (Chance(0.25)) continue;  // late: changes made meanwhile are concurrent
+        if (!Has(Kind::Engine)) {
+            DeliverVersion(to, from, newest);
+            continue;
+        }
         if (Chance(0.15)) {
             DeliverVersion(to, from, static_cast<std::size_t>(Pick(static_cast<int>(newest) + 1)));
         } else {
@@ -476,6 +480,8 @@ void Simulation::Record(Machine& m, const std::vector<Entry>& beforeView,
     for (const auto& [lower, spelling] : spellAfter) {
         const auto b = spellBefore.find(lower);
         if (b != spellBefore.end() && b->second == spelling) continue;
+        Log("  " + m.label + " #" + std::to_string(seq) + " " + what + ": group spelled " +
+            spelling);
         m_spellings[lower].push_back({m.index, seq, m.knowledge, spelling});
         changed = true;
     }
@@ -504,6 +510,12 @@ void Simulation::Command(Machine& m, Harness& h) {
     std::vector<std::pair<std::string, int>> menu = {
         {"add", 6},  {"edit address", 5}, {"rename", 3},    {"edit both", 2},    {"delete", 4},
         {"move", 3}, {"rename group", 2}, {"add group", 1}, {"delete group", 1}, {"sync now", 3}};
+    if (!m_options.renames) {
+        std::erase_if(menu, [](const std::pair<std::string, int>& item) {
+            return item.first == "rename" || item.first == "edit both" || item.first == "move" ||
+                   item.first == "rename group";
+        });
+    }
     if (Has(Kind::Case)) menu.push_back({"respell group", 4});
     if (Has(Kind::Restore)) {
         menu.push_back({"restore deleted", 2});
@@ -522,7 +534,12 @@ void Simulation::Command(Machine& m, Harness& h) {
         }
         roll -= weight;
     }
+    // Half the time one of the few bookmarks every machine started with: changes meet there.
     const Entry* target = anyTracked();
+    if (Chance(0.5)) {
+        for (const Entry& e : tracked)
+            if (LineageOf(e.url) < 3 && Chance(0.5)) target = &e;
+    }
     if (what == "add") {
         std::string group = anyGroup();
         if (group.empty()) {
@@ -658,6 +675,11 @@ void Simulation::RunMachine(Machine& m, int commands) {
         });
     }
     m_running = nullptr;
+    if (m_options.verbose) {
+        std::string groups;
+        for (const std::string& g : g_groups) groups += g + ";";
+        Log("  " + m.label + " ends with groups " + groups);
+    }
     Publish(m);
 }
 
@@ -782,7 +804,18 @@ void Simulation::Check() {
         if (deletions) continue;  // a deletion beside a change: either may win
         const auto urls = frontier([](const Change& c) { return c.setsUrl; });
         const auto places = frontier([](const Change& c) { return c.setsPlace; });
+        // An address set again (a restore, an undo) that another newest change had seen set
+        // before and replaced is no conflict: the program may take it as seen.
+        const auto seenBefore = [&](const Change* c) {
+            for (const Change* x : changes) {
+                if (x == c || !x->setsUrl || x->value.url != c->value.url) continue;
+                for (const Change* d : urls)
+                    if (d != c && Saw(d->seen, x->machine, x->seq)) return true;
+            }
+            return false;
+        };
         for (const Change* c : urls) {
+            if (seenBefore(c)) continue;
             const bool kept = std::any_of(mains.begin(), mains.end(),
                                           [&](const Entry& e) { return e.url == c->value.url; }) ||
                               std::any_of(copies.begin(), copies.end(),
@@ -914,7 +947,7 @@ std::optional<Kind> KindNamed(const std::string& name) {
 
 std::string Describe(const Options& options) {
     return "seed " + std::to_string(options.seed) + ", " + std::to_string(options.stores) +
-           " stores, kind " + KindName(options.kind);
+           " stores, kind " + KindName(options.kind) + (options.renames ? "" : ", no renames");
 }
 
 Outcome RunOnce(const Options& options) {

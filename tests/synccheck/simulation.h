@@ -37,6 +37,9 @@ struct Options {
     int steps = 0;
     // Each step on stderr.
     bool verbose = false;
+    // Renames of bookmarks and groups (other than in letter case), moves, and edits of name
+    // and address at once among the commands.
+    bool renames = true;
 };
 
 struct Outcome {
