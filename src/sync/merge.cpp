@@ -176,14 +176,6 @@ void PickGroupWinners(GroupTable& groups, const std::vector<Slot>& slots, std::s
         // A deleted group that still has a live bookmark comes back under its tombstone's
         // stamp: a live entry beats a tombstone of the same stamp, on every machine alike.
         if (slot.winner->deleted && liveBookmarkGroups.contains(FoldName(slot.winner->name))) {
-            // In the newest spelling a live entry of it had (a respelling the deleting machine
-            // had not seen), not the tombstone's.
-            const SyncedGroup* spelled = nullptr;
-            for (const auto& [group, source] : slot.candidates) {
-                if (!group->deleted && (!spelled || Newer(*group, *spelled))) spelled = group;
-            }
-            if (spelled) slot.winner->name = spelled->name;
-            slot.winner->to.clear();
             slot.winner->deleted = false;
             slot.winnerSource = sources;
         }
