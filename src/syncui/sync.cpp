@@ -359,13 +359,7 @@ std::set<std::size_t> AskFailsafeQuestions(SyncTrigger trigger, const std::strin
             ask(k, res::synctext::ConfirmAdditions(folder + "/" + read.names[k], machineOf(k),
                                                    plan.additionsByFile[k].count));
         }
-        if (!refused.empty()) {
-            std::vector<vmsync::MachineState> kept;
-            for (std::size_t k = 0; k < read.states.size(); ++k) {
-                if (!refused.contains(k)) kept.push_back(std::move(read.states[k]));
-            }
-            plan = vmsync::Merge(mine, kept, now);
-        }
+        if (!refused.empty()) plan = MergeWithout(mine, read, refused, now);
     }
 
     return refused;
@@ -415,21 +409,22 @@ void Sync(SyncTrigger trigger) {
     const WholeFile own = TakeNewIdWhenCopied(folder);
     if (!g_sync.previous)
         g_sync.previous = vmsync::FirstState(g_sync.id, g_sync.label, g_groups, g_bookmarks);
-    vmsync::HybridClock clock(g_sync.id);
     const std::int64_t now = CurrentTimeMs();
-    // Each change stamped when its command ran, not now.
-    const vmsync::ChangeTimes times = std::exchange(g_sync.changeTimes, {});
-    const vmsync::MachineState mine =
-        vmsync::Observe(std::move(*g_sync.previous), g_groups, g_bookmarks, clock, now, times);
+    // The work without the window, on its inputs alone: each change stamped when its command
+    // ran, the files read, the merge.
+    SyncPrepared prepared = PrepareSync(
+        SyncInputs{folder, g_sync.id, std::move(*g_sync.previous), g_groups, g_bookmarks,
+                   std::exchange(g_sync.changeTimes, {}), now, g_readHook});
     g_sync.previous.reset();
-    FolderRead read = ReadOtherFiles(folder, g_sync.id, g_readHook);
+    const vmsync::MachineState& mine = prepared.mine;
+    FolderRead& read = prepared.read;
     // The machines' labels, of this sync's files and of earlier ones: a file left out is named
     // with its machine's when one is known.
     for (const vmsync::MachineState& state : read.states) {
         if (!state.label.empty()) g_sync.labels[state.machine] = state.label;
     }
 
-    vmsync::MergePlan plan = vmsync::Merge(mine, read.states, now);
+    vmsync::MergePlan& plan = prepared.plan;
     const std::set<std::size_t> refused =
         AskFailsafeQuestions(trigger, folder, mine, read, now, plan);
     TellSkippedFiles(trigger, read);

@@ -106,3 +106,22 @@ void RemoveMergedOwnCopies(const std::string& folder, const FolderRead& read,
         DeleteFileA(folder + "/" + name);
     }
 }
+
+SyncPrepared PrepareSync(SyncInputs inputs) {
+    SyncPrepared prepared;
+    vmsync::HybridClock clock(inputs.id);
+    prepared.mine = vmsync::Observe(std::move(inputs.previous), inputs.groups, inputs.bookmarks,
+                                    clock, inputs.nowMs, inputs.times);
+    prepared.read = ReadOtherFiles(inputs.folder, inputs.id, inputs.readHook);
+    prepared.plan = vmsync::Merge(prepared.mine, prepared.read.states, inputs.nowMs);
+    return prepared;
+}
+
+vmsync::MergePlan MergeWithout(const vmsync::MachineState& mine, FolderRead& read,
+                               const std::set<std::size_t>& refused, std::int64_t nowMs) {
+    std::vector<vmsync::MachineState> kept;
+    for (std::size_t k = 0; k < read.states.size(); ++k) {
+        if (!refused.contains(k)) kept.push_back(std::move(read.states[k]));
+    }
+    return vmsync::Merge(mine, kept, nowMs);
+}

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "sync/merge.h"
 #include "sync/state.h"
 
 struct FolderRead {
@@ -34,3 +35,29 @@ FolderRead ReadOtherFiles(const std::string& folder, const std::string& id,
 // removed while each is still the regular file that was read.
 void RemoveMergedOwnCopies(const std::string& folder, const FolderRead& read,
                            const std::set<std::size_t>& refused);
+
+// One sync's work that needs no window, the store or any global: the local changes stamped
+// (each at its command's time), the other machines' files read and merged, and the bytes of
+// this machine's file to write. A function of its inputs alone, so it may run on a worker; the
+// caller asks the failsafe's questions (merging again with MergeWithout) and applies the plan.
+struct SyncInputs {
+    std::string folder;  // resolved
+    std::string id;
+    vmsync::MachineState previous;  // taken
+    CStringArray groups;            // the collection as the sync starts
+    CBookmarkArray bookmarks;
+    vmsync::ChangeTimes times;
+    std::int64_t nowMs = 0;
+    std::function<void(const std::string& path)> readHook;
+};
+
+struct SyncPrepared {
+    vmsync::MachineState mine;  // after Observe
+    FolderRead read;
+    vmsync::MergePlan plan;
+};
+
+SyncPrepared PrepareSync(SyncInputs inputs);
+// The plan again without the files refused (their states are taken out of read).
+vmsync::MergePlan MergeWithout(const vmsync::MachineState& mine, FolderRead& read,
+                               const std::set<std::size_t>& refused, std::int64_t nowMs);
