@@ -76,7 +76,7 @@ void BM_OneChangeBetweenTwoMillions(benchmark::State& state) {
 BENCHMARK(BM_OneChangeBetweenTwoMillions)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(3);
+    ->Repetitions(1);
 
 void BM_FirstSyncOfAMillionWithAnEmptyMachine(benchmark::State& state) {
     Side a;
@@ -94,7 +94,7 @@ void BM_FirstSyncOfAMillionWithAnEmptyMachine(benchmark::State& state) {
 BENCHMARK(BM_FirstSyncOfAMillionWithAnEmptyMachine)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(3);
+    ->Repetitions(1);
 
 void BM_ThreeHundredThousandsUnchanged(benchmark::State& state) {
     Side a;

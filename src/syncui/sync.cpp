@@ -66,6 +66,9 @@ struct SyncMemory {
     // changes), and whether the sync itself is pending its own.
     vmsync::ChangeTimes changeTimes;
     bool pendingOwn = false;
+    // The other machines' files as the last complete sync read them (see FolderRead::digest).
+    std::string lastFolderDigest;
+    std::uint64_t lastFolderReloads = 0;  // the store's reloads then
 };
 
 SyncMemory g_sync;
@@ -410,11 +413,27 @@ void Sync(SyncTrigger trigger) {
     if (!g_sync.previous)
         g_sync.previous = vmsync::FirstState(g_sync.id, g_sync.label, g_groups, g_bookmarks);
     const std::int64_t now = CurrentTimeMs();
+    // Nothing changed here since the last sync and the own file is what it wrote: a folder
+    // that holds what it held then (this machine's own write woke the watch) is not merged.
+    // Only for the automatic syncs: Sync Now tells every problem again.
+    const bool quiet = trigger == SyncTrigger::automatic && !g_sync.lastFolderDigest.empty() &&
+                       g_sync.lastFolderReloads == StoreReloadCount() &&
+                       g_sync.changeTimes.empty() && !HasPendingChanges() && ValuesCurrent() &&
+                       own.status == WholeFile::Read &&
+                       FileDigest(own.bytes) == g_sync.ownFileDigest;
     // The work without the window, on its inputs alone: each change stamped when its command
     // ran, the files read, the merge.
-    SyncPrepared prepared = PrepareSync(
-        SyncInputs{folder, g_sync.id, std::move(*g_sync.previous), g_groups, g_bookmarks,
-                   std::exchange(g_sync.changeTimes, {}), now, g_readHook});
+    SyncPrepared prepared =
+        PrepareSync(SyncInputs{folder, g_sync.id, std::move(*g_sync.previous), g_groups,
+                               g_bookmarks, std::exchange(g_sync.changeTimes, {}), now, g_readHook,
+                               quiet ? g_sync.lastFolderDigest : std::string()});
+    g_sync.lastFolderDigest.clear();
+    if (prepared.read.unchanged) {
+        g_sync.previous = std::move(prepared.mine);
+        g_sync.lastFolderDigest = std::move(prepared.read.digest);
+        if (trigger == SyncTrigger::command) ShowStatus(res::synctext::kNoChanges);
+        return;
+    }
     g_sync.previous.reset();
     const vmsync::MachineState& mine = prepared.mine;
     FolderRead& read = prepared.read;
@@ -454,7 +473,14 @@ void Sync(SyncTrigger trigger) {
     g_sync.storedState = bytes;
     g_sync.valuesPended = false;
     SetValuesCurrent(true);
-    if (WriteOwnFile(trigger, folder, bytes, own)) RemoveMergedOwnCopies(folder, read, refused);
+    if (WriteOwnFile(trigger, folder, bytes, own)) {
+        RemoveMergedOwnCopies(folder, read, refused);
+        // A refused file is asked about again at the next sync, a copy removed is a change.
+        if (refused.empty() && read.ownCopies.empty()) {
+            g_sync.lastFolderDigest = read.digest;
+            g_sync.lastFolderReloads = StoreReloadCount();
+        }
+    }
     if (changed) {
         ShowStatus(res::synctext::Synced(SyncSummary(plan)));
     } else if (trigger == SyncTrigger::command) {

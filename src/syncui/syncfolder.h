@@ -21,6 +21,10 @@ struct FolderRead {
     // The engine's conflict copies of this machine's own file: the state's index and a digest
     // of the bytes read, to remove each once it is merged and the own file written.
     std::vector<std::pair<std::size_t, std::string>> ownCopies;
+    // The digest of every file read, its name and bytes: the same when the folder holds what
+    // an earlier read found. unchanged: it was that one, and nothing was parsed.
+    std::string digest;
+    bool unchanged = false;
 };
 
 // The size and a 64-bit digest of bytes.
@@ -28,8 +32,10 @@ std::string FileDigest(std::string_view bytes);
 
 // Every machine file in the folder but this machine's own (id), as the sync reads them; readHook
 // (tests) is told each path before it is read.
+// With unlessDigest, a folder whose files are those of that digest is not parsed (unchanged).
 FolderRead ReadOtherFiles(const std::string& folder, const std::string& id,
-                          const std::function<void(const std::string& path)>& readHook);
+                          const std::function<void(const std::string& path)>& readHook,
+                          const std::string& unlessDigest = {});
 
 // The engine's conflict copies of the own file that this sync merged (but those refused),
 // removed while each is still the regular file that was read.
@@ -49,6 +55,9 @@ struct SyncInputs {
     vmsync::ChangeTimes times;
     std::int64_t nowMs = 0;
     std::function<void(const std::string& path)> readHook;
+    // The digest of the folder as the last sync read it, when nothing changed here since: a
+    // folder still so is not merged (read.unchanged, mine is previous as it was).
+    std::string unlessDigest;
 };
 
 struct SyncPrepared {
