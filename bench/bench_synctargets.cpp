@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,15 +38,20 @@ CBookmarkArray Collection(std::size_t count, CStringArray& groups) {
     return bookmarks;
 }
 
-// One side's sync: what it writes (its file's bytes).
-std::string SyncSide(Side& side, const std::string& id, const std::vector<std::string>& files,
-                     std::int64_t now) {
+// One side's sync: what it writes (its file's bytes), or nothing when another machine's file
+// does not read (a file over the 100 MB every machine reads is refused whole).
+std::optional<std::string> SyncSide(Side& side, const std::string& id,
+                                    const std::vector<std::string>& files, std::int64_t now) {
     vmsync::HybridClock clock(id);
     vmsync::MachineState mine =
         vmsync::Observe(side.previous, side.groups, side.bookmarks, clock, now);
     std::vector<vmsync::MachineState> others;
-    for (const std::string& bytes : files)
-        others.push_back(std::move(*vmsync::ReadMachineFile(bytes).state));
+    for (const std::string& bytes : files) {
+        if (bytes.size() > vmsync::kMaxFileBytes) return std::nullopt;
+        vmsync::ReadResult read = vmsync::ReadMachineFile(bytes);
+        if (!read.ok()) return std::nullopt;
+        others.push_back(std::move(*read.state));
+    }
     vmsync::MergePlan plan = vmsync::Merge(mine, others, now);
     side.groups = std::move(plan.groups);
     side.bookmarks = std::move(plan.bookmarks);
@@ -55,7 +61,7 @@ std::string SyncSide(Side& side, const std::string& id, const std::vector<std::s
 
 void BM_OneChangeBetweenTwoMillions(benchmark::State& state) {
     Side a, b;
-    a.bookmarks = Collection(1'000'000, a.groups);
+    a.bookmarks = Collection(static_cast<std::size_t>(state.range(0)), a.groups);
     a.previous = vmsync::FirstState("aaaa000000000000", "a", a.groups, a.bookmarks);
     b.groups = a.groups;
     b.bookmarks = a.bookmarks;
@@ -66,32 +72,54 @@ void BM_OneChangeBetweenTwoMillions(benchmark::State& state) {
     std::int64_t now = kNow;
     std::size_t written = 0;
     for (auto _ : state) {
-        a.bookmarks[500'000].m_url = "https://changed.example/" + std::to_string(now);
-        fileA = SyncSide(a, "aaaa000000000000", {fileB}, now += 1000);
-        fileB = SyncSide(b, "bbbb000000000000", {fileA}, now += 1000);
+        a.bookmarks[a.bookmarks.size() / 2].m_url =
+            "https://changed.example/" + std::to_string(now);
+        const std::optional<std::string> nextA =
+            SyncSide(a, "aaaa000000000000", {fileB}, now += 1000);
+        const std::optional<std::string> nextB =
+            nextA ? SyncSide(b, "bbbb000000000000", {*nextA}, now += 1000) : std::nullopt;
+        if (!nextA || !nextB) {
+            state.SkipWithError(("the other machine's file is refused: " +
+                                 std::to_string(fileB.size() / 1'000'000) + " MB")
+                                    .c_str());
+            break;
+        }
+        fileA = *nextA;
+        fileB = *nextB;
         written = fileA.size();
     }
     state.counters["KB written per side"] = double(written) / 1024;
 }
 BENCHMARK(BM_OneChangeBetweenTwoMillions)
+    ->Arg(1'000'000)
+    ->Arg(200'000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(1);
 
 void BM_FirstSyncOfAMillionWithAnEmptyMachine(benchmark::State& state) {
     Side a;
-    a.bookmarks = Collection(1'000'000, a.groups);
+    a.bookmarks = Collection(static_cast<std::size_t>(state.range(0)), a.groups);
     a.previous = vmsync::FirstState("aaaa000000000000", "a", a.groups, a.bookmarks);
     const std::string fileA = vmsync::WriteMachineFile(a.previous);
     std::size_t written = 0;
     for (auto _ : state) {
         Side empty;
         empty.previous = vmsync::FirstState("bbbb000000000000", "b", {}, {});
-        written = SyncSide(empty, "bbbb000000000000", {fileA}, kNow).size();
+        const std::optional<std::string> file = SyncSide(empty, "bbbb000000000000", {fileA}, kNow);
+        if (!file) {
+            state.SkipWithError(("the other machine's file is refused: " +
+                                 std::to_string(fileA.size() / 1'000'000) + " MB")
+                                    .c_str());
+            break;
+        }
+        written = file->size();
     }
     state.counters["MB written"] = double(written) / 1e6;
 }
 BENCHMARK(BM_FirstSyncOfAMillionWithAnEmptyMachine)
+    ->Arg(1'000'000)
+    ->Arg(500'000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(1);
