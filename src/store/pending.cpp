@@ -38,6 +38,15 @@ struct PendingChange {
 
 std::vector<PendingChange> g_pending;
 int g_failure = 0;
+PendingChangeHook g_hook = nullptr;
+
+void Tell(const CBookmark& bookmark) {
+    if (g_hook) g_hook(PendingScope::bookmark, bookmark.m_group, bookmark.m_name);
+}
+
+void TellGroup(const std::string& group) {
+    if (g_hook) g_hook(PendingScope::group, group, {});
+}
 
 PendingChange Make(PendingChange::Kind kind) {
     PendingChange change;
@@ -88,12 +97,14 @@ void PendStoredBookmark(const CBookmark& bookmark) {
     PendingChange change = Make(PendingChange::Bookmark);
     change.bookmark = bookmark;
     g_pending.push_back(std::move(change));
+    Tell(bookmark);
 }
 
 void PendAddedBookmark(const CBookmark& bookmark) {
     PendingChange change = Make(PendingChange::Added);
     change.bookmark = bookmark;
     g_pending.push_back(std::move(change));
+    Tell(bookmark);
 }
 
 void PendChangedBookmark(const CBookmark& before, const CBookmark& after) {
@@ -105,6 +116,13 @@ void PendChangedBookmark(const CBookmark& before, const CBookmark& after) {
         !(EqualNoCase(before.m_group, after.m_group) && EqualNoCase(before.m_name, after.m_name)) &&
         SlotStillHeld(before);
     g_pending.push_back(std::move(change));
+    if (!g_hook) return;
+    if (EqualNoCase(before.m_group, after.m_group) && EqualNoCase(before.m_name, after.m_name)) {
+        Tell(after);
+    } else {
+        g_hook(PendingScope::movedFrom, before.m_group, before.m_name);
+        g_hook(PendingScope::movedTo, after.m_group, after.m_name);
+    }
 }
 
 void PendRemovedBookmark(const CBookmark& before) {
@@ -112,24 +130,28 @@ void PendRemovedBookmark(const CBookmark& before) {
     change.before = before;
     change.beforeStays = SlotStillHeld(before);
     g_pending.push_back(std::move(change));
+    Tell(before);
 }
 
 void PendDeletedValue(const std::string& group, const std::string& name) {
     PendingChange change = Make(PendingChange::DeletedValue);
     change.bookmark = CBookmark{{}, name, group};
     g_pending.push_back(std::move(change));
+    if (g_hook) g_hook(PendingScope::bookmark, group, name);
 }
 
 void PendStoredGroup(const std::string& group) {
     PendingChange change = Make(PendingChange::Group);
     change.group = group;
     g_pending.push_back(std::move(change));
+    TellGroup(group);
 }
 
 void PendDeletedGroup(const std::string& group) {
     PendingChange change = Make(PendingChange::DeletedGroup);
     change.group = group;
     g_pending.push_back(std::move(change));
+    TellGroup(group);
 }
 
 void PendRemovedGroup(const std::string& group, const CBookmarkArray& removed) {
@@ -137,6 +159,7 @@ void PendRemovedGroup(const std::string& group, const CBookmarkArray& removed) {
     change.group = group;
     change.removed = removed;
     g_pending.push_back(std::move(change));
+    TellGroup(group);
 }
 
 void PendRenamedGroup(const std::string& from, const std::string& to) {
@@ -144,6 +167,10 @@ void PendRenamedGroup(const std::string& from, const std::string& to) {
     change.group = from;
     change.to = to;
     g_pending.push_back(std::move(change));
+    if (g_hook) {
+        g_hook(PendingScope::groupFrom, from, {});
+        g_hook(PendingScope::groupTo, to, {});
+    }
 }
 
 void PendWholeCollection(bool (*writeSettings)()) {
@@ -151,6 +178,7 @@ void PendWholeCollection(bool (*writeSettings)()) {
     PendingChange change = Make(PendingChange::WholeCollection);
     change.writeSettings = writeSettings;
     g_pending.push_back(std::move(change));
+    if (g_hook) g_hook(PendingScope::collection, {}, {});
 }
 
 void PendSettings(bool (*writeSettings)(), bool onAnyThread) {
@@ -158,6 +186,10 @@ void PendSettings(bool (*writeSettings)(), bool onAnyThread) {
     change.writeSettings = writeSettings;
     change.onAnyThread = onAnyThread;
     g_pending.push_back(std::move(change));
+}
+
+void SetPendingChangeHook(PendingChangeHook hook) {
+    g_hook = hook;
 }
 
 bool HasPendingChanges() {
