@@ -24,6 +24,7 @@
 #include "platform/system/files.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/worker.h"
 #include "res/ids.h"
 #include "res/synctexts.h"
 #include "store/backups.h"
@@ -421,12 +422,36 @@ void Sync(SyncTrigger trigger) {
                        g_sync.changeTimes.empty() && !HasPendingChanges() && ValuesCurrent() &&
                        own.status == WholeFile::Read &&
                        FileDigest(own.bytes) == g_sync.ownFileDigest;
-    // The work without the window, on its inputs alone: each change stamped when its command
-    // ran, the files read, the merge.
-    SyncPrepared prepared =
-        PrepareSync(SyncInputs{folder, g_sync.id, std::move(*g_sync.previous), g_groups,
-                               g_bookmarks, std::exchange(g_sync.changeTimes, {}), now, g_readHook,
-                               quiet ? g_sync.lastFolderDigest : std::string()});
+    // The work without the window, on its inputs alone, on a worker while the window waits:
+    // each change stamped when its command ran, the files read, the merge. It is given a copy
+    // of the collection and the stored sync values as they are now.
+    const std::uint64_t reloads = StoreReloadCount();
+    const std::size_t bookmarks = g_bookmarks.size();
+    const std::size_t groups = g_groups.size();
+    std::optional<SyncPrepared> worked;
+    WaitForWork(
+        PostWork<SyncPrepared>(
+            [inputs = SyncInputs{folder, g_sync.id, std::move(*g_sync.previous), g_groups,
+                                 g_bookmarks, std::exchange(g_sync.changeTimes, {}), now,
+                                 g_readHook, quiet ? g_sync.lastFolderDigest : std::string()}](
+                const WorkerJob&) mutable { return PrepareSync(std::move(inputs)); },
+            [&worked](SyncPrepared&& done) { worked = std::move(done); }),
+        res::synctext::kSyncing);
+    if (!worked) {
+        // (The host always runs it to its end.) The sync starts again from the collection.
+        g_sync.previous.reset();
+        return;
+    }
+    SyncPrepared prepared = std::move(*worked);
+    // The window is modal while it waits, so nothing changes the collection or reloads the
+    // store meanwhile; should it have, the state observed is merged again with the collection
+    // as it is now, on the window's thread.
+    if (StoreReloadCount() != reloads || g_bookmarks.size() != bookmarks ||
+        g_groups.size() != groups) {
+        prepared = PrepareSync(SyncInputs{folder, g_sync.id, std::move(prepared.mine), g_groups,
+                                          g_bookmarks, std::exchange(g_sync.changeTimes, {}), now,
+                                          g_readHook, std::string()});
+    }
     g_sync.lastFolderDigest.clear();
     if (prepared.read.unchanged) {
         g_sync.previous = std::move(prepared.mine);

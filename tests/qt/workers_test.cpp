@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/app.h"
@@ -36,6 +37,8 @@
 #include "support/children.h"
 #include "support/files.h"
 #include "support/folders.h"
+#include "sync/machinefile.h"
+#include "sync/merge.h"
 #include "window/session.h"
 
 namespace {
@@ -351,6 +354,57 @@ TEST_F(WorkersWindow, KillDuringTheStoreLosesNothing) {
                   ERROR_SUCCESS);
         RegCloseKey(key);
     }
+}
+
+// Sync Now in the real window: the folder's files read and merged on a worker from a copy of
+// the collection, the plan applied and stored on the window's thread.
+TEST_F(WorkersWindow, SyncNowReadsAndMergesOnAWorker) {
+    const std::string store = dir.File("registry.sqlite3");
+    SeedStore(store, 4, 25);
+    const std::string shared = dir.File("shared");
+    fs::create_directory(shared);
+    // Another machine's file: a group of its own.
+    CStringArray otherGroups = {"Laptop"};
+    CBookmarkArray otherBookmarks;
+    for (int i = 0; i < 30; ++i)
+        otherBookmarks.push_back({CText("https://laptop.example/" + std::to_string(i)),
+                                  CText("Note " + std::to_string(i)), CGroupText("Laptop")});
+    WriteFileBytes(shared + "/" + vmsync::MachineFileName("bbbbbbbbbbbbbbbb"),
+                   vmsync::WriteMachineFile(vmsync::FirstState("bbbbbbbbbbbbbbbb", "laptop",
+                                                               otherGroups, otherBookmarks)));
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    const std::string sync = "Software\\Tarvossen\\Vellumark\\Sync";
+    const std::string settings = "Software\\Tarvossen\\Vellumark\\Settings";
+    for (const auto& [key, name, value] :
+         {std::tuple(sync, "Machine", std::string("aaaaaaaaaaaaaaaa")),
+          std::tuple(sync, "Label", std::string("desk")),
+          std::tuple(settings, "Sync Folder", shared)}) {
+        HKEY opened = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &opened, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(opened, name, 0, REG_SZ, value.c_str(),
+                       static_cast<DWORD>(value.size() + 1));
+        RegCloseKey(opened);
+    }
+    ResetProgramState();
+    TestHost().onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
+        ReadRestOfCollection();
+        window.findChild<QAction*>(QStringLiteral("command-%1").arg(ids::kSyncNow))->trigger();
+        EXPECT_EQ(std::count_if(g_bookmarks.begin(), g_bookmarks.end(),
+                                [](const CBookmark& b) { return b.m_group == "Laptop"; }),
+                  30);
+        while (UnfinishedWork() > 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window.close();
+        if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+    };
+    CBookmarkApp app;
+    app.InitInstance();
+    ResetCollection();
+    LoadAllGroups();
+    EXPECT_EQ(g_bookmarks.size(), 4u * 25u + 30u);
+    // This machine's own file holds the merged state.
+    EXPECT_TRUE(fs::exists(shared + "/" + vmsync::MachineFileName("aaaaaaaaaaaaaaaa")));
 }
 
 }  // namespace
