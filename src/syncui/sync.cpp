@@ -411,8 +411,8 @@ void Sync(SyncTrigger trigger) {
     LoadSyncValues(trigger != SyncTrigger::sessionEnd);
     // The own file as the sync found it; a copy of this store may have written it.
     const WholeFile own = TakeNewIdWhenCopied(folder);
-    if (!g_sync.previous)
-        g_sync.previous = vmsync::FirstState(g_sync.id, g_sync.label, g_groups, g_bookmarks);
+    // The first sync's state of the collection is made on the worker, from its copy.
+    const bool first = !g_sync.previous;
     const std::int64_t now = CurrentTimeMs();
     // Nothing changed here since the last sync and the own file is what it wrote: a folder
     // that holds what it held then (this machine's own write woke the watch) is not merged.
@@ -428,21 +428,38 @@ void Sync(SyncTrigger trigger) {
     const std::uint64_t reloads = StoreReloadCount();
     const std::size_t bookmarks = g_bookmarks.size();
     const std::size_t groups = g_groups.size();
-    std::optional<SyncPrepared> worked;
+    // The bytes of this machine's file for the plan as merged are made there too; a plan the
+    // failsafe's questions change is written again here.
+    struct Worked {
+        SyncPrepared prepared;
+        std::string bytes;
+    };
+    std::optional<Worked> worked;
     WaitForWork(
-        PostWork<SyncPrepared>(
-            [inputs = SyncInputs{folder, g_sync.id, std::move(*g_sync.previous), g_groups,
-                                 g_bookmarks, std::exchange(g_sync.changeTimes, {}), now,
-                                 g_readHook, quiet ? g_sync.lastFolderDigest : std::string()}](
-                const WorkerJob&) mutable { return PrepareSync(std::move(inputs)); },
-            [&worked](SyncPrepared&& done) { worked = std::move(done); }),
+        PostWork<Worked>(
+            [inputs = SyncInputs{folder, g_sync.id,
+                                 first ? vmsync::MachineState{} : std::move(*g_sync.previous),
+                                 g_groups, g_bookmarks, std::exchange(g_sync.changeTimes, {}), now,
+                                 g_readHook, quiet ? g_sync.lastFolderDigest : std::string()},
+             first, label = g_sync.label](const WorkerJob&) mutable {
+                if (first)
+                    inputs.previous =
+                        vmsync::FirstState(inputs.id, label, inputs.groups, inputs.bookmarks);
+                Worked out{PrepareSync(std::move(inputs)), {}};
+                if (!out.prepared.read.unchanged)
+                    out.bytes = vmsync::WriteMachineFile(out.prepared.plan.state);
+                return out;
+            },
+            [&worked](Worked&& done) { worked = std::move(done); }),
         res::synctext::kSyncing);
     if (!worked) {
         // (The host always runs it to its end.) The sync starts again from the collection.
         g_sync.previous.reset();
         return;
     }
-    SyncPrepared prepared = std::move(*worked);
+    SyncPrepared prepared = std::move(worked->prepared);
+    std::string mergedBytes = std::move(worked->bytes);
+    worked.reset();
     // The window is modal while it waits, so nothing changes the collection or reloads the
     // store meanwhile; should it have, the state observed is merged again with the collection
     // as it is now, on the window's thread.
@@ -451,6 +468,7 @@ void Sync(SyncTrigger trigger) {
         prepared = PrepareSync(SyncInputs{folder, g_sync.id, std::move(prepared.mine), g_groups,
                                           g_bookmarks, std::exchange(g_sync.changeTimes, {}), now,
                                           g_readHook, std::string()});
+        mergedBytes.clear();
     }
     g_sync.lastFolderDigest.clear();
     if (prepared.read.unchanged) {
@@ -484,7 +502,9 @@ void Sync(SyncTrigger trigger) {
         g_groups = std::move(plan.groups);
         g_bookmarks = std::move(plan.bookmarks);
     }
-    std::string bytes = vmsync::WriteMachineFile(plan.state);
+    std::string bytes = refused.empty() && !mergedBytes.empty()
+                            ? std::move(mergedBytes)
+                            : vmsync::WriteMachineFile(plan.state);
     g_sync.previous = std::move(plan.state);
     if (bytes != g_sync.storedState || HasPendingChanges()) {
         g_sync.stateToStore = bytes;
