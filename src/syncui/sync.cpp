@@ -323,18 +323,39 @@ void ShowStatus(const std::string& text) {
 bool WriteOwnFile(SyncTrigger trigger, const std::string& folder, const std::string& bytes,
                   const WholeFile& current) {
     const std::string name = vmsync::MachineFileName(g_sync.id);
-    if (current.status != WholeFile::Read || current.bytes != bytes) {
-        if (!WriteFileByRename(folder, name, bytes)) {
-            const std::string text =
-                res::synctext::CannotWriteOwnFile(folder + "/" + name, std::strerror(errno));
-            if (trigger != SyncTrigger::automatic || text != g_sync.toldWriteFailure)
-                Tell(trigger, text, MB_ICONEXCLAMATION);
-            g_sync.toldWriteFailure = text;
-            return false;
-        }
+    // Compared, written and synced to the disk on a worker while the window waits: it reads the
+    // bytes and the file as found, which the waiting window keeps and does not touch until the
+    // work is done.
+    struct Written {
+        bool ok = true;
+        int error = 0;
+        std::string digest;
+    };
+    Written written;
+    WaitForWork(PostWork<Written>(
+                    [&bytes, &current, folder, name](const WorkerJob&) {
+                        Written out;
+                        if ((current.status != WholeFile::Read || current.bytes != bytes) &&
+                            !WriteFileByRename(folder, name, bytes)) {
+                            out.ok = false;
+                            out.error = errno;
+                            return out;
+                        }
+                        out.digest = FileDigest(bytes);
+                        return out;
+                    },
+                    [&written](Written&& done) { written = std::move(done); }),
+                res::synctext::kSyncing);
+    if (!written.ok) {
+        const std::string text =
+            res::synctext::CannotWriteOwnFile(folder + "/" + name, std::strerror(written.error));
+        if (trigger != SyncTrigger::automatic || text != g_sync.toldWriteFailure)
+            Tell(trigger, text, MB_ICONEXCLAMATION);
+        g_sync.toldWriteFailure = text;
+        return false;
     }
     g_sync.toldWriteFailure.clear();
-    g_sync.ownFileDigest = FileDigest(bytes);
+    g_sync.ownFileDigest = std::move(written.digest);
     return true;
 }
 
