@@ -190,7 +190,8 @@ void PendSyncValues() {
     // The pending list empties only when it was stored or given up.
     if (!HasPendingChanges()) g_sync.valuesPended = false;
     if (g_sync.valuesPended) return;
-    PendSettings(&WriteSyncValues);
+    // It reads only the sync's own values, which the window leaves alone while it waits.
+    PendSettings(&WriteSyncValues, true);
     g_sync.valuesPended = true;
 }
 
@@ -531,7 +532,7 @@ void Sync(SyncTrigger trigger) {
         g_sync.stateToStore = bytes;
         PendSyncValues();
     }
-    const bool stored = StorePendingChanges();
+    const bool stored = StorePendingChangesOnWorker(res::synctext::kSyncing);
     if (changed) ShowCollectionAgain(shownBefore);
     // Until the store holds this state the file must not claim it: the caller's end of the
     // command says why once and keeps the change pending.

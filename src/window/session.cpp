@@ -188,19 +188,21 @@ void StoreCommandChanges() {
     AfxMessageBox(res::apptext::ChangeNotStored(StoreFailureText()), MB_ICONEXCLAMATION);
 }
 
-void StoreCommandChangesOnWorker(const std::string& progress) {
-    if (!HasPendingChanges()) return;
-    if (PendingChangesNeedTheWindow()) {
-        StoreCommandChanges();
-        return;
-    }
+bool StorePendingChangesOnWorker(const std::string& progress) {
+    if (!HasPendingChanges()) return true;
+    if (PendingChangesNeedTheWindow()) return StorePendingChanges();
     // The rows' icons are read from the store before it is lent, so a repaint needs nothing of it.
     SiteIconCount();
     bool stored = false;
     WaitForWork(PostWork<bool>([](const WorkerJob&) { return StorePendingChanges(); },
                                [&stored](bool&& done) { stored = done; }),
                 progress);
-    if (stored) {
+    return stored;
+}
+
+void StoreCommandChangesOnWorker(const std::string& progress) {
+    if (!HasPendingChanges()) return;
+    if (StorePendingChangesOnWorker(progress)) {
         TakeInChangesElsewhere();
         return;
     }

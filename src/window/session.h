@@ -19,6 +19,8 @@ void StoreCommandChanges();
 // pending changes, and it takes them back once the worker's thread has been joined. The rules
 // of StorePendingChanges hold as they are: all of it or none, the names, the details.
 void StoreCommandChangesOnWorker(const std::string& progress);
+// StorePendingChanges so, for a caller that says itself why a change was not stored (the sync).
+bool StorePendingChangesOnWorker(const std::string& progress);
 // Before a command: takes in what another running copy stored meanwhile.
 void TakeInChangesElsewhere();
 // The collection read again from the store and shown, the group on show and the selected row
