@@ -315,7 +315,7 @@ DialogTemplate SyncSettingsDialogTemplate() {
     return {ids::kSyncSettingsDialog,
             "Sync Settings",
             300,
-            86,
+            118,
             kModal,
             0,
             0,
@@ -326,11 +326,14 @@ DialogTemplate SyncSettingsDialogTemplate() {
                  "Vellumark keeps your bookmarks the same on every computer through a folder that "
                  "your own sync program (Syncthing, Nextcloud, Dropbox, a network share) already "
                  "carries between them. Each computer writes one file of its own there. Leave the "
-                 "folder empty to stop syncing.",
-                 kText, 0, 7, 7, 229, 40},
-                {ids::kFirstLabel, ControlKind::Static, "Sync &folder:", kText, 0, 7, 52, 229, 8},
-                {ids::kSyncFolderEdit, ControlKind::Edit, "", kEdit, 0, 7, 63, 175, 14},
-                {ids::kSyncBrowse, ControlKind::Button, "&Browse...", kPush, 0, 186, 63, 50, 14},
+                 "folder empty to stop syncing. Deletions are remembered for good: a computer "
+                 "that was away for months (or a file that comes back from an old copy) takes "
+                 "every deletion made meanwhile when it syncs again and brings nothing deleted "
+                 "back, while its own changes from that time are merged in.",
+                 kText, 0, 7, 7, 229, 72},
+                {ids::kFirstLabel, ControlKind::Static, "Sync &folder:", kText, 0, 7, 84, 229, 8},
+                {ids::kSyncFolderEdit, ControlKind::Edit, "", kEdit, 0, 7, 95, 175, 14},
+                {ids::kSyncBrowse, ControlKind::Button, "&Browse...", kPush, 0, 186, 95, 50, 14},
                 {IDOK, ControlKind::Button, "OK", kDefault, 0, 243, 7, 50, 14},
                 {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 243, 24, 50, 14},
             }};
