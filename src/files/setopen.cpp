@@ -51,7 +51,9 @@ std::optional<std::string> SetFileRequestOfArgument(const std::string& argument,
 BOOL COpenSetDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     GetDlgItem(ids::kOpenSetQuestion)->SetWindowText(res::filetext::OpenSetQuestion(m_path));
-    return TRUE;
+    // The focus starts on Merge, which only adds: Enter never replaces the collection.
+    GetDlgItem(IDOK)->SetFocus();
+    return FALSE;
 }
 
 bool COpenSetDlg::DispatchCommand(UINT id, int code) {

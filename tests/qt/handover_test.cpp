@@ -32,7 +32,8 @@ const std::string kLink = "vellumark://add?url=https%3A%2F%2Fexample.org%2F&titl
 
 // Starts the program as the desktop's scheme handler would, in an environment whose store
 // (and so whose hand-over place) is the test's.
-QProcess* SecondStart(const TempDir& dir, const std::string& link) {
+QProcess* SecondStart(const TempDir& dir, const std::string& link,
+                      const std::vector<std::string>& more = {}) {
     auto* process = new QProcess;
     QProcessEnvironment env;
     env.insert("HOME", QString::fromStdString(dir.path()));
@@ -42,7 +43,10 @@ QProcess* SecondStart(const TempDir& dir, const std::string& link) {
     env.insert("XDG_STATE_HOME", QString::fromStdString(dir.File("state")));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     process->setProcessEnvironment(env);
-    process->start(VM_PROGRAM, {QString::fromStdString(link)});
+    QStringList arguments{QString::fromStdString(link)};
+    for (const std::string& argument : more) arguments.append(QString::fromStdString(argument));
+    process->setWorkingDirectory(QString::fromStdString(dir.path()));
+    process->start(VM_PROGRAM, arguments);
     return process;
 }
 
@@ -142,6 +146,32 @@ TEST(HandOver, OverLongRequestsAreDropped) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.requests.empty(); }, 5000));
     EXPECT_EQ(window.requests, std::vector<std::string>{kLink});
     TestHost().ListenForHandOver(window, {});
+}
+
+// The file manager opens set files with `vellumark %U`: paths (a relative one made absolute
+// here, since the running window's folder is another) and file: URIs go over as they are, one
+// request each, in order.
+TEST(HandOver, ASecondStartHandsItsSetFilesToTheRunningWindow) {
+    TempDir dir;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+    const std::string path = HandOverSocketPath(dir.File("data") + "/vellumark/registry.sqlite3");
+    Listener window;
+    ASSERT_TRUE(TestHost().ListenForHandOver(window, path));
+    const std::string uri = "file://" + dir.path() + "/My%20Links.VLM";
+    std::unique_ptr<QProcess> second(SecondStart(dir, "links.vlm", {uri, dir.File("gone.VLM")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.requests.size() == 3; }, 10000));
+    EXPECT_EQ(window.requests,
+              (std::vector<std::string>{dir.File("links.vlm"), uri, dir.File("gone.VLM")}));
+    TestHost().ListenForHandOver(window, {});
+}
+
+TEST(HandOver, AWordThatIsNoFileIsStillAnUnknownCommand) {
+    TempDir dir;
+    std::unique_ptr<QProcess> start(SecondStart(dir, "lst"));
+    ASSERT_TRUE(start->waitForFinished(20000));
+    EXPECT_EQ(start->exitCode(), 2);
 }
 
 }  // namespace
