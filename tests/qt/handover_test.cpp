@@ -17,6 +17,7 @@
 #include "platform/ui/app.h"
 #include "qt/qttesting.h"
 #include "support/env.h"
+#include "support/files.h"
 #include "support/folders.h"
 
 namespace {
@@ -165,6 +166,39 @@ TEST(HandOver, ASecondStartHandsItsSetFilesToTheRunningWindow) {
     EXPECT_EQ(window.requests,
               (std::vector<std::string>{dir.File("links.vlm"), uri, dir.File("gone.VLM")}));
     TestHost().ListenForHandOver(window, {});
+}
+
+TEST(HandOver, WithNoWindowRunningASetFileOpensOneThatAsksAndChangesNothingUntilAnswered) {
+    TempDir dir;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+    const std::string path = HandOverSocketPath(dir.File("data") + "/vellumark/registry.sqlite3");
+    QProcessEnvironment env;
+    env.insert("HOME", QString::fromStdString(dir.path()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(dir.File("data")));
+    env.insert("XDG_STATE_HOME", QString::fromStdString(dir.File("state")));
+    {
+        QProcess add;
+        add.setProcessEnvironment(env);
+        add.start(VM_PROGRAM, {"add", "https://example.org/seed", "--group", "Web"});
+        ASSERT_TRUE(add.waitForFinished(20000));
+        ASSERT_EQ(add.exitCode(), 0) << add.readAllStandardError().toStdString();
+    }
+    ASSERT_TRUE(
+        WriteFileBytes(dir.File("links.VLM"), "[Alpha]\r\nFirst=http://alpha.example/\r\n"));
+    std::unique_ptr<QProcess> first(SecondStart(dir, "links.VLM"));
+    // No "unknown command": the window starts, listens, and waits for the answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(path); }, 20000))
+        << first->readAllStandardError().toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(20000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    QProcess list;
+    list.setProcessEnvironment(env);
+    list.start(VM_PROGRAM, {"list"});
+    ASSERT_TRUE(list.waitForFinished(20000));
+    EXPECT_EQ(list.readAllStandardOutput().toStdString(),
+              "https://example.org/seed\thttps://example.org/seed\tWeb\n");
 }
 
 TEST(HandOver, AWordThatIsNoFileIsStillAnUnknownCommand) {
