@@ -166,6 +166,11 @@ int main(int argc, char** argv) {
         if (!startFiles.empty()) {
             argc = kept;
             argv[argc] = nullptr;
+            // A word among the files that is none: refused before any file is handed over.
+            if (argc > 1 && argv[1][0] != '-') {
+                std::fputs(res::clitext::UnknownCommand(argv[1]).c_str(), stderr);
+                return 2;
+            }
             int probeArgc = 1;
             QCoreApplication probe(probeArgc, argv);
             const std::string socket = HandOverSocketPath(RegistryDefaultPath());

@@ -203,9 +203,23 @@ TEST(HandOver, WithNoWindowRunningASetFileOpensOneThatAsksAndChangesNothingUntil
 
 TEST(HandOver, AWordThatIsNoFileIsStillAnUnknownCommand) {
     TempDir dir;
-    std::unique_ptr<QProcess> start(SecondStart(dir, "lst"));
-    ASSERT_TRUE(start->waitForFinished(20000));
-    EXPECT_EQ(start->exitCode(), 2);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+    const std::string path = HandOverSocketPath(dir.File("data") + "/vellumark/registry.sqlite3");
+    Listener window;
+    ASSERT_TRUE(TestHost().ListenForHandOver(window, path));
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"lst"}, std::vector<std::string>{"/tmp/a.VLM", "lst"}}) {
+        std::unique_ptr<QProcess> start(
+            SecondStart(dir, words[0], std::vector<std::string>(words.begin() + 1, words.end())));
+        ASSERT_TRUE(start->waitForFinished(20000));
+        EXPECT_EQ(start->exitCode(), 2);
+        EXPECT_EQ(start->readAllStandardError().toStdString(),
+                  "vellumark: unknown command 'lst'. Try 'vellumark --help'.\n");
+    }
+    // Nothing was handed over for a start that was refused.
+    QTest::qWait(300);
+    EXPECT_TRUE(window.requests.empty());
+    TestHost().ListenForHandOver(window, {});
 }
 
 }  // namespace
