@@ -151,12 +151,17 @@ int RunMany(int argc, char** argv) {
     }
     std::map<std::string, std::pair<int, int>> figures;  // "kind N stores" -> runs, failing
     int failing = 0, total = 0;
+    long programRuns = 0, changes = 0, judged = 0, unjudged = 0;
     for (const Kind kind : kinds) {
         for (const int n : stores) {
             for (std::uint64_t seed = first; seed <= last; ++seed) {
                 Options options{seed, n, kind, steps, verbose};
                 options.renames = renames;
                 const Outcome outcome = RunOnce(options);
+                programRuns += outcome.runs;
+                changes += outcome.events;
+                judged += outcome.checked;
+                unjudged += outcome.unjudged;
                 auto& [runs, failed] =
                     figures[std::string(KindName(kind)) + ", " + std::to_string(n) + " stores"];
                 ++runs;
@@ -171,7 +176,10 @@ int RunMany(int argc, char** argv) {
             }
         }
     }
-    std::printf("\n%d runs, %d failing\n", total, failing);
+    std::printf(
+        "\n%d runs, %d failing (%ld program runs, %ld commands that changed something, "
+        "%ld bookmarks judged, %ld shown twice on the way and not judged)\n",
+        total, failing, programRuns, changes, judged, unjudged);
     for (const auto& [what, counts] : figures)
         std::printf("  %-22s %5d runs, %4d failing\n", what.c_str(), counts.first, counts.second);
     return failing == 0 ? 0 : 1;
