@@ -255,12 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         OneChange{"AMoveAndARenameEndAsOne", Move("News", "Docs", "Work"), "rename Docs",
                   [](const std::set<Entry>& shown) {
-                      // Two changes of its place: one of them, once.
+                      // Two changes of its place: one of them, or both, once.
                       int count = 0;
                       for (const auto& [g, n, u] : shown) count += u == "https://docs.example/";
                       EXPECT_EQ(count, 1);
                       EXPECT_TRUE(shown.contains({"Work", "Docs", "https://docs.example/"}) ||
-                                  shown.contains({"News", "Manual", "https://docs.example/"}));
+                                  shown.contains({"News", "Manual", "https://docs.example/"}) ||
+                                  shown.contains({"Work", "Manual", "https://docs.example/"}));
                   }},
         OneChange{"TwoRenamesOfOneGroupEndAsOneGroup", RenameGroup("News", "Press"),
                   "rename group News",

@@ -843,12 +843,16 @@ void Simulation::Check() {
                    })) {
             // Concurrent places (renames, moves): one of them, once. (A restore or import that
             // puts a bookmark back where it was while it moved elsewhere may keep both.)
-            const auto at = [&](const Change* p) {
-                return mains.size() == 1 && mains[0].url == urls[0]->value.url &&
-                       mains[0].name == p->value.name &&
-                       allowedGroups(p->value.group).contains(Lower(mains[0].group));
+            // (A move and a rename may also end as both: the group of one, the name of the
+            // other.)
+            const auto named = [&](const Change* p) { return mains[0].name == p->value.name; };
+            const auto grouped = [&](const Change* p) {
+                return allowedGroups(p->value.group).contains(Lower(mains[0].group));
             };
-            if (!std::any_of(places.begin(), places.end(), at))
+            const bool one = mains.size() == 1 && mains[0].url == urls[0]->value.url &&
+                             std::any_of(places.begin(), places.end(), named) &&
+                             std::any_of(places.begin(), places.end(), grouped);
+            if (!one)
                 Fail(name +
                      ": concurrent renames or moves should end as one of them, once; shown:\n" +
                      ViewText(mains));
