@@ -47,13 +47,14 @@ const SyncedBookmark* MoveEntry(const Slot& slot, const SyncedBookmark& move) {
 
 // A version made without seeing the move, taken to the move's place; the slot it went to.
 std::size_t Follow(SlotTable& table, const Candidate& change, const std::string& baseUrl,
-                   const SyncedBookmark& move) {
+                   const SyncedBookmark& move, const std::string& toGroup,
+                   const std::string& toName) {
     const SyncedBookmark& e = *change.record;
-    const std::size_t target = SlotFor(table, move.toGroup, move.toName);
+    const std::size_t target = SlotFor(table, toGroup, toName);
     const SyncedBookmark* entry = MoveEntry(table.slots[target], move);
     SyncedBookmark followed = e;
-    followed.group = entry ? entry->group : move.toGroup;
-    followed.name = entry ? entry->name : move.toName;
+    followed.group = entry ? entry->group : toGroup;
+    followed.name = entry ? entry->name : toName;
     followed.from.clear();
     followed.of = Stamp{};
     followed.toGroup.clear();
@@ -116,6 +117,37 @@ void FollowMoves(SlotTable& table) {
                 !(EqualFolded(r.toGroup, newest.toGroup) && EqualFolded(r.toName, newest.toName)))
                 otherMoves.push_back(r);
         }
+        // Where the bookmark goes: the newer move's place, but a group or name only the other
+        // move changed is the other's (a move and a rename made apart are one move and rename).
+        std::string toGroup = newest.toGroup, toName = newest.toName;
+        for (const SyncedBookmark& other : otherMoves) {
+            if (!EqualFolded(other.toGroup, other.group) &&
+                EqualFolded(newest.toGroup, newest.group))
+                toGroup = other.toGroup;
+            if (!EqualFolded(other.toName, other.name) && EqualFolded(newest.toName, newest.name))
+                toName = other.toName;
+        }
+        if (!EqualFolded(toGroup, newest.toGroup) || !EqualFolded(toName, newest.toName)) {
+            // The newer move's own entry goes there too.
+            const std::size_t there = SlotFor(table, newest.toGroup, newest.toName);
+            std::vector<Candidate> made;
+            std::erase_if(table.slots[there].candidates, [&](const Candidate& c) {
+                const SyncedBookmark& r = *c.record;
+                const bool ofMove =
+                    !r.deleted && (r.changed == newest.changed || Covers(r.seen, newest.changed));
+                if (ofMove) made.push_back(c);
+                return ofMove;
+            });
+            const std::size_t target = SlotFor(table, toGroup, toName);
+            for (const Candidate& c : made) {
+                SyncedBookmark moved = *c.record;
+                moved.group = toGroup;
+                moved.name = toName;
+                table.slots[target].candidates.push_back(
+                    {&table.madeRecords.emplace_back(std::move(moved)), c.source});
+            }
+            followed(target);
+        }
         for (const SyncedBookmark& other : otherMoves) {
             const std::size_t there = SlotFor(table, other.toGroup, other.toName);
             std::vector<Candidate> made;
@@ -126,7 +158,8 @@ void FollowMoves(SlotTable& table) {
                 if (ofMove) made.push_back(c);
                 return ofMove;
             });
-            for (const Candidate& c : made) followed(Follow(table, c, other.url, newest));
+            for (const Candidate& c : made)
+                followed(Follow(table, c, other.url, newest, toGroup, toName));
         }
         // Changes made here without seeing the move.
         std::vector<Candidate> changes;
@@ -136,7 +169,8 @@ void FollowMoves(SlotTable& table) {
             if (follows) changes.push_back(c);
             return follows;
         });
-        for (const Candidate& c : changes) followed(Follow(table, c, newest.url, newest));
+        for (const Candidate& c : changes)
+            followed(Follow(table, c, newest.url, newest, toGroup, toName));
     }
 }
 
