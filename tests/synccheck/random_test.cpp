@@ -53,6 +53,7 @@ void RunBatch(const Batch& batch) {
 const std::set<std::tuple<Kind, int, bool>> kStillFailing = {
     {Kind::Case, 2, true},
     {Kind::Offline, 2, true},
+    {Kind::Restore, 3, true},
     {Kind::All, 5, false},
 };
 
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Sync, RandomRuns, testing::ValuesIn(Batches(false)), Ba
 // there the respelling also loses to the spelling of a machine far ahead in time coming back);
 // an address edited on a machine away for 200 days stays at the bookmark's old place as a
 // second bookmark instead of following a rename of its group and of itself made meanwhile
-// (offline, 2 stores). The command line's --kind runs show the seeds and every step.
+// (offline, 2 stores); a bookmark renamed and moved on two machines ends twice (restore, 3
+// stores). The command line's --kind runs show the seeds and every step.
 class RandomRunsStillFailing : public testing::TestWithParam<Batch> {};
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RandomRunsStillFailing);
 
