@@ -36,4 +36,17 @@ TEST(FindDetails, WordsMatchTagsAndNotesAndHashMatchesWholeTags) {
     EXPECT_EQ(Found(index, "#news"), (std::vector<std::size_t>{0, 2}));
 }
 
+// No text can pass for a tag, nor a typed word for the mark a tag is held in: a name of control
+// bytes that once looked like one, and a typed control byte before a word of a group's name.
+TEST(FindDetails, NoNameOrTypedWordLooksLikeATag) {
+    const CBookmarkArray bookmarks = {
+        CBookmark{"http://a/", "\x01news\x01", "G"},
+        CBookmark{"http://b/", "B", "Work", CDetailsRef(CDetails{{"news"}, "", "", 0, 0})},
+    };
+    const vmfind::FindIndex index(bookmarks, {"G", "Work"});
+    EXPECT_EQ(Found(index, "#news"), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(Found(index, "\x01work"), (std::vector<std::size_t>{}));
+    EXPECT_EQ(Found(index, "work"), (std::vector<std::size_t>{1}));
+}
+
 }  // namespace
