@@ -85,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected[i] = true;
         for (const std::string& word : words) {
             bool found = false;
+            // "#tag" matches only a tag, and these bookmarks have none.
+            const bool tagWord = word.size() >= 2 && word[0] == '#';
             for (const std::string& text : texts)
-                found = found || text.find(word) != std::string::npos;
+                found = found || (!tagWord && text.find(word) != std::string::npos);
             expected[i] = expected[i] && found;
         }
     }
