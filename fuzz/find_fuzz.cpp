@@ -76,12 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     vmfind::FindIndex index;
     index.Update(bookmarks, groups);
-    const std::vector<std::string> words = Words(vmfind::FoldForSearch(query));
+    // The index holds no tag mark (byte 1) of a text: each is a blank, in the query too.
+    const auto folded = [](std::string_view text) {
+        std::string out = vmfind::FoldForSearch(text);
+        std::replace(out.begin(), out.end(), '\x01', ' ');
+        return out;
+    };
+    const std::vector<std::string> words = Words(folded(query));
     std::vector<bool> expected(bookmarks.size(), false);
     for (std::size_t i = 0; i < bookmarks.size() && !words.empty(); ++i) {
-        const std::string texts[] = {vmfind::FoldForSearch(bookmarks[i].m_name),
-                                     vmfind::FoldForSearch(bookmarks[i].m_url),
-                                     vmfind::FoldForSearch(bookmarks[i].m_group)};
+        const std::string texts[] = {folded(bookmarks[i].m_name), folded(bookmarks[i].m_url),
+                                     folded(bookmarks[i].m_group)};
         expected[i] = true;
         for (const std::string& word : words) {
             bool found = false;

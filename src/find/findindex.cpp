@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <unordered_map>
@@ -104,20 +105,28 @@ bool Contains(std::string_view text, std::string_view word) {
 // A tag is held between two of these, so that "#tag" finds it whole and only as a tag.
 constexpr char kTagMark = '\x01';
 
+// The folded text with a blank for each tag mark it holds: a name, address, group, note or
+// query holding the byte neither makes nor finds a tag.
+std::string Folded(std::string_view text) {
+    std::string folded = FoldForSearch(text);
+    std::replace(folded.begin(), folded.end(), kTagMark, ' ');
+    return folded;
+}
+
 void AppendFolded(std::string& out, const CBookmark& bookmark) {
-    out += FoldForSearch(bookmark.m_name);
+    out += Folded(bookmark.m_name);
     out += '\n';
-    out += FoldForSearch(bookmark.m_url);
+    out += Folded(bookmark.m_url);
     out += '\n';
     if (!bookmark.m_details) return;
     for (const std::string& tag : bookmark.m_details->tags) {
         out += kTagMark;
-        out += FoldForSearch(tag);
+        out += Folded(tag);
         out += kTagMark;
         out += '\n';
     }
     if (!bookmark.m_details->note.empty()) {
-        out += FoldForSearch(bookmark.m_details->note);
+        out += Folded(bookmark.m_details->note);
         out += '\n';
     }
 }
@@ -217,7 +226,7 @@ std::vector<FindIndex::GroupText> FindIndex::PlaceGroups(const CBookmarkArray& b
         }
         GroupText text{std::string(group), {}, FindMatch::kNoListedGroup};
         const auto old = oldGroupTexts.find(group);
-        text.folded = old != oldGroupTexts.end() ? old->second->folded : FoldForSearch(group);
+        text.folded = old != oldGroupTexts.end() ? old->second->folded : Folded(group);
         if (const auto listed = listedAt.find(FoldCase(group)); listed != listedAt.end()) {
             text.listed = listed->second;
         }
@@ -291,7 +300,7 @@ void FindIndex::MarkHits(std::string_view word, const std::vector<char>& groupHi
 }
 
 std::vector<FindMatch> FindIndex::Find(std::string_view query) const {
-    const std::string folded = FoldForSearch(query);
+    const std::string folded = Folded(query);
     std::vector<std::string_view> words = SplitWords(folded);
     if (words.empty() || m_entries.empty()) return {};
     // "#tag": only bookmarks carrying that tag, matched whole.
