@@ -13,7 +13,8 @@ run_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-
               nlohmann-json3-dev libzstd-dev liblz4-dev xdg-utils qt6-image-formats-plugins zlib1g-dev)
 test_packages=(git python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                clang libclang-rt-14-dev clang-format desktop-file-utils appstream buku
-               librsvg2-bin dpkg-dev file syncthing lintian firefox-esr chromium)
+               librsvg2-bin dpkg-dev file syncthing lintian firefox-esr chromium
+               shared-mime-info libglib2.0-bin)
 
 install_missing() {  # install_missing PACKAGE...
     local missing=()
@@ -76,8 +77,9 @@ step_tsan() {
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARK_TSAN=ON \
         -DVELLUMARK_BENCH=OFF
     cmake --build build-tsan -j "$jobs" --target test_qt
+    local suppressions="$PWD/tools/tsan.supp"
     (cd build-tsan && QT_QPA_PLATFORM=offscreen \
-        TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp" \
+        TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions" \
         tests/test_qt --gtest_filter='Workers*:MainWindow*:Find*:BrowserDrop*')
 }
 
