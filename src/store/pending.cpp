@@ -37,6 +37,7 @@ struct PendingChange {
 std::vector<PendingChange> g_pending;
 int g_failure = 0;
 PendingChangeHook g_hook = nullptr;
+std::uint64_t g_serial = 0;
 
 void Tell(const CBookmark& bookmark) {
     if (g_hook) g_hook(PendingScope::bookmark, bookmark.m_group, bookmark.m_name);
@@ -173,6 +174,7 @@ void PendRenamedGroup(const std::string& from, const std::string& to) {
 
 void PendWholeCollection(bool (*writeSettings)()) {
     g_pending.clear();
+    ++g_serial;
     PendingChange change = Make(PendingChange::WholeCollection);
     change.writeSettings = writeSettings;
     g_pending.push_back(std::move(change));
@@ -193,8 +195,13 @@ bool HasPendingChanges() {
     return !g_pending.empty();
 }
 
+std::uint64_t PendingListSerial() {
+    return g_serial;
+}
+
 void DiscardPendingChanges() {
     g_pending.clear();
+    ++g_serial;
     g_failure = 0;
 }
 
@@ -231,6 +238,7 @@ bool StorePendingChanges() {
         return false;
     }
     g_pending.clear();
+    ++g_serial;
     g_failure = 0;
     return true;
 }

@@ -5,6 +5,7 @@
 // is tried again with the next command and at exit, so the store catches up with the window
 // and never gets a change twice or out of order.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,9 @@ using PendingChangeHook = void (*)(PendingScope scope, std::string_view group,
 void SetPendingChangeHook(PendingChangeHook hook);
 
 bool HasPendingChanges();
+// A number that changes whenever the pending list is emptied (stored, discarded or replaced by
+// a whole collection): a writer pended while it held a value is still pending.
+std::uint64_t PendingListSerial();
 void DiscardPendingChanges();
 // Stores every pending change in one transaction. False when the store refused it: then
 // nothing of it was stored, everything stays pending, and StoreFailureText says why.
