@@ -56,8 +56,9 @@ struct SyncMemory {
     std::string stateToStore;   // the State bytes to store with the pending changes
     bool valuesPended = false;  // WriteSyncValues is among the pending changes
     bool running = false;
-    std::string toldSkipped;                    // what the last box about left-out files said
-    std::string toldWriteFailure;               // what the last box about the own file's write said
+    std::string toldSkipped;        // what the last box about left-out files said
+    std::size_t toldOversized = 0;  // how many too large bookmarks the last box about them named
+    std::string toldWriteFailure;   // what the last box about the own file's write said
     std::map<std::string, std::string> labels;  // of the machines whose files were read, by id
     bool toldMissing = false;
     // Import and Merge Set: the folder kept across the replaced tree.
@@ -502,8 +503,13 @@ void Sync(SyncTrigger trigger) {
         g_groups = std::move(plan.groups);
         g_bookmarks = std::move(plan.bookmarks);
     }
-    std::string bytes = vmsync::WriteMachineFile(plan.state);
+    std::size_t oversized = 0;
+    std::string bytes = vmsync::WriteMachineFile(plan.state, &oversized);
     g_sync.previous = std::move(plan.state);
+    // Told once (again only when their number changes): the rest syncs without them.
+    if (oversized != g_sync.toldOversized && oversized > 0)
+        Tell(trigger, res::synctext::OversizedLeftOut(oversized), MB_ICONINFORMATION);
+    g_sync.toldOversized = oversized;
     if (bytes != g_sync.storedState || HasPendingChanges() || g_sync.timesInStore) {
         g_sync.stateToStore = bytes;
         PendSyncValues();
