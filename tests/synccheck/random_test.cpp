@@ -51,9 +51,9 @@ void RunBatch(const Batch& batch) {
 // of a kind and tells what went wrong). Every kind runs without renames and moves too, so
 // that the rest stays watched while those fail.
 const std::set<std::tuple<Kind, int, bool>> kStillFailing = {
-    {Kind::Skew, 5, true},    {Kind::Case, 2, true},    {Kind::Engine, 5, true},
-    {Kind::Offline, 2, true}, {Kind::Offline, 3, true}, {Kind::Offline, 5, true},
-    {Kind::All, 3, true},     {Kind::All, 5, true},     {Kind::All, 5, false},
+    {Kind::Case, 2, true},
+    {Kind::Offline, 2, true},
+    {Kind::All, 5, false},
 };
 
 std::vector<Batch> Batches(bool failing) {
