@@ -60,6 +60,11 @@ inline std::string CannotWriteOwnFile(const std::string& path, const std::string
     return "Vellumark could not write " + path + ": " + reason +
            ". Your bookmarks are safe in the store; the file is written at the next sync.";
 }
+inline std::string OversizedLeftOut(std::size_t count) {
+    return (count == 1 ? std::string("1 bookmark is") : std::to_string(count) + " bookmarks are") +
+           " too large to sync (over 1 MB of address, name and details) and stay on this "
+           "computer only; the rest of your bookmarks sync as usual.";
+}
 inline std::string Synced(const std::string& summary) {
     return "Synced: " + summary;
 }

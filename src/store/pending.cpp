@@ -39,6 +39,7 @@ struct PendingChange {
 std::vector<PendingChange> g_pending;
 int g_failure = 0;
 PendingChangeHook g_hook = nullptr;
+std::uint64_t g_serial = 0;
 
 void Tell(const CBookmark& bookmark) {
     if (g_hook) g_hook(PendingScope::bookmark, bookmark.m_group, bookmark.m_name);
@@ -175,6 +176,7 @@ void PendRenamedGroup(const std::string& from, const std::string& to) {
 
 void PendWholeCollection(bool (*writeSettings)()) {
     g_pending.clear();
+    ++g_serial;
     PendingChange change = Make(PendingChange::WholeCollection);
     change.writeSettings = writeSettings;
     g_pending.push_back(std::move(change));
@@ -203,8 +205,13 @@ bool PendingChangesNeedTheWindow() {
     });
 }
 
+std::uint64_t PendingListSerial() {
+    return g_serial;
+}
+
 void DiscardPendingChanges() {
     g_pending.clear();
+    ++g_serial;
     g_failure = 0;
 }
 
@@ -241,6 +248,7 @@ bool StorePendingChanges() {
         return false;
     }
     g_pending.clear();
+    ++g_serial;
     g_failure = 0;
     return true;
 }

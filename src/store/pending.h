@@ -5,6 +5,7 @@
 // is tried again with the next command and at exit, so the store catches up with the window
 // and never gets a change twice or out of order.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,10 @@ bool HasPendingChanges();
 // Something pending is written from the window's own state (its settings, the whole collection
 // replaced), so the transaction must run on the window's thread.
 bool PendingChangesNeedTheWindow();
+
+// A number that changes whenever the pending list is emptied (stored, discarded or replaced by
+// a whole collection): a writer pended while it held a value is still pending.
+std::uint64_t PendingListSerial();
 void DiscardPendingChanges();
 // Stores every pending change in one transaction. False when the store refused it: then
 // nothing of it was stored, everything stays pending, and StoreFailureText says why.

@@ -50,9 +50,16 @@ bool ShouldReadFile(std::string_view fileName, std::string_view myMachine);
 // Whether the entry is a sync engine's conflict copy of this machine's own file.
 bool IsOwnConflictCopy(std::string_view fileName, std::string_view myMachine);
 
+// A live bookmark whose group, name, address and details together are larger than this (a
+// 100 MB address from an import) is left out of the file, so that one bookmark never pushes
+// the file past kMaxFileBytes and keeps the rest from syncing; it stays in the collection.
+inline constexpr std::size_t kMaxEntryBytes = 1024 * 1024;
+bool IsOversized(const SyncedBookmark& bookmark);
+
 // The file's bytes: UTF-8 JSON; any text that is not valid UTF-8 goes as base64 in a field
-// named with "64" appended, so every byte comes back as it was.
-std::string WriteMachineFile(const MachineState& state);
+// named with "64" appended, so every byte comes back as it was. Oversized bookmarks are left
+// out; leftOut, when given, receives how many.
+std::string WriteMachineFile(const MachineState& state, std::size_t* leftOut = nullptr);
 
 struct ReadResult {
     std::optional<MachineState> state;  // empty when the file is skipped

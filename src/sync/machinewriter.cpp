@@ -146,11 +146,22 @@ void PutDetails(std::string& out, const SyncedDetails& details) {
 
 }  // namespace
 
-std::string WriteMachineFile(const MachineState& state) {
+bool IsOversized(const SyncedBookmark& bookmark) {
+    if (bookmark.deleted) return false;
+    std::size_t size = bookmark.group.size() + bookmark.name.size() + bookmark.url.size() +
+                       bookmark.from.size() + bookmark.details.note.size() +
+                       bookmark.details.keyword.size();
+    for (const SyncedTag& tag : bookmark.details.tags) size += tag.text.size();
+    return size > kMaxEntryBytes;
+}
+
+std::string WriteMachineFile(const MachineState& state, std::size_t* leftOut) {
+    std::size_t omitted = 0;
     std::string bytes;
     std::size_t estimate = 256;
     for (const SyncedGroup& group : state.groups) estimate += group.name.size() + 64;
     for (const SyncedBookmark& bookmark : state.bookmarks) {
+        if (IsOversized(bookmark)) continue;
         estimate += bookmark.group.size() + bookmark.name.size() + bookmark.url.size() +
                     bookmark.from.size() + 96 + bookmark.seen.size() * 40 +
                     bookmark.details.note.size() + bookmark.details.tags.size() * 64;
@@ -180,10 +191,15 @@ std::string WriteMachineFile(const MachineState& state) {
         if (i + 1 == state.groups.size()) bytes += "\n]";
     }
     bytes += ",\n\"bookmarks\": ";
-    if (state.bookmarks.empty()) bytes += "[]";
+    bool first = true;
     for (std::size_t i = 0; i < state.bookmarks.size(); ++i) {
         const SyncedBookmark& bookmark = state.bookmarks[i];
-        bytes += i == 0 ? "[\n  {" : ",\n  {";
+        if (IsOversized(bookmark)) {
+            ++omitted;
+            continue;
+        }
+        bytes += first ? "[\n  {" : ",\n  {";
+        first = false;
         PutField(bytes, "group", bookmark.group);
         bytes += ',';
         PutField(bytes, "name", bookmark.name);
@@ -218,9 +234,10 @@ std::string WriteMachineFile(const MachineState& state) {
         }
         PutDetails(bytes, bookmark.details);
         bytes += '}';
-        if (i + 1 == state.bookmarks.size()) bytes += "\n]";
     }
+    bytes += first ? "[]" : "\n]";
     bytes += "\n}\n";
+    if (leftOut) *leftOut = omitted;
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,6 +56,16 @@ struct ChangeTimes {
                groupMoves.empty();
     }
 };
+
+// The times kept in the store until a sync has stamped them, so that a change made before a
+// kill or a quit is stamped when it was made at the next start's sync too. Empty for empty
+// times. Beyond maxEntries bookmarks, their times count as one change of the whole collection
+// at the newest of them, and further moves are left out (a deletion and an addition then).
+std::string WriteChangeTimes(const ChangeTimes& times, std::size_t maxEntries);
+// The times again; empty bytes are empty times, anything WriteChangeTimes did not write none.
+std::optional<ChangeTimes> ReadChangeTimes(std::string_view bytes);
+// from's times taken into into: the newer of each, into's moves kept.
+void MergeChangeTimes(ChangeTimes& into, const ChangeTimes& from);
 
 // The new local state: previous (what this machine last wrote, or FirstState) with a fresh stamp
 // for every group and bookmark added, changed (address or any byte of its name) or deleted since.

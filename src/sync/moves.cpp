@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "sync/slots.h"
@@ -45,11 +46,17 @@ const SyncedBookmark* MoveEntry(const Slot& slot, const SyncedBookmark& move) {
     return entry;
 }
 
+// The address each version taken along a move was made over: that of the first move it
+// followed, so that along a chain of moves an address changed by one of them still counts.
+using FollowBases = std::unordered_map<const SyncedBookmark*, std::string>;
+
 // A version made without seeing the move, taken to the move's place; the slot it went to.
-std::size_t Follow(SlotTable& table, const Candidate& change, const std::string& baseUrl,
-                   const SyncedBookmark& move, const std::string& toGroup,
-                   const std::string& toName) {
+std::size_t Follow(SlotTable& table, FollowBases& bases, const Candidate& change,
+                   const std::string& moveUrl, const SyncedBookmark& move,
+                   const std::string& toGroup, const std::string& toName) {
     const SyncedBookmark& e = *change.record;
+    const auto known = bases.find(&e);
+    const std::string baseUrl = known != bases.end() ? known->second : moveUrl;
     const std::size_t target = SlotFor(table, toGroup, toName);
     const SyncedBookmark* entry = MoveEntry(table.slots[target], move);
     SyncedBookmark followed = e;
@@ -61,15 +68,16 @@ std::size_t Follow(SlotTable& table, const Candidate& change, const std::string&
     followed.toName.clear();
     if (e.url == baseUrl && entry) {
         followed.url = entry->url;  // no change of address: the details only
-    } else if (entry && entry->url == move.url) {
+    } else if (entry && entry->url == baseUrl) {
         // The move kept the address, this change set it: one change at the new place.
         followed.changed = JoinedStamp(entry->changed, e.changed);
         for (const Stamp& version : entry->seen) Know(followed.seen, version);
         Know(followed.seen, entry->changed);
         Know(followed.seen, e.changed);
     }
-    table.slots[target].candidates.push_back(
-        {&table.madeRecords.emplace_back(std::move(followed)), change.source});
+    const SyncedBookmark& made = table.madeRecords.emplace_back(std::move(followed));
+    bases.emplace(&made, baseUrl);
+    table.slots[target].candidates.push_back({&made, change.source});
     return target;
 }
 
@@ -94,6 +102,7 @@ void FollowMoves(SlotTable& table) {
         if (HasMove(table.slots[index])) work.push_back(index);
     }
     std::vector<int> visits(table.slots.size(), 0);
+    FollowBases bases;
     const auto followed = [&](std::size_t target) {
         if (target >= visits.size()) visits.resize(target + 1, 0);
         if (visits[target] < 4 && HasMove(table.slots[target])) work.push_back(target);
@@ -159,7 +168,7 @@ void FollowMoves(SlotTable& table) {
                 return ofMove;
             });
             for (const Candidate& c : made)
-                followed(Follow(table, c, other.url, newest, toGroup, toName));
+                followed(Follow(table, bases, c, other.url, newest, toGroup, toName));
         }
         // Changes made here without seeing the move.
         std::vector<Candidate> changes;
@@ -170,7 +179,7 @@ void FollowMoves(SlotTable& table) {
             return follows;
         });
         for (const Candidate& c : changes)
-            followed(Follow(table, c, newest.url, newest, toGroup, toName));
+            followed(Follow(table, bases, c, newest.url, newest, toGroup, toName));
     }
 }
 

@@ -57,8 +57,9 @@ struct SyncMemory {
     std::string stateToStore;   // the State bytes to store with the pending changes
     bool valuesPended = false;  // WriteSyncValues is among the pending changes
     bool running = false;
-    std::string toldSkipped;                    // what the last box about left-out files said
-    std::string toldWriteFailure;               // what the last box about the own file's write said
+    std::string toldSkipped;        // what the last box about left-out files said
+    std::size_t toldOversized = 0;  // how many too large bookmarks the last box about them named
+    std::string toldWriteFailure;   // what the last box about the own file's write said
     std::map<std::string, std::string> labels;  // of the machines whose files were read, by id
     bool toldMissing = false;
     // Import and Merge Set: the folder kept across the replaced tree.
@@ -67,6 +68,9 @@ struct SyncMemory {
     // changes), and whether the sync itself is pending its own.
     vmsync::ChangeTimes changeTimes;
     bool pendingOwn = false;
+    // The pending list (PendingListSerial) that holds the writer of changeTimes, if any.
+    std::optional<std::uint64_t> timesPendedIn;
+    bool timesInStore = false;  // the store held times when the values were last read
     // The other machines' files as the last complete sync read them (see FolderRead::digest).
     std::string lastFolderDigest;
     std::uint64_t lastFolderReloads = 0;  // the store's reloads then
@@ -77,6 +81,11 @@ SyncMemory g_sync;
 // Beyond this many bookmarks' times the rest count as a change of the whole collection at the
 // newest of them (an import of a million is stamped at its end, not a million times apart).
 constexpr std::size_t kMaxChangeTimes = 200'000;
+// The store keeps at most this many bookmarks' times (the rest as one of the whole collection):
+// they are written with every command until a sync has stamped them.
+constexpr std::size_t kMaxStoredChangeTimes = 10'000;
+
+bool WriteChangeTimesOnly();
 
 // The pending-change hook: the time each command changed what it changed.
 void NoteChange(PendingScope scope, std::string_view group, std::string_view name) {
@@ -106,6 +115,12 @@ void NoteChange(PendingScope scope, std::string_view group, std::string_view nam
         times.NoteBookmark(group, name, now);
     } else {
         times.whole = std::max(times.whole, now);
+    }
+    // The times are stored in the transaction of the change they belong to (the writer runs
+    // last and writes them as they then are), so a kill or a quit keeps them for the next start.
+    if (g_sync.timesPendedIn != PendingListSerial() && !SyncFolder().empty()) {
+        PendSettings(&WriteChangeTimesOnly);
+        g_sync.timesPendedIn = PendingListSerial();
     }
 }
 
@@ -142,7 +157,8 @@ std::vector<RegistryValue> StoredSyncValues() {
         if (value.type == REG_SZ && !value.data.empty() && value.data.back() == '\0')
             value.data.pop_back();
         // A large state is kept packed; one that does not unpack is no state.
-        if (value.type == REG_BINARY && EqualNoCase(value.name, "State")) {
+        if (value.type == REG_BINARY &&
+            (EqualNoCase(value.name, "State") || EqualNoCase(value.name, "Times"))) {
             std::optional<std::string> bytes = vmsync::UnpackState(value.data);
             value.data = bytes ? std::move(*bytes) : std::string();
             value.type = bytes ? REG_SZ : REG_NONE;
@@ -165,12 +181,32 @@ bool SetText(HKEY key, std::string_view name, const std::string& text) {
 
 // The state as it is while small, packed when large (written with every sync, it would
 // otherwise be most of what the sync writes into the store).
-bool SetState(HKEY key, const std::string& state) {
-    if (state.size() < vmsync::kPackFromBytes) return SetText(key, "State", state);
-    const std::string packed = vmsync::PackState(state);
+bool SetPacked(HKEY key, std::string_view name, const std::string& bytes) {
+    if (bytes.size() < vmsync::kPackFromBytes) return SetText(key, name, bytes);
+    const std::string packed = vmsync::PackState(bytes);
     if (packed.empty()) return false;
-    return RegSetValueExA(key, "State", 0, REG_BINARY, packed.data(),
+    return RegSetValueExA(key, name, 0, REG_BINARY, packed.data(),
                           static_cast<DWORD>(packed.size())) == ERROR_SUCCESS;
+}
+
+bool SetState(HKEY key, const std::string& state) {
+    return SetPacked(key, "State", state);
+}
+
+// The command times not yet stamped by a sync; none once one has.
+bool SetChangeTimes(HKEY key) {
+    const std::string bytes = vmsync::WriteChangeTimes(g_sync.changeTimes, kMaxStoredChangeTimes);
+    if (!bytes.empty()) return SetPacked(key, "Times", bytes);
+    const LONG deleted = RegDeleteValueA(key, "Times");
+    return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+}
+
+bool WriteChangeTimesOnly() {
+    ClosingKey key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSyncKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, key.receiver(), nullptr) != ERROR_SUCCESS)
+        return false;
+    return SetChangeTimes(key.get());
 }
 
 // Runs inside the transaction of the pending changes, so the state and the collection it
@@ -183,7 +219,7 @@ bool WriteSyncValues() {
     bool stored =
         SetText(key.get(), "Machine", g_sync.id) && SetText(key.get(), "Label", g_sync.label);
     if (stored && !g_sync.stateToStore.empty()) stored = SetState(key.get(), g_sync.stateToStore);
-    return stored;
+    return stored && SetChangeTimes(key.get());
 }
 
 void PendSyncValues() {
@@ -223,6 +259,14 @@ void LoadSyncValues(bool mayTrustMemory = false) {
     }
     g_sync.id = *id;
     g_sync.label = label != nullptr && !label->empty() ? *label : *id;
+    // The times of changes made before this copy started (or stored by another copy) and not
+    // yet stamped; ones that do not read are left to the sync's own time.
+    g_sync.timesInStore = false;
+    if (const std::string* times = Find(values, "Times")) {
+        g_sync.timesInStore = true;
+        if (std::optional<vmsync::ChangeTimes> read = vmsync::ReadChangeTimes(*times))
+            vmsync::MergeChangeTimes(g_sync.changeTimes, *read);
+    }
     if (state == nullptr) {
         g_sync.previous.reset();
         g_sync.storedState.clear();
@@ -455,6 +499,7 @@ void Sync(SyncTrigger trigger) {
     struct Worked {
         SyncPrepared prepared;
         std::string bytes;
+        std::size_t oversized = 0;  // bookmarks too large for the file, left out of bytes
     };
     std::optional<Worked> worked;
     WaitForWork(
@@ -467,9 +512,9 @@ void Sync(SyncTrigger trigger) {
                 if (first)
                     inputs.previous =
                         vmsync::FirstState(inputs.id, label, inputs.groups, inputs.bookmarks);
-                Worked out{PrepareSync(std::move(inputs)), {}};
+                Worked out{PrepareSync(std::move(inputs)), {}, 0};
                 if (!out.prepared.read.unchanged)
-                    out.bytes = vmsync::WriteMachineFile(out.prepared.plan.state);
+                    out.bytes = vmsync::WriteMachineFile(out.prepared.plan.state, &out.oversized);
                 return out;
             },
             [&worked](Worked&& done) { worked = std::move(done); }),
@@ -481,6 +526,7 @@ void Sync(SyncTrigger trigger) {
     }
     SyncPrepared prepared = std::move(worked->prepared);
     std::string mergedBytes = std::move(worked->bytes);
+    const std::size_t mergedOversized = worked->oversized;
     worked.reset();
     // The window is modal while it waits, so nothing changes the collection or reloads the
     // store meanwhile; should it have, the state observed is merged again with the collection
@@ -524,11 +570,16 @@ void Sync(SyncTrigger trigger) {
         g_groups = std::move(plan.groups);
         g_bookmarks = std::move(plan.bookmarks);
     }
+    std::size_t oversized = mergedOversized;
     std::string bytes = refused.empty() && !mergedBytes.empty()
                             ? std::move(mergedBytes)
-                            : vmsync::WriteMachineFile(plan.state);
+                            : vmsync::WriteMachineFile(plan.state, &oversized);
     g_sync.previous = std::move(plan.state);
-    if (bytes != g_sync.storedState || HasPendingChanges()) {
+    // Told once (again only when their number changes): the rest syncs without them.
+    if (oversized != g_sync.toldOversized && oversized > 0)
+        Tell(trigger, res::synctext::OversizedLeftOut(oversized), MB_ICONINFORMATION);
+    g_sync.toldOversized = oversized;
+    if (bytes != g_sync.storedState || HasPendingChanges() || g_sync.timesInStore) {
         g_sync.stateToStore = bytes;
         PendSyncValues();
     }
@@ -539,6 +590,7 @@ void Sync(SyncTrigger trigger) {
     if (!stored) return;
     g_sync.storedState = bytes;
     g_sync.valuesPended = false;
+    g_sync.timesInStore = false;
     SetValuesCurrent(true);
     if (WriteOwnFile(trigger, folder, bytes, own)) {
         RemoveMergedOwnCopies(folder, read, refused);

@@ -453,3 +453,34 @@ TEST(Base64, KnownVectorsAndStrictDecoding) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bookmark too large for the file is left out of it (counted), the rest written as ever.
+TEST(MachineFileOversized, IsLeftOutAndCounted) {
+    vmsync::MachineState state;
+    state.machine = "aaaaaaaaaaaaaaaa";
+    state.bookmarks.push_back({"News", "Docs", "https://docs.example/", {}, {}, "", false});
+    state.bookmarks.push_back({"News",
+                               "Huge",
+                               "https://huge.example/" + std::string(vmsync::kMaxEntryBytes, 'x'),
+                               {},
+                               {},
+                               "",
+                               false});
+    state.bookmarks.push_back({"News", "Gone", "", {}, {}, "", true});
+    std::size_t leftOut = 99;
+    const std::string bytes = vmsync::WriteMachineFile(state, &leftOut);
+    EXPECT_EQ(leftOut, 1u);
+    EXPECT_LT(bytes.size(), 4096u);
+    const vmsync::ReadResult read = vmsync::ReadMachineFile(bytes);
+    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_EQ(read.state->bookmarks.size(), 2u);
+    EXPECT_EQ(read.state->bookmarks[0].name, "Docs");
+    EXPECT_EQ(read.state->bookmarks[1].name, "Gone");
+    // Only the huge one: the others alone write the same bytes.
+    state.bookmarks.erase(state.bookmarks.begin() + 1);
+    EXPECT_EQ(vmsync::WriteMachineFile(state), bytes);
+}
+
+}  // namespace

@@ -203,10 +203,9 @@ TEST_F(SyncCases, AChangeIsStampedWhenItIsMadeWithTheWindowOpen) {
     StampedWhenMade(true);
 }
 
-// Disabled while it fails: the time of a command is not kept across a restart, so a deletion
-// made before quitting with the folder out of reach is stamped at the next start's sync and
-// beats an edit made elsewhere in between.
-TEST_F(SyncCases, DISABLED_AChangeIsStampedWhenItIsMadeAcrossARestart) {
+// The times of the commands are kept in the store until a sync stamps them: a deletion made
+// before quitting with the folder out of reach is stamped when it was made.
+TEST_F(SyncCases, AChangeIsStampedWhenItIsMadeAcrossARestart) {
     StampedWhenMade(false);
 }
 

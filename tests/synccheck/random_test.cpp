@@ -80,6 +80,18 @@ TEST_P(RandomRuns, ConvergeAndKeepWhatTheyMust) {
 
 INSTANTIATE_TEST_SUITE_P(Sync, RandomRuns, testing::ValuesIn(Batches(false)), BatchName);
 
+// Runs once found failing, kept as they were mended. Seed 32, all, 2 stores: a machine away
+// edits a bookmark's name and address and then renames it again; another restores a backup
+// that brings the old version back at the old name. The restored address followed the chain of
+// moves and, as the second rename kept the address, was taken for the only change of it:
+// the away machine's address was lost instead of kept as a copy.
+TEST(RandomRunsMended, AnAddressSetAgainstAChainOfMovesIsKept) {
+    const Options options{32, 2, Kind::All};
+    const Outcome outcome = RunOnce(options);
+    for (const std::string& failure : outcome.failures)
+        ADD_FAILURE() << Describe(options) << ": " << failure;
+}
+
 // Disabled while they fail: a group respelled on one machine and deleted on another that had
 // not seen the respelling comes back (for the live bookmarks of the first) in the deleting
 // machine's spelling, not the newest rename's (case, 2 stores; all, 5 stores, no renames:

@@ -285,7 +285,12 @@ TEST_F(AutomaticSync, ImportSetKeepsTheFolderTheIdAndTheState) {
         h.host.AnswerFile(set);
         h.Command(ids::kImportSet);
         EXPECT_EQ(StoredFolder(h), shared());
-        EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kSyncKey), before);
+        // Beside them, the import's time until a sync stamps it.
+        auto values = h.Values(HKEY_CURRENT_USER, kSyncKey);
+        ASSERT_EQ(values.size(), before.size() + 1);
+        EXPECT_EQ(values.back().first, "Times");
+        values.pop_back();
+        EXPECT_EQ(values, before);
     });
     // The next sync tells the others that BBC went, as the import replaced it.
     const std::string file = ReadFileBytes(FileOf("aaaaaaaaaaaaaaaa"));
