@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "res/translation.h"
+
 namespace res::filetext {
 
 // A file dialog's filter: pairs of a description and its patterns, each followed by "|", and
@@ -22,7 +24,7 @@ inline constexpr const char* kExportUrlTitle = "Export URL";
 
 inline constexpr const char* kWrongFormat = "Wrong file format.";
 inline std::string HoldsNoGroups(const std::string& path) {
-    return path + " holds no groups.";
+    return Fill(Tr("%1 holds no groups."), {path});
 }
 
 // Shortcut files dropped on the window that gave no bookmark; each line "NAME: why".
@@ -31,7 +33,7 @@ inline constexpr const char* kNotRegularFile = "not a regular file";
 inline constexpr const char* kLargerThanOneMegabyte = "larger than 1 MB";
 inline constexpr const char* kHoldsNoAddress = "holds no address";
 inline std::string FilesNotAdded(const std::vector<std::string>& lines) {
-    std::string text = "These files were not added:";
+    std::string text = Tr("These files were not added:");
     for (const std::string& line : lines) text.append("\n").append(line);
     return text;
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
 #include "res/linkchecktexts.h"
+#include "res/translation.h"
 #include "store/pending.h"
 #include "window/mainwindow.h"
 #include "window/session.h"
@@ -64,8 +65,8 @@ std::string Summary(const std::vector<Finding>& findings, linkcheck::Progress pr
     }
     std::string text = res::linkchecktext::Counts(cancelled, progress.checked, progress.total, dead,
                                                   moved, refused);
-    text += res::linkchecktext::kWhatOkDoes;
-    if (networkUnreachable) text += std::string("\n") + res::linkchecktext::kNetworkUnreachable;
+    text += res::Tr(res::linkchecktext::kWhatOkDoes);
+    if (networkUnreachable) text += "\n" + res::Tr(res::linkchecktext::kNetworkUnreachable);
     return text;
 }
 
