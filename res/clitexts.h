@@ -111,8 +111,9 @@ inline std::string AddedLine(std::string_view group, std::string_view name, std:
                               : Tr("Already there: %1 (%2) in %3\n"),
                     {name, url, group});
     }
-    return Fill(groupMade ? Tr("Added: %1 (%2) in %3 (a new group)\n") : Tr("Added: %1 (%2) in %3\n"),
-                {name, url, group});
+    return Fill(
+        groupMade ? Tr("Added: %1 (%2) in %3 (a new group)\n") : Tr("Added: %1 (%2) in %3\n"),
+        {name, url, group});
 }
 inline std::string DeletedLine(std::string_view group, std::string_view name) {
     return Fill(Tr("Deleted: %1 from %2\n"), {name, group});

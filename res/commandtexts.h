@@ -47,7 +47,8 @@ inline constexpr const char* kKeywordOneWord =
     "A keyword must be one word, without spaces. Please type in another.";
 // Rename Group and Delete Group of a group with subgroups ("A / B" under "A").
 inline std::string RenameSubgroups(std::size_t count) {
-    return TrN("Rename its subgroup too?", "Rename its %n subgroups too?", static_cast<long>(count));
+    return TrN("Rename its subgroup too?", "Rename its %n subgroups too?",
+               static_cast<long>(count));
 }
 inline std::string DeleteSubgroups(std::size_t count) {
     return TrN("Delete its subgroup and its bookmarks too?",

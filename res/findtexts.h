@@ -16,7 +16,8 @@ inline constexpr const char* kSetColumn = "Set";
 
 // Added to the count of matches when not all of them are listed.
 inline std::string FirstListed(std::size_t listed) {
-    return TrN(" (the first %n are listed)", " (the first %n are listed)", static_cast<long>(listed));
+    return TrN(" (the first %n are listed)", " (the first %n are listed)",
+               static_cast<long>(listed));
 }
 
 // While the index or the scan runs on a worker.

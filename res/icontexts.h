@@ -14,7 +14,8 @@ inline std::string Sites(std::size_t n) {
 
 // Asked before the sites of the whole collection are contacted.
 inline std::string AskFetchCollection(std::size_t sites) {
-    if (sites == 1) return Tr("Fetch Icons asks the collection's one site for its icon.\n\nFetch it now?");
+    if (sites == 1)
+        return Tr("Fetch Icons asks the collection's one site for its icon.\n\nFetch it now?");
     return Fill(Tr("Fetch Icons asks each of the %1 of the collection for its icon.\n\nFetch them "
                    "now?"),
                 {Sites(sites)});
@@ -33,7 +34,8 @@ inline std::string Progress(std::size_t done, std::size_t total) {
 
 // Once the fetch ended (or was cancelled), in one box for all the sites.
 inline std::string Fetched(bool cancelled, std::size_t kept, std::size_t asked) {
-    const std::string text = Fill(Tr("Icons were found for %1 of %2."), {std::to_string(kept), Sites(asked)});
+    const std::string text =
+        Fill(Tr("Icons were found for %1 of %2."), {std::to_string(kept), Sites(asked)});
     return cancelled ? Fill(Tr("Fetch Icons was cancelled. %1"), {text}) : text;
 }
 

@@ -57,8 +57,9 @@ inline std::string HyperlinkFailed(unsigned code) {
     if (const char* known = LaunchError(code)) {
         return Fill(Tr("Unable to open hyperlink:\n\n%1"), {Tr(known)});
     }
-    return Fill(Tr("Unable to open hyperlink:\n\n%1"),
-                {Fill(Tr("Unknown Error (%1) occurred."), {std::to_string(static_cast<int>(code))})});
+    return Fill(
+        Tr("Unable to open hyperlink:\n\n%1"),
+        {Fill(Tr("Unknown Error (%1) occurred."), {std::to_string(static_cast<int>(code))})});
 }
 
 // scheme: as the address has it, in lower case, without its colon.

@@ -10,11 +10,12 @@ namespace res::linkchecktext {
 
 // Asked before the whole collection is checked: every site it names is contacted.
 inline std::string AskCheckCollection(std::size_t addresses) {
-    return TrN("Check Links contacts the site of the collection's one web address to see whether "
-               "its page is still there.\n\nCheck it now?",
-               "Check Links contacts the sites of all %n web addresses in the collection to see "
-               "whether their pages are still there.\n\nCheck them now?",
-               static_cast<long>(addresses));
+    return TrN(
+        "Check Links contacts the site of the collection's one web address to see whether "
+        "its page is still there.\n\nCheck it now?",
+        "Check Links contacts the sites of all %n web addresses in the collection to see "
+        "whether their pages are still there.\n\nCheck them now?",
+        static_cast<long>(addresses));
 }
 
 inline std::string Links(std::size_t n) {
@@ -29,8 +30,9 @@ inline std::string NothingToCheckInGroup(const std::string& group) {
 
 // The progress dialog's line while the check runs.
 inline std::string Progress(std::size_t checked, std::size_t total) {
-    return Fill(TrN("Checked %1 of %n link...", "Checked %1 of %n links...", static_cast<long>(total)),
-                {std::to_string(checked)});
+    return Fill(
+        TrN("Checked %1 of %n link...", "Checked %1 of %n links...", static_cast<long>(total)),
+        {std::to_string(checked)});
 }
 
 // The results dialog's columns.
@@ -42,8 +44,9 @@ inline constexpr const char* kNewAddressColumn = "New address";
 // The line over the results, then what OK does.
 inline std::string Counts(bool cancelled, std::size_t checked, std::size_t total, std::size_t dead,
                           std::size_t moved, std::size_t refused) {
-    const std::string text = cancelled ? Fill(Tr("Cancelled after %1 of %2"), {std::to_string(checked), Links(total)})
-                                       : Fill(Tr("Checked %1"), {Links(total)});
+    const std::string text =
+        cancelled ? Fill(Tr("Cancelled after %1 of %2"), {std::to_string(checked), Links(total)})
+                  : Fill(Tr("Checked %1"), {Links(total)});
     return Fill(Tr("%1: %2 dead, %3 moved, %4 refused.\n"),
                 {text, std::to_string(dead), std::to_string(moved), std::to_string(refused)});
 }
@@ -57,8 +60,9 @@ inline std::string NothingFound(bool cancelled, std::size_t checked, std::size_t
         return TrN("The link is alive.", "All %n links are alive.", static_cast<long>(total));
     }
     if (checked == 0) return Tr("The check was cancelled before any link answered.");
-    return Fill(Tr("The check was cancelled after %1 of %2; none of them is dead, moved or refused."),
-                {std::to_string(checked), Links(total)});
+    return Fill(
+        Tr("The check was cancelled after %1 of %2; none of them is dead, moved or refused."),
+        {std::to_string(checked), Links(total)});
 }
 
 // Added to the results when no host name could be looked up at all: those links are refused

@@ -21,11 +21,12 @@ inline constexpr const char* kFirefoxNotRegular =
 inline constexpr const char* kFirefoxEntryTooLong =
     "The Firefox bookmark database holds an entry too long for a bookmark.";
 inline std::string FirefoxTooSlow(long long seconds) {
-    return TrN("Reading the Firefox bookmark database took longer than %n second, so it was "
-               "stopped.",
-               "Reading the Firefox bookmark database took longer than %n seconds, so it was "
-               "stopped.",
-               static_cast<long>(seconds));
+    return TrN(
+        "Reading the Firefox bookmark database took longer than %n second, so it was "
+        "stopped.",
+        "Reading the Firefox bookmark database took longer than %n seconds, so it was "
+        "stopped.",
+        static_cast<long>(seconds));
 }
 
 }  // namespace res::profiletext

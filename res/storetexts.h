@@ -28,7 +28,8 @@ inline std::string OpenForReading(const std::string& path, const std::string& ca
                 {path, Tr(cause)});
 }
 inline std::string ChangeRefused(const std::string& cause) {
-    return Fill(Tr("This change cannot be made: the bookmark store can only be read. %1"), {Tr(cause)});
+    return Fill(Tr("This change cannot be made: the bookmark store can only be read. %1"),
+                {Tr(cause)});
 }
 inline constexpr const char* kReadOnlyTitle = " (read-only)";
 
@@ -59,7 +60,7 @@ inline std::string BackupUnreadable(const std::string& when) {
 }
 inline std::string BackupSummary(const std::string& when, long groups, long bookmarks) {
     return Fill(Tr("%1 (%2, %3)"), {when, TrN("%n group", "%n groups", groups),
-                                     TrN("%n bookmark", "%n bookmarks", bookmarks)});
+                                    TrN("%n bookmark", "%n bookmarks", bookmarks)});
 }
 
 inline std::string AddedLine(std::string_view name, std::string_view url, std::string_view group) {
@@ -85,7 +86,8 @@ inline std::string RenamedGroupLine(std::string_view from, std::string_view to) 
 inline constexpr const char* kWholeCollectionLine = "replaced: every bookmark, by Import Set";
 inline constexpr const char* kSettingsLine = "the settings";
 inline std::string MoreLines(std::size_t count) {
-    return "\n" + TrN("... and %n more change", "... and %n more changes", static_cast<long>(count));
+    return "\n" +
+           TrN("... and %n more change", "... and %n more changes", static_cast<long>(count));
 }
 
 // The exit could store nothing, and the set file in the state folder failed too.

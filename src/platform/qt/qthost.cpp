@@ -356,7 +356,8 @@ void QtHost::FileErrorBox(const std::string& text) {
 
 std::optional<std::string> QtHost::FileDialog(const FileDialogRequest& request) {
     QString title = vmqt::ToQtTr(request.title);
-    if (title.isEmpty()) title = request.open ? QFileDialog::tr("Open") : QFileDialog::tr("Save As");
+    if (title.isEmpty())
+        title = request.open ? QFileDialog::tr("Open") : QFileDialog::tr("Save As");
     QFileDialog dialog(TopWindow(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, !useDesktopFileDialog);
     if (request.folder) {

@@ -99,11 +99,14 @@ std::string UseLanguage(const std::vector<std::string>& languages,
     g_language.clear();
     for (const std::string& language : languages) {
         for (const std::string& folder : folders) {
+            // The file of exactly this language: "de_DE" is not taken for "de" here, the list
+            // names "de" after it.
+            const std::filesystem::path file =
+                std::filesystem::path(folder) / ("vellumark_" + language + ".qm");
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(file, error)) continue;
             auto own = std::make_unique<QTranslator>();
-            if (!own->load(QString::fromStdString("vellumark_" + language),
-                           QString::fromStdString(folder))) {
-                continue;
-            }
+            if (!own->load(QString::fromStdString(file.string()))) continue;
             g_own = std::move(own);
             g_language = language;
             res::SetTranslator(&Translate);
