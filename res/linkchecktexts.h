@@ -41,6 +41,28 @@ inline constexpr const char* kAddressColumn = "Address";
 inline constexpr const char* kVerdictColumn = "Verdict";
 inline constexpr const char* kNewAddressColumn = "New address";
 
+// The verdicts and the reasons the check gives, as the results list shows them ("refused:
+// timed out"): each is translated where it is shown.
+inline constexpr const char* kVerdictWords[] = {"unchecked",
+                                                "alive",
+                                                "moved",
+                                                "refused",
+                                                "dead",
+                                                "skipped",
+                                                "not an http or https address",
+                                                "malformed address",
+                                                "name lookup failed",
+                                                "cancelled",
+                                                "timed out",
+                                                "out of memory",
+                                                "libcurl refused the request",
+                                                "redirect without a usable address",
+                                                "redirects to a non-web address",
+                                                "redirect loop",
+                                                "too large",
+                                                "no such host",
+                                                "connection refused"};
+
 // The line over the results, then what OK does.
 inline std::string Counts(bool cancelled, std::size_t checked, std::size_t total, std::size_t dead,
                           std::size_t moved, std::size_t refused) {

@@ -1699,5 +1699,81 @@ OK führt sie mit Ihren Lesezeichen zusammen. Abbrechen lässt die Datei, wo sie
             <source>a symbolic link (sync reads no file through a link)</source>
             <translation>ein symbolischer Link (die Synchronisierung liest keine Datei über einen Link)</translation>
         </message>
+        <message>
+            <source>unchecked</source>
+            <translation>ungeprüft</translation>
+        </message>
+        <message>
+            <source>alive</source>
+            <translation>lebt</translation>
+        </message>
+        <message>
+            <source>moved</source>
+            <translation>umgezogen</translation>
+        </message>
+        <message>
+            <source>refused</source>
+            <translation>abgewiesen</translation>
+        </message>
+        <message>
+            <source>dead</source>
+            <translation>tot</translation>
+        </message>
+        <message>
+            <source>skipped</source>
+            <translation>übersprungen</translation>
+        </message>
+        <message>
+            <source>not an http or https address</source>
+            <translation>keine http- oder https-Adresse</translation>
+        </message>
+        <message>
+            <source>malformed address</source>
+            <translation>fehlerhafte Adresse</translation>
+        </message>
+        <message>
+            <source>name lookup failed</source>
+            <translation>Namensauflösung fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>cancelled</source>
+            <translation>abgebrochen</translation>
+        </message>
+        <message>
+            <source>timed out</source>
+            <translation>Zeitüberschreitung</translation>
+        </message>
+        <message>
+            <source>out of memory</source>
+            <translation>kein Speicher mehr</translation>
+        </message>
+        <message>
+            <source>libcurl refused the request</source>
+            <translation>libcurl hat die Anfrage abgewiesen</translation>
+        </message>
+        <message>
+            <source>redirect without a usable address</source>
+            <translation>Weiterleitung ohne brauchbare Adresse</translation>
+        </message>
+        <message>
+            <source>redirects to a non-web address</source>
+            <translation>leitet auf eine Nicht-Webadresse weiter</translation>
+        </message>
+        <message>
+            <source>redirect loop</source>
+            <translation>Weiterleitungsschleife</translation>
+        </message>
+        <message>
+            <source>too large</source>
+            <translation>zu groß</translation>
+        </message>
+        <message>
+            <source>no such host</source>
+            <translation>unbekannter Rechner</translation>
+        </message>
+        <message>
+            <source>connection refused</source>
+            <translation>Verbindung abgewiesen</translation>
+        </message>
     </context>
 </TS>

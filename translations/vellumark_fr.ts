@@ -1699,5 +1699,81 @@ OK les fusionne avec vos signets. Annuler laisse le fichier où il est.</transla
             <source>a symbolic link (sync reads no file through a link)</source>
             <translation>un lien symbolique (la synchronisation ne lit aucun fichier par un lien)</translation>
         </message>
+        <message>
+            <source>unchecked</source>
+            <translation>non vérifié</translation>
+        </message>
+        <message>
+            <source>alive</source>
+            <translation>vivant</translation>
+        </message>
+        <message>
+            <source>moved</source>
+            <translation>déplacé</translation>
+        </message>
+        <message>
+            <source>refused</source>
+            <translation>refusé</translation>
+        </message>
+        <message>
+            <source>dead</source>
+            <translation>mort</translation>
+        </message>
+        <message>
+            <source>skipped</source>
+            <translation>ignoré</translation>
+        </message>
+        <message>
+            <source>not an http or https address</source>
+            <translation>pas une adresse http ou https</translation>
+        </message>
+        <message>
+            <source>malformed address</source>
+            <translation>adresse mal formée</translation>
+        </message>
+        <message>
+            <source>name lookup failed</source>
+            <translation>échec de la résolution du nom</translation>
+        </message>
+        <message>
+            <source>cancelled</source>
+            <translation>annulé</translation>
+        </message>
+        <message>
+            <source>timed out</source>
+            <translation>délai dépassé</translation>
+        </message>
+        <message>
+            <source>out of memory</source>
+            <translation>mémoire épuisée</translation>
+        </message>
+        <message>
+            <source>libcurl refused the request</source>
+            <translation>libcurl a refusé la requête</translation>
+        </message>
+        <message>
+            <source>redirect without a usable address</source>
+            <translation>redirection sans adresse utilisable</translation>
+        </message>
+        <message>
+            <source>redirects to a non-web address</source>
+            <translation>redirige vers une adresse non web</translation>
+        </message>
+        <message>
+            <source>redirect loop</source>
+            <translation>boucle de redirection</translation>
+        </message>
+        <message>
+            <source>too large</source>
+            <translation>trop volumineux</translation>
+        </message>
+        <message>
+            <source>no such host</source>
+            <translation>hôte inconnu</translation>
+        </message>
+        <message>
+            <source>connection refused</source>
+            <translation>connexion refusée</translation>
+        </message>
     </context>
 </TS>

@@ -45,10 +45,11 @@ bool ProposedAction(linkcheck::Verdict verdict) {
 
 std::string VerdictText(const linkcheck::LinkResult& result) {
     const std::string name = linkcheck::VerdictName(result.verdict);
-    if (result.reason.empty()) return name;
+    // Each in the user's language where the translations hold it (res::kVerdictWords).
+    if (result.reason.empty()) return res::Tr(name);
     // "moved permanently (301)" says its verdict already.
-    if (result.reason.rfind(name, 0) == 0) return result.reason;
-    return name + ": " + result.reason;
+    if (result.reason.rfind(name, 0) == 0) return res::Tr(result.reason);
+    return res::Tr(name) + ": " + res::Tr(result.reason);
 }
 
 namespace {

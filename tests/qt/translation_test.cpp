@@ -169,6 +169,26 @@ TEST_F(TranslatedWindowTest, GermanMenusDialogsAndBoxes) {
         EXPECT_EQ(addGroup.front(), "Gruppe hinzufügen");
         EXPECT_TRUE(addGroup.contains("Abbrechen")) << addGroup.join('|').toStdString();
         EXPECT_TRUE(addGroup.contains("OK"));
+        // A label grown to its longer German text still stands beside its field.
+        bool laidOut = false;
+        WhenModal<QDialog>([&](QDialog* dialog) {
+            QLabel* tags = nullptr;
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->text() == "Schlagwörter:") tags = label;
+            }
+            auto* field = dialog->findChild<QWidget*>(ControlName(ids::kTagsEdit));
+            if (tags != nullptr && field != nullptr) {
+                laidOut = true;
+                const QRect a = tags->geometry(), b = field->geometry();
+                EXPECT_LE(a.right(), b.left());
+                EXPECT_TRUE(a.top() < b.bottom() && b.top() < a.bottom());
+                EXPECT_GE(a.width(), tags->fontMetrics().horizontalAdvance(tags->text()));
+            }
+            dialog->reject();
+        });
+        Command(window, ids::kAddUrl)->trigger();
+        Settle();
+        EXPECT_TRUE(laidOut);
         const QStringList rename = DialogTexts(window, ids::kRenameGroup);
         EXPECT_TRUE(rename.contains("Neuer Name:")) << rename.join('|').toStdString();
         // A box: deleting the shown bookmark asks first.

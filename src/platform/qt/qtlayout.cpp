@@ -29,7 +29,7 @@ struct Item {
 using Items = std::vector<Item*>;
 
 // What a title bar takes beside the title: the window's icon and its three buttons.
-constexpr int kTitleBarExtra = 120;
+constexpr int kTitleBarExtra = 140;
 
 Kind KindOf(QWidget* widget) {
     if (auto* label = dynamic_cast<StaticText*>(widget)) {
