@@ -77,8 +77,9 @@ step_tsan() {
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARK_TSAN=ON \
         -DVELLUMARK_BENCH=OFF
     cmake --build build-tsan -j "$jobs" --target test_qt
+    local suppressions="$PWD/tools/tsan.supp"
     (cd build-tsan && QT_QPA_PLATFORM=offscreen \
-        TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp" \
+        TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions" \
         tests/test_qt --gtest_filter='Workers*:MainWindow*:Find*:BrowserDrop*')
 }
 

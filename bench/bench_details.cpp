@@ -4,6 +4,7 @@
 //     group) from a store file on disk, with and without details; the peak memory of the
 //     process after the load is reported as peak_rss_mb.
 //   BM_FindTag/N: one Find of "#tagK" (a keystroke) over N bookmarks with details.
+//   BM_ImportFromBrowserWithTags/N: the whole command on such a profile.
 //   BM_ReadFirefoxWithTags/N: Import From Browser's read of a places.sqlite in Firefox's schema
 //     with N bookmarks, each with three tags, a keyword for one in ten and both dates.
 // `bench_details --make-store PATH N [plain]` writes such a store for the whole-process runs
@@ -18,14 +19,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "find/findindex.h"
 #include "interchange/browsers.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
+#include "res/ids.h"
 #include "store/registrystore.h"
+#include "support/env.h"
+#include "support/files.h"
 #include "support/folders.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -248,6 +254,47 @@ void BM_ReadFirefoxWithTags(benchmark::State& state) {
 BENCHMARK(BM_ReadFirefoxWithTags)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+// The whole command through the window: Import From Browser of that profile (the dialog, the
+// copy, the read, the question, the additions with their details stored in the store file on
+// disk, the list shown); every bookmark brings its dates from the source.
+void BM_ImportFromBrowserWithTags(benchmark::State& state) {
+    const TempDir home("vm-bench-details-home", BenchBase());
+    const ScopedEnv homeEnv("HOME", home.path());
+    const std::string profiles = home.path() + "/.mozilla/firefox";
+    std::filesystem::create_directories(profiles + "/abcd1234.default-release");
+    WriteFileBytes(profiles + "/profiles.ini",
+                   "[Profile0]\nName=default-release\nIsRelative=1\n"
+                   "Path=abcd1234.default-release\nDefault=1\n\n"
+                   "[General]\nStartWithLastProfile=1\nVersion=2\n");
+    const auto bookmarks = static_cast<int>(state.range(0));
+    MakePlaces(profiles + "/abcd1234.default-release/places.sqlite", bookmarks);
+    std::size_t added = 0;
+    for (auto _ : state) {
+        const std::string store = home.File("registry.sqlite3");
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
+        Harness h(store);
+        h.SetString(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\URLs\\News", "BBC",
+                    "https://bbc.example/");
+        h.Run([&] {
+            h.host.AnswerDialog({ids::kImportBrowserDialog, {}, true});
+            h.host.AnswerMessage(IDOK);
+            const auto start = std::chrono::steady_clock::now();
+            h.Command(ids::kImportFromBrowser);
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            added = g_bookmarks.size() - 1;
+        });
+    }
+    if (added != static_cast<std::size_t>(bookmarks)) state.SkipWithError("not every link added");
+}
+BENCHMARK(BM_ImportFromBrowserWithTags)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 

@@ -116,11 +116,11 @@ DialogTemplate AddUrlDialogTemplate() {
                 {ids::kNameEdit, ControlKind::Edit, "", kEdit, 0, 37, 7, 172, 14},
                 {ids::kUrlEdit, ControlKind::Edit, "", kEdit, 0, 38, 27, 172, 14},
                 DetailsLabel(res::commandtext::kTagsLabel, 50),
-                {ids::kTagsEdit, ControlKind::Edit, "", kEdit, 0, 38, 47, 172, 14},
+                {ids::kTagsEdit, ControlKind::Edit, "", kEdit, 0, 41, 47, 169, 14},
                 DetailsLabel(res::commandtext::kKeywordLabel, 70),
-                {ids::kKeywordEdit, ControlKind::Edit, "", kEdit, 0, 38, 67, 90, 14},
+                {ids::kKeywordEdit, ControlKind::Edit, "", kEdit, 0, 41, 67, 90, 14},
                 DetailsLabel(res::commandtext::kNoteLabel, 90),
-                {ids::kNoteEdit, ControlKind::Edit, "", kNoteStyle, 0, 38, 87, 172, 42},
+                {ids::kNoteEdit, ControlKind::Edit, "", kNoteStyle, 0, 41, 87, 169, 42},
                 {ids::kDatesLine, ControlKind::Static, "", kText, 0, 7, 134, 263, 8},
             }};
 }
@@ -315,7 +315,7 @@ DialogTemplate SyncSettingsDialogTemplate() {
     return {ids::kSyncSettingsDialog,
             "Sync Settings",
             300,
-            86,
+            118,
             kModal,
             0,
             0,
@@ -326,11 +326,14 @@ DialogTemplate SyncSettingsDialogTemplate() {
                  "Vellumark keeps your bookmarks the same on every computer through a folder that "
                  "your own sync program (Syncthing, Nextcloud, Dropbox, a network share) already "
                  "carries between them. Each computer writes one file of its own there. Leave the "
-                 "folder empty to stop syncing.",
-                 kText, 0, 7, 7, 229, 40},
-                {ids::kFirstLabel, ControlKind::Static, "Sync &folder:", kText, 0, 7, 52, 229, 8},
-                {ids::kSyncFolderEdit, ControlKind::Edit, "", kEdit, 0, 7, 63, 175, 14},
-                {ids::kSyncBrowse, ControlKind::Button, "&Browse...", kPush, 0, 186, 63, 50, 14},
+                 "folder empty to stop syncing. Deletions are remembered for good: a computer "
+                 "that was away for months (or a file that comes back from an old copy) takes "
+                 "every deletion made meanwhile when it syncs again and brings nothing deleted "
+                 "back, while its own changes from that time are merged in.",
+                 kText, 0, 7, 7, 229, 72},
+                {ids::kFirstLabel, ControlKind::Static, "Sync &folder:", kText, 0, 7, 84, 229, 8},
+                {ids::kSyncFolderEdit, ControlKind::Edit, "", kEdit, 0, 7, 95, 175, 14},
+                {ids::kSyncBrowse, ControlKind::Button, "&Browse...", kPush, 0, 186, 95, 50, 14},
                 {IDOK, ControlKind::Button, "OK", kDefault, 0, 243, 7, 50, 14},
                 {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 243, 24, 50, 14},
             }};

@@ -141,7 +141,7 @@
         </message>
         <message>
             <source>Vellumark keeps your bookmarks the same on every computer through a folder that your own sync program (Syncthing, Nextcloud, Dropbox, a network share) already carries between them. Each computer writes one file of its own there. Leave the folder empty to stop syncing.</source>
-            <translation>Vellumark hält Ihre Lesezeichen auf jedem Rechner gleich, über einen Ordner, den Ihr eigenes Synchronisierungsprogramm (Syncthing, Nextcloud, Dropbox, eine Netzwerkfreigabe) bereits zwischen ihnen abgleicht. Jeder Rechner schreibt dort eine eigene Datei. Lassen Sie den Ordner leer, um die Synchronisierung zu beenden.</translation>
+            <translation type="vanished">Vellumark hält Ihre Lesezeichen auf jedem Rechner gleich, über einen Ordner, den Ihr eigenes Synchronisierungsprogramm (Syncthing, Nextcloud, Dropbox, eine Netzwerkfreigabe) bereits zwischen ihnen abgleicht. Jeder Rechner schreibt dort eine eigene Datei. Lassen Sie den Ordner leer, um die Synchronisierung zu beenden.</translation>
         </message>
         <message>
             <source>Sync &amp;folder:</source>
@@ -1774,6 +1774,126 @@ OK führt sie mit Ihren Lesezeichen zusammen. Abbrechen lässt die Datei, wo sie
         <message>
             <source>connection refused</source>
             <translation>Verbindung abgewiesen</translation>
+        </message>
+        <message>
+            <source>Vellumark keeps your bookmarks the same on every computer through a folder that your own sync program (Syncthing, Nextcloud, Dropbox, a network share) already carries between them. Each computer writes one file of its own there. Leave the folder empty to stop syncing. Deletions are remembered for good: a computer that was away for months (or a file that comes back from an old copy) takes every deletion made meanwhile when it syncs again and brings nothing deleted back, while its own changes from that time are merged in.</source>
+            <translation>Vellumark hält Ihre Lesezeichen auf jedem Rechner gleich, über einen Ordner, den Ihr eigenes Synchronisierungsprogramm (Syncthing, Nextcloud, Dropbox, eine Netzwerkfreigabe) bereits zwischen ihnen abgleicht. Jeder Rechner schreibt dort eine eigene Datei. Lassen Sie den Ordner leer, um die Synchronisierung zu beenden. Löschungen werden dauerhaft gemerkt: Ein Rechner, der monatelang fort war (oder eine Datei, die aus einer alten Kopie zurückkommt), übernimmt beim nächsten Abgleich jede Löschung aus dieser Zeit und bringt nichts Gelöschtes zurück, während seine eigenen Änderungen aus dieser Zeit zusammengeführt werden.</translation>
+        </message>
+        <message>
+            <source>The folder %1 does not exist. Choose a folder that your sync program carries.</source>
+            <translation>Der Ordner %1 existiert nicht. Wählen Sie einen Ordner, den Ihr Synchronisierungsprogramm abgleicht.</translation>
+        </message>
+        <message>
+            <source>Vellumark cannot write in %1. Choose a folder you may write in.</source>
+            <translation>Vellumark kann nicht in %1 schreiben. Wählen Sie einen Ordner, in den Sie schreiben dürfen.</translation>
+        </message>
+        <message>
+            <source>%1 holds Vellumark's own store, which must never be synced. Choose the folder your sync program carries.</source>
+            <translation>%1 enthält den eigenen Speicher von Vellumark, der nie synchronisiert werden darf. Wählen Sie den Ordner, den Ihr Synchronisierungsprogramm abgleicht.</translation>
+        </message>
+        <message>
+            <source>The sync folder %1 cannot be found, so nothing was synced. Is its drive or share connected?</source>
+            <translation>Der Synchronisierungsordner %1 wurde nicht gefunden, daher wurde nichts synchronisiert. Ist sein Laufwerk oder seine Freigabe verbunden?</translation>
+        </message>
+        <message>
+            <source>Vellumark left out these files of the sync folder and synced the rest:
+
+%1</source>
+            <translation>Vellumark hat diese Dateien des Synchronisierungsordners ausgelassen und den Rest synchronisiert:
+
+%1</translation>
+        </message>
+        <message>
+            <source>%1 (from %2): %3</source>
+            <translation>%1 (von %2): %3</translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: The sync file %1 (from %2) deletes %n of your bookmarks.
+
+OK deletes them. Cancel keeps your bookmarks and takes nothing from that file this time.</extracomment>
+            <source>The sync file %1 (from %2) deletes %n of your bookmarks.
+
+OK deletes them. Cancel keeps your bookmarks and takes nothing from that file this time.</source>
+            <translation><numerusform>Die Synchronisierungsdatei %1 (von %2) löscht %n Ihrer Lesezeichen.
+
+OK löscht es. Abbrechen behält Ihre Lesezeichen und übernimmt diesmal nichts aus dieser Datei.</numerusform>
+                <numerusform>Die Synchronisierungsdatei %1 (von %2) löscht %n Ihrer Lesezeichen.
+
+OK löscht sie. Abbrechen behält Ihre Lesezeichen und übernimmt diesmal nichts aus dieser Datei.</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: The sync file %1 (from %2) adds %n bookmarks to yours at once.
+
+OK adds them. Cancel keeps your bookmarks as they are and takes nothing from that file this time.</extracomment>
+            <source>The sync file %1 (from %2) adds %n bookmarks to yours at once.
+
+OK adds them. Cancel keeps your bookmarks as they are and takes nothing from that file this time.</source>
+            <translation><numerusform>Die Synchronisierungsdatei %1 (von %2) fügt Ihren Lesezeichen auf einmal %n Lesezeichen hinzu.
+
+OK fügt es hinzu. Abbrechen lässt Ihre Lesezeichen, wie sie sind, und übernimmt diesmal nichts aus dieser Datei.</numerusform>
+                <numerusform>Die Synchronisierungsdatei %1 (von %2) fügt Ihren Lesezeichen auf einmal %n Lesezeichen hinzu.
+
+OK fügt sie hinzu. Abbrechen lässt Ihre Lesezeichen, wie sie sind, und übernimmt diesmal nichts aus dieser Datei.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Vellumark could not write %1: %2. Your bookmarks are safe in the store; the file is written at the next sync.</source>
+            <translation>Vellumark konnte %1 nicht schreiben: %2. Ihre Lesezeichen sind im Speicher sicher; die Datei wird beim nächsten Abgleich geschrieben.</translation>
+        </message>
+        <message>
+            <source>Synced: %1</source>
+            <translation>Synchronisiert: %1</translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n added</extracomment>
+            <source>%n added</source>
+            <translation><numerusform>%n hinzugefügt</numerusform>
+                <numerusform>%n hinzugefügt</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n changed</extracomment>
+            <source>%n changed</source>
+            <translation><numerusform>%n geändert</numerusform>
+                <numerusform>%n geändert</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n deleted</extracomment>
+            <source>%n deleted</source>
+            <translation><numerusform>%n gelöscht</numerusform>
+                <numerusform>%n gelöscht</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n group added</extracomment>
+            <source>%n groups added</source>
+            <translation><numerusform>%n Gruppe hinzugefügt</numerusform>
+                <numerusform>%n Gruppen hinzugefügt</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n group deleted</extracomment>
+            <source>%n groups deleted</source>
+            <translation><numerusform>%n Gruppe gelöscht</numerusform>
+                <numerusform>%n Gruppen gelöscht</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n kept as a copy</extracomment>
+            <source>%n kept as a copy</source>
+            <translation><numerusform>%n als Kopie behalten</numerusform>
+                <numerusform>%n als Kopie behalten</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 from %2</source>
+            <translation>%1 von %2</translation>
+        </message>
+        <message>
+            <source>could not be read (%1)</source>
+            <translation>konnte nicht gelesen werden (%1)</translation>
         </message>
     </context>
 </TS>

@@ -141,7 +141,7 @@
         </message>
         <message>
             <source>Vellumark keeps your bookmarks the same on every computer through a folder that your own sync program (Syncthing, Nextcloud, Dropbox, a network share) already carries between them. Each computer writes one file of its own there. Leave the folder empty to stop syncing.</source>
-            <translation>Vellumark garde vos signets identiques sur chaque ordinateur grâce à un dossier que votre propre programme de synchronisation (Syncthing, Nextcloud, Dropbox, un partage réseau) transporte déjà entre eux. Chaque ordinateur y écrit un fichier qui lui est propre. Laissez le dossier vide pour arrêter la synchronisation.</translation>
+            <translation type="vanished">Vellumark garde vos signets identiques sur chaque ordinateur grâce à un dossier que votre propre programme de synchronisation (Syncthing, Nextcloud, Dropbox, un partage réseau) transporte déjà entre eux. Chaque ordinateur y écrit un fichier qui lui est propre. Laissez le dossier vide pour arrêter la synchronisation.</translation>
         </message>
         <message>
             <source>Sync &amp;folder:</source>
@@ -1774,6 +1774,126 @@ OK les fusionne avec vos signets. Annuler laisse le fichier où il est.</transla
         <message>
             <source>connection refused</source>
             <translation>connexion refusée</translation>
+        </message>
+        <message>
+            <source>Vellumark keeps your bookmarks the same on every computer through a folder that your own sync program (Syncthing, Nextcloud, Dropbox, a network share) already carries between them. Each computer writes one file of its own there. Leave the folder empty to stop syncing. Deletions are remembered for good: a computer that was away for months (or a file that comes back from an old copy) takes every deletion made meanwhile when it syncs again and brings nothing deleted back, while its own changes from that time are merged in.</source>
+            <translation>Vellumark garde vos signets identiques sur chaque ordinateur grâce à un dossier que votre propre programme de synchronisation (Syncthing, Nextcloud, Dropbox, un partage réseau) transporte déjà entre eux. Chaque ordinateur y écrit un fichier qui lui est propre. Laissez le dossier vide pour arrêter la synchronisation. Les suppressions sont retenues pour de bon : un ordinateur absent pendant des mois (ou un fichier qui revient d'une vieille copie) reprend toutes les suppressions faites entre-temps lorsqu'il se synchronise à nouveau et ne ramène rien de supprimé, tandis que ses propres modifications de cette période sont fusionnées.</translation>
+        </message>
+        <message>
+            <source>The folder %1 does not exist. Choose a folder that your sync program carries.</source>
+            <translation>Le dossier %1 n'existe pas. Choisissez un dossier que votre programme de synchronisation transporte.</translation>
+        </message>
+        <message>
+            <source>Vellumark cannot write in %1. Choose a folder you may write in.</source>
+            <translation>Vellumark ne peut pas écrire dans %1. Choisissez un dossier où vous pouvez écrire.</translation>
+        </message>
+        <message>
+            <source>%1 holds Vellumark's own store, which must never be synced. Choose the folder your sync program carries.</source>
+            <translation>%1 contient le magasin propre à Vellumark, qui ne doit jamais être synchronisé. Choisissez le dossier que votre programme de synchronisation transporte.</translation>
+        </message>
+        <message>
+            <source>The sync folder %1 cannot be found, so nothing was synced. Is its drive or share connected?</source>
+            <translation>Le dossier de synchronisation %1 est introuvable, donc rien n'a été synchronisé. Son disque ou son partage est-il connecté ?</translation>
+        </message>
+        <message>
+            <source>Vellumark left out these files of the sync folder and synced the rest:
+
+%1</source>
+            <translation>Vellumark a laissé de côté ces fichiers du dossier de synchronisation et synchronisé le reste :
+
+%1</translation>
+        </message>
+        <message>
+            <source>%1 (from %2): %3</source>
+            <translation>%1 (de %2) : %3</translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: The sync file %1 (from %2) deletes %n of your bookmarks.
+
+OK deletes them. Cancel keeps your bookmarks and takes nothing from that file this time.</extracomment>
+            <source>The sync file %1 (from %2) deletes %n of your bookmarks.
+
+OK deletes them. Cancel keeps your bookmarks and takes nothing from that file this time.</source>
+            <translation><numerusform>Le fichier de synchronisation %1 (de %2) supprime %n de vos signets.
+
+OK le supprime. Annuler garde vos signets et ne prend rien de ce fichier cette fois.</numerusform>
+                <numerusform>Le fichier de synchronisation %1 (de %2) supprime %n de vos signets.
+
+OK les supprime. Annuler garde vos signets et ne prend rien de ce fichier cette fois.</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: The sync file %1 (from %2) adds %n bookmarks to yours at once.
+
+OK adds them. Cancel keeps your bookmarks as they are and takes nothing from that file this time.</extracomment>
+            <source>The sync file %1 (from %2) adds %n bookmarks to yours at once.
+
+OK adds them. Cancel keeps your bookmarks as they are and takes nothing from that file this time.</source>
+            <translation><numerusform>Le fichier de synchronisation %1 (de %2) ajoute d'un coup %n signet aux vôtres.
+
+OK l'ajoute. Annuler garde vos signets tels quels et ne prend rien de ce fichier cette fois.</numerusform>
+                <numerusform>Le fichier de synchronisation %1 (de %2) ajoute d'un coup %n signets aux vôtres.
+
+OK les ajoute. Annuler garde vos signets tels quels et ne prend rien de ce fichier cette fois.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Vellumark could not write %1: %2. Your bookmarks are safe in the store; the file is written at the next sync.</source>
+            <translation>Vellumark n'a pas pu écrire %1 : %2. Vos signets sont en sécurité dans le magasin ; le fichier sera écrit à la prochaine synchronisation.</translation>
+        </message>
+        <message>
+            <source>Synced: %1</source>
+            <translation>Synchronisé : %1</translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n added</extracomment>
+            <source>%n added</source>
+            <translation><numerusform>%n ajouté</numerusform>
+                <numerusform>%n ajoutés</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n changed</extracomment>
+            <source>%n changed</source>
+            <translation><numerusform>%n modifié</numerusform>
+                <numerusform>%n modifiés</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n deleted</extracomment>
+            <source>%n deleted</source>
+            <translation><numerusform>%n supprimé</numerusform>
+                <numerusform>%n supprimés</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n group added</extracomment>
+            <source>%n groups added</source>
+            <translation><numerusform>%n groupe ajouté</numerusform>
+                <numerusform>%n groupes ajoutés</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n group deleted</extracomment>
+            <source>%n groups deleted</source>
+            <translation><numerusform>%n groupe supprimé</numerusform>
+                <numerusform>%n groupes supprimés</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n kept as a copy</extracomment>
+            <source>%n kept as a copy</source>
+            <translation><numerusform>%n gardé comme copie</numerusform>
+                <numerusform>%n gardés comme copies</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 from %2</source>
+            <translation>%1 de %2</translation>
+        </message>
+        <message>
+            <source>could not be read (%1)</source>
+            <translation>n'a pas pu être lu (%1)</translation>
         </message>
     </context>
 </TS>

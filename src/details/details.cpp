@@ -120,6 +120,20 @@ const CBookmark* KeywordOwner(const CBookmarkArray& bookmarks, std::string_view 
     return nullptr;
 }
 
+KeywordsInUse::KeywordsInUse(const CBookmarkArray& bookmarks) {
+    for (const CBookmark& b : bookmarks)
+        if (b.m_details && !b.m_details->keyword.empty())
+            m_used.insert(FoldCase(b.m_details->keyword));
+}
+
+void KeywordsInUse::Claim(CBookmark& newcomer) {
+    if (!newcomer.m_details || newcomer.m_details->keyword.empty()) return;
+    if (m_used.insert(FoldCase(newcomer.m_details->keyword)).second) return;
+    CDetails details = newcomer.m_details.Get();
+    details.keyword.clear();
+    newcomer.m_details.Set(std::move(details));
+}
+
 // --- Dates ----------------------------------------------------------------------------------
 
 std::int64_t Now() {
@@ -245,6 +259,12 @@ bool DecodeDetails(std::string_view text, std::string_view url, CDetails& out) {
     out = CDetails{};
     bool named = false;
     std::string value;
+    // The tags' room made once, exactly: a million bookmarks keep it.
+    std::size_t tags = 0;
+    for (std::size_t at = text.find("\nt:"); at != std::string_view::npos;
+         at = text.find("\nt:", at + 3))
+        ++tags;
+    out.tags.reserve(tags);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "model/bookmark.h"
@@ -42,6 +43,17 @@ bool SameKeyword(std::string_view a, std::string_view b);
 // or null.
 const CBookmark* KeywordOwner(const CBookmarkArray& bookmarks, std::string_view keyword,
                               const CBookmark* except);
+
+// The keywords a collection uses, for the bookmarks added to it from a source: a newcomer
+// whose keyword another bookmark (or an earlier newcomer) carries comes without it.
+class KeywordsInUse {
+  public:
+    explicit KeywordsInUse(const CBookmarkArray& bookmarks);
+    void Claim(CBookmark& newcomer);
+
+  private:
+    std::unordered_set<std::string> m_used;  // ASCII letters folded
+};
 
 // --- Dates ----------------------------------------------------------------------------------
 

@@ -26,18 +26,14 @@ bool HasGroupOnShow() {
 namespace {
 
 // A link's details made to keep the details' rules in the collection: tags cleaned (one of
-// each alike), and a keyword that is not one word or that another bookmark (of the collection
-// or taken earlier in the plan) carries left out, so no two bookmarks share one.
-CDetailsRef Kept(const CDetailsRef& details,
-                 std::unordered_set<std::string, NoCaseHash, NoCaseEqual>& keywords) {
+// each alike), and a keyword that is not one word left out (one that another bookmark carries
+// goes by KeywordsInUse).
+CDetailsRef Kept(const CDetailsRef& details) {
     if (!details) return details;
     CDetails kept = *details;
     kept.tags = vmdetails::CleanTags(kept.tags);
     kept.keyword = vmdetails::CleanKeyword(kept.keyword);
-    if (!kept.keyword.empty() &&
-        (!vmdetails::IsOneWord(kept.keyword) || !keywords.insert(kept.keyword).second)) {
-        kept.keyword.clear();
-    }
+    if (!kept.keyword.empty() && !vmdetails::IsOneWord(kept.keyword)) kept.keyword.clear();
     if (kept == *details) return details;
     return CDetailsRef(std::move(kept));
 }
@@ -69,12 +65,7 @@ std::string_view Claim(GroupSlots& slots, std::string_view name, std::string_vie
 
 LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onShowGroup) {
     LinkImportPlan plan;
-    std::unordered_set<std::string, NoCaseHash, NoCaseEqual> keywords;
-    for (const CBookmark& bookmark : g_bookmarks) {
-        if (bookmark.m_details && !bookmark.m_details->keyword.empty()) {
-            keywords.insert(bookmark.m_details->keyword);
-        }
-    }
+    vmdetails::KeywordsInUse keywords(g_bookmarks);
     // Every name the collection or the plan spells a group with, by its folded form.
     std::unordered_map<std::string, std::string, NoCaseHash, NoCaseEqual> spelling;
     spelling.reserve(g_groups.size() + set.groups.size());
@@ -115,9 +106,10 @@ LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onS
             bookmark.m_url = texts.Make(link.address);
             bookmark.m_name = texts.Make(name);
             bookmark.m_group = slots.text;
-            bookmark.m_details = Kept(link.details, keywords);
+            bookmark.m_details = Kept(link.details);
             // Our own lossless file says what each bookmark was: unknown dates stay unknown.
             if (set.origin != interchange::Origin::Vellumark) vmdetails::StampMade(bookmark);
+            keywords.Claim(bookmark);
         }
     }
     return plan;

@@ -36,6 +36,15 @@ struct PendingChange {
 
 std::vector<PendingChange> g_pending;
 int g_failure = 0;
+PendingChangeHook g_hook = nullptr;
+
+void Tell(const CBookmark& bookmark) {
+    if (g_hook) g_hook(PendingScope::bookmark, bookmark.m_group, bookmark.m_name);
+}
+
+void TellGroup(const std::string& group) {
+    if (g_hook) g_hook(PendingScope::group, group, {});
+}
 
 PendingChange Make(PendingChange::Kind kind) {
     PendingChange change;
@@ -86,12 +95,14 @@ void PendStoredBookmark(const CBookmark& bookmark) {
     PendingChange change = Make(PendingChange::Bookmark);
     change.bookmark = bookmark;
     g_pending.push_back(std::move(change));
+    Tell(bookmark);
 }
 
 void PendAddedBookmark(const CBookmark& bookmark) {
     PendingChange change = Make(PendingChange::Added);
     change.bookmark = bookmark;
     g_pending.push_back(std::move(change));
+    Tell(bookmark);
 }
 
 void PendChangedBookmark(const CBookmark& before, const CBookmark& after) {
@@ -103,6 +114,13 @@ void PendChangedBookmark(const CBookmark& before, const CBookmark& after) {
         !(EqualNoCase(before.m_group, after.m_group) && EqualNoCase(before.m_name, after.m_name)) &&
         SlotStillHeld(before);
     g_pending.push_back(std::move(change));
+    if (!g_hook) return;
+    if (EqualNoCase(before.m_group, after.m_group) && EqualNoCase(before.m_name, after.m_name)) {
+        Tell(after);
+    } else {
+        g_hook(PendingScope::movedFrom, before.m_group, before.m_name);
+        g_hook(PendingScope::movedTo, after.m_group, after.m_name);
+    }
 }
 
 void PendRemovedBookmark(const CBookmark& before) {
@@ -110,24 +128,28 @@ void PendRemovedBookmark(const CBookmark& before) {
     change.before = before;
     change.beforeStays = SlotStillHeld(before);
     g_pending.push_back(std::move(change));
+    Tell(before);
 }
 
 void PendDeletedValue(const std::string& group, const std::string& name) {
     PendingChange change = Make(PendingChange::DeletedValue);
     change.bookmark = CBookmark{{}, name, group};
     g_pending.push_back(std::move(change));
+    if (g_hook) g_hook(PendingScope::bookmark, group, name);
 }
 
 void PendStoredGroup(const std::string& group) {
     PendingChange change = Make(PendingChange::Group);
     change.group = group;
     g_pending.push_back(std::move(change));
+    TellGroup(group);
 }
 
 void PendDeletedGroup(const std::string& group) {
     PendingChange change = Make(PendingChange::DeletedGroup);
     change.group = group;
     g_pending.push_back(std::move(change));
+    TellGroup(group);
 }
 
 void PendRemovedGroup(const std::string& group, const CBookmarkArray& removed) {
@@ -135,6 +157,7 @@ void PendRemovedGroup(const std::string& group, const CBookmarkArray& removed) {
     change.group = group;
     change.removed = removed;
     g_pending.push_back(std::move(change));
+    TellGroup(group);
 }
 
 void PendRenamedGroup(const std::string& from, const std::string& to) {
@@ -142,6 +165,10 @@ void PendRenamedGroup(const std::string& from, const std::string& to) {
     change.group = from;
     change.to = to;
     g_pending.push_back(std::move(change));
+    if (g_hook) {
+        g_hook(PendingScope::groupFrom, from, {});
+        g_hook(PendingScope::groupTo, to, {});
+    }
 }
 
 void PendWholeCollection(bool (*writeSettings)()) {
@@ -149,12 +176,17 @@ void PendWholeCollection(bool (*writeSettings)()) {
     PendingChange change = Make(PendingChange::WholeCollection);
     change.writeSettings = writeSettings;
     g_pending.push_back(std::move(change));
+    if (g_hook) g_hook(PendingScope::collection, {}, {});
 }
 
 void PendSettings(bool (*writeSettings)()) {
     PendingChange change = Make(PendingChange::Settings);
     change.writeSettings = writeSettings;
     g_pending.push_back(std::move(change));
+}
+
+void SetPendingChangeHook(PendingChangeHook hook) {
+    g_hook = hook;
 }
 
 bool HasPendingChanges() {

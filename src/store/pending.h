@@ -6,6 +6,7 @@
 // and never gets a change twice or out of order.
 
 #include <string>
+#include <string_view>
 
 #include "model/collection.h"
 
@@ -38,6 +39,16 @@ void PendRenamedGroup(const std::string& from, const std::string& to);
 // from the store is written (ReplaceStoredCollection).
 void PendWholeCollection(bool (*writeSettings)());
 void PendSettings(bool (*writeSettings)());
+
+// Told of every change as it is pended, that is while its command runs (the sync stamps each
+// change with the time its command ran): a bookmark's group and name (each bookmark of a
+// change: before and after), a whole group, or the whole collection (group and name empty). A
+// bookmark renamed or moved is told as movedFrom (before) right followed by movedTo (after), a
+// group renamed as groupFrom then groupTo.
+enum class PendingScope { bookmark, group, collection, movedFrom, movedTo, groupFrom, groupTo };
+using PendingChangeHook = void (*)(PendingScope scope, std::string_view group,
+                                   std::string_view name);
+void SetPendingChangeHook(PendingChangeHook hook);
 
 bool HasPendingChanges();
 void DiscardPendingChanges();

@@ -24,7 +24,8 @@ std::string Identity(const SyncedBookmark& bookmark) {
     identity += '\0';
     identity += FoldName(bookmark.from.empty() ? bookmark.name : bookmark.from);
     identity += '\0';
-    identity += StampText(bookmark.changed);
+    // A copy is the version it keeps (a copy of an earlier version has that as its stamp).
+    identity += StampText(bookmark.of != Stamp{} ? bookmark.of : bookmark.changed);
     identity += '\0';
     identity += bookmark.url;
     return identity;
@@ -77,14 +78,12 @@ void HoldCopiesOnce(std::vector<Slot>& slots, const std::vector<std::size_t>& so
     }
 }
 
-// The live versions of a slot that neither the winner nor any file there had settled, and
+// The live versions of a slot that the winner had not settled (that very version of this
+// bookmark: another file's settling, or a version of another bookmark, does not count), and
 // that have another address than the winner: newest first, each change once.
 std::vector<const SyncedBookmark*> LosersOf(const Slot& slot) {
     const SyncedBookmark& winner = *slot.winner;
-    std::vector<Stamp> seen;  // every version some file here had settled
-    for (const Candidate& c : slot.candidates) {
-        for (const Stamp& version : c.record->seen) Know(seen, version);
-    }
+    const std::vector<Stamp>& seen = winner.seen;
     // An address a settled version had is one the winner's writer knew and replaced.
     std::unordered_set<std::string> seenUrls;
     for (const Candidate& c : slot.candidates) {
@@ -106,10 +105,14 @@ std::vector<const SyncedBookmark*> LosersOf(const Slot& slot) {
 }
 
 // Keeps a losing version under the first free "NAME (n)" of the winner's group (free: nothing
-// live there, or the same address, which absorbs it); a copy changed since stays as it is.
+// live there, or the same address, which absorbs it); a copy changed or deleted since stays as
+// it is. The copy is stamped on its own, after any deletion it takes the name from, so an older
+// deletion of another bookmark once under that name cannot delete it on any machine.
 void KeepCopy(SlotTable& table, const NameKey& slotKey, const SyncedBookmark& winner,
               const SyncedBookmark& loser, std::unordered_set<std::string>& liveIdentities) {
     const std::string& home = loser.from.empty() ? loser.name : loser.from;
+    const Stamp& version = loser.of != Stamp{} ? loser.of : loser.changed;
+    const Stamp own = CopyStamp(version);
     for (int n = 2;; ++n) {
         std::string name = home + " (" + std::to_string(n) + ")";
         const NameKey probe{slotKey.group, name};
@@ -118,15 +121,18 @@ void KeepCopy(SlotTable& table, const NameKey& slotKey, const SyncedBookmark& wi
         if (at == table.index.npos) {
             const NameKey key{slotKey.group, table.madeNames.emplace_back(name)};
             at = table.index.TryEmplace(key, table.slots.size()).first;
-            table.slots.push_back(Slot{key, {}, std::nullopt, 0, false});
+            table.slots.push_back(Slot{key, {}, std::nullopt, 0, false, nullptr});
         }
         Slot& target = table.slots[at];
         const std::optional<SyncedBookmark>& there = target.winner;
         if (there && !there->deleted && there->url == loser.url) return;
-        if (there && Covers(there->seen, loser.changed)) return;  // the copy was changed
-        if (there && !(there->deleted && loser.changed > there->changed)) continue;
-        SyncedBookmark copy{winner.group, std::move(name), loser.url, loser.changed, {}, home,
-                            false};
+        // The copy was changed or deleted there.
+        if (there && (Covers(there->seen, own) || Covers(there->seen, version))) return;
+        if (there && !there->deleted) continue;
+        Stamp stamp = own;
+        if (there && !(stamp > there->changed)) stamp = SuccessorOf(there->changed, own.machine);
+        SyncedBookmark copy{winner.group, std::move(name), loser.url, stamp,        {},
+                            home,         false,           version,   loser.details};
         liveIdentities.insert(Identity(copy));
         target.winner = std::move(copy);
         target.copy = true;

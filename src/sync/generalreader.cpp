@@ -120,6 +120,46 @@ bool ReadFlag(const Json& object, const char* field, const std::string& where) {
     return it->get<bool>();
 }
 
+std::int64_t ReadSeconds(const Json& object, const char* field, const std::string& where) {
+    const auto it = object.find(field);
+    if (it == object.end()) return 0;
+    if (!it->is_number_integer()) throw BadFile(where + "." + field + " is not a number");
+    if (it->is_number_unsigned() ? it->get<std::uint64_t>() > std::uint64_t(kMaxWallMs)
+                                 : it->get<std::int64_t>() < 0)
+        throw BadFile(where + "." + field + " is out of range");
+    return it->get<std::int64_t>();
+}
+
+Stamp GetStamp(const Json& object, const char* field, const std::string& where) {
+    const auto it = object.find(field);
+    if (it == object.end()) return Stamp{};
+    return ReadStamp(*it, where + "." + field);
+}
+
+SyncedDetails ReadDetails(const Json& item, const std::string& where) {
+    SyncedDetails details;
+    details.note = GetText(item, "note", where).value_or(std::string());
+    details.noteChanged = GetStamp(item, "noteChanged", where);
+    details.keyword = GetText(item, "keyword", where).value_or(std::string());
+    details.keywordChanged = GetStamp(item, "keywordChanged", where);
+    if (const auto tags = item.find("tags"); tags != item.end()) {
+        if (!tags->is_array()) throw BadFile(where + ".tags is not a list");
+        for (std::size_t k = 0; k < tags->size(); ++k) {
+            const Json& tag = (*tags)[k];
+            const std::string at = where + ".tags" + Where("", k);
+            if (!tag.is_object()) throw BadFile(at + " is not an object");
+            SyncedTag read;
+            read.text = NeedText(tag, "tag", at);
+            read.changed = GetStamp(tag, "changed", at);
+            read.removed = ReadFlag(tag, "removed", at);
+            details.tags.push_back(std::move(read));
+        }
+    }
+    details.added = ReadSeconds(item, "added", where);
+    details.edited = ReadSeconds(item, "edited", where);
+    return details;
+}
+
 const Json& NeedList(const Json& top, const char* field) {
     const auto it = top.find(field);
     if (it == top.end() || !it->is_array()) throw BadFile(std::string("no list of ") + field);
@@ -142,6 +182,7 @@ MachineState ReadState(const Json& top) {
         if (changed == item.end()) throw BadFile(where + " has no changed");
         group.changed = ReadStamp(*changed, where + ".changed");
         group.deleted = ReadFlag(item, "deleted", where);
+        group.to = GetText(item, "to", where).value_or(std::string());
         state.groups.push_back(std::move(group));
     }
     const Json& bookmarks = NeedList(top, "bookmarks");
@@ -160,6 +201,10 @@ MachineState ReadState(const Json& top) {
             bookmark.url = NeedText(item, "url", where);
         }
         bookmark.from = GetText(item, "from", where).value_or(std::string());
+        bookmark.of = GetStamp(item, "of", where);
+        bookmark.details = ReadDetails(item, where);
+        bookmark.toGroup = GetText(item, "toGroup", where).value_or(std::string());
+        bookmark.toName = GetText(item, "toName", where).value_or(std::string());
         const auto changed = item.find("changed");
         if (changed == item.end()) throw BadFile(where + " has no changed");
         bookmark.changed = ReadStamp(*changed, where + ".changed");

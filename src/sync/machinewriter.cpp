@@ -100,6 +100,50 @@ void PutStamp(std::string& out, const Stamp& stamp) {
     out += ']';
 }
 
+// A bookmark's details, each field only when it holds something: files without details keep
+// the bytes they always had.
+void PutDetails(std::string& out, const SyncedDetails& details) {
+    if (!details.note.empty()) {
+        out += ',';
+        PutField(out, "note", details.note);
+    }
+    if (details.noteChanged != Stamp{}) {
+        out += ",\"noteChanged\":";
+        PutStamp(out, details.noteChanged);
+    }
+    if (!details.keyword.empty()) {
+        out += ',';
+        PutField(out, "keyword", details.keyword);
+    }
+    if (details.keywordChanged != Stamp{}) {
+        out += ",\"keywordChanged\":";
+        PutStamp(out, details.keywordChanged);
+    }
+    if (!details.tags.empty()) {
+        out += ",\"tags\":[";
+        for (std::size_t k = 0; k < details.tags.size(); ++k) {
+            const SyncedTag& tag = details.tags[k];
+            out += k == 0 ? "{" : ",{";
+            PutField(out, "tag", tag.text);
+            if (tag.changed != Stamp{}) {
+                out += ",\"changed\":";
+                PutStamp(out, tag.changed);
+            }
+            if (tag.removed) out += ",\"removed\":true";
+            out += '}';
+        }
+        out += ']';
+    }
+    if (details.added != 0) {
+        out += ",\"added\":";
+        PutNumber(out, details.added);
+    }
+    if (details.edited != 0) {
+        out += ",\"edited\":";
+        PutNumber(out, details.edited);
+    }
+}
+
 }  // namespace
 
 std::string WriteMachineFile(const MachineState& state) {
@@ -108,7 +152,8 @@ std::string WriteMachineFile(const MachineState& state) {
     for (const SyncedGroup& group : state.groups) estimate += group.name.size() + 64;
     for (const SyncedBookmark& bookmark : state.bookmarks) {
         estimate += bookmark.group.size() + bookmark.name.size() + bookmark.url.size() +
-                    bookmark.from.size() + 96 + bookmark.seen.size() * 40;
+                    bookmark.from.size() + 96 + bookmark.seen.size() * 40 +
+                    bookmark.details.note.size() + bookmark.details.tags.size() * 64;
     }
     bytes.reserve(estimate);
     bytes += "{\n\"format\": ";
@@ -127,6 +172,10 @@ std::string WriteMachineFile(const MachineState& state) {
         bytes += ",\"changed\":";
         PutStamp(bytes, group.changed);
         if (group.deleted) bytes += ",\"deleted\":true";
+        if (!group.to.empty()) {
+            bytes += ',';
+            PutField(bytes, "to", group.to);
+        }
         bytes += '}';
         if (i + 1 == state.groups.size()) bytes += "\n]";
     }
@@ -148,6 +197,10 @@ std::string WriteMachineFile(const MachineState& state) {
         }
         bytes += ",\"changed\":";
         PutStamp(bytes, bookmark.changed);
+        if (bookmark.of != Stamp{}) {
+            bytes += ",\"of\":";
+            PutStamp(bytes, bookmark.of);
+        }
         if (!bookmark.seen.empty()) {
             bytes += ",\"seen\":[";
             for (std::size_t k = 0; k < bookmark.seen.size(); ++k) {
@@ -157,6 +210,13 @@ std::string WriteMachineFile(const MachineState& state) {
             bytes += ']';
         }
         if (bookmark.deleted) bytes += ",\"deleted\":true";
+        if (!bookmark.toName.empty()) {
+            bytes += ',';
+            PutField(bytes, "toGroup", bookmark.toGroup);
+            bytes += ',';
+            PutField(bytes, "toName", bookmark.toName);
+        }
+        PutDetails(bytes, bookmark.details);
         bytes += '}';
         if (i + 1 == state.bookmarks.size()) bytes += "\n]";
     }

@@ -44,7 +44,7 @@ struct GroupTable {
 
 // Every bookmark's candidates, slots in the order of first sight: mine's first. Whether some
 // record is a copy an earlier merge kept.
-bool GatherBookmarks(const Sources& sources, std::int64_t cutoff, SlotTable& table) {
+bool GatherBookmarks(const Sources& sources, SlotTable& table) {
     std::size_t total = 0;
     for (std::size_t s = 0; s < sources.size(); ++s) total += sources[s].bookmarks.size();
     table.index.Reserve(total);
@@ -52,11 +52,11 @@ bool GatherBookmarks(const Sources& sources, std::int64_t cutoff, SlotTable& tab
     bool anyCopies = false;
     for (std::size_t s = 0; s < sources.size(); ++s) {
         for (const SyncedBookmark& record : sources[s].bookmarks) {
-            if (Expired(record.deleted, record.changed, cutoff)) continue;
             const NameKey key{record.group, record.name};
             const auto [slot, fresh] = table.index.TryEmplace(key, table.slots.size());
-            if (fresh) table.slots.push_back(Slot{key, {}, std::nullopt, 0, false});
+            if (fresh) table.slots.push_back(Slot{key, {}, std::nullopt, 0, false, nullptr});
             table.slots[slot].candidates.push_back({&record, s});
+            if (s == 0 && !record.deleted) table.slots[slot].before = &record;
             if (!record.from.empty()) anyCopies = true;
         }
     }
@@ -75,6 +75,33 @@ void SettleSeen(std::vector<Slot>& slots) {
     }
 }
 
+// The winner's details, merged detail by detail from every live version of this bookmark: its
+// own, those with its address and those it replaced (a concurrent change to another address
+// keeps its details in its copy), leaving out versions a deletion there had settled.
+void SettleDetails(std::vector<Slot>& slots) {
+    for (Slot& slot : slots) {
+        if (!slot.winner || slot.winner->deleted || slot.copy || slot.candidates.size() < 2)
+            continue;
+        if (std::all_of(slot.candidates.begin(), slot.candidates.end(),
+                        [](const Candidate& c) { return c.record->details.Empty(); }))
+            continue;
+        const SyncedBookmark& winner = *slot.winner;
+        std::vector<const SyncedDetails*> versions{&winner.details};
+        for (const Candidate& c : slot.candidates) {
+            const SyncedBookmark& r = *c.record;
+            if (r.deleted || r.details.Empty()) continue;
+            if (r.url != winner.url && !Covers(winner.seen, r.changed)) continue;
+            const bool buried = std::any_of(
+                slot.candidates.begin(), slot.candidates.end(), [&](const Candidate& d) {
+                    return d.record->deleted && d.record->changed > r.changed &&
+                           Covers(d.record->seen, r.changed);
+                });
+            if (!buried) versions.push_back(&r.details);
+        }
+        if (versions.size() > 1) slot.winner->details = MergeDetails(versions);
+    }
+}
+
 // The file a winning record came from: the one written by the machine that made the change
 // when it is among them, else the first file that has it.
 std::size_t SourceOf(const Slot& slot) {
@@ -87,11 +114,10 @@ std::size_t SourceOf(const Slot& slot) {
     return first;
 }
 
-GroupTable GatherGroups(const Sources& sources, std::int64_t cutoff) {
+GroupTable GatherGroups(const Sources& sources) {
     GroupTable table;
     for (std::size_t s = 0; s < sources.size(); ++s) {
         for (const SyncedGroup& group : sources[s].groups) {
-            if (Expired(group.deleted, group.changed, cutoff)) continue;
             auto [it, fresh] = table.slotOf.try_emplace(FoldName(group.name), table.slots.size());
             if (fresh) table.slots.emplace_back();
             table.slots[it->second].candidates.emplace_back(&group, s);
@@ -108,9 +134,40 @@ void PickGroupWinners(GroupTable& groups, const std::vector<Slot>& slots, std::s
             liveBookmarkGroups.insert(FoldName(slot.winner->group));
         }
     }
+    // Two renames of one group made without seeing each other: the newer's name is the group's,
+    // and the other's new group, as that rename made it, goes (its bookmarks followed the newer).
+    std::unordered_map<std::string, Stamp> retracted;  // folded name -> the newer rename's stamp
+    for (const GroupSlot& slot : groups.slots) {
+        const SyncedGroup* newest = nullptr;
+        for (const auto& [group, source] : slot.candidates) {
+            if (group->deleted && !group->to.empty() && (!newest || Newer(*group, *newest)))
+                newest = group;
+        }
+        if (!newest) continue;
+        for (const auto& [group, source] : slot.candidates) {
+            if (group->deleted && !group->to.empty() && group->changed != newest->changed &&
+                !EqualFolded(group->to, newest->to))
+                retracted.emplace(FoldName(group->to), newest->changed);
+        }
+    }
     for (GroupSlot& slot : groups.slots) {
         for (const auto& [group, source] : slot.candidates) {
             if (!slot.winner || Newer(*group, *slot.winner)) slot.winner = *group;
+        }
+        if (!retracted.empty() && !slot.winner->deleted) {
+            const auto newer = retracted.find(FoldName(slot.winner->name));
+            // Only the entry the other rename made, not one changed since.
+            bool made = false;
+            for (const GroupSlot& other : groups.slots) {
+                for (const auto& [group, source] : other.candidates) {
+                    made = made || (group->deleted && EqualFolded(group->to, slot.winner->name) &&
+                                    group->changed == slot.winner->changed);
+                }
+            }
+            if (newer != retracted.end() && made) {
+                slot.winner->deleted = true;
+                slot.winner->to.clear();
+            }
         }
         slot.winnerSource = std::numeric_limits<std::size_t>::max();
         for (const auto& [group, source] : slot.candidates) {
@@ -185,8 +242,17 @@ FileChanges* BroughtBy(MergePlan& plan, std::size_t source) {
 }
 
 // The files whose tombstones delete the slot's bookmark; a file that lists the same tombstone
-// twice still deletes it once.
-void CountDeletion(MergePlan& plan, const Slot& slot) {
+// twice still deletes it once. Only the files of the machine that made the deletion count, and
+// only while no other machine's file holds it: a machine that passed it on took it (its user
+// was asked there), so a mass deletion is asked about once, where it first arrives from its
+// author, naming the author's machine.
+void CountDeletion(MergePlan& plan, const Slot& slot, const std::vector<MachineState>& others) {
+    const std::string& author = slot.winner->changed.machine;
+    for (const Candidate& c : slot.candidates) {
+        if (c.source > 0 && others[c.source - 1].machine != author &&
+            SameVersion(*c.record, *slot.winner))
+            return;
+    }
     std::vector<bool> counted(plan.deletionsByFile.size(), false);
     for (const Candidate& c : slot.candidates) {
         if (c.source > 0 && !counted[c.source - 1] && SameVersion(*c.record, *slot.winner)) {
@@ -210,7 +276,8 @@ void CountAddition(MergePlan& plan, const Slot& slot) {
 
 // The bookmarks added, changed and deleted against mine, which file each came from, and the
 // files over the failsafe's limit.
-void FindBookmarkChanges(MergePlan& plan, const MachineState& mine, const GroupTable& groups,
+void FindBookmarkChanges(MergePlan& plan, const MachineState& mine,
+                         const std::vector<MachineState>& others, const GroupTable& groups,
                          const std::vector<Slot>& slots, std::size_t sources) {
     // Mine's bookmarks as its collection shows them: in mine's spelling of their group.
     std::unordered_map<std::string, const std::string*> mineSpelling;
@@ -226,10 +293,7 @@ void FindBookmarkChanges(MergePlan& plan, const MachineState& mine, const GroupT
     Spellings spellings(groups);
     std::size_t mineLive = 0;
     for (const Slot& slot : slots) {
-        const SyncedBookmark* before = nullptr;
-        for (const Candidate& c : slot.candidates) {
-            if (c.source == 0 && !c.record->deleted) before = c.record;
-        }
+        const SyncedBookmark* before = slot.before;
         if (before) ++mineLive;
         const bool liveAfter = slot.winner && !slot.winner->deleted;
         if (slot.copy) plan.copies.push_back({spellings.Shown(*slot.winner), slot.winner->from});
@@ -248,7 +312,7 @@ void FindBookmarkChanges(MergePlan& plan, const MachineState& mine, const GroupT
         } else {
             plan.deleted.push_back(shownBefore(*before));
             if (brought) ++brought->deleted;
-            if (slot.winner) CountDeletion(plan, slot);
+            if (slot.winner) CountDeletion(plan, slot, others);
         }
     }
     for (FileDeletions& file : plan.deletionsByFile) {
@@ -324,25 +388,22 @@ std::vector<std::size_t> MergePlan::FilesOverAdditionLimit() const {
 MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& others,
                 std::int64_t /*nowMs*/) {
     const Sources sources{mine, others};
-    std::vector<const MachineState*> all;
-    all.reserve(sources.size());
-    for (std::size_t s = 0; s < sources.size(); ++s) all.push_back(&sources[s]);
-    const std::int64_t cutoff = ExpiryCutoff(ExpiryReference(all));
-
     SlotTable table;
-    const bool anyCopies = GatherBookmarks(sources, cutoff, table);
+    const bool anyCopies = GatherBookmarks(sources, table);
+    FollowMoves(table);
     for (Slot& slot : table.slots) PickWinner(slot);
     SettleCopies(table, anyCopies);
+    SettleDetails(table.slots);
     SettleSeen(table.slots);
 
     MergePlan plan;
     plan.state.machine = mine.machine;
     plan.state.label = mine.label;
-    GroupTable groups = GatherGroups(sources, cutoff);
+    GroupTable groups = GatherGroups(sources);
     PickGroupWinners(groups, table.slots, sources.size());
     const std::unordered_set<std::string> shownGroups = FillCollection(plan, groups, table.slots);
     StartFiles(plan, others);
-    FindBookmarkChanges(plan, mine, groups, table.slots, sources.size());
+    FindBookmarkChanges(plan, mine, others, groups, table.slots, sources.size());
     FindGroupChanges(plan, mine, groups, shownGroups);
     TakeState(plan, groups, table.slots);
     return plan;

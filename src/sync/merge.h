@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/bookmark.h"
@@ -17,18 +19,59 @@ namespace vmsync {
 MachineState FirstState(const std::string& machine, const std::string& label,
                         const CStringArray& groups, const CBookmarkArray& bookmarks);
 
+// When this machine's changes since the last sync were made (the times their commands ran, ms
+// since 1970): by bookmark (group and name, ignoring ASCII case: the key of detail's
+// BookmarkKey, see ChangeTimes::Key), by group (ignoring case) and for the whole collection (an
+// import that replaced it), each 0 when not known. A change is stamped at the newest of the
+// times that concern it, or at nowMs when none does (another running copy's change, a store
+// read again).
+struct ChangeTimes {
+    std::unordered_map<std::string, std::int64_t> bookmarks;
+    std::unordered_map<std::string, std::int64_t> groups;
+    std::int64_t whole = 0;
+    // Renames and moves since the last sync, so that each is one change: by the key (Key) a
+    // bookmark went to, the group and name it came from; by a group's folded name (GroupKey),
+    // the name it was renamed from. A chain of them is one move from its start.
+    struct Place {
+        std::string group;
+        std::string name;
+    };
+    std::unordered_map<std::string, Place> moves;
+    std::unordered_map<std::string, std::string> groupMoves;
+    void NoteMove(std::string_view fromGroup, std::string_view fromName, std::string_view toGroup,
+                  std::string_view toName);
+    void NoteGroupMove(std::string_view from, std::string_view to);
+
+    static std::string Key(std::string_view group, std::string_view name);
+    static std::string GroupKey(std::string_view group);
+    void NoteBookmark(std::string_view group, std::string_view name, std::int64_t ms);
+    void NoteGroup(std::string_view group, std::int64_t ms);
+    // The time to stamp a change of the bookmark, or of the group itself, with.
+    std::int64_t ForBookmark(std::string_view group, std::string_view name,
+                             std::int64_t nowMs) const;
+    std::int64_t ForGroup(std::string_view group, std::int64_t nowMs) const;
+    bool empty() const {
+        return bookmarks.empty() && groups.empty() && whole == 0 && moves.empty() &&
+               groupMoves.empty();
+    }
+};
+
 // The new local state: previous (what this machine last wrote, or FirstState) with a fresh stamp
 // for every group and bookmark added, changed (address or any byte of its name) or deleted since.
 // Unchanged entries keep their stamps (a bookmark whose group is spelled otherwise is unchanged:
-// the spelling is the group's); tombstones are kept, the merge lets them expire. The clock first
+// the spelling is the group's); tombstones are kept for good. The clock first
 // observes every stamp of previous up to kMaxClockLeadMs ahead of nowMs, and a change is always
 // stamped after the version it replaces. A second bookmark under a name already
 // taken in its group (ignoring ASCII case) is left out, as the store keeps only one.
+// With times, each change is stamped when its command ran (on the hybrid clock: still after
+// every stamp previous holds), not when the sync saw it.
 MachineState Observe(const MachineState& previous, const CStringArray& groups,
-                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs);
+                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs,
+                     const ChangeTimes& times = {});
 // The same, taking the unchanged entries out of previous instead of copying them.
 MachineState Observe(MachineState&& previous, const CStringArray& groups,
-                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs);
+                     const CBookmarkArray& bookmarks, HybridClock& clock, std::int64_t nowMs,
+                     const ChangeTimes& times = {});
 
 // A merge deleting more bookmarks than both of these because of one file must be confirmed.
 inline constexpr std::size_t kFailsafeMinDeletions = 25;  // more than 25 bookmarks
@@ -108,9 +151,8 @@ struct MergePlan {
 
 // Merges the other machines' states into mine (this machine's state after Observe). For each
 // group and bookmark (ignoring ASCII case) the newest stamp wins, a group's spelling with it,
-// and the collection's bookmarks take their group's spelling; tombstones older than
-// kTombstoneLifetimeMs before ExpiryReference of all the states are dropped first. The result
-// depends only on the set of states, not on their order, on which of them is mine or on any
+// and the collection's bookmarks take their group's spelling; tombstones are never dropped. The
+// result depends only on the set of states, not on their order, on which of them is mine or on any
 // wall clock (nowMs is not used), except for the order of the lists.
 MergePlan Merge(const MachineState& mine, const std::vector<MachineState>& others,
                 std::int64_t nowMs);

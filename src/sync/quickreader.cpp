@@ -276,10 +276,13 @@ class QuickReader {
     bool Groups(std::vector<SyncedGroup>& groups) {
         return List([&] {
             SyncedGroup& group = groups.emplace_back();
-            bool name = false, changed = false, deleted = false;
+            bool name = false, changed = false, deleted = false, to = false;
             return Object([&](std::string_view key) {
                        if (key == "name" || key == "name64") {
                            return Once(name) && Text(key.size() > 4, group.name);
+                       }
+                       if (key == "to" || key == "to64") {
+                           return Once(to) && Text(key.size() > 2, group.to);
                        }
                        if (key == "changed") return Once(changed) && ReadStamp(group.changed);
                        if (key == "deleted") return Once(deleted) && Flag(group.deleted);
@@ -293,9 +296,34 @@ class QuickReader {
         return List([&] {
             SyncedBookmark& bookmark = bookmarks.emplace_back();
             bool group = false, name = false, url = false, from = false, changed = false,
-                 seen = false, deleted = false;
+                 seen = false, deleted = false, of = false, note = false, noteChanged = false,
+                 keyword = false, keywordChanged = false, tags = false, added = false,
+                 edited = false, toGroup = false, toName = false;
             Stamp version;
+            SyncedDetails& details = bookmark.details;
             return Object([&](std::string_view key) {
+                       if (key == "of") return Once(of) && ReadStamp(bookmark.of);
+                       if (key == "toGroup" || key == "toGroup64") {
+                           return Once(toGroup) && Text(key.size() > 7, bookmark.toGroup);
+                       }
+                       if (key == "toName" || key == "toName64") {
+                           return Once(toName) && Text(key.size() > 6, bookmark.toName);
+                       }
+                       if (key == "note" || key == "note64") {
+                           return Once(note) && Text(key.size() > 4, details.note);
+                       }
+                       if (key == "noteChanged") {
+                           return Once(noteChanged) && ReadStamp(details.noteChanged);
+                       }
+                       if (key == "keyword" || key == "keyword64") {
+                           return Once(keyword) && Text(key.size() > 7, details.keyword);
+                       }
+                       if (key == "keywordChanged") {
+                           return Once(keywordChanged) && ReadStamp(details.keywordChanged);
+                       }
+                       if (key == "tags") return Once(tags) && Tags(details.tags);
+                       if (key == "added") return Once(added) && Seconds(details.added);
+                       if (key == "edited") return Once(edited) && Seconds(details.edited);
                        if (key == "group" || key == "group64") {
                            return Once(group) && Text(key.size() > 5, bookmark.group);
                        }
@@ -321,6 +349,30 @@ class QuickReader {
                    }) &&
                    group && name && changed && (url || bookmark.deleted);
         });
+    }
+
+    bool Tags(std::vector<SyncedTag>& tags) {
+        return List([&] {
+            SyncedTag& tag = tags.emplace_back();
+            bool text = false, changed = false, removed = false;
+            return Object([&](std::string_view key) {
+                       if (key == "tag" || key == "tag64") {
+                           return Once(text) && Text(key.size() > 3, tag.text);
+                       }
+                       if (key == "changed") return Once(changed) && ReadStamp(tag.changed);
+                       if (key == "removed") return Once(removed) && Flag(tag.removed);
+                       return SkipValue(0);
+                   }) &&
+                   text;
+        });
+    }
+
+    // Seconds since 1970 as the writer puts them (a positive number).
+    bool Seconds(std::int64_t& seconds) {
+        std::uint64_t value = 0;
+        if (!Integer(value) || value > std::uint64_t(kMaxWallMs)) return false;
+        seconds = std::int64_t(value);
+        return true;
     }
 
     // A field met the first time (a second one, or its other spelling, is left to the general

@@ -24,6 +24,13 @@ Stamp HybridClock::Now(std::int64_t wallMs) {
     return Stamp{m_wallMs, m_counter, m_machine};
 }
 
+Stamp HybridClock::At(std::int64_t wallMs) const {
+    if (wallMs > m_wallMs) return Stamp{wallMs, 0, m_machine};
+    if (m_counter == std::numeric_limits<std::uint32_t>::max())
+        return Stamp{m_wallMs + 1, 0, m_machine};
+    return Stamp{m_wallMs, m_counter + 1, m_machine};
+}
+
 void HybridClock::Observe(const Stamp& seen) {
     if (seen.wallMs > m_wallMs || (seen.wallMs == m_wallMs && seen.counter > m_counter)) {
         m_wallMs = seen.wallMs;
@@ -42,37 +49,6 @@ Stamp SuccessorOf(const Stamp& replaced, const std::string& machine) {
     if (replaced.counter == std::numeric_limits<std::uint32_t>::max())
         return Stamp{replaced.wallMs + 1, 0, machine};
     return Stamp{replaced.wallMs, replaced.counter + 1, machine};
-}
-
-std::int64_t ExpiryReference(const std::vector<const MachineState*>& states) {
-    std::unordered_map<std::string_view, std::int64_t> newest;
-    const auto note = [&](const Stamp& stamp) {
-        // Genesis stamps are no machine's change.
-        if (stamp.wallMs == 0 || stamp.machine.empty() || stamp.machine[0] == '=') return;
-        auto [at, fresh] = newest.try_emplace(stamp.machine, stamp.wallMs);
-        if (!fresh && stamp.wallMs > at->second) at->second = stamp.wallMs;
-    };
-    for (const MachineState* state : states) {
-        for (const SyncedGroup& group : state->groups) note(group.changed);
-        for (const SyncedBookmark& bookmark : state->bookmarks) {
-            // A change stamped just after another machine's version it replaced tells that
-            // version's time, not its own machine's (a clock behind, or a stamp far ahead).
-            const bool borrowed =
-                std::any_of(bookmark.seen.begin(), bookmark.seen.end(), [&](const Stamp& v) {
-                    return v.machine != bookmark.changed.machine &&
-                           v.wallMs == bookmark.changed.wallMs;
-                });
-            if (!borrowed) note(bookmark.changed);
-            for (const Stamp& version : bookmark.seen) note(version);
-        }
-    }
-    if (newest.empty()) return std::numeric_limits<std::int64_t>::min();
-    std::vector<std::int64_t> times;
-    times.reserve(newest.size());
-    for (const auto& [machine, wallMs] : newest) times.push_back(wallMs);
-    const auto median = times.begin() + static_cast<std::ptrdiff_t>((times.size() - 1) / 2);
-    std::nth_element(times.begin(), median, times.end());
-    return *median;
 }
 
 Stamp GenesisStamp(std::string_view url) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vmsync {
@@ -37,6 +38,10 @@ class HybridClock {
   public:
     explicit HybridClock(std::string machine) : m_machine(std::move(machine)) {}
     Stamp Now(std::int64_t wallMs);
+    // The reading a change made at wallMs gets, without moving the clock: wallMs when newer
+    // than every reading given or observed, else just after the newest. Changes made at
+    // different times since the last sync are stamped so, each at its own time.
+    Stamp At(std::int64_t wallMs) const;
     void Observe(const Stamp& seen);
     // The same, bounded by this machine's wall clock: a stamp more than kMaxClockLeadMs ahead of
     // wallMs is not observed, so a file from a clock years ahead cannot drag this one along.
@@ -53,13 +58,64 @@ class HybridClock {
 };
 
 struct SyncedGroup {
+    SyncedGroup() = default;
+    SyncedGroup(std::string name, Stamp changed, bool deleted, std::string to = {})
+        : name(std::move(name)), changed(std::move(changed)), deleted(deleted), to(std::move(to)) {}
+
     std::string name;
     Stamp changed;
     bool deleted = false;
+    // A group's tombstone left by a rename: the name it was renamed to (its entry there has the
+    // same stamp), else empty.
+    std::string to;
     friend bool operator==(const SyncedGroup&, const SyncedGroup&) = default;
 };
 
+// One tag of a bookmark, or one removed: each stamped on its own (an empty stamp: as it was
+// before sync stamped details, older than any change).
+struct SyncedTag {
+    std::string text;
+    Stamp changed;
+    bool removed = false;
+    friend bool operator==(const SyncedTag&, const SyncedTag&) = default;
+};
+
+// A bookmark's details as synced: the note and the keyword each with the stamp of its last
+// change, the tags one by one, the dates as they are. An empty stamp is a detail never changed
+// since sync stamped details (older than any change); a file of a version without details has
+// none, and so changes none.
+struct SyncedDetails {
+    std::string note;
+    Stamp noteChanged;
+    std::string keyword;
+    Stamp keywordChanged;
+    std::vector<SyncedTag> tags;  // in the bookmark's order, removed ones after
+    std::int64_t added = 0;       // seconds since 1970, 0 when unknown
+    std::int64_t edited = 0;
+    bool Empty() const {
+        return note.empty() && noteChanged == Stamp{} && keyword.empty() &&
+               keywordChanged == Stamp{} && tags.empty() && added == 0 && edited == 0;
+    }
+    friend bool operator==(const SyncedDetails&, const SyncedDetails&) = default;
+};
+
 struct SyncedBookmark {
+    SyncedBookmark() = default;
+    SyncedBookmark(std::string group, std::string name, std::string url, Stamp changed,
+                   std::vector<Stamp> seen, std::string from, bool deleted, Stamp of = {},
+                   SyncedDetails details = {}, std::string toGroup = {}, std::string toName = {})
+        : group(std::move(group)),
+          name(std::move(name)),
+          url(std::move(url)),
+          changed(std::move(changed)),
+          seen(std::move(seen)),
+          from(std::move(from)),
+          deleted(deleted),
+          of(std::move(of)),
+          details(std::move(details)),
+          toGroup(std::move(toGroup)),
+          toName(std::move(toName)) {}
+
     std::string group;
     std::string name;
     std::string url;  // empty in a tombstone
@@ -70,6 +126,15 @@ struct SyncedBookmark {
     // For a copy the merge kept under "NAME (2)": the name it was made under, else empty.
     std::string from;
     bool deleted = false;
+    // For a copy: the version it keeps (its own stamp, `changed`, is the copy's), else empty.
+    Stamp of;
+    SyncedDetails details;
+    // A tombstone left by a rename or move (one change with the entry it made, which has the
+    // same stamp): where the bookmark went, and in url the address it had. A change of the
+    // bookmark made elsewhere without seeing the move follows it there.
+    std::string toGroup;
+    std::string toName;
+    bool Moved() const { return deleted && !toName.empty(); }
     friend bool operator==(const SyncedBookmark&, const SyncedBookmark&) = default;
 };
 
@@ -83,9 +148,9 @@ struct MachineState {
     friend bool operator==(const MachineState&, const MachineState&) = default;
 };
 
-// How long a deletion is remembered; older tombstones are dropped. Age is measured against the
-// stamps of the merged files, not against any machine's wall clock (see ExpiryReference).
-inline constexpr std::int64_t kTombstoneLifetimeMs = 180LL * 24 * 60 * 60 * 1000;
+// Deletions are remembered for good: a tombstone stays in every state (a few dozen bytes) as
+// long as the folder may hold a file of a machine that still has what it deleted, which is
+// always (a machine away for months, a file restored, a share back after a while).
 
 // How far ahead of this machine's wall clock a stamp may be and still move its clock.
 inline constexpr std::int64_t kMaxClockLeadMs = 24LL * 60 * 60 * 1000;
@@ -93,12 +158,6 @@ inline constexpr std::int64_t kMaxClockLeadMs = 24LL * 60 * 60 * 1000;
 // The stamp just after a version: what a change replacing it gets at least, so that a change
 // made after seeing a version wins over it whatever the clocks say.
 Stamp SuccessorOf(const Stamp& replaced, const std::string& machine);
-
-// The time tombstones are aged against: per machine, the newest wall ms among the stamps it made
-// (changes and settled versions, of every state given); of these the lower median. The same
-// states give the same reference on every machine, and one machine far ahead or behind (or a
-// file of the year 9999) cannot move it: with two machines the one behind decides.
-std::int64_t ExpiryReference(const std::vector<const MachineState*>& states);
 
 // A new random machine id (16 lower-case hex digits), made once per store.
 std::string NewMachineId();

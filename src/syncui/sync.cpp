@@ -62,9 +62,51 @@ struct SyncMemory {
     bool toldMissing = false;
     // Import and Merge Set: the folder kept across the replaced tree.
     std::string keptFolder;
+    // When the commands since the last sync changed what they changed (the stamps of those
+    // changes), and whether the sync itself is pending its own.
+    vmsync::ChangeTimes changeTimes;
+    bool pendingOwn = false;
+    // The other machines' files as the last complete sync read them (see FolderRead::digest).
+    std::string lastFolderDigest;
+    std::uint64_t lastFolderReloads = 0;  // the store's reloads then
 };
 
 SyncMemory g_sync;
+
+// Beyond this many bookmarks' times the rest count as a change of the whole collection at the
+// newest of them (an import of a million is stamped at its end, not a million times apart).
+constexpr std::size_t kMaxChangeTimes = 200'000;
+
+// The pending-change hook: the time each command changed what it changed.
+void NoteChange(PendingScope scope, std::string_view group, std::string_view name) {
+    if (g_sync.pendingOwn) return;
+    vmsync::ChangeTimes& times = g_sync.changeTimes;
+    const std::int64_t now = CurrentTimeMs();
+    // A move's start, until its end comes right after.
+    static std::string movedGroup, movedName;
+    if (scope == PendingScope::movedFrom || scope == PendingScope::groupFrom) {
+        movedGroup = group;
+        movedName = name;
+        scope = scope == PendingScope::movedFrom ? PendingScope::bookmark : PendingScope::group;
+        name = movedName;
+        group = movedGroup;
+    } else if (scope == PendingScope::movedTo) {
+        times.NoteMove(movedGroup, movedName, group, name);
+        scope = PendingScope::bookmark;
+    } else if (scope == PendingScope::groupTo) {
+        times.NoteGroupMove(movedGroup, group);
+        scope = PendingScope::group;
+    }
+    if (scope == PendingScope::collection) {
+        times.whole = std::max(times.whole, now);
+    } else if (scope == PendingScope::group) {
+        times.NoteGroup(group, now);
+    } else if (times.bookmarks.size() < kMaxChangeTimes) {
+        times.NoteBookmark(group, name, now);
+    } else {
+        times.whole = std::max(times.whole, now);
+    }
+}
 
 // Whether the remembered values are still the store's: a reload since they were read or
 // stored may have brought other ones.
@@ -320,13 +362,7 @@ std::set<std::size_t> AskFailsafeQuestions(SyncTrigger trigger, const std::strin
             ask(k, res::synctext::ConfirmAdditions(folder + "/" + read.names[k], machineOf(k),
                                                    plan.additionsByFile[k].count));
         }
-        if (!refused.empty()) {
-            std::vector<vmsync::MachineState> kept;
-            for (std::size_t k = 0; k < read.states.size(); ++k) {
-                if (!refused.contains(k)) kept.push_back(std::move(read.states[k]));
-            }
-            plan = vmsync::Merge(mine, kept, now);
-        }
+        if (!refused.empty()) plan = MergeWithout(mine, read, refused, now);
     }
 
     return refused;
@@ -376,19 +412,38 @@ void Sync(SyncTrigger trigger) {
     const WholeFile own = TakeNewIdWhenCopied(folder);
     if (!g_sync.previous)
         g_sync.previous = vmsync::FirstState(g_sync.id, g_sync.label, g_groups, g_bookmarks);
-    vmsync::HybridClock clock(g_sync.id);
     const std::int64_t now = CurrentTimeMs();
-    const vmsync::MachineState mine =
-        vmsync::Observe(std::move(*g_sync.previous), g_groups, g_bookmarks, clock, now);
+    // Nothing changed here since the last sync and the own file is what it wrote: a folder
+    // that holds what it held then (this machine's own write woke the watch) is not merged.
+    // Only for the automatic syncs: Sync Now tells every problem again.
+    const bool quiet = trigger == SyncTrigger::automatic && !g_sync.lastFolderDigest.empty() &&
+                       g_sync.lastFolderReloads == StoreReloadCount() &&
+                       g_sync.changeTimes.empty() && !HasPendingChanges() && ValuesCurrent() &&
+                       own.status == WholeFile::Read &&
+                       FileDigest(own.bytes) == g_sync.ownFileDigest;
+    // The work without the window, on its inputs alone: each change stamped when its command
+    // ran, the files read, the merge.
+    SyncPrepared prepared =
+        PrepareSync(SyncInputs{folder, g_sync.id, std::move(*g_sync.previous), g_groups,
+                               g_bookmarks, std::exchange(g_sync.changeTimes, {}), now, g_readHook,
+                               quiet ? g_sync.lastFolderDigest : std::string()});
+    g_sync.lastFolderDigest.clear();
+    if (prepared.read.unchanged) {
+        g_sync.previous = std::move(prepared.mine);
+        g_sync.lastFolderDigest = std::move(prepared.read.digest);
+        if (trigger == SyncTrigger::command) ShowStatus(res::synctext::kNoChanges);
+        return;
+    }
     g_sync.previous.reset();
-    FolderRead read = ReadOtherFiles(folder, g_sync.id, g_readHook);
+    const vmsync::MachineState& mine = prepared.mine;
+    FolderRead& read = prepared.read;
     // The machines' labels, of this sync's files and of earlier ones: a file left out is named
     // with its machine's when one is known.
     for (const vmsync::MachineState& state : read.states) {
         if (!state.label.empty()) g_sync.labels[state.machine] = state.label;
     }
 
-    vmsync::MergePlan plan = vmsync::Merge(mine, read.states, now);
+    vmsync::MergePlan& plan = prepared.plan;
     const std::set<std::size_t> refused =
         AskFailsafeQuestions(trigger, folder, mine, read, now, plan);
     TellSkippedFiles(trigger, read);
@@ -398,7 +453,9 @@ void Sync(SyncTrigger trigger) {
     if ((!plan.deleted.empty() || !plan.groupsDeleted.empty()) && !MakeSafetyBackup())
         ReportFailedBackup();
     if (changed) {
+        g_sync.pendingOwn = true;
         PendPlan(plan);
+        g_sync.pendingOwn = false;
         g_groups = std::move(plan.groups);
         g_bookmarks = std::move(plan.bookmarks);
     }
@@ -416,7 +473,14 @@ void Sync(SyncTrigger trigger) {
     g_sync.storedState = bytes;
     g_sync.valuesPended = false;
     SetValuesCurrent(true);
-    if (WriteOwnFile(trigger, folder, bytes, own)) RemoveMergedOwnCopies(folder, read, refused);
+    if (WriteOwnFile(trigger, folder, bytes, own)) {
+        RemoveMergedOwnCopies(folder, read, refused);
+        // A refused file is asked about again at the next sync, a copy removed is a change.
+        if (refused.empty() && read.ownCopies.empty()) {
+            g_sync.lastFolderDigest = read.digest;
+            g_sync.lastFolderReloads = StoreReloadCount();
+        }
+    }
     if (changed) {
         ShowStatus(res::synctext::Synced(SyncSummary(plan)));
     } else if (trigger == SyncTrigger::command) {
@@ -549,6 +613,7 @@ bool WriteRememberedSyncValues() {
 void ResetSyncState() {
     g_sync = SyncMemory{};
     g_chosenFolder.reset();
+    SetPendingChangeHook(&NoteChange);
 }
 
 void SetSyncReadHookForTests(std::function<void(const std::string& path)> hook) {

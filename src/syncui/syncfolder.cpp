@@ -43,16 +43,33 @@ void DropUnstorable(vmsync::MachineState& state) {
 }  // namespace
 
 FolderRead ReadOtherFiles(const std::string& folder, const std::string& id,
-                          const std::function<void(const std::string& path)>& readHook) {
+                          const std::function<void(const std::string& path)>& readHook,
+                          const std::string& unlessDigest) {
     FolderRead read;
     std::vector<std::string> names = FilesInFolder(folder);
     std::sort(names.begin(), names.end());
+    // Every file's bytes first, so that a folder as it was (this machine's own write woke the
+    // watch, or nothing arrived) costs a read and a digest, not a parse and a merge.
+    std::vector<std::pair<std::string, WholeFile>> files;
     for (const std::string& name : names) {
         if (!vmsync::ShouldReadFile(name, id)) continue;
         const std::string path = folder + "/" + name;
         if (readHook) readHook(path);
         // Never through a link: anyone who may write in the folder could point one anywhere.
-        const WholeFile file = ReadFolderFile(folder, name, vmsync::kMaxFileBytes);
+        WholeFile file = ReadFolderFile(folder, name, vmsync::kMaxFileBytes);
+        read.digest += name;
+        read.digest += '\0';
+        read.digest +=
+            std::to_string(static_cast<int>(file.status)) + ':' + std::to_string(file.error) + ':';
+        if (file.status == WholeFile::Read) read.digest += FileDigest(file.bytes);
+        read.digest += '\0';
+        files.emplace_back(name, std::move(file));
+    }
+    if (!unlessDigest.empty() && read.digest == unlessDigest) {
+        read.unchanged = true;
+        return read;
+    }
+    for (auto& [name, file] : files) {
         switch (file.status) {
             case WholeFile::Read: {
                 vmsync::ReadResult result = vmsync::ReadMachineFile(file.bytes);
@@ -70,6 +87,7 @@ FolderRead ReadOtherFiles(const std::string& folder, const std::string& id,
                 } else {
                     read.skipped.emplace_back(name, result.error);
                 }
+                std::string().swap(file.bytes);
                 break;
             }
             case WholeFile::TooLarge:
@@ -105,4 +123,27 @@ void RemoveMergedOwnCopies(const std::string& folder, const FolderRead& read,
         if (now.status != WholeFile::Read || FileDigest(now.bytes) != digest) continue;
         DeleteFileA(folder + "/" + name);
     }
+}
+
+SyncPrepared PrepareSync(SyncInputs inputs) {
+    SyncPrepared prepared;
+    prepared.read = ReadOtherFiles(inputs.folder, inputs.id, inputs.readHook, inputs.unlessDigest);
+    if (prepared.read.unchanged) {
+        prepared.mine = std::move(inputs.previous);
+        return prepared;
+    }
+    vmsync::HybridClock clock(inputs.id);
+    prepared.mine = vmsync::Observe(std::move(inputs.previous), inputs.groups, inputs.bookmarks,
+                                    clock, inputs.nowMs, inputs.times);
+    prepared.plan = vmsync::Merge(prepared.mine, prepared.read.states, inputs.nowMs);
+    return prepared;
+}
+
+vmsync::MergePlan MergeWithout(const vmsync::MachineState& mine, FolderRead& read,
+                               const std::set<std::size_t>& refused, std::int64_t nowMs) {
+    std::vector<vmsync::MachineState> kept;
+    for (std::size_t k = 0; k < read.states.size(); ++k) {
+        if (!refused.contains(k)) kept.push_back(std::move(read.states[k]));
+    }
+    return vmsync::Merge(mine, kept, nowMs);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "details/details.h"
 #include "findui/finddialogs.h"
 #include "findui_fixture.h"
 
@@ -133,6 +134,26 @@ TEST_F(DuplicatesTest, RestoreDeletedItemsBringsThemBackIntoTheStoreToo) {
     EXPECT_EQ(Stored("Reference"), (Pairs{{"Wikipedia", kWiki}, {"BBC home", kBbcHome}}));
     EXPECT_EQ(Stored("World"), (Pairs{{"Le Monde", kMonde}, {"Reuters World", kReutersWorld}}));
     RunProgram([&] { EXPECT_EQ(g_bookmarks.size(), 6u); });
+}
+
+TEST_F(DuplicatesTest, TheDeletedCopiesKeepTheirDetailsAndTakeThemBack) {
+    const CDetails details{{"world"}, "kept", "bh", 100, 200};
+    h.SetString(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\Details\\Reference", "BBC home",
+                vmdetails::EncodeDetails(details, kBbcHome));
+    const auto bbcHome = [] {
+        for (const CBookmark& b : g_bookmarks)
+            if (b.m_name == "BBC home") return b.m_details.Get();
+        return CDetails{{"missing"}, "", "", 0, 0};
+    };
+    RunProgram([&] {
+        EXPECT_EQ(bbcHome(), details);
+        Dedupe({}, true);
+        ASSERT_EQ(g_deletedBookmarks.size(), 2u);
+        h.host.AnswerMessage(IDOK);  // "Restoring items..."
+        h.Command(ids::kRestoreDeleted);
+        EXPECT_EQ(bbcHome(), details);
+    });
+    RunProgram([&] { EXPECT_EQ(bbcHome(), details); });
 }
 
 TEST_F(FindUiTest, NoDuplicatesSaysSoAndOpensNoDialog) {

@@ -247,8 +247,33 @@ TEST(ExportForBrowsersInFirefox, FirefoxKeepsTheTagsKeywordAndDatesOfOurExport) 
     }
     const std::optional<fs::path> places = ImportIntoFirefox(*firefox, folder.path(), exported);
     if (!places) GTEST_SKIP() << "firefox-esr did not start or import a bookmark file in time";
-    // Read back from Firefox's own store, with Firefox's schema, as Import From Browser reads it.
+    // Read back from Firefox's own store, with Firefox's schema, as Import From Browser reads it,
+    // while another process holds the file locked as a running Firefox does.
+    int hold[2];
+    int held[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(hold[1]);
+        sqlite3* db = nullptr;
+        if (sqlite3_open(places->c_str(), &db) != SQLITE_OK) ::_exit(2);
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
+                     nullptr);
+        char byte = 'x';
+        if (::write(held[1], &byte, 1) != 1) ::_exit(3);
+        if (::read(hold[0], &byte, 1) < 0) ::_exit(4);
+        ::_exit(0);
+    }
+    ASSERT_GT(holder, 0);
+    ::close(hold[0]);
+    ::close(held[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(held[0], &byte, 1), 1);
     const LinkSet read = ReadFirefoxBookmarks(places->string());
+    ::close(hold[1]);
+    ::close(held[0]);
+    ::waitpid(holder, nullptr, 0);
     ASSERT_TRUE(read.ok()) << read.error;
     std::map<std::string, CDetails> byAddress;
     for (const LinkGroup& group : read.groups)

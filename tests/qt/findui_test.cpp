@@ -83,7 +83,8 @@ TEST_F(FindWindowTest, CtrlFOpensFindWhoseListFollowsTheTypingAndEnterGoesToTheM
             ASSERT_NE(query, nullptr);
             ASSERT_NE(count, nullptr);
             ASSERT_NE(list, nullptr);
-            EXPECT_TRUE(query->hasFocus());
+            // The focus comes with the dialog's activation, which the window system delivers.
+            EXPECT_TRUE(SettleUntil([&] { return query->hasFocus(); }));
             EXPECT_EQ(list->model()->headerData(2, Qt::Horizontal).toString(), "Address");
             EXPECT_EQ(list->model()->rowCount(), 0);
 

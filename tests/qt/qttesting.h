@@ -36,6 +36,17 @@ inline void Wait(int milliseconds) {
     while (timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Lets events run until done() holds or a second has gone; whether it holds. For what arrives
+// with the window system's own timing (activation, focus), never for the program's steps.
+template <typename Done>
+bool SettleUntil(Done done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
 inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at,
                       Qt::MouseButton button = Qt::LeftButton) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;

@@ -309,6 +309,20 @@ TEST(DetailsRules, AKeywordIsOneWordUniqueIgnoringCase) {
     EXPECT_EQ(vmdetails::CleanKeyword("  dn "), "dn");
 }
 
+TEST(DetailsRules, ANewcomerWithAKeywordInUseComesWithoutIt) {
+    CBookmarkArray all = {B("G", "A", "u", D({}, {}, "News"))};
+    vmdetails::KeywordsInUse keywords(all);
+    CBookmark same = B("G", "B", "v", D({"t"}, {}, "NEWS"));
+    CBookmark fresh = B("G", "C", "w", D({}, {}, "dn"));
+    CBookmark again = B("G", "D", "x", D({}, {}, "DN"));
+    keywords.Claim(same);
+    keywords.Claim(fresh);
+    keywords.Claim(again);
+    EXPECT_EQ(same.m_details.Get(), D({"t"}).Get());
+    EXPECT_EQ(fresh.m_details->keyword, "dn");
+    EXPECT_FALSE(again.m_details);
+}
+
 TEST(DetailsRules, DatesAreStampedByTheClock) {
     vmdetails::SetClock([] { return std::int64_t{500}; });
     CBookmark b = B("G", "A", "u");

@@ -1,5 +1,5 @@
 // Merging machines through a folder: changes travel, concurrent changes keep both addresses,
-// late clocks, tombstones and their expiry, the failsafe, and files that must not hurt.
+// late clocks, tombstones kept for good, the failsafe, and files that must not hurt.
 
 #include "sync/merge.h"
 
@@ -180,9 +180,9 @@ TEST_F(TwoMachines, ANewerDeletionBeatsAChangeAndANewerChangeBeatsADeletion) {
     EXPECT_EQ(a.bookmarks.size(), 2u);
 }
 
-// Age is told by the stamps of the files: a wall clock moved on by itself expires nothing, and
-// a tombstone goes once the machines' changes are 180 days on.
-TEST_F(TwoMachines, TombstonesExpireAfterOneHundredEightyDaysOfStamps) {
+// Deleted stays deleted: a tombstone is kept however old, as some file in the folder may still
+// hold what it deleted.
+TEST_F(TwoMachines, TombstonesStayForGood) {
     b.bookmarks.push_back({"https://wiki.example", "Wiki", "Work"});  // b has made changes too
     SyncBoth();
     std::erase_if(a.bookmarks, [](const CBookmark& x) { return x.m_name == "Docs"; });
@@ -191,34 +191,31 @@ TEST_F(TwoMachines, TombstonesExpireAfterOneHundredEightyDaysOfStamps) {
         return std::count_if(m.previous().bookmarks.begin(), m.previous().bookmarks.end(),
                              [](const auto& x) { return x.deleted; });
     };
-    EXPECT_EQ(tombstones(a), 1);
-    b.Sync(folder.path(), Tick(181 * kDayMs));  // no change anywhere since the deletion
-    a.Sync(folder.path(), Tick());
+    b.Sync(folder.path(), Tick(181 * kDayMs));
+    Find(a.bookmarks, "Work", "Mail")->m_url = "https://mail2.example";
+    a.Sync(folder.path(), Tick(400 * kDayMs));
+    Find(b.bookmarks, "Home", "News")->m_url = "https://news2.example";
+    SyncBoth();
     EXPECT_EQ(tombstones(a), 1);
     EXPECT_EQ(tombstones(b), 1);
     EXPECT_EQ(UrlOf(b, "Work", "Docs"), "(none)");
-    // One machine's changes alone are 180 days on: the other, which has made changes, decides.
-    Find(a.bookmarks, "Work", "Mail")->m_url = "https://mail2.example";
-    a.Sync(folder.path(), Tick());
-    b.Sync(folder.path(), Tick());
-    EXPECT_EQ(tombstones(a), 1);
-    EXPECT_EQ(tombstones(b), 1);
-    Find(b.bookmarks, "Home", "News")->m_url = "https://news2.example";
-    SyncBoth();
-    EXPECT_EQ(tombstones(a), 0);
-    EXPECT_EQ(tombstones(b), 0);
     EXPECT_EQ(ShownBy(a), ShownBy(b));
 }
 
-TEST_F(TwoMachines, AnExpiredTombstoneDoesNotDeleteWhatAnOfflineMachineStillHas) {
+// A machine away for over half a year (its file still holding the bookmark) takes the deletion
+// when it is back, and brings nothing back.
+TEST_F(TwoMachines, AMachineAwayForMonthsTakesTheDeletionsAndBringsNothingBack) {
     std::erase_if(a.bookmarks, [](const CBookmark& x) { return x.m_name == "Docs"; });
     a.Sync(folder.path(), Tick());
     // b is off; a goes on changing things for half a year.
     Find(a.bookmarks, "Work", "Mail")->m_url = "https://mail2.example";
     a.Sync(folder.path(), Tick(181 * kDayMs));
-    const vmsync::MergePlan plan = b.Sync(folder.path(), Tick());
-    EXPECT_TRUE(plan.deleted.empty());
-    EXPECT_EQ(UrlOf(b, "Work", "Docs"), "https://docs.example");
+    const vmsync::MergePlan plan = b.Sync(folder.path(), Tick(200 * kDayMs));
+    EXPECT_EQ(plan.deleted.size(), 1u);
+    EXPECT_EQ(UrlOf(b, "Work", "Docs"), "(none)");
+    a.Sync(folder.path(), Tick());
+    EXPECT_EQ(UrlOf(a, "Work", "Docs"), "(none)");
+    EXPECT_EQ(ShownBy(a), ShownBy(b));
 }
 
 TEST_F(TwoMachines, GroupDeletedWhileABookmarkWasAddedToItComesBack) {

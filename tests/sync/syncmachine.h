@@ -39,12 +39,26 @@ class SyncMachine {
     const vmsync::MachineState& previous() const { return m_previous; }
     // How far this machine's wall clock is from the true time.
     std::int64_t clockOffsetMs = 0;
+    // The renames, moves and command times of the changes made since the last sync.
+    vmsync::ChangeTimes times;
+    // Renames or moves a bookmark, as a command does.
+    void Move(const std::string& group, const std::string& name, const std::string& toGroup,
+              const std::string& toName) {
+        for (CBookmark& b : bookmarks) {
+            if (b.m_group == group && b.m_name == name) {
+                b.m_group = toGroup;
+                b.m_name = toName;
+            }
+        }
+        times.NoteMove(group, name, toGroup, toName);
+    }
 
     // Stamps the local changes, merges every other file of the folder, applies the plan and
     // writes this machine's file; returns the plan.
     vmsync::MergePlan Sync(const std::string& folder, std::int64_t trueNowMs) {
         const std::int64_t now = trueNowMs + clockOffsetMs;
-        vmsync::MachineState mine = vmsync::Observe(m_previous, groups, bookmarks, m_clock, now);
+        vmsync::MachineState mine =
+            vmsync::Observe(m_previous, groups, bookmarks, m_clock, now, std::exchange(times, {}));
         std::vector<vmsync::MachineState> others;
         lastSkipped.clear();
         for (const std::string& name : FilesIn(folder)) {

@@ -1,6 +1,6 @@
 // Several stores syncing through one folder by the program's own runs: they end with one
 // collection whatever the order, keep both of two concurrent changes, survive a clock set back
-// and let deletions expire by the stamps.
+// and keep deletions for good.
 
 #include <algorithm>
 #include <filesystem>
@@ -120,11 +120,14 @@ TEST_F(Converge, AClockSetBackStillStampsLaterChangesLater) {
     EXPECT_EQ(desk.size(), 2u);
 }
 
-TEST_F(Converge, DeletionsReachTheOthersAndExpireAfterHalfAYear) {
+TEST_F(Converge, DeletionsReachTheOthersAndStayForGood) {
     MakeMachine("aaaaaaaaaaaaaaaa", "desk", kDesk);
     MakeMachine("bbbbbbbbbbbbbbbb", "laptop", {});
     SyncOn("aaaaaaaaaaaaaaaa");
     SyncOn("bbbbbbbbbbbbbbbb");
+    // The laptop's file as it was before the deletion: a file that comes back (a share away
+    // for months, a restored copy) brings nothing back.
+    const std::string before = ReadFileBytes(FileOf("bbbbbbbbbbbbbbbb"));
     RunOn("aaaaaaaaaaaaaaaa", [](Harness& h) {
         h.SelectRow(1);
         h.Command(ids::kDeleteUrl);
@@ -132,19 +135,15 @@ TEST_F(Converge, DeletionsReachTheOthersAndExpireAfterHalfAYear) {
     EXPECT_NE(ReadFileBytes(FileOf("aaaaaaaaaaaaaaaa")).find("\"deleted\":true"),
               std::string::npos);
     EXPECT_EQ(SyncOn("bbbbbbbbbbbbbbbb").size(), 1u);
-    // Half a year on by the clock alone expires nothing: the stamps tell the age.
-    SetCurrentTimeForTests(kStart + 181 * kDay);
-    SyncOn("aaaaaaaaaaaaaaaa");
-    EXPECT_NE(ReadFileBytes(FileOf("aaaaaaaaaaaaaaaa")).find("\"deleted\":true"),
-              std::string::npos);
-    // A change half a year after the deletion lets it go.
+    SetCurrentTimeForTests(kStart + 400 * kDay);
     RunOn("aaaaaaaaaaaaaaaa", [](Harness&) {
         g_bookmarks[0].m_url = "https://later.example/";
         PendStoredBookmark(g_bookmarks[0]);
     });
-    EXPECT_EQ(ReadFileBytes(FileOf("aaaaaaaaaaaaaaaa")).find("\"deleted\":true"),
+    EXPECT_NE(ReadFileBytes(FileOf("aaaaaaaaaaaaaaaa")).find("\"deleted\":true"),
               std::string::npos);
-    EXPECT_EQ(SyncOn("bbbbbbbbbbbbbbbb").size(), 1u);
+    WriteFileBytes(FileOf("bbbbbbbbbbbbbbbb"), before);
+    EXPECT_EQ(SyncOn("aaaaaaaaaaaaaaaa").size(), 1u);
 }
 
 TEST_F(Converge, TheStatusLineTellsWhatTheSyncChanged) {

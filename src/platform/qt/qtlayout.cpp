@@ -36,7 +36,10 @@ Kind KindOf(QWidget* widget) {
         if (label->IsIcon()) return Kind::Picture;
         return label->Notifies() ? Kind::Other : Kind::Label;
     }
-    if (dynamic_cast<ListViewWidget*>(widget) != nullptr) return Kind::List;
+    // A box of several lines grows with the dialog as a list does.
+    if (dynamic_cast<ListViewWidget*>(widget) != nullptr ||
+        dynamic_cast<NoteBox*>(widget) != nullptr)
+        return Kind::List;
     if (dynamic_cast<EditBox*>(widget) != nullptr || dynamic_cast<ComboBox*>(widget) != nullptr) {
         return Kind::Field;
     }
