@@ -14,7 +14,8 @@ run_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-
               qt6-l10n-tools qt6-translations-l10n)
 test_packages=(git python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                clang libclang-rt-14-dev clang-format desktop-file-utils appstream buku
-               librsvg2-bin dpkg-dev file syncthing lintian firefox-esr chromium)
+               librsvg2-bin dpkg-dev file syncthing lintian firefox-esr chromium
+               shared-mime-info libglib2.0-bin)
 
 install_missing() {  # install_missing PACKAGE...
     local missing=()

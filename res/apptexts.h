@@ -12,6 +12,7 @@ namespace res::apptext {
 inline constexpr const char* kUsage =
     "Usage: vellumark [OPTION]...\n"
     "   or: vellumark COMMAND [ARGUMENT]...\n"
+    "   or: vellumark FILE.VLM...   (the window asks: import or merge the set file)\n"
     "Keeps your web addresses in named groups and opens them in your web browser.\n"
     "\n"
     "  -h, --help       show this help and exit\n"

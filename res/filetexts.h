@@ -27,6 +27,23 @@ inline std::string HoldsNoGroups(const std::string& path) {
     return Fill(Tr("%1 holds no groups."), {path});
 }
 
+// A set file opened from the desktop (the file manager, or `vellumark FILE.VLM`).
+inline std::string OpenSetQuestion(const std::string& path) {
+    return "Open the set file " + path +
+           "?\n\nImport replaces the whole collection with the file's groups and bookmarks "
+           "(Restore From Backup can bring the collection back). Merge adds the groups and "
+           "bookmarks the collection does not hold yet.";
+}
+inline std::string SetFileNotFound(const std::string& path) {
+    return path + " cannot be found.";
+}
+inline std::string NotASetFile(const std::string& path) {
+    return path + " is not a file that can be opened as a set file.";
+}
+inline std::string NotALocalFile(const std::string& request) {
+    return request + " names no file on this computer.";
+}
+
 // Shortcut files dropped on the window that gave no bookmark; each line "NAME: why".
 inline constexpr const char* kCannotBeRead = "cannot be read";
 inline constexpr const char* kNotRegularFile = "not a regular file";

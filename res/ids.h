@@ -84,6 +84,8 @@ inline constexpr int kSyncSettingsDialog = 151;
 inline constexpr int kFetchProgressDialog = 153;
 inline constexpr int kConnectBrowsersDialog = 152;
 inline constexpr int kAddFromAnyBrowserDialog = 154;
+// A set file opened from the desktop: Import, Merge or Cancel.
+inline constexpr int kOpenSetDialog = 155;
 
 // Controls of the main window.
 inline constexpr int kBookmarkList = 1000;
@@ -133,6 +135,10 @@ inline constexpr int kBookmarkletNote = 1000;
 inline constexpr int kBookmarkletText = 1001;
 inline constexpr int kBookmarkletCopy = 1002;
 inline constexpr int kBookmarkletLink = 1003;
+// A set file opened from the desktop (dialog 155): the question and its Import button; Merge
+// is OK, the default.
+inline constexpr int kOpenSetQuestion = 1060;
+inline constexpr int kOpenSetImport = 1061;
 
 // The main window's timers.
 inline constexpr UINT kSyncTimer = 1;

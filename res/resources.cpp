@@ -413,6 +413,25 @@ DialogTemplate AddFromAnyBrowserDialogTemplate() {
         }};
 }
 
+// A set file opened from the desktop: replace the collection with it, or add what is new.
+DialogTemplate OpenSetDialogTemplate() {
+    return {ids::kOpenSetDialog,
+            "Open Set File",
+            280,
+            78,
+            kModal,
+            0,
+            0,
+            "MS Sans Serif",
+            8,
+            {
+                {ids::kOpenSetQuestion, ControlKind::Static, "", kText, 0, 7, 7, 266, 46},
+                {ids::kOpenSetImport, ControlKind::Button, "&Import", kPush, 0, 115, 58, 50, 14},
+                {IDOK, ControlKind::Button, "&Merge", kDefault, 0, 169, 58, 50, 14},
+                {IDCANCEL, ControlKind::Button, "Cancel", kPush, 0, 223, 58, 50, 14},
+            }};
+}
+
 const std::map<int, DialogTemplate>& Dialogs() {
     static const std::map<int, DialogTemplate> dialogs = {
         {ids::kAboutDialog, AboutDialogTemplate()},
@@ -432,6 +451,7 @@ const std::map<int, DialogTemplate>& Dialogs() {
         {ids::kFetchProgressDialog, FetchProgressDialogTemplate()},
         {ids::kConnectBrowsersDialog, ConnectBrowsersDialogTemplate()},
         {ids::kAddFromAnyBrowserDialog, AddFromAnyBrowserDialogTemplate()},
+        {ids::kOpenSetDialog, OpenSetDialogTemplate()},
     };
     return dialogs;
 }
@@ -580,6 +600,8 @@ constexpr NamedControl kNamedControls[] = {
     {ids::kAddFromAnyBrowserDialog, ids::kBookmarkletText, "bookmarklet"},
     {ids::kAddFromAnyBrowserDialog, ids::kBookmarkletCopy, "bookmarkletCopy"},
     {ids::kAddFromAnyBrowserDialog, ids::kBookmarkletLink, "bookmarkletLink"},
+    {ids::kOpenSetDialog, ids::kOpenSetQuestion, "openSetQuestion"},
+    {ids::kOpenSetDialog, ids::kOpenSetImport, "openSetImport"},
 };
 
 }  // namespace

@@ -9,12 +9,18 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "app/app.h"
 #include "bridge/link.h"
 #include "bridgeui/bridgeui.h"
 #include "cli/cli.h"
+#include "files/setopen.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qthost.h"
 #include "platform/qt/qttranslation.h"
@@ -143,6 +149,44 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    // Set files opened from the desktop (paths or file: URIs, as `Exec=vellumark %U` gives them)
+    // go to the running window, which asks whether to import or merge each; without one, this
+    // start's window asks once it is up.
+    std::vector<std::string> startFiles;
+    if (startLink.empty() && argc > 1 && argv[1][0] != '-' && !cli::IsCommand(argv[1])) {
+        std::error_code error;
+        const std::string here = std::filesystem::current_path(error).string();
+        int kept = 1;
+        for (int i = 1; i < argc; ++i) {
+            std::optional<std::string> request;
+            if (argv[i][0] != '-' && (i == 1 || !startFiles.empty()))
+                request = SetFileRequestOfArgument(argv[i], here);
+            if (request) {
+                startFiles.push_back(std::move(*request));
+            } else {
+                argv[kept++] = argv[i];
+            }
+        }
+        if (!startFiles.empty()) {
+            argc = kept;
+            argv[argc] = nullptr;
+            // A word among the files that is none: refused before any file is handed over.
+            if (argc > 1 && argv[1][0] != '-') {
+                std::fputs(res::clitext::UnknownCommand(argv[1]).c_str(), stderr);
+                return 2;
+            }
+            int probeArgc = 1;
+            QCoreApplication probe(probeArgc, argv);
+            const std::string socket = HandOverSocketPath(RegistryDefaultPath());
+            std::size_t handed = 0;
+            while (handed < startFiles.size() &&
+                   QtHost::HandOverToRunningCopy(socket, startFiles[handed]))
+                ++handed;
+            if (handed == startFiles.size()) return 0;
+            startFiles.erase(startFiles.begin(),
+                             startFiles.begin() + static_cast<std::ptrdiff_t>(handed));
+        }
+    }
     // A command runs without a window and without a display.
     if (argc > 1 && argv[1][0] != '-') {
         if (cli::IsCommand(argv[1])) return cli::RunCommand(argc, argv);
@@ -201,6 +245,7 @@ int main(int argc, char** argv) {
     // The window shows what the command line and other running copies store within a second.
     g_storeWatchMs = 500;
     g_startLink = startLink;
+    g_startSetFiles = std::move(startFiles);
     CBookmarkApp theApp;
     theApp.InitInstance();
     RegistryCloseStore();

@@ -4,11 +4,13 @@
 #include "platform/system/handover.h"
 
 #include <string>
+#include <vector>
 
 #include "bridge/link.h"
 #include "bridgeui/bridgeui.h"
 #include "commands/dialogs.h"
 #include "display/display.h"
+#include "files/setopen.h"
 #include "model/collection.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/app.h"
@@ -49,9 +51,17 @@ void StartBridge(CDialog& main) {
         g_startLink.clear();
         main.OnHandOver(link);
     }
+    // Set files given to this start are asked about as a second start's would be.
+    std::vector<std::string> files;
+    files.swap(g_startSetFiles);
+    for (const std::string& file : files) main.OnHandOver(file);
 }
 
 void CBookmarkDlg::OnHandOver(const std::string& request) {
+    if (IsSetFileRequest(request)) {
+        OnOpenSetFile(request);
+        return;
+    }
     g_handedOver = bridge::ParseVellumarkLink(request);
     if (g_handedOver.problem != bridge::LinkProblem::None) {
         AfxMessageBox(ProblemText(g_handedOver.problem), MB_ICONSTOP);

@@ -56,16 +56,21 @@ void StoreAndShowReadCollection() {
 void ImportChosenSet(const char* title) {
     const auto path = ChooseFile(TRUE, title, res::filetext::kSetFilter, {}, kSetExtension);
     if (!path) return;
-    const SetReadResult result = ImportSetFile(*path);
-    // The chosen file was read and gave nothing: said here, since start-up reads its own
-    // default set file without this box.
-    if (result == SetReadResult::noGroup)
-        AfxMessageBox(res::filetext::HoldsNoGroups(*path), MB_ICONINFORMATION);
-    if (g_setReadFailed != 0) return;
-    StoreAndShowReadCollection();
+    ImportSet(*path);
 }
 
 }  // namespace
+
+bool ImportSet(const std::string& path) {
+    const SetReadResult result = ImportSetFile(path);
+    // The chosen file was read and gave nothing: said here, since start-up reads its own
+    // default set file without this box.
+    if (result == SetReadResult::noGroup)
+        AfxMessageBox(res::filetext::HoldsNoGroups(path), MB_ICONINFORMATION);
+    if (g_setReadFailed != 0) return false;
+    StoreAndShowReadCollection();
+    return true;
+}
 
 void CBookmarkDlg::OnExportSet() {
     const auto path = ChooseFile(FALSE, res::filetext::kExportSetTitle, res::filetext::kSetFilter,

@@ -29,6 +29,9 @@ SetReadResult ImportSetFile(const std::string& path);
 // Adds the file's groups and bookmarks that the collection does not hold yet, group names
 // made storable as ImportSetFile makes them.
 SetReadResult MergeSetFile(const std::string& path);
+// Replaces the collection with a set file as Import Set does (the safety backup first), its
+// boxes shown; false when the file could not be read.
+bool ImportSet(const std::string& path);
 // Merges a set file into the collection as Merge Set does, recording only what it adds; false
 // when the file could not be read (its box was shown).
 bool MergeSet(const std::string& path);

@@ -5,6 +5,7 @@
 
 #include "platform/registry/backup.h"
 #include "platform/registry/filereader.h"
+#include "platform/system/filecopy.h"
 #include "platform/system/files.h"
 #include "res/storetexts.h"
 #include "store/registrystore.h"
@@ -139,9 +140,15 @@ DailyBackupWork DailyBackupWorkNow() {
 }
 
 bool MakeSafetyBackup() {
-    return MakeBackupIn(BackupFolder(), {},
-                        kSafetyPrefix + Stamp(CurrentTime(), "%Y-%m-%d-%H%M%S") + kSuffix, false,
-                        kSafetyBackupsKept);
+    const std::string folder = BackupFolder();
+    // Two commands within a second (an import, then a merge) each keep their own: a name taken
+    // already moves on to the next second, so the earlier state is never written over.
+    std::time_t when = CurrentTime();
+    std::string name = kSafetyPrefix + Stamp(when, "%Y-%m-%d-%H%M%S") + kSuffix;
+    for (int tries = 0; !folder.empty() && tries < 60 && LookAtFile(folder + "/" + name).exists;
+         ++tries)
+        name = kSafetyPrefix + Stamp(++when, "%Y-%m-%d-%H%M%S") + kSuffix;
+    return MakeBackupIn(folder, {}, name, false, kSafetyBackupsKept);
 }
 
 std::string DescribeBackup(const StoreBackup& backup) {

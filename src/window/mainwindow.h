@@ -86,6 +86,10 @@ class CBookmarkDlg : public CDialog {
     void OnExtractLinks();
     void OnSaveAsFile();
     void OnDropFiles(HDROP drop) override;
+    // A set file opened from the desktop (a path or a file: URI, handed over or given at the
+    // start): asks Import, Merge or Cancel, then runs as Import Set or Merge Set would.
+    void OnOpenSetFile(const std::string& request);
+    void OnOpenHandedSet();
 
     // Browsers: their bookmarks in and out, and links dragged from them.
     void OnImportFromBrowser();

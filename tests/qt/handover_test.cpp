@@ -17,6 +17,7 @@
 #include "platform/ui/app.h"
 #include "qt/qttesting.h"
 #include "support/env.h"
+#include "support/files.h"
 #include "support/folders.h"
 
 namespace {
@@ -32,7 +33,8 @@ const std::string kLink = "vellumark://add?url=https%3A%2F%2Fexample.org%2F&titl
 
 // Starts the program as the desktop's scheme handler would, in an environment whose store
 // (and so whose hand-over place) is the test's.
-QProcess* SecondStart(const TempDir& dir, const std::string& link) {
+QProcess* SecondStart(const TempDir& dir, const std::string& link,
+                      const std::vector<std::string>& more = {}) {
     auto* process = new QProcess;
     QProcessEnvironment env;
     env.insert("HOME", QString::fromStdString(dir.path()));
@@ -42,7 +44,10 @@ QProcess* SecondStart(const TempDir& dir, const std::string& link) {
     env.insert("XDG_STATE_HOME", QString::fromStdString(dir.File("state")));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     process->setProcessEnvironment(env);
-    process->start(VM_PROGRAM, {QString::fromStdString(link)});
+    QStringList arguments{QString::fromStdString(link)};
+    for (const std::string& argument : more) arguments.append(QString::fromStdString(argument));
+    process->setWorkingDirectory(QString::fromStdString(dir.path()));
+    process->start(VM_PROGRAM, arguments);
     return process;
 }
 
@@ -141,6 +146,79 @@ TEST(HandOver, OverLongRequestsAreDropped) {
     EXPECT_TRUE(QtHost::HandOverToRunningCopy(path, kLink));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.requests.empty(); }, 5000));
     EXPECT_EQ(window.requests, std::vector<std::string>{kLink});
+    TestHost().ListenForHandOver(window, {});
+}
+
+// The file manager opens set files with `vellumark %U`: paths (a relative one made absolute
+// here, since the running window's folder is another) and file: URIs go over as they are, one
+// request each, in order.
+TEST(HandOver, ASecondStartHandsItsSetFilesToTheRunningWindow) {
+    TempDir dir;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+    const std::string path = HandOverSocketPath(dir.File("data") + "/vellumark/registry.sqlite3");
+    Listener window;
+    ASSERT_TRUE(TestHost().ListenForHandOver(window, path));
+    const std::string uri = "file://" + dir.path() + "/My%20Links.VLM";
+    std::unique_ptr<QProcess> second(SecondStart(dir, "links.vlm", {uri, dir.File("gone.VLM")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.requests.size() == 3; }, 10000));
+    EXPECT_EQ(window.requests,
+              (std::vector<std::string>{dir.File("links.vlm"), uri, dir.File("gone.VLM")}));
+    TestHost().ListenForHandOver(window, {});
+}
+
+TEST(HandOver, WithNoWindowRunningASetFileOpensOneThatAsksAndChangesNothingUntilAnswered) {
+    TempDir dir;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+    const std::string path = HandOverSocketPath(dir.File("data") + "/vellumark/registry.sqlite3");
+    QProcessEnvironment env;
+    env.insert("HOME", QString::fromStdString(dir.path()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(dir.File("data")));
+    env.insert("XDG_STATE_HOME", QString::fromStdString(dir.File("state")));
+    {
+        QProcess add;
+        add.setProcessEnvironment(env);
+        add.start(VM_PROGRAM, {"add", "https://example.org/seed", "--group", "Web"});
+        ASSERT_TRUE(add.waitForFinished(20000));
+        ASSERT_EQ(add.exitCode(), 0) << add.readAllStandardError().toStdString();
+    }
+    ASSERT_TRUE(
+        WriteFileBytes(dir.File("links.VLM"), "[Alpha]\r\nFirst=http://alpha.example/\r\n"));
+    std::unique_ptr<QProcess> first(SecondStart(dir, "links.VLM"));
+    // No "unknown command": the window starts, listens, and waits for the answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(path); }, 20000))
+        << first->readAllStandardError().toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(20000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    QProcess list;
+    list.setProcessEnvironment(env);
+    list.start(VM_PROGRAM, {"list"});
+    ASSERT_TRUE(list.waitForFinished(20000));
+    EXPECT_EQ(list.readAllStandardOutput().toStdString(),
+              "https://example.org/seed\thttps://example.org/seed\tWeb\n");
+}
+
+TEST(HandOver, AWordThatIsNoFileIsStillAnUnknownCommand) {
+    TempDir dir;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path());
+    const std::string path = HandOverSocketPath(dir.File("data") + "/vellumark/registry.sqlite3");
+    Listener window;
+    ASSERT_TRUE(TestHost().ListenForHandOver(window, path));
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"lst"}, std::vector<std::string>{"/tmp/a.VLM", "lst"}}) {
+        std::unique_ptr<QProcess> start(
+            SecondStart(dir, words[0], std::vector<std::string>(words.begin() + 1, words.end())));
+        ASSERT_TRUE(start->waitForFinished(20000));
+        EXPECT_EQ(start->exitCode(), 2);
+        EXPECT_EQ(start->readAllStandardError().toStdString(),
+                  "vellumark: unknown command 'lst'. Try 'vellumark --help'.\n");
+    }
+    // Nothing was handed over for a start that was refused.
+    QTest::qWait(300);
+    EXPECT_TRUE(window.requests.empty());
     TestHost().ListenForHandOver(window, {});
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 #include "support/folders.h"
@@ -49,6 +50,49 @@ TEST(Install, TheDesktopEntryIsValidAndNoBrowser) {
     EXPECT_EQ(text.compare(scheme, 27, "x-scheme-handler/vellumark;"), 0);
     EXPECT_EQ(text.find("x-scheme-handler/", scheme + 1), std::string::npos);
     EXPECT_NE(text.find("\nExec=vellumark %U\n"), std::string::npos);
+    // Set files opened from the file manager come to the window too.
+    EXPECT_NE(text.find("\nMimeType=x-scheme-handler/vellumark;application/x-vellumark-set;\n"),
+              std::string::npos);
+}
+
+// The set files' type as a desktop reads it: shared-mime-info's package file, the database
+// made from it in a test's XDG_DATA_HOME, and xdg-mime asked through GIO (as on GNOME; without
+// a desktop xdg-mime asks file(1), which reads no shared-mime-info).
+TEST(Install, SetFilesHaveTheirTypeAndOpenWithVellumark) {
+    const std::string update = Found("update-mime-database");
+    const std::string xdgMime = Found("xdg-mime");
+    const std::string desktopDatabase = Found("update-desktop-database");
+    if (update.empty() || xdgMime.empty() || desktopDatabase.empty() || Found("gio").empty())
+        GTEST_SKIP() << "shared-mime-info, xdg-utils, desktop-file-utils or GIO is missing";
+    TempDir home;
+    const fs::path data = fs::path(home.path()) / "data";
+    fs::create_directories(data / "mime/packages");
+    fs::create_directories(data / "applications");
+    fs::copy_file(kRes + "/mime/org.tarvossen.Vellumark.xml",
+                  data / "mime/packages/org.tarvossen.Vellumark.xml");
+    fs::copy_file(kRes + "/org.tarvossen.Vellumark.desktop",
+                  data / "applications/org.tarvossen.Vellumark.desktop");
+    ToolResult r = RunCaptured({update, (data / "mime").string()}, home.path());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    r = RunCaptured({desktopDatabase, (data / "applications").string()}, home.path());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + home.path(),
+                                          "XDG_DATA_HOME=" + data.string(),
+                                          "XDG_DATA_DIRS=/usr/share", "XDG_CURRENT_DESKTOP=GNOME"};
+    const std::string set = "[News]\r\nBBC=http://bbc.co.uk/\r\n";
+    for (const char* name : {"links.VLM", "links.vlm", "Links.Vlm"}) {
+        const std::string file = home.File(name);
+        WriteFileBytes(file, set);
+        r = RunCaptured({xdgMime, "query", "filetype", file}, home.path(), {}, &env);
+        EXPECT_EQ(r.out, "application/x-vellumark-set\n") << name << r.err;
+    }
+    // A set file's start is an INI file's too: no magic, so another name is plain text.
+    WriteFileBytes(home.File("links.txt"), set);
+    r = RunCaptured({xdgMime, "query", "filetype", home.File("links.txt")}, home.path(), {}, &env);
+    EXPECT_EQ(r.out, "text/plain\n") << r.err;
+    r = RunCaptured({xdgMime, "query", "default", "application/x-vellumark-set"}, home.path(), {},
+                    &env);
+    EXPECT_EQ(r.out, "org.tarvossen.Vellumark.desktop\n") << r.err;
 }
 
 TEST(Install, TheMetainfoIsValid) {
@@ -100,6 +144,7 @@ TEST(Install, TheInstallPutsEveryFileWhereTheDesktopLooks) {
     EXPECT_FALSE(fs::exists(root / "bin/vellumark-scenario"));
     EXPECT_TRUE(fs::exists(root / "share/applications/org.tarvossen.Vellumark.desktop"));
     EXPECT_TRUE(fs::exists(root / "share/metainfo/org.tarvossen.Vellumark.metainfo.xml"));
+    EXPECT_TRUE(fs::exists(root / "share/mime/packages/org.tarvossen.Vellumark.xml"));
     EXPECT_TRUE(fs::exists(root / "share/man/man1/vellumark.1.gz"));
     EXPECT_TRUE(fs::exists(root / "share/bash-completion/completions/vellumark"));
     EXPECT_TRUE(fs::exists(root / "share/doc/vellumark/copyright"));

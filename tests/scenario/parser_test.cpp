@@ -192,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"dump-file \"a\\x4\"", "two hexadecimal digits"},
         BadLine{"dump-file \"a\\xg0\"", "two hexadecimal digits"},
         BadLine{"dump-file \"a\"b", "right after a closing quote"},
-        BadLine{"dump-file a\"b\"", "quote inside"}),
+        BadLine{"dump-file a\"b\"", "quote inside"}, BadLine{"start links.VLM", "double quotes"},
+        BadLine{"hand-over", "use: hand-over \"REQUEST\""},
+        BadLine{"hand-over /tmp/a.VLM", "double quotes"},
+        BadLine{"answer dialog 155 press ok", "answer dialog ID"},
+        BadLine{"answer dialog 155 press x ok", "bad number"}),
     BadLineName);
 
 TEST(ScenarioParser, ABadLineInsideARunStopsWithoutClosingIt) {

@@ -187,4 +187,12 @@ TEST(ScenarioRuns, AMissingScriptOrBadArgumentsFailWithStatusOne) {
     EXPECT_NE(r.err.find("cannot open the store"), std::string::npos) << r.err;
 }
 
+TEST(ScenarioRuns, AStartWithAWordThatIsNoFileFailsWithStatusOne) {
+    Sandbox box;
+    const ToolResult r = box.Run("start \"lst\"\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 1: \"lst\" is no file the program opens"), std::string::npos)
+        << r.err;
+}
+
 }  // namespace

@@ -430,6 +430,20 @@ TEST_F(Recovery, WithTheClockSetBackTheBackupJustMadeIsKept) {
     EXPECT_FALSE(made("daily-2026-12-10-120000.sqlite3")) << "the oldest other one went";
 }
 
+TEST_F(Recovery, SafetyBackupsWithinOneSecondEachKeepTheirOwnState) {
+    FakeClock clock(Day(4));
+    MakeStore(store, 1);
+    ASSERT_TRUE(MakeSafetyBackup());
+    // The store changes, and the next command's backup comes within the same second.
+    ASSERT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, kUrls), ERROR_SUCCESS);
+    ASSERT_TRUE(MakeSafetyBackup());
+    const std::vector<StoreBackup> backups = ListBackups();
+    ASSERT_EQ(backups.size(), 2u);
+    EXPECT_NE(DescribeBackup(backups.back()).find("100 bookmarks"), std::string::npos)
+        << "the first state is still there";
+    EXPECT_EQ(backups.front().when, Day(4) + 1);
+}
+
 TEST_F(Recovery, ABackupThatCannotBeMadeIsToldOnceAndTheStartGoesOn) {
     FakeClock clock(Day(3));
     MakeStore(store, 1);

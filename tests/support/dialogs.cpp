@@ -19,6 +19,9 @@ DialogStep DoubleClickStep(int row) {
 DialogStep ShowStep() {
     return {.kind = DialogStep::Show};
 }
+DialogStep PressStep(int button) {
+    return {.kind = DialogStep::Press, .id = button};
+}
 
 namespace {
 

@@ -13,6 +13,7 @@ DialogStep SelectStep(int row);
 DialogStep CheckStep(int row, bool checked);
 DialogStep DoubleClickStep(int row);
 DialogStep ShowStep();
+DialogStep PressStep(int button);
 
 struct DialogSeen {
     int id = 0;

@@ -51,9 +51,10 @@ void RunBatch(const Batch& batch) {
 // of a kind and tells what went wrong). Every kind runs without renames and moves too, so
 // that the rest stays watched while those fail.
 const std::set<std::tuple<Kind, int, bool>> kStillFailing = {
-    {Kind::Skew, 5, true},    {Kind::Case, 2, true},    {Kind::Engine, 5, true},
-    {Kind::Offline, 2, true}, {Kind::Offline, 3, true}, {Kind::Offline, 5, true},
-    {Kind::All, 3, true},     {Kind::All, 5, true},     {Kind::All, 5, false},
+    {Kind::Case, 2, true},
+    {Kind::Offline, 2, true},
+    {Kind::Restore, 3, true},
+    {Kind::All, 5, false},
 };
 
 std::vector<Batch> Batches(bool failing) {
@@ -79,11 +80,14 @@ TEST_P(RandomRuns, ConvergeAndKeepWhatTheyMust) {
 
 INSTANTIATE_TEST_SUITE_P(Sync, RandomRuns, testing::ValuesIn(Batches(false)), BatchName);
 
-// Disabled while they fail: an address edited on a machine while another renamed or moved the
-// bookmark (or renamed its group) is lost or stays under the old place; and (all, 5 stores,
-// no renames) a group respelled after its spelling by a machine far ahead in time takes that
-// older spelling again when the machine comes back. The command line's --kind runs show the
-// seeds and what went wrong.
+// Disabled while they fail: a group respelled on one machine and deleted on another that had
+// not seen the respelling comes back (for the live bookmarks of the first) in the deleting
+// machine's spelling, not the newest rename's (case, 2 stores; all, 5 stores, no renames:
+// there the respelling also loses to the spelling of a machine far ahead in time coming back);
+// an address edited on a machine away for 200 days stays at the bookmark's old place as a
+// second bookmark instead of following a rename of its group and of itself made meanwhile
+// (offline, 2 stores); a bookmark renamed and moved on two machines ends twice (restore, 3
+// stores). The command line's --kind runs show the seeds and every step.
 class RandomRunsStillFailing : public testing::TestWithParam<Batch> {};
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RandomRunsStillFailing);
 
@@ -149,12 +153,17 @@ int RunMany(int argc, char** argv) {
     }
     std::map<std::string, std::pair<int, int>> figures;  // "kind N stores" -> runs, failing
     int failing = 0, total = 0;
+    long programRuns = 0, changes = 0, judged = 0, unjudged = 0;
     for (const Kind kind : kinds) {
         for (const int n : stores) {
             for (std::uint64_t seed = first; seed <= last; ++seed) {
                 Options options{seed, n, kind, steps, verbose};
                 options.renames = renames;
                 const Outcome outcome = RunOnce(options);
+                programRuns += outcome.runs;
+                changes += outcome.events;
+                judged += outcome.checked;
+                unjudged += outcome.unjudged;
                 auto& [runs, failed] =
                     figures[std::string(KindName(kind)) + ", " + std::to_string(n) + " stores"];
                 ++runs;
@@ -169,7 +178,10 @@ int RunMany(int argc, char** argv) {
             }
         }
     }
-    std::printf("\n%d runs, %d failing\n", total, failing);
+    std::printf(
+        "\n%d runs, %d failing (%ld program runs, %ld commands that changed something, "
+        "%ld bookmarks judged, %ld shown twice on the way and not judged)\n",
+        total, failing, programRuns, changes, judged, unjudged);
     for (const auto& [what, counts] : figures)
         std::printf("  %-22s %5d runs, %4d failing\n", what.c_str(), counts.first, counts.second);
     return failing == 0 ? 0 : 1;

@@ -836,6 +836,26 @@ void Simulation::Check() {
                 Fail(name + ": the newest changes (" + describe(&u) + ", " + describe(&p) +
                      ") should show [" + p.value.group + "] " + p.value.name + " = " + u.value.url +
                      " once; shown:\n" + ViewText(mains));
+        } else if (urls.size() == 1 && places.size() > 1 &&
+                   std::none_of(places.begin(), places.end(), [](const Change* p) {
+                       return p->what == "restore backup" || p->what == "import set" ||
+                              p->what == "merge set" || p->what == "restore deleted";
+                   })) {
+            // Concurrent places (renames, moves): one of them, once. (A restore or import that
+            // puts a bookmark back where it was while it moved elsewhere may keep both.)
+            // (A move and a rename may also end as both: the group of one, the name of the
+            // other.)
+            const auto named = [&](const Change* p) { return mains[0].name == p->value.name; };
+            const auto grouped = [&](const Change* p) {
+                return allowedGroups(p->value.group).contains(Lower(mains[0].group));
+            };
+            const bool one = mains.size() == 1 && mains[0].url == urls[0]->value.url &&
+                             std::any_of(places.begin(), places.end(), named) &&
+                             std::any_of(places.begin(), places.end(), grouped);
+            if (!one)
+                Fail(name +
+                     ": concurrent renames or moves should end as one of them, once; shown:\n" +
+                     ViewText(mains));
         } else if (places.size() == 1 && urls.size() > 1) {
             // Concurrent addresses: one under the name, the others kept as copies.
             const bool one =

@@ -8,12 +8,14 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "app/app.h"
 #include "details/details.h"
 #include "display/display.h"
 #include "files/setfile.h"
+#include "files/setopen.h"
 #include "model/collection.h"
 #include "platform/ground/strings.h"
 #include "platform/headless/input.h"
@@ -178,8 +180,17 @@ bool Runner::Peek(Statement& statement) {
     return false;
 }
 
-void Runner::StartRun() {
+void Runner::StartRun(const std::vector<std::string>& files) {
     ResetProgramState();
+    // As the program's start takes them: a path made absolute, a file: URI as it is.
+    std::error_code error;
+    const std::string here = std::filesystem::current_path(error).string();
+    g_startSetFiles.clear();
+    for (const std::string& file : files) {
+        std::optional<std::string> request = SetFileRequestOfArgument(file, here);
+        if (!request) throw ToolFailure(QuoteText(file) + " is no file the program opens");
+        g_startSetFiles.push_back(std::move(*request));
+    }
     m_host.SetDriver([this](CDialog& main) { Drive(main); });
     {
         CBookmarkApp app;
@@ -202,7 +213,7 @@ void Runner::Execute(const Statement& s) {
     m_currentLine = s.line;
     switch (s.op) {
         case Op::Start:
-            StartRun();
+            StartRun(s.texts);
             break;
         case Op::Command:
         case Op::SelectGroup:
@@ -221,6 +232,7 @@ void Runner::Execute(const Statement& s) {
         case Op::EndSession:
         case Op::Wait:
         case Op::FolderChanged:
+        case Op::HandOver:
             // Without a main window there is nobody to tell.
             if (CDialog* main = m_host.MainWindow()) Send(s, *main);
             break;
@@ -286,9 +298,9 @@ void Runner::QueueDialogAnswer(const Statement& s) {
     answer.fields = s.fields;
     answer.ok = s.yes;
     for (const AnswerStep& step : s.steps) {
-        static constexpr DialogStep::Kind kKinds[] = {DialogStep::Field, DialogStep::Select,
-                                                      DialogStep::Check, DialogStep::Show,
-                                                      DialogStep::DoubleClick};
+        static constexpr DialogStep::Kind kKinds[] = {DialogStep::Field,       DialogStep::Select,
+                                                      DialogStep::Check,       DialogStep::Show,
+                                                      DialogStep::DoubleClick, DialogStep::Press};
         answer.steps.push_back({.kind = kKinds[step.kind],
                                 .id = step.id,
                                 .text = step.text,
@@ -397,6 +409,10 @@ void Runner::Send(const Statement& s, CDialog& main) {
             break;
         case Op::FolderChanged:
             m_host.FolderChanged();
+            break;
+        case Op::HandOver:
+            // What a second start hands over, as the window's listening takes it.
+            Deliver([&] { main.OnHandOver(s.texts[0]); });
             break;
         default:
             break;

@@ -39,7 +39,7 @@ class Runner {
     bool Peek(Statement& statement);
     // Ends the script early: the output so far, then the reason for the current line.
     void Stop(const std::string& reason);
-    void StartRun();
+    void StartRun(const std::vector<std::string>& files = {});
     // The main window's run: statements up to the window's end, the script's end or a start.
     void Drive(CDialog& main);
     void Execute(const Statement& s);

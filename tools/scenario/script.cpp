@@ -207,7 +207,7 @@ Root ParseRoot(const Reader& r, std::size_t i) {
 // The statement's usage, by its first word (two words for the grouped ones).
 std::string UsageOf(const std::vector<Token>& tokens) {
     static const std::pair<const char*, const char*> kUsages[] = {
-        {"start", "start"},
+        {"start", "start [\"FILE\" ...]"},
         {"command", "command ID"},
         {"select-group", "select-group \"TEXT\""},
         {"select-row", "select-row N|none"},
@@ -225,6 +225,7 @@ std::string UsageOf(const std::vector<Token>& tokens) {
         {"end-session", "end-session"},
         {"wait", "wait MS"},
         {"folder-changed", "folder-changed"},
+        {"hand-over", "hand-over \"REQUEST\""},
         {"clock", "clock SECONDS|real"},
         {"details-clock", "details-clock SECONDS|off"},
         {"answer message", "answer message ok|cancel"},
@@ -302,6 +303,9 @@ void ParseAnswer(const Reader& r, Statement& s) {
             } else if (r.IsWord(i, "double-click") && i + 1 < last) {
                 step.kind = AnswerStep::DoubleClick;
                 step.row = static_cast<int>(r.Number(++i, 0, kIntMax));
+            } else if (r.IsWord(i, "press") && i + 1 < last) {
+                step.kind = AnswerStep::Press;
+                step.id = static_cast<int>(r.Id(++i, kIntMax));
             } else if (r.IsWord(i, "dump")) {
                 step.kind = AnswerStep::Show;
             } else {
@@ -395,7 +399,12 @@ void ParseTokens(const Reader& r, Statement& s) {
         s.first = noneAllowed && r.IsWord(1, "none") ? -1 : r.Number(1, 0, kIntMax);
     };
 
-    if (name == "start") return simple(Op::Start);
+    if (name == "start") {
+        // The files the desktop starts the program with (`vellumark %U`).
+        s.op = Op::Start;
+        for (std::size_t i = 1; i < r.Count(); ++i) s.texts.push_back(r.Text(i));
+        return;
+    }
     if (name == "command") return oneId(Op::Command);
     if (name == "syscommand") return oneId(Op::SysCommand);
     if (name == "tooltip") return oneId(Op::Tooltip);
@@ -427,6 +436,12 @@ void ParseTokens(const Reader& r, Statement& s) {
     if (name == "click-row") return row(Op::ClickRow, true);
     if (name == "double-click-row") return row(Op::DoubleClickRow, false);
     if (name == "column-click") return row(Op::ColumnClick, false);
+    if (name == "hand-over") {
+        r.Expect(2);
+        s.op = Op::HandOver;
+        s.texts.push_back(r.Text(1));
+        return;
+    }
     if (name == "select-group" || name == "dump-file") {
         r.Expect(2);
         s.op = name == "dump-file" ? Op::DumpFile : Op::SelectGroup;

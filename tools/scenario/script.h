@@ -37,6 +37,7 @@ enum class Op {
     EndSession,
     Wait,
     FolderChanged,
+    HandOver,
     // Answers for the next modal thing of their kind.
     AnswerMessage,
     AnswerDialog,
@@ -61,9 +62,9 @@ enum class Root { CurrentUser, LocalMachine, ClassesRoot };
 
 // answer dialog: what is done in the dialog after its leading fields, in order.
 struct AnswerStep {
-    enum Kind { Field, Select, Check, Show, DoubleClick };
+    enum Kind { Field, Select, Check, Show, DoubleClick, Press };
     Kind kind = Field;
-    int id = 0;        // Field: the control id
+    int id = 0;        // Field: the control id; Press: the button's
     std::string text;  // Field: its text
     int row = -1;      // Select (−1: none), Check, DoubleClick
     bool checked = false;

@@ -77,6 +77,10 @@ void ApplyStep(CDialog& dialog, const DialogStep& step,
         case DialogStep::DoubleClick:
             if (list != nullptr) Deliver([&] { list->DoubleClick(step.row); });
             break;
+        case DialogStep::Press:
+            if (dialog.GetDlgItem(step.id) != nullptr)
+                Deliver([&] { dialog.OnCommand(static_cast<UINT>(step.id), BN_CLICKED); });
+            break;
     }
 }
 

@@ -52,6 +52,7 @@ struct DialogStep {
         Check,        // the user ticks (checked) or clears the check box of a row of that list
         Show,         // onShowDialog sees the dialog as it is now
         DoubleClick,  // the user double-clicks a row of that list
+        Press,        // the user clicks the button with the control id
     };
     Kind kind = Field;
     int id = 0;
