@@ -29,19 +29,19 @@ inline std::string HoldsNoGroups(const std::string& path) {
 
 // A set file opened from the desktop (the file manager, or `vellumark FILE.VLM`).
 inline std::string OpenSetQuestion(const std::string& path) {
-    return "Open the set file " + path +
-           "?\n\nImport replaces the whole collection with the file's groups and bookmarks "
-           "(Restore From Backup can bring the collection back). Merge adds the groups and "
-           "bookmarks the collection does not hold yet.";
+    return Fill(Tr("Open the set file %1?\n\nImport replaces the whole collection with the file's "
+                   "groups and bookmarks (Restore From Backup can bring the collection back). "
+                   "Merge adds the groups and bookmarks the collection does not hold yet."),
+                {path});
 }
 inline std::string SetFileNotFound(const std::string& path) {
-    return path + " cannot be found.";
+    return Fill(Tr("%1 cannot be found."), {path});
 }
 inline std::string NotASetFile(const std::string& path) {
-    return path + " is not a file that can be opened as a set file.";
+    return Fill(Tr("%1 is not a file that can be opened as a set file."), {path});
 }
 inline std::string NotALocalFile(const std::string& request) {
-    return request + " names no file on this computer.";
+    return Fill(Tr("%1 names no file on this computer."), {request});
 }
 
 // Shortcut files dropped on the window that gave no bookmark; each line "NAME: why".

@@ -605,7 +605,7 @@ Qt's own options (such as -platform NAME) are taken as well.
 The bookmarks are kept in $XDG_DATA_HOME/vellumark (~/.local/share/vellumark),
 the window's size and place in $XDG_CONFIG_HOME/vellumark (~/.config/vellumark).
 </source>
-            <translation>Aufruf: vellumark [OPTION]...
+            <translation type="vanished">Aufruf: vellumark [OPTION]...
   oder: vellumark BEFEHL [ARGUMENT]...
 Bewahrt Ihre Webadressen in benannten Gruppen auf und öffnet sie in Ihrem Webbrowser.
 
@@ -1894,6 +1894,84 @@ OK fügt sie hinzu. Abbrechen lässt Ihre Lesezeichen, wie sie sind, und überni
         <message>
             <source>could not be read (%1)</source>
             <translation>konnte nicht gelesen werden (%1)</translation>
+        </message>
+        <message>
+            <source>Open Set File</source>
+            <translation>Set-Datei öffnen</translation>
+        </message>
+        <message>
+            <source>&amp;Import</source>
+            <translation>&amp;Importieren</translation>
+        </message>
+        <message>
+            <source>&amp;Merge</source>
+            <translation>&amp;Zusammenführen</translation>
+        </message>
+        <message>
+            <source>Usage: vellumark [OPTION]...
+   or: vellumark COMMAND [ARGUMENT]...
+   or: vellumark FILE.VLM...   (the window asks: import or merge the set file)
+Keeps your web addresses in named groups and opens them in your web browser.
+
+  -h, --help       show this help and exit
+  -v, --version    show the version and exit
+
+Commands, run without a window (vellumark COMMAND --help tells more):
+  add URL          add a bookmark
+  list             list the bookmarks
+  groups           list the groups
+  find WORD...     find bookmarks as Edit &gt; Find does
+  export [FILE]    write the bookmarks to a file
+  import FILE      read bookmarks from a file
+  delete GROUP NAME        delete a bookmark
+  move GROUP NAME TARGET   move a bookmark to another group
+
+Qt's own options (such as -platform NAME) are taken as well.
+The bookmarks are kept in $XDG_DATA_HOME/vellumark (~/.local/share/vellumark),
+the window's size and place in $XDG_CONFIG_HOME/vellumark (~/.config/vellumark).
+</source>
+            <translation>Aufruf: vellumark [OPTION]...
+  oder: vellumark BEFEHL [ARGUMENT]...
+  oder: vellumark DATEI.VLM...  (das Fenster fragt: die Set-Datei importieren oder zusammenführen)
+Bewahrt Ihre Webadressen in benannten Gruppen auf und öffnet sie in Ihrem Webbrowser.
+
+  -h, --help       diese Hilfe zeigen und beenden
+  -v, --version    die Version zeigen und beenden
+
+Befehle, ohne Fenster ausgeführt (vellumark BEFEHL --help sagt mehr):
+  add URL          ein Lesezeichen hinzufügen
+  list             die Lesezeichen auflisten
+  groups           die Gruppen auflisten
+  find WORT...     Lesezeichen finden wie Bearbeiten &gt; Suchen
+  export [DATEI]   die Lesezeichen in eine Datei schreiben
+  import DATEI     Lesezeichen aus einer Datei lesen
+  delete GRUPPE NAME        ein Lesezeichen löschen
+  move GRUPPE NAME ZIEL     ein Lesezeichen in eine andere Gruppe verschieben
+
+Qts eigene Optionen (etwa -platform NAME) werden ebenfalls angenommen.
+Die Lesezeichen liegen in $XDG_DATA_HOME/vellumark (~/.local/share/vellumark),
+Größe und Lage des Fensters in $XDG_CONFIG_HOME/vellumark (~/.config/vellumark).
+</translation>
+        </message>
+        <message>
+            <source>Open the set file %1?
+
+Import replaces the whole collection with the file's groups and bookmarks (Restore From Backup can bring the collection back). Merge adds the groups and bookmarks the collection does not hold yet.</source>
+            <translation>Die Set-Datei %1 öffnen?
+
+Importieren ersetzt die ganze Sammlung durch die Gruppen und Lesezeichen der Datei („Aus Sicherung wiederherstellen“ kann die Sammlung zurückholen). Zusammenführen fügt die Gruppen und Lesezeichen hinzu, die die Sammlung noch nicht enthält.</translation>
+        </message>
+        <message>
+            <source>%1 cannot be found.</source>
+            <translation>%1 wurde nicht gefunden.</translation>
+        </message>
+        <message>
+            <source>%1 is not a file that can be opened as a set file.</source>
+            <translation>%1 ist keine Datei, die als Set-Datei geöffnet werden kann.</translation>
+        </message>
+        <message>
+            <source>%1 names no file on this computer.</source>
+            <translation>%1 nennt keine Datei auf diesem Rechner.</translation>
         </message>
     </context>
 </TS>

@@ -605,7 +605,7 @@ Qt's own options (such as -platform NAME) are taken as well.
 The bookmarks are kept in $XDG_DATA_HOME/vellumark (~/.local/share/vellumark),
 the window's size and place in $XDG_CONFIG_HOME/vellumark (~/.config/vellumark).
 </source>
-            <translation>Utilisation : vellumark [OPTION]...
+            <translation type="vanished">Utilisation : vellumark [OPTION]...
          ou : vellumark COMMANDE [ARGUMENT]...
 Garde vos adresses web dans des groupes nommés et les ouvre dans votre navigateur web.
 
@@ -1894,6 +1894,84 @@ OK les ajoute. Annuler garde vos signets tels quels et ne prend rien de ce fichi
         <message>
             <source>could not be read (%1)</source>
             <translation>n'a pas pu être lu (%1)</translation>
+        </message>
+        <message>
+            <source>Open Set File</source>
+            <translation>Ouvrir un fichier d'ensemble</translation>
+        </message>
+        <message>
+            <source>&amp;Import</source>
+            <translation>&amp;Importer</translation>
+        </message>
+        <message>
+            <source>&amp;Merge</source>
+            <translation>&amp;Fusionner</translation>
+        </message>
+        <message>
+            <source>Usage: vellumark [OPTION]...
+   or: vellumark COMMAND [ARGUMENT]...
+   or: vellumark FILE.VLM...   (the window asks: import or merge the set file)
+Keeps your web addresses in named groups and opens them in your web browser.
+
+  -h, --help       show this help and exit
+  -v, --version    show the version and exit
+
+Commands, run without a window (vellumark COMMAND --help tells more):
+  add URL          add a bookmark
+  list             list the bookmarks
+  groups           list the groups
+  find WORD...     find bookmarks as Edit &gt; Find does
+  export [FILE]    write the bookmarks to a file
+  import FILE      read bookmarks from a file
+  delete GROUP NAME        delete a bookmark
+  move GROUP NAME TARGET   move a bookmark to another group
+
+Qt's own options (such as -platform NAME) are taken as well.
+The bookmarks are kept in $XDG_DATA_HOME/vellumark (~/.local/share/vellumark),
+the window's size and place in $XDG_CONFIG_HOME/vellumark (~/.config/vellumark).
+</source>
+            <translation>Utilisation : vellumark [OPTION]...
+         ou : vellumark COMMANDE [ARGUMENT]...
+         ou : vellumark FICHIER.VLM...  (la fenêtre demande : importer ou fusionner le fichier d'ensemble)
+Garde vos adresses web dans des groupes nommés et les ouvre dans votre navigateur web.
+
+  -h, --help       afficher cette aide et quitter
+  -v, --version    afficher la version et quitter
+
+Commandes, exécutées sans fenêtre (vellumark COMMANDE --help en dit plus) :
+  add URL          ajouter un signet
+  list             lister les signets
+  groups           lister les groupes
+  find MOT...      trouver des signets comme Édition &gt; Rechercher
+  export [FICHIER] écrire les signets dans un fichier
+  import FICHIER   lire des signets depuis un fichier
+  delete GROUPE NOM         supprimer un signet
+  move GROUPE NOM CIBLE     déplacer un signet vers un autre groupe
+
+Les options propres à Qt (comme -platform NOM) sont aussi acceptées.
+Les signets sont gardés dans $XDG_DATA_HOME/vellumark (~/.local/share/vellumark),
+la taille et la place de la fenêtre dans $XDG_CONFIG_HOME/vellumark (~/.config/vellumark).
+</translation>
+        </message>
+        <message>
+            <source>Open the set file %1?
+
+Import replaces the whole collection with the file's groups and bookmarks (Restore From Backup can bring the collection back). Merge adds the groups and bookmarks the collection does not hold yet.</source>
+            <translation>Ouvrir le fichier d'ensemble %1 ?
+
+Importer remplace toute la collection par les groupes et les signets du fichier (« Restaurer depuis une sauvegarde » peut ramener la collection). Fusionner ajoute les groupes et les signets que la collection ne contient pas encore.</translation>
+        </message>
+        <message>
+            <source>%1 cannot be found.</source>
+            <translation>%1 est introuvable.</translation>
+        </message>
+        <message>
+            <source>%1 is not a file that can be opened as a set file.</source>
+            <translation>%1 n'est pas un fichier qui peut être ouvert comme fichier d'ensemble.</translation>
+        </message>
+        <message>
+            <source>%1 names no file on this computer.</source>
+            <translation>%1 ne désigne aucun fichier de cet ordinateur.</translation>
         </message>
     </context>
 </TS>
