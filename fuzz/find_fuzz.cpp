@@ -84,6 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      vmfind::FoldForSearch(bookmarks[i].m_group)};
         expected[i] = true;
         for (const std::string& word : words) {
+            // "#tag" matches a tag only, and these bookmarks carry none.
+            if (word.size() >= 2 && word[0] == '#') {
+                expected[i] = false;
+                continue;
+            }
             bool found = false;
             for (const std::string& text : texts)
                 found = found || text.find(word) != std::string::npos;

@@ -97,6 +97,8 @@ inline std::string NoSuchGroup(std::string_view group) {
     return Fill(Tr("There is no group \"%1\"."), {group});
 }
 inline constexpr const char* kEmptyAddress = "The address must not be empty.";
+inline constexpr const char* kControlInAddress =
+    "The address must not hold control characters (a line break, a tab).";
 inline constexpr const char* kNothingToExport = "The store holds no group: no file was written.";
 
 // A bookmark on one line: "NAME <TAB> URL <TAB> GROUP".

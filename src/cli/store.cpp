@@ -1,5 +1,6 @@
 #include "cli/store.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -29,6 +30,21 @@ bool g_wholeRead = false;
 
 Outcome Refusal(std::string reason) {
     return Outcome{false, std::move(reason)};
+}
+
+bool IsControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
+}
+
+bool HasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), IsControl);
+}
+
+// The text with a blank for each control character.
+std::string OneLine(std::string_view text) {
+    std::string line(text);
+    std::replace_if(line.begin(), line.end(), IsControl, ' ');
+    return line;
 }
 
 // The refusal of a change to a store that can only be read, in the window's words.
@@ -197,13 +213,23 @@ std::vector<CBookmark> Search(std::string_view query, std::size_t limit) {
     return out;
 }
 
-Added AddBookmark(const NewBookmark& request) {
+Added AddBookmark(const NewBookmark& given) {
     Added added;
     if (RefusedReadOnly(added.outcome)) return added;
-    if (request.url.empty()) {
+    if (given.url.empty()) {
         added.outcome = Refusal(res::clitext::kEmptyAddress);
         return added;
     }
+    // The store's files (a set file, the lines of `list`) hold a bookmark a line, and no other
+    // way in can give an address, name or group a line break: an address with one is refused,
+    // a name or group takes a blank for each.
+    if (HasControlCharacter(given.url)) {
+        added.outcome = Refusal(res::clitext::kControlInAddress);
+        return added;
+    }
+    NewBookmark request = given;
+    request.name = OneLine(request.name);
+    request.group = OneLine(request.group);
     // The write lock from the first read on: no other copy stores between the look at the
     // groups and the write.
     RegistryClearFailure();

@@ -101,8 +101,10 @@ bool Contains(std::string_view text, std::string_view word) {
     return Search(text.data(), text.size(), word) != nullptr;
 }
 
-// A tag is held between two of these, so that "#tag" finds it whole and only as a tag.
-constexpr char kTagMark = '\x01';
+// A tag is held between two of these, so that "#tag" finds it whole and only as a tag. Folded
+// texts are UTF-8, which never holds this byte, so no name, address, note or typed word can
+// look like a tag.
+constexpr char kTagMark = '\xFF';
 
 void AppendFolded(std::string& out, const CBookmark& bookmark) {
     out += FoldForSearch(bookmark.m_name);

@@ -45,18 +45,71 @@ CDetailsRef Kept(const CDetailsRef& details) {
 struct GroupSlots {
     CGroupText text;
     std::unordered_map<std::string_view, std::string_view, NoCaseHash, NoCaseEqual> names;
+    // Once a name took more than a few tries ("NAME (9)"), the group remembers how many of its
+    // first candidates are taken (names are only ever added here), and which names each
+    // address holds: a file of thousands of links of one name costs a look-up a link, not a
+    // walk past all the others.
+    std::unordered_map<std::string_view, int, NoCaseHash, NoCaseEqual> taken;
+    std::unordered_multimap<std::string_view, std::string_view> namesOf;  // address -> names
+    bool indexed = false;
 };
+
+constexpr int kFewTries = 8;
+
+// n when held is name's n-th candidate ("NAME" the first, "NAME (n)" the n-th), else 0.
+int CandidateNumber(std::string_view held, std::string_view name) {
+    if (held.size() < name.size() || !EqualNoCase(held.substr(0, name.size()), name)) return 0;
+    const std::string_view rest = held.substr(name.size());
+    if (rest.empty()) return 1;
+    if (rest.size() < 4 || rest.size() > 12 || !rest.starts_with(" (") || rest.back() != ')')
+        return 0;
+    const std::string_view digits = rest.substr(2, rest.size() - 3);
+    if (digits.front() == '0') return 0;
+    int n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n >= 2 ? n : 0;
+}
+
+// Every candidate of name up to n is taken.
+void RememberTaken(GroupSlots& slots, std::string_view name, int n) {
+    if (!slots.indexed) {
+        slots.namesOf.reserve(slots.names.size());
+        for (const auto& [held, url] : slots.names) slots.namesOf.emplace(url, held);
+        slots.indexed = true;
+    }
+    slots.taken[name] = n;
+}
 
 // The first free name of "NAME", "NAME (2)"...; exactCopy when that address holds it already.
 std::string_view Claim(GroupSlots& slots, std::string_view name, std::string_view url,
                        std::deque<std::string>& made, bool& exactCopy) {
-    for (int n = 1;; ++n) {
+    int first = 1;
+    if (const auto known = slots.taken.find(name); known != slots.taken.end()) {
+        // The first candidates are all taken: the address holding one of them is a copy.
+        const auto [from, to] = slots.namesOf.equal_range(url);
+        for (auto it = from; it != to; ++it) {
+            const int n = CandidateNumber(it->second, name);
+            if (n >= 1 && n <= known->second) {
+                exactCopy = true;
+                return it->second;
+            }
+        }
+        first = known->second + 1;
+    }
+    for (int n = first;; ++n) {
         std::string_view candidate = name;
         if (n > 1)
             candidate = made.emplace_back(std::string(name) + " (" + std::to_string(n) + ")");
         const auto [slot, fresh] = slots.names.try_emplace(candidate, url);
         exactCopy = !fresh;
-        if (fresh || slot->second == url) return candidate;
+        if (fresh && slots.indexed) slots.namesOf.emplace(url, candidate);
+        if (fresh || slot->second == url) {
+            if (n > kFewTries) RememberTaken(slots, name, n);
+            return candidate;
+        }
         if (n > 1) made.pop_back();
     }
 }

@@ -69,23 +69,31 @@ void TakeInCheck(FileCheck found) {
     StartDailyBackup();
 }
 
-// The first group's bookmarks as the start-up read them (g_bookmarks while partial) are still
-// the first group's in the whole collection, the groups the same: nothing changed between.
-bool RestFits(const CStringArray& groups, const CBookmarkArray& whole) {
+}  // namespace
+
+bool RestOfCollectionFits(const CStringArray& groups, const CBookmarkArray& whole) {
     if (whole.size() < g_bookmarks.size() || groups != g_groups || groups.empty()) return false;
     std::size_t firstCount = 0;
     while (firstCount < whole.size() && EqualNoCase(whole[firstCount].m_group, groups.front()))
         ++firstCount;
+    // The whole collection comes without details (they are read beside it once it is taken
+    // in): the first group's bookmarks are the same by their names, addresses and groups.
+    const auto same = [](const CBookmark& partial, const CBookmark& read) {
+        return partial.m_name == read.m_name && partial.m_url == read.m_url &&
+               partial.m_group == read.m_group;
+    };
     return firstCount == g_bookmarks.size() &&
-           std::equal(g_bookmarks.begin(), g_bookmarks.end(), whole.begin());
+           std::equal(g_bookmarks.begin(), g_bookmarks.end(), whole.begin(), same);
 }
+
+namespace {
 
 // The whole collection read by the worker takes the partial one's place.
 void TakeInRest(LoadedCollection&& loaded) {
     // Stopped by the exit, which did not need it: the collection stays partial, and whatever
     // needs it after all reads it then.
     if (!g_collectionPartial || loaded.stopped) return;
-    if (loaded.read && RestFits(loaded.groups, loaded.bookmarks)) {
+    if (loaded.read && RestOfCollectionFits(loaded.groups, loaded.bookmarks)) {
         g_groups = std::move(loaded.groups);
         g_bookmarks = std::move(loaded.bookmarks);
         g_collectionPartial = false;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/collection.h"
+
 // Writes the four settings (view mode from the list, then the three flags); false when the
 // store refused one.
 bool SaveSettings();
@@ -29,6 +31,10 @@ void ReadRestOfCollection();
 // exit waits for it first (ReadRestOfCollection), so none of them sees or writes a partial
 // collection, and the worker's arrays are touched by nobody but the worker until taken in.
 void StartReadingRestOfCollection();
+// Whether the whole collection a worker read (without details) still holds the first group
+// as the partial collection shows it, by names, addresses and groups, and the same groups:
+// then it takes the partial one's place.
+bool RestOfCollectionFits(const CStringArray& groups, const CBookmarkArray& whole);
 // With a store that can only be read: tells the user why the change cannot be made and returns
 // true; false (and nothing shown) when the store can be written.
 bool RefuseChangeOfReadOnlyStore();

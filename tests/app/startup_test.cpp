@@ -548,4 +548,45 @@ TEST_F(StartUp, ACommandOrTheExitBeforeTheRestIsReadSeesTheWholeCollection) {
     EXPECT_EQ(h.Values(HKEY_CURRENT_USER, kWork), (Rows{{"Wiki", "http://wiki.example/"}}));
 }
 
+// The whole collection a worker read takes the partial one's place when the first group is as
+// shown; the worker reads no details, so a first group with details still fits.
+TEST(StartUpRest, TheRestFitsByNamesAddressesAndGroupsWhateverTheDetails) {
+    const CBookmark site{"http://example.com/", "Site", "News"};
+    CBookmark withDetails = site;
+    CDetails details;
+    details.tags = {"daily"};
+    details.note = "read first";
+    withDetails.m_details = details;
+    const CBookmark wiki{"http://wiki.example/", "Wiki", "Work"};
+    struct Case {
+        const char* what;
+        CBookmarkArray partial;
+        CStringArray readGroups;
+        CBookmarkArray read;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"as shown", {site}, {"News", "Work"}, {site, wiki}, true},
+        {"the first group has details", {withDetails}, {"News", "Work"}, {site, wiki}, true},
+        {"another copy added a group", {site}, {"Arts", "News", "Work"}, {site, wiki}, false},
+        {"another copy renamed a bookmark",
+         {site},
+         {"News", "Work"},
+         {{"http://example.com/", "Home", "News"}, wiki},
+         false},
+        {"another copy added to the first group",
+         {site},
+         {"News", "Work"},
+         {site, {"http://late.example/", "Late", "News"}, wiki},
+         false},
+    };
+    for (const Case& c : cases) {
+        g_groups = {"News", "Work"};
+        g_bookmarks = c.partial;
+        EXPECT_EQ(RestOfCollectionFits(c.readGroups, c.read), c.fits) << c.what;
+    }
+    g_groups.clear();
+    g_bookmarks.clear();
+}
+
 }  // namespace

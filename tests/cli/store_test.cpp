@@ -174,6 +174,25 @@ TEST_F(CliStore, DeleteAndMoveFindTheirBookmarkIgnoringCaseOrSayItIsNotThere) {
               (std::vector<std::string>{"Reference/Wiki", "Reference/BBC"}));
 }
 
+// The set file and the lines of `list` hold a bookmark a line: no way in gives an address,
+// name or group a line break. An address with a control character is refused; a name or group
+// takes a blank for each.
+TEST_F(CliStore, NoAddressNameOrGroupTakesALineBreak) {
+    for (const char* url : {"https://a.example/\n[Evil]\nx=https://evil.example/",
+                            "https://a.example/\tb", "https://a.example/\r", "https://a\x7F/"}) {
+        const cli::Added added = Add(url, "A", "News");
+        EXPECT_FALSE(added.outcome.ok) << url;
+        EXPECT_EQ(added.outcome.reason,
+                  "The address must not hold control characters (a line break, a tab).");
+    }
+    const cli::Added added = Add("https://line.example/", "line\nbreak\ttab\r", "Ne\nws\x01");
+    ASSERT_TRUE(added.outcome.ok) << added.outcome.reason;
+    EXPECT_EQ(std::string(added.bookmark.m_name), "line break tab ");
+    EXPECT_EQ(std::string(added.bookmark.m_group), "Ne ws ");
+    EXPECT_EQ(Names(cli::ListBookmarks()),
+              (std::vector<std::string>{"Ne ws /line break tab ", "News/BBC", "Reference/Wiki"}));
+}
+
 TEST_F(CliStore, AFullDiskRefusesTheAddWithItsReasonAndStoresNothing) {
     cli::CloseStore();
     InstallFullDisk();

@@ -7,6 +7,7 @@
 #include "iconsui/fetchicons.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <map>
@@ -199,6 +200,86 @@ TEST(IconFetch, AThousandSitesOnTheLoopbackServer) {
     // The target is 5 s (bench/ measures it); a loaded test machine gets room.
     EXPECT_LT(took, 20s);
     EXPECT_LE(server.MaxOpenConnections(), 8);
+}
+
+// Bytes that gzip unpacks into `unpacked` zero bytes.
+std::string GzipOfZeros(std::size_t unpacked) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY),
+              Z_OK);
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    char buffer[1 << 16];
+    for (std::size_t left = unpacked; left > 0 || z.avail_in > 0;) {
+        const bool last = left <= zeros.size();
+        const std::size_t piece = last ? left : zeros.size();
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = static_cast<uInt>(piece);
+        left -= piece;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0);
+        if (last) break;
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+// Sites that answer as no site should: redirect loops and endless chains, a body that never
+// comes, a gzip bomb as page and as icon. Each costs at most its time budget, nothing is kept
+// of them, and the one sound site gets its icon all the same.
+TEST(IconFetch, HostileSitesEndInTimeAndKeepNothing) {
+    LoopbackHttpServer server;
+    const std::string png = iconbytes::Png(16, 16);
+    // A gigabyte of zeros in about a megabyte.
+    const std::string bomb = GzipOfZeros(std::size_t{1} << 30);
+    const std::vector<std::pair<std::string, std::string>> gzipped = {
+        {"Content-Encoding", "gzip"}, {"Content-Type", "image/x-icon"}};
+    server.Route("/", [&](const Request& r) -> Answer {
+        if (r.host == "loop.test") return {.status = 302, .location = "/"};
+        if (r.host == "chain.test") return {.status = 301, .location = "/r?0"};
+        if (r.host == "late.test")
+            return {.body = "<head><link rel=icon href=/i.png>", .bodyDelay = 5000ms};
+        if (r.host == "bomb.test") return {.headers = gzipped, .body = bomb};
+        return {.body = "<head><link rel=icon href=/i.png></head>"};
+    });
+    server.Route("/r", [](const Request& r) -> Answer {
+        return {.status = 302, .location = r.target + "x"};
+    });
+    server.Route("/i.png", [&](const Request& r) -> Answer {
+        if (r.host == "bombicon.test") return {.headers = gzipped, .body = bomb};
+        return {.body = png};
+    });
+    server.Route("/favicon.ico", [&](const Request& r) -> Answer {
+        if (r.host == "loop.test") return {.status = 307, .location = "/favicon.ico"};
+        if (r.host == "chain.test") return {.status = 302, .location = "/r?0"};
+        return {.headers = gzipped, .body = bomb};
+    });
+    linkcheck::Options& options = fetchicons::FetchOptions();
+    const linkcheck::Options saved = options;
+    options.timeout = 1500ms;
+    std::vector<std::string> addresses;
+    for (const char* host :
+         {"ok.test", "loop.test", "chain.test", "late.test", "bomb.test", "bombicon.test"}) {
+        options.resolve.push_back(server.ResolveEntry(host));
+        addresses.push_back(server.Url("/", host));
+    }
+    fetchicons::IconFetch fetch(fetchicons::SitesOf(addresses));
+    const auto started = std::chrono::steady_clock::now();
+    fetch.Start();
+    fetch.RunToEnd();
+    const auto took = std::chrono::steady_clock::now() - started;
+    options = saved;
+    ASSERT_EQ(fetch.FoundIcons().size(), 1u);
+    EXPECT_EQ(fetch.FoundIcons()[0].bytes, png);
+    // Three steps of a site's budget at most, with room for a loaded machine.
+    EXPECT_LT(took, 10s);
+    // Nothing is asked packed, so nothing is unpacked.
+    for (const Request& request : server.Requests())
+        EXPECT_EQ(request.headers.count("accept-encoding"), 0u) << request.host << request.path;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,41 @@ TEST_F(BrowsersTest, ABrowsersFileAddsItsFoldersAsGroupsAndStoresThemAtOnce) {
                     {"https://deep.example.com/untitled", "https://deep.example.com/untitled"}}));
         EXPECT_EQ(Stored().size(), 7u);
     });
+}
+
+// A file of tens of thousands of links of one name: each takes the next free "NAME (n)" at the
+// cost of a look-up, not of a walk past all the names taken before it (which made such a file
+// hang the window for minutes); a link whose address holds one of the names taken is still
+// the copy it is.
+TEST_F(BrowsersTest, ThousandsOfLinksOfOneNameTakeTheirNamesAtOnce) {
+    constexpr int kLinks = 40000;
+    Store("F", {{"same", "https://held.example/"}, {"same (3)", "https://m.example/7"}});
+    std::string file = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>F</H3>\n<DL><p>\n";
+    const auto link = [&file](const std::string& name, int n) {
+        file += "<DT><A HREF=\"https://m.example/" + std::to_string(n) + "\">" + name + "</A>\n";
+    };
+    for (int i = 0; i < kLinks; ++i) link(i % 2 == 0 ? "same" : "Same", i);
+    // Copies of a link named above and of the stored "same (3)".
+    link("same", 20);
+    link("SAME", 7);
+    file += "</DL><p>\n</DL>\n";
+    const std::string path = Write("one-name.html", file);
+    Run([&] {
+        const auto started = std::chrono::steady_clock::now();
+        Extract(path);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        std::map<std::string, std::string> names;
+        for (const CBookmark& bookmark : g_bookmarks) names[bookmark.m_url] = bookmark.m_name;
+        EXPECT_EQ(g_bookmarks.size(), std::size_t{2 + kLinks - 1});
+        EXPECT_EQ(names["https://m.example/0"], "same (2)");
+        EXPECT_EQ(names["https://m.example/1"], "Same (4)");
+        EXPECT_EQ(names["https://m.example/6"], "same (9)");
+        EXPECT_EQ(names["https://m.example/7"], "same (3)");
+        EXPECT_EQ(names["https://m.example/8"], "same (10)");
+        EXPECT_EQ(names["https://m.example/20"], "same (22)");
+        EXPECT_EQ(names["https://m.example/39999"], "Same (40001)");
+    });
+    EXPECT_EQ(Stored()[0].second.size(), std::size_t{2 + kLinks - 1});
 }
 
 TEST_F(BrowsersTest, CancelAtTheQuestionAddsAndStoresNothing) {

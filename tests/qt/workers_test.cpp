@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QDialog>
+#include <QPushButton>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
@@ -17,12 +19,15 @@
 #include <vector>
 
 #include "app/app.h"
+#include "display/display.h"
 #include "model/collection.h"
+#include "platform/qt/qtcontrols.h"
 #include "platform/qt/qthost.h"
 #include "platform/registry/backup.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/worker.h"
 #include "qt/qttesting.h"
+#include "res/ids.h"
 #include "store/backups.h"
 #include "store/registrystore.h"
 #include "support/children.h"
@@ -169,6 +174,109 @@ TEST_F(WorkersWindow, AnExitWhileTheRestIsReadStopsTheReadAndLosesNothing) {
     LoadAllGroups();
     EXPECT_EQ(g_groups.size(), 300u);
     EXPECT_EQ(g_bookmarks.size(), 300u * 100u);
+}
+
+// The details of bookmark b of group g as the store is seeded with them.
+CDetails SeededDetails(int g, int b) {
+    CDetails details;
+    details.tags = {"tag" + std::to_string(g), "common"};
+    details.note = "note of " + std::to_string(g) + "/" + std::to_string(b);
+    details.keyword = "k" + std::to_string(g) + "x" + std::to_string(b);
+    details.added = 1'700'000'000 + g * 100 + b;
+    return details;
+}
+
+TEST_F(WorkersWindow, DetailsOfTheRestReadOnAWorkerSurviveACommandAndARestart) {
+    const std::string store = dir.File("registry.sqlite3");
+    constexpr int kGroups = 40;
+    constexpr int kPerGroup = 25;
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    ResetProgramState();
+    for (int g = 0; g < kGroups; ++g) {
+        g_groups.push_back(GroupName(g));
+        for (int b = 0; b < kPerGroup; ++b) {
+            CBookmark bookmark;
+            bookmark.m_group = GroupName(g);
+            bookmark.m_name = "Page " + std::to_string(b);
+            bookmark.m_url =
+                "https://site" + std::to_string(g) + ".example/page/" + std::to_string(b);
+            bookmark.m_details = SeededDetails(g, b);
+            g_bookmarks.push_back(std::move(bookmark));
+        }
+    }
+    ASSERT_TRUE(SaveAllGroups());
+    RegistryCloseStore();
+
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    ResetProgramState();
+    BoxAnswerer boxes;
+    bool ran = false;
+    bool wasPartial = false;
+    TestHost().onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
+        ran = true;
+        wasPartial = g_collectionPartial;
+        // The window closes whatever the steps find.
+        const auto steps = [&] {
+            // The worker's result is taken in as a message, the window's own read never runs.
+            for (int i = 0; i < 2000 && g_collectionPartial; ++i) Wait(5);
+            ASSERT_FALSE(g_collectionPartial);
+            ASSERT_EQ(g_bookmarks.size(), std::size_t{kGroups} * kPerGroup);
+            for (const CBookmark& bookmark : g_bookmarks)
+                EXPECT_TRUE(bookmark.m_details.HasAny())
+                    << bookmark.m_group << "/" << bookmark.m_name;
+            // Move To: the first row of a later group into another later group.
+            SelectGroup(GroupName(7));
+            FillBookmarkList(g_currentGroup);
+            g_listView->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            bool answered = false;
+            WhenModal<QDialog>([&](QDialog* move) {
+                // The dialog's own choice takes the target, then its OK runs as a click would.
+                for (QWidget* widget : move->findChildren<QWidget*>()) {
+                    CWnd* control = vmqt::ControlOf(widget);
+                    if (control == nullptr || control->GetDlgCtrlID() != ids::kGroupChoice)
+                        continue;
+                    auto* choice = static_cast<CComboBox*>(control);
+                    answered =
+                        choice->SetCurSel(choice->FindStringExact(-1, GroupName(12))) != CB_ERR;
+                }
+                move->findChild<QPushButton*>(ControlName(IDOK))->click();
+            });
+            window.findChild<QAction*>(QStringLiteral("command-%1").arg(ids::kMoveTo))->trigger();
+            Settle();
+            EXPECT_TRUE(answered);
+        };
+        steps();
+        window.close();
+        if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+    };
+    {
+        CBookmarkApp app;
+        app.InitInstance();
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(wasPartial) << "the start read the whole collection itself";
+    RegistryCloseStore();
+
+    // The restart: every bookmark has the details it was seeded with, the moved one too.
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    ResetProgramState();
+    LoadAllGroups();
+    ASSERT_EQ(g_bookmarks.size(), std::size_t{kGroups} * kPerGroup);
+    int moved = 0;
+    for (const CBookmark& bookmark : g_bookmarks) {
+        const int g = std::stoi(bookmark.m_url.substr(std::string("https://site").size()));
+        const int b = std::stoi(bookmark.m_url.substr(bookmark.m_url.rfind('/') + 1));
+        if (bookmark.m_group != GroupName(g)) {
+            ++moved;
+            EXPECT_EQ(bookmark.m_group, GroupName(12));
+        }
+        CDetails expected = SeededDetails(g, b);
+        ASSERT_TRUE(bookmark.m_details.HasAny()) << bookmark.m_group << "/" << bookmark.m_name;
+        // A move stamps the change; the rest is as seeded.
+        expected.changed = bookmark.m_details->changed;
+        EXPECT_EQ(*bookmark.m_details, expected) << bookmark.m_group << "/" << bookmark.m_name;
+    }
+    EXPECT_EQ(moved, 1);
 }
 
 // The child: starts the window on the store and is killed while the start's workers run.
