@@ -1973,5 +1973,9 @@ Importieren ersetzt die ganze Sammlung durch die Gruppen und Lesezeichen der Dat
             <source>%1 names no file on this computer.</source>
             <translation>%1 nennt keine Datei auf diesem Rechner.</translation>
         </message>
+        <message>
+            <source>The address must not hold control characters (a line break, a tab).</source>
+            <translation>Die Adresse darf keine Steuerzeichen enthalten (einen Zeilenumbruch, einen Tabulator).</translation>
+        </message>
     </context>
 </TS>

@@ -1973,5 +1973,9 @@ Importer remplace toute la collection par les groupes et les signets du fichier 
             <source>%1 names no file on this computer.</source>
             <translation>%1 ne désigne aucun fichier de cet ordinateur.</translation>
         </message>
+        <message>
+            <source>The address must not hold control characters (a line break, a tab).</source>
+            <translation>L'adresse ne doit pas contenir de caractères de contrôle (un saut de ligne, une tabulation).</translation>
+        </message>
     </context>
 </TS>
