@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,27 @@ class Workplace {
     TempDir m_dir{"vm-bench-browsers", BenchBase()};
 };
 
+// The process's peak resident memory is set back to what it holds now (Linux), so the peak
+// read after a command is the command's own, not the making of the benchmark's document.
+void ResetPeakMemory() {
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+double PeakMemoryMb() {
+    double peak = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            long kb = 0;
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) peak = static_cast<double>(kb) / 1024;
+        }
+        std::fclose(status);
+    }
+    return peak;
+}
+
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -83,6 +105,7 @@ void BM_ExtractLinksCommand(benchmark::State& state) {
     Workplace place(folders);
     CurrentDirectory inPlace(place.Folder());
     std::size_t added = 0;
+    double commandPeak = 0;
     for (auto _ : state) {
         Harness h(place.FreshStore());
         h.SetString(HKEY_CURRENT_USER, "Software\\Tarvossen\\Vellumark\\URLs\\News", "BBC",
@@ -90,12 +113,15 @@ void BM_ExtractLinksCommand(benchmark::State& state) {
         h.Run([&] {
             h.host.AnswerFile(place.Document());
             h.host.AnswerMessage(IDOK);
+            ResetPeakMemory();
             const auto start = std::chrono::steady_clock::now();
             h.Command(ids::kExtractLinks);
             state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
+            commandPeak = std::max(commandPeak, PeakMemoryMb());
             added = g_bookmarks.size() - 1;
         });
     }
+    state.counters["command_peak_rss_mb"] = commandPeak;
     if (added != static_cast<std::size_t>(folders * kLinksPerFolder))
         state.SkipWithError("the command did not add every link");
     state.SetItemsProcessed(state.iterations() * folders * kLinksPerFolder);

@@ -24,6 +24,7 @@ inline std::string NotAFile(const std::string& path) {
 }
 // While a document or a profile is read on a worker.
 inline constexpr const char* kReadingLinks = "Reading the links...";
+inline constexpr const char* kStoringLinks = "Storing the links...";
 inline std::string TooLarge(const std::string& path) {
     return Fill(Tr("%1 is larger than 1 GB: no links were read."), {path});
 }

@@ -74,6 +74,7 @@ inline std::string Synced(const std::string& summary) {
     return Fill(Tr("Synced: %1"), {summary});
 }
 inline constexpr const char* kNoChanges = "Synced: no changes";
+inline constexpr const char* kSyncing = "Reading and merging the sync folder...";
 
 // The summary after "Synced: ", of the changes each file brought and the copies kept:
 // "3 added, 1 deleted from laptop; 1 group added from desk; 1 kept as a copy".

@@ -14,6 +14,7 @@
 #include "store/pending.h"
 #include "store/registrystore.h"
 #include "store/siteicons.h"
+#include "window/session.h"
 
 bool HasGroupOnShow() {
     if (g_noStoredGroups != 0) return false;
@@ -45,6 +46,7 @@ CDetailsRef Kept(const CDetailsRef& details) {
 struct GroupSlots {
     CGroupText text;
     std::unordered_map<std::string_view, std::string_view, NoCaseHash, NoCaseEqual> names;
+    bool known = false;  // the collection has the group already
     // Once a name took more than a few tries ("NAME (9)"), the group remembers how many of its
     // first candidates are taken (names are only ever added here), and which names each
     // address holds: a file of thousands of links of one name costs a look-up a link, not a
@@ -117,19 +119,24 @@ std::string_view Claim(GroupSlots& slots, std::string_view name, std::string_vie
 }  // namespace
 
 LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onShowGroup) {
+    return PlanLinkImport(std::move(set), onShowGroup, g_bookmarks, g_groups);
+}
+
+LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onShowGroup,
+                              const CBookmarkArray& bookmarks, const CStringArray& groups) {
     LinkImportPlan plan;
-    vmdetails::KeywordsInUse keywords(g_bookmarks);
+    vmdetails::KeywordsInUse keywords(bookmarks);
     // Every name the collection or the plan spells a group with, by its folded form.
     std::unordered_map<std::string, std::string, NoCaseHash, NoCaseEqual> spelling;
-    spelling.reserve(g_groups.size() + set.groups.size());
-    for (const std::string& group : g_groups) spelling.try_emplace(group, group);
+    spelling.reserve(groups.size() + set.groups.size());
+    for (const std::string& group : groups) spelling.try_emplace(group, group);
     // The plan's groups in the order they come, each with the names taken in it.
     std::unordered_map<std::string, std::size_t, NoCaseHash, NoCaseEqual> placeOf;
     std::deque<GroupSlots> slotsOf;
-    std::deque<std::string> made;
-    CTextPool texts;
-    plan.bookmarks.reserve(set.LinkCount());
-    for (interchange::LinkGroup& source : set.groups) {
+    std::vector<std::size_t> placeOfSource;
+    placeOfSource.reserve(set.groups.size());
+    bool intoKnownGroup = false;
+    for (const interchange::LinkGroup& source : set.groups) {
         const std::string wanted = source.onShow ? onShowGroup : MakeStorableGroupName(source.name);
         auto [known, isNew] = spelling.try_emplace(wanted, wanted);
         if (isNew) plan.newGroups.push_back(wanted);
@@ -139,16 +146,35 @@ LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onS
             plan.groups.push_back(group);
             GroupSlots& slots = slotsOf.emplace_back();
             slots.text = CGroupText(group);
-            // What the collection holds in the group keeps its names (the first holder).
-            if (!isNew) {
-                for (const BookmarkRun& run : BookmarksOfGroup(group)) {
-                    for (std::size_t i = run.first; i < std::size_t{run.first} + run.count; ++i)
-                        slots.names.try_emplace(std::string_view(g_bookmarks[i].m_name),
-                                                std::string_view(g_bookmarks[i].m_url));
-                }
-            }
+            slots.known = !isNew;
+            intoKnownGroup = intoKnownGroup || !isNew;
         }
-        GroupSlots& slots = slotsOf[place->second];
+        placeOfSource.push_back(place->second);
+    }
+    // What the collection holds in the groups the set goes to keeps its names (the first
+    // holder), in one pass over the collection.
+    if (intoKnownGroup) {
+        const CGroupText* lastGroup = nullptr;
+        GroupSlots* lastSlots = nullptr;
+        for (const CBookmark& bookmark : bookmarks) {
+            if (lastGroup == nullptr || !(bookmark.m_group == *lastGroup)) {
+                lastGroup = &bookmark.m_group;
+                const auto place = placeOf.find(std::string_view(bookmark.m_group));
+                lastSlots = place != placeOf.end() && slotsOf[place->second].known
+                                ? &slotsOf[place->second]
+                                : nullptr;
+            }
+            if (lastSlots != nullptr)
+                lastSlots->names.try_emplace(std::string_view(bookmark.m_name),
+                                             std::string_view(bookmark.m_url));
+        }
+    }
+    std::deque<std::string> made;
+    CTextPool texts;
+    plan.bookmarks.reserve(set.LinkCount());
+    for (std::size_t k = 0; k < set.groups.size(); ++k) {
+        interchange::LinkGroup& source = set.groups[k];
+        GroupSlots& slots = slotsOf[placeOfSource[k]];
         slots.names.reserve(slots.names.size() + source.links.size());
         for (interchange::Link& link : source.links) {
             ++plan.links;
@@ -172,21 +198,79 @@ std::string LinkImportQuestion(const LinkImportPlan& plan) {
     return res::browsertext::AskAddLinks(plan.bookmarks.size(), plan.groups.size());
 }
 
+LinkPlanBasis TakeLinkPlanBasis() {
+    LinkPlanBasis basis{g_bookmarks, g_groups,
+                        HasGroupOnShow() ? g_currentGroup : std::string(kExtractedLinksGroup)};
+    return basis;
+}
+
+LinkPlanStamp StampOf(const LinkPlanBasis& basis) {
+    return {StoreReloadCount(), basis.bookmarks.size(), basis.groups, basis.onShowGroup};
+}
+
+PlannedLinkSet PlanLinkSet(interchange::LinkSet set, const CBookmarkArray& bookmarks,
+                           const CStringArray& groups, const std::string& onShowGroup) {
+    PlannedLinkSet planned;
+    if (set.ok() && set.LinkCount() > 0) {
+        planned.plan = PlanLinkImport(std::move(set), onShowGroup, bookmarks, groups);
+        // The plan holds its own texts: the set's go before the collection grows.
+        std::vector<interchange::LinkGroup>().swap(set.groups);
+    }
+    planned.set = std::move(set);
+    return planned;
+}
+
+namespace {
+
+// The collection changed while the plan was made (it cannot while the window waits for the
+// work, but should it): the plan's bookmarks, named and grouped as planned, are planned again
+// against the collection as it is, so the name rule holds and nothing is lost.
+LinkImportPlan PlanAgain(LinkImportPlan&& stale) {
+    interchange::LinkSet set;
+    set.origin = interchange::Origin::Vellumark;  // their dates are set already
+    std::unordered_map<std::string_view, std::size_t> placeOf;
+    for (CBookmark& bookmark : stale.bookmarks) {
+        const auto [place, first] =
+            placeOf.try_emplace(std::string_view(bookmark.m_group), set.groups.size());
+        if (first) set.groups.emplace_back().name = std::string(bookmark.m_group);
+        interchange::Link& link = set.groups[place->second].links.emplace_back();
+        link.name = std::string(bookmark.m_name);
+        link.address = std::string(bookmark.m_url);
+        link.details = bookmark.m_details;
+    }
+    const std::size_t links = stale.links;
+    LinkImportPlan plan = PlanLinkImport(std::move(set), kExtractedLinksGroup);
+    plan.links = links;
+    return plan;
+}
+
+}  // namespace
+
 void AddLinkSet(interchange::LinkSet set, const std::string& source) {
+    const std::string onShow = HasGroupOnShow() ? g_currentGroup : kExtractedLinksGroup;
+    PlannedLinkSet planned = PlanLinkSet(std::move(set), g_bookmarks, g_groups, onShow);
+    AddPlannedLinkSet(std::move(planned),
+                      {StoreReloadCount(), g_bookmarks.size(), g_groups, onShow}, source);
+}
+
+void AddPlannedLinkSet(PlannedLinkSet planned, const LinkPlanStamp& stamp,
+                       const std::string& source) {
+    interchange::LinkSet& set = planned.set;
     if (!set.ok()) {
         AfxMessageBox(res::browsertext::NothingRead(source, set.error), MB_ICONSTOP);
         return;
     }
-    if (set.LinkCount() == 0) {
+    if (planned.plan.links == 0) {
         AfxMessageBox(res::browsertext::HoldsNoLinks(source), MB_ICONINFORMATION);
         return;
     }
     std::vector<interchange::LinkSet::Icon> icons = std::move(set.icons);
-    const bool onShow = HasGroupOnShow();
-    LinkImportPlan plan =
-        PlanLinkImport(std::move(set), onShow ? g_currentGroup : kExtractedLinksGroup);
-    // The plan holds its own texts: the set's go before the collection grows.
-    std::vector<interchange::LinkGroup>().swap(set.groups);
+    LinkImportPlan plan = std::move(planned.plan);
+    const std::string onShow = HasGroupOnShow() ? g_currentGroup : kExtractedLinksGroup;
+    if (stamp.reloads != StoreReloadCount() || stamp.bookmarks != g_bookmarks.size() ||
+        stamp.groups != g_groups || stamp.onShowGroup != onShow) {
+        plan = PlanAgain(std::move(plan));
+    }
     if (plan.bookmarks.empty()) {
         AfxMessageBox(res::browsertext::AllKnown(source), MB_ICONINFORMATION);
         return;
@@ -200,8 +284,16 @@ void AddLinkSet(interchange::LinkSet set, const std::string& source) {
         plan.newGroups.begin(), plan.newGroups.end());
     for (const std::string& group : plan.groups)
         if (fresh.contains(group)) PendStoredGroup(group);
-    for (const CBookmark& bookmark : plan.bookmarks)
-        if (!fresh.contains(bookmark.m_group)) PendAddedBookmark(bookmark);
+    // The plan holds each group's bookmarks side by side: one look-up a group.
+    const CGroupText* group = nullptr;
+    bool intoFresh = false;
+    for (const CBookmark& bookmark : plan.bookmarks) {
+        if (group == nullptr || !(bookmark.m_group == *group)) {
+            group = &bookmark.m_group;
+            intoFresh = fresh.contains(bookmark.m_group);
+        }
+        if (!intoFresh) PendAddedBookmark(bookmark);
+    }
     g_groups.insert(g_groups.end(), std::make_move_iterator(plan.newGroups.begin()),
                     std::make_move_iterator(plan.newGroups.end()));
     g_bookmarks.reserve(g_bookmarks.size() + plan.bookmarks.size());
@@ -217,4 +309,6 @@ void AddLinkSet(interchange::LinkSet set, const std::string& source) {
     FillGroupSelector();
     SelectGroup(shown);
     FillBookmarkList(g_currentGroup);
+    // A million rows are written while the window answers.
+    StoreCommandChangesOnWorker(res::browsertext::kStoringLinks);
 }

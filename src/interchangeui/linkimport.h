@@ -3,6 +3,7 @@
 // user is asked once how many links go into how many groups, then added and stored together.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ struct LinkImportPlan {
 };
 // The set's names and addresses are moved into the plan.
 LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onShowGroup);
+// The same against the given collection (a worker's copy of it).
+LinkImportPlan PlanLinkImport(interchange::LinkSet&& set, const std::string& onShowGroup,
+                              const CBookmarkArray& bookmarks, const CStringArray& groups);
 
 // "Add 120 links in 3 groups?"
 std::string LinkImportQuestion(const LinkImportPlan& plan);
@@ -39,6 +43,33 @@ std::string LinkImportQuestion(const LinkImportPlan& plan);
 // The links of a document or bookmark file read whole from path, as Extract Links reads them
 // (relative links against the file's own address); the command line's import reads them so.
 interchange::LinkSet ReadDocumentLinks(const std::string& path, std::string_view bytes);
+
+// An import read and planned on a worker: what the plan is made from is copied from the
+// collection when the work is posted (TakeLinkPlanBasis, on the window's thread), the set is
+// read and planned on the worker (PlanLinkSet), and the window adds the plan
+// (AddPlannedLinkSet) once it checked that the collection is still the one the copy was taken
+// of; were it not, the plan's bookmarks are planned again against the collection as it is.
+struct LinkPlanBasis {
+    CBookmarkArray bookmarks;
+    CStringArray groups;
+    std::string onShowGroup;  // where links meant for the group on show go
+};
+struct LinkPlanStamp {
+    std::uint64_t reloads = 0;
+    std::size_t bookmarks = 0;
+    CStringArray groups;
+    std::string onShowGroup;
+};
+LinkPlanBasis TakeLinkPlanBasis();
+LinkPlanStamp StampOf(const LinkPlanBasis& basis);
+struct PlannedLinkSet {
+    interchange::LinkSet set;  // its failure and icons; its links are moved into the plan
+    LinkImportPlan plan;
+};
+PlannedLinkSet PlanLinkSet(interchange::LinkSet set, const CBookmarkArray& bookmarks,
+                           const CStringArray& groups, const std::string& onShowGroup);
+void AddPlannedLinkSet(PlannedLinkSet planned, const LinkPlanStamp& stamp,
+                       const std::string& source);
 
 // Adds the set after the question: a failed read or a set without links says so in a box, and
 // Cancel adds nothing. The groups are recorded for the store, and the first group that takes

@@ -59,22 +59,30 @@ void CBookmarkDlg::OnExtractLinks() {
     dialog.m_title = res::browsertext::kExtractTitle;
     if (dialog.DoModal() != IDOK) return;
     const std::string path = dialog.GetPathName();
-    // Read and parsed on a worker: it touches only the file and what it returns.
+    // Read, parsed and planned on a worker: it touches only the file, a copy of the collection
+    // and what it returns.
     struct Extracted {
         WholeFile::Status status = WholeFile::Failed;
         int error = 0;
-        interchange::LinkSet set;
+        PlannedLinkSet planned;
     };
+    LinkPlanBasis basis = TakeLinkPlanBasis();
+    LinkPlanStamp stamp = StampOf(basis);
     WaitForWork(PostWork<Extracted>(
-                    [path](const WorkerJob&) {
-                        WholeFile file = ReadWholeFile(path, kMaxDocumentBytes);
-                        Extracted out{file.status, file.error, {}};
-                        if (file.status == WholeFile::Read) {
-                            out.set = ReadDocumentLinks(path, file.bytes);
+                    [path, basis = std::move(basis)](const WorkerJob&) {
+                        Extracted out;
+                        {
+                            WholeFile file = ReadWholeFile(path, kMaxDocumentBytes);
+                            out.status = file.status;
+                            out.error = file.error;
+                            if (file.status != WholeFile::Read) return out;
+                            out.planned.set = ReadDocumentLinks(path, file.bytes);
                         }
+                        out.planned = PlanLinkSet(std::move(out.planned.set), basis.bookmarks,
+                                                  basis.groups, basis.onShowGroup);
                         return out;
                     },
-                    [path](Extracted&& read) {
+                    [path, stamp = std::move(stamp)](Extracted&& read) {
                         switch (read.status) {
                             case WholeFile::Read:
                                 break;
@@ -88,7 +96,7 @@ void CBookmarkDlg::OnExtractLinks() {
                                 AfxMessageBox(res::browsertext::TooLarge(path), MB_ICONSTOP);
                                 return;
                         }
-                        AddLinkSet(std::move(read.set), path);
+                        AddPlannedLinkSet(std::move(read.planned), stamp, path);
                     }),
                 res::browsertext::kReadingLinks);
 }
@@ -130,12 +138,17 @@ void CBookmarkDlg::OnImportFromBrowser() {
     CImportBrowserDlg dialog(labels);
     if (dialog.DoModal() != IDOK) return;
     const interchange::BrowserProfile& chosen = profiles[static_cast<std::size_t>(dialog.Chosen())];
-    // The profile's files are copied and read on a worker; the window waits with a line.
-    WaitForWork(
-        PostWork<interchange::LinkSet>(
-            [chosen](const WorkerJob&) { return interchange::ReadBrowserBookmarks(chosen); },
-            [label = chosen.label](interchange::LinkSet&& set) {
-                AddLinkSet(std::move(set), label);
-            }),
-        res::browsertext::kReadingLinks);
+    // The profile's files are copied, read and planned on a worker (against a copy of the
+    // collection); the window waits with a line.
+    LinkPlanBasis basis = TakeLinkPlanBasis();
+    LinkPlanStamp stamp = StampOf(basis);
+    WaitForWork(PostWork<PlannedLinkSet>(
+                    [chosen, basis = std::move(basis)](const WorkerJob&) {
+                        return PlanLinkSet(interchange::ReadBrowserBookmarks(chosen),
+                                           basis.bookmarks, basis.groups, basis.onShowGroup);
+                    },
+                    [label = chosen.label, stamp = std::move(stamp)](PlannedLinkSet&& planned) {
+                        AddPlannedLinkSet(std::move(planned), stamp, label);
+                    }),
+                res::browsertext::kReadingLinks);
 }

@@ -1,5 +1,6 @@
 #include "store/pending.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct PendingChange {
     CBookmark bookmark;  // Bookmark, Added, Changed (after); DeletedValue: its group and name
     std::string group;   // Group, DeletedGroup, RemovedGroup, RenamedGroup (from)
     bool (*writeSettings)() = nullptr;
+    bool onAnyThread = false;  // Settings: the writer reads nothing of the window
     CBookmark before;          // Changed, Removed
     bool beforeStays = false;  // Changed, Removed: the collection keeps a bookmark of that name
     std::string to;            // RenamedGroup
@@ -179,9 +181,10 @@ void PendWholeCollection(bool (*writeSettings)()) {
     if (g_hook) g_hook(PendingScope::collection, {}, {});
 }
 
-void PendSettings(bool (*writeSettings)()) {
+void PendSettings(bool (*writeSettings)(), bool onAnyThread) {
     PendingChange change = Make(PendingChange::Settings);
     change.writeSettings = writeSettings;
+    change.onAnyThread = onAnyThread;
     g_pending.push_back(std::move(change));
 }
 
@@ -191,6 +194,13 @@ void SetPendingChangeHook(PendingChangeHook hook) {
 
 bool HasPendingChanges() {
     return !g_pending.empty();
+}
+
+bool PendingChangesNeedTheWindow() {
+    return std::any_of(g_pending.begin(), g_pending.end(), [](const PendingChange& change) {
+        return change.kind == PendingChange::WholeCollection ||
+               (change.kind == PendingChange::Settings && !change.onAnyThread);
+    });
 }
 
 void DiscardPendingChanges() {

@@ -38,7 +38,9 @@ void PendRenamedGroup(const std::string& from, const std::string& to);
 // writeSettings; earlier pending changes are part of it and are dropped. Only what differs
 // from the store is written (ReplaceStoredCollection).
 void PendWholeCollection(bool (*writeSettings)());
-void PendSettings(bool (*writeSettings)());
+// onAnyThread: the writer reads nothing of the window's controls or settings (only the store and
+// what it was given), so the transaction may run on a worker (StoreCommandChangesOnWorker).
+void PendSettings(bool (*writeSettings)(), bool onAnyThread = false);
 
 // Told of every change as it is pended, that is while its command runs (the sync stamps each
 // change with the time its command ran): a bookmark's group and name (each bookmark of a
@@ -51,6 +53,9 @@ using PendingChangeHook = void (*)(PendingScope scope, std::string_view group,
 void SetPendingChangeHook(PendingChangeHook hook);
 
 bool HasPendingChanges();
+// Something pending is written from the window's own state (its settings, the whole collection
+// replaced), so the transaction must run on the window's thread.
+bool PendingChangesNeedTheWindow();
 void DiscardPendingChanges();
 // Stores every pending change in one transaction. False when the store refused it: then
 // nothing of it was stored, everything stays pending, and StoreFailureText says why.

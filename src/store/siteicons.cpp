@@ -118,7 +118,7 @@ std::size_t KeepSiteIcons(std::vector<AddressIcon> found) {
         ++kept;
     }
     // Each writer writes every icon not yet known stored, so one more does no harm.
-    if (kept > 0) PendSettings(&WriteUnstoredIcons);
+    if (kept > 0) PendSettings(&WriteUnstoredIcons, true);
     return kept;
 }
 

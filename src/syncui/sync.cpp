@@ -24,6 +24,7 @@
 #include "platform/system/files.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/worker.h"
 #include "res/ids.h"
 #include "res/synctexts.h"
 #include "store/backups.h"
@@ -189,7 +190,8 @@ void PendSyncValues() {
     // The pending list empties only when it was stored or given up.
     if (!HasPendingChanges()) g_sync.valuesPended = false;
     if (g_sync.valuesPended) return;
-    PendSettings(&WriteSyncValues);
+    // It reads only the sync's own values, which the window leaves alone while it waits.
+    PendSettings(&WriteSyncValues, true);
     g_sync.valuesPended = true;
 }
 
@@ -322,18 +324,39 @@ void ShowStatus(const std::string& text) {
 bool WriteOwnFile(SyncTrigger trigger, const std::string& folder, const std::string& bytes,
                   const WholeFile& current) {
     const std::string name = vmsync::MachineFileName(g_sync.id);
-    if (current.status != WholeFile::Read || current.bytes != bytes) {
-        if (!WriteFileByRename(folder, name, bytes)) {
-            const std::string text =
-                res::synctext::CannotWriteOwnFile(folder + "/" + name, std::strerror(errno));
-            if (trigger != SyncTrigger::automatic || text != g_sync.toldWriteFailure)
-                Tell(trigger, text, MB_ICONEXCLAMATION);
-            g_sync.toldWriteFailure = text;
-            return false;
-        }
+    // Compared, written and synced to the disk on a worker while the window waits: it reads the
+    // bytes and the file as found, which the waiting window keeps and does not touch until the
+    // work is done.
+    struct Written {
+        bool ok = true;
+        int error = 0;
+        std::string digest;
+    };
+    Written written;
+    WaitForWork(PostWork<Written>(
+                    [&bytes, &current, folder, name](const WorkerJob&) {
+                        Written out;
+                        if ((current.status != WholeFile::Read || current.bytes != bytes) &&
+                            !WriteFileByRename(folder, name, bytes)) {
+                            out.ok = false;
+                            out.error = errno;
+                            return out;
+                        }
+                        out.digest = FileDigest(bytes);
+                        return out;
+                    },
+                    [&written](Written&& done) { written = std::move(done); }),
+                res::synctext::kSyncing);
+    if (!written.ok) {
+        const std::string text =
+            res::synctext::CannotWriteOwnFile(folder + "/" + name, std::strerror(written.error));
+        if (trigger != SyncTrigger::automatic || text != g_sync.toldWriteFailure)
+            Tell(trigger, text, MB_ICONEXCLAMATION);
+        g_sync.toldWriteFailure = text;
+        return false;
     }
     g_sync.toldWriteFailure.clear();
-    g_sync.ownFileDigest = FileDigest(bytes);
+    g_sync.ownFileDigest = std::move(written.digest);
     return true;
 }
 
@@ -410,8 +433,8 @@ void Sync(SyncTrigger trigger) {
     LoadSyncValues(trigger != SyncTrigger::sessionEnd);
     // The own file as the sync found it; a copy of this store may have written it.
     const WholeFile own = TakeNewIdWhenCopied(folder);
-    if (!g_sync.previous)
-        g_sync.previous = vmsync::FirstState(g_sync.id, g_sync.label, g_groups, g_bookmarks);
+    // The first sync's state of the collection is made on the worker, from its copy.
+    const bool first = !g_sync.previous;
     const std::int64_t now = CurrentTimeMs();
     // Nothing changed here since the last sync and the own file is what it wrote: a folder
     // that holds what it held then (this machine's own write woke the watch) is not merged.
@@ -421,12 +444,54 @@ void Sync(SyncTrigger trigger) {
                        g_sync.changeTimes.empty() && !HasPendingChanges() && ValuesCurrent() &&
                        own.status == WholeFile::Read &&
                        FileDigest(own.bytes) == g_sync.ownFileDigest;
-    // The work without the window, on its inputs alone: each change stamped when its command
-    // ran, the files read, the merge.
-    SyncPrepared prepared =
-        PrepareSync(SyncInputs{folder, g_sync.id, std::move(*g_sync.previous), g_groups,
-                               g_bookmarks, std::exchange(g_sync.changeTimes, {}), now, g_readHook,
-                               quiet ? g_sync.lastFolderDigest : std::string()});
+    // The work without the window, on its inputs alone, on a worker while the window waits:
+    // each change stamped when its command ran, the files read, the merge. It is given a copy
+    // of the collection and the stored sync values as they are now.
+    const std::uint64_t reloads = StoreReloadCount();
+    const std::size_t bookmarks = g_bookmarks.size();
+    const std::size_t groups = g_groups.size();
+    // The bytes of this machine's file for the plan as merged are made there too; a plan the
+    // failsafe's questions change is written again here.
+    struct Worked {
+        SyncPrepared prepared;
+        std::string bytes;
+    };
+    std::optional<Worked> worked;
+    WaitForWork(
+        PostWork<Worked>(
+            [inputs = SyncInputs{folder, g_sync.id,
+                                 first ? vmsync::MachineState{} : std::move(*g_sync.previous),
+                                 g_groups, g_bookmarks, std::exchange(g_sync.changeTimes, {}), now,
+                                 g_readHook, quiet ? g_sync.lastFolderDigest : std::string()},
+             first, label = g_sync.label](const WorkerJob&) mutable {
+                if (first)
+                    inputs.previous =
+                        vmsync::FirstState(inputs.id, label, inputs.groups, inputs.bookmarks);
+                Worked out{PrepareSync(std::move(inputs)), {}};
+                if (!out.prepared.read.unchanged)
+                    out.bytes = vmsync::WriteMachineFile(out.prepared.plan.state);
+                return out;
+            },
+            [&worked](Worked&& done) { worked = std::move(done); }),
+        res::synctext::kSyncing);
+    if (!worked) {
+        // (The host always runs it to its end.) The sync starts again from the collection.
+        g_sync.previous.reset();
+        return;
+    }
+    SyncPrepared prepared = std::move(worked->prepared);
+    std::string mergedBytes = std::move(worked->bytes);
+    worked.reset();
+    // The window is modal while it waits, so nothing changes the collection or reloads the
+    // store meanwhile; should it have, the state observed is merged again with the collection
+    // as it is now, on the window's thread.
+    if (StoreReloadCount() != reloads || g_bookmarks.size() != bookmarks ||
+        g_groups.size() != groups) {
+        prepared = PrepareSync(SyncInputs{folder, g_sync.id, std::move(prepared.mine), g_groups,
+                                          g_bookmarks, std::exchange(g_sync.changeTimes, {}), now,
+                                          g_readHook, std::string()});
+        mergedBytes.clear();
+    }
     g_sync.lastFolderDigest.clear();
     if (prepared.read.unchanged) {
         g_sync.previous = std::move(prepared.mine);
@@ -459,13 +524,15 @@ void Sync(SyncTrigger trigger) {
         g_groups = std::move(plan.groups);
         g_bookmarks = std::move(plan.bookmarks);
     }
-    std::string bytes = vmsync::WriteMachineFile(plan.state);
+    std::string bytes = refused.empty() && !mergedBytes.empty()
+                            ? std::move(mergedBytes)
+                            : vmsync::WriteMachineFile(plan.state);
     g_sync.previous = std::move(plan.state);
     if (bytes != g_sync.storedState || HasPendingChanges()) {
         g_sync.stateToStore = bytes;
         PendSyncValues();
     }
-    const bool stored = StorePendingChanges();
+    const bool stored = StorePendingChangesOnWorker(res::synctext::kSyncing);
     if (changed) ShowCollectionAgain(shownBefore);
     // Until the store holds this state the file must not claim it: the caller's end of the
     // command says why once and keeps the change pending.

@@ -196,6 +196,27 @@ void StoreCommandChanges() {
     AfxMessageBox(res::apptext::ChangeNotStored(StoreFailureText()), MB_ICONEXCLAMATION);
 }
 
+bool StorePendingChangesOnWorker(const std::string& progress) {
+    if (!HasPendingChanges()) return true;
+    if (PendingChangesNeedTheWindow()) return StorePendingChanges();
+    // The rows' icons are read from the store before it is lent, so a repaint needs nothing of it.
+    SiteIconCount();
+    bool stored = false;
+    WaitForWork(PostWork<bool>([](const WorkerJob&) { return StorePendingChanges(); },
+                               [&stored](bool&& done) { stored = done; }),
+                progress);
+    return stored;
+}
+
+void StoreCommandChangesOnWorker(const std::string& progress) {
+    if (!HasPendingChanges()) return;
+    if (StorePendingChangesOnWorker(progress)) {
+        TakeInChangesElsewhere();
+        return;
+    }
+    AfxMessageBox(res::apptext::ChangeNotStored(StoreFailureText()), MB_ICONEXCLAMATION);
+}
+
 void TakeInChangesElsewhere() {
     // Changes of this copy that are not stored yet would be lost by a reload; they go first.
     if (HasPendingChanges() || !RegistryChangedElsewhere()) return;

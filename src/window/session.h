@@ -13,6 +13,16 @@
 bool SaveSettings();
 // After a command: stores its changes, or says why they could not be stored.
 void StoreCommandChanges();
+// The same, the one transaction run on a worker while the window waits with a progress line
+// (an import's million rows). The window lends the worker its store connection, the pending
+// changes and the collection to read: while it waits it is modal (no command, drop, sync,
+// hand-over or reload of another copy's changes runs, and the window takes no input), it
+// repaints from the collection without changing it and touches neither the store nor the
+// pending changes, and it takes them back once the worker's thread has been joined. The rules
+// of StorePendingChanges hold as they are: all of it or none, the names, the details.
+void StoreCommandChangesOnWorker(const std::string& progress);
+// StorePendingChanges so, for a caller that says itself why a change was not stored (the sync).
+bool StorePendingChangesOnWorker(const std::string& progress);
 // Before a command: takes in what another running copy stored meanwhile.
 void TakeInChangesElsewhere();
 // The collection read again from the store and shown, the group on show and the selected row

@@ -7,15 +7,22 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/app.h"
@@ -31,7 +38,10 @@
 #include "store/backups.h"
 #include "store/registrystore.h"
 #include "support/children.h"
+#include "support/files.h"
 #include "support/folders.h"
+#include "sync/machinefile.h"
+#include "sync/merge.h"
 #include "window/session.h"
 
 namespace {
@@ -312,6 +322,195 @@ TEST_F(WorkersWindow, KillDuringWorkersLosesNothing) {
     EXPECT_EQ(g_bookmarks.size(), 300u * 100u);
     for (const StoreBackup& backup : ListBackupsIn(BackupFolderOf(store)))
         EXPECT_TRUE(RegistryFileIntact(backup.path)) << backup.path;
+}
+
+// A browser's export of `folders` folders of `links` links each, one of them ("Group 1000")
+// named like a stored group, with a link named like a stored bookmark of another address.
+std::string LinksDocument(int folders, int links) {
+    std::string file =
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n"
+        "<DL><p>\n<DT><H3>Group 1000</H3>\n<DL><p>\n"
+        "<DT><A HREF=\"https://elsewhere.example/\" TAGS=\"mine\">Page 0</A>\n</DL><p>\n";
+    for (int f = 0; f < folders; ++f) {
+        file += "<DT><H3>Folder " + std::to_string(f) + "</H3>\n<DL><p>\n";
+        for (int i = 0; i < links; ++i)
+            file += "<DT><A HREF=\"https://links.example/" + std::to_string(f) + "/" +
+                    std::to_string(i) + "\" ADD_DATE=\"1700000000\">Link " + std::to_string(i) +
+                    "</A>\n";
+        file += "</DL><p>\n";
+    }
+    return file + "</DL><p>\n";
+}
+
+// Extract Links through the real window: the file dialog answered with path and the question
+// with OK as each shows; then `afterOk` at the window's next turn (the store's wait).
+void ExtractLinksInWindow(QWidget& window, const std::string& path,
+                          const std::function<void()>& afterOk = {}) {
+    bool answered = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (answered && afterOk) afterOk();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            files->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(files, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+            answered = true;
+        }
+    });
+    tick.start(1);
+    window.findChild<QAction*>(QStringLiteral("command-%1").arg(ids::kExtractLinks))->trigger();
+    tick.stop();
+}
+
+TEST_F(WorkersWindow, ExtractLinksReadsPlansAndStoresOnWorkers) {
+    const std::string store = dir.File("registry.sqlite3");
+    SeedStore(store, 3, 5);
+    const std::string document = dir.File("links.html");
+    WriteFileBytes(document, LinksDocument(20, 50));
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    ResetProgramState();
+    TestHost().onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
+        ReadRestOfCollection();
+        ExtractLinksInWindow(window, document);
+        EXPECT_EQ(UnfinishedWork(), 0);
+        window.close();
+        if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+    };
+    CBookmarkApp app;
+    app.InitInstance();
+    ASSERT_EQ(g_bookmarks.size(), 3u * 5u + 1u + 20u * 50u);
+    // The newcomer named like a stored bookmark took the next free name.
+    const auto named = [](const std::string& group, const std::string& name) {
+        return std::find_if(g_bookmarks.begin(), g_bookmarks.end(), [&](const CBookmark& b) {
+            return b.m_group == group && b.m_name == name;
+        });
+    };
+    ASSERT_NE(named("Group 1000", "Page 0 (2)"), g_bookmarks.end());
+    EXPECT_EQ(named("Group 1000", "Page 0 (2)")->m_url, "https://elsewhere.example/");
+    // The store holds what the window holds, the details with them.
+    // (The load's order is the store's.)
+    const auto sorted = [](CBookmarkArray bookmarks, CStringArray groups) {
+        std::sort(bookmarks.begin(), bookmarks.end(), [](const CBookmark& a, const CBookmark& b) {
+            return std::pair(a.m_group.view(), a.m_name.view()) <
+                   std::pair(b.m_group.view(), b.m_name.view());
+        });
+        std::sort(groups.begin(), groups.end());
+        return std::pair(bookmarks, groups);
+    };
+    const auto shown = sorted(g_bookmarks, g_groups);
+    ResetCollection();
+    LoadAllGroups();
+    const auto stored = sorted(g_bookmarks, g_groups);
+    EXPECT_EQ(stored.second, shown.second);
+    EXPECT_TRUE(stored.first == shown.first);
+    const auto page = named("Group 1000", "Page 0 (2)");
+    ASSERT_NE(page, g_bookmarks.end());
+    ASSERT_TRUE(page->m_details);
+    EXPECT_EQ(page->m_details->tags, std::vector<std::string>{"mine"});
+    const auto link = named("Folder 7", "Link 3");
+    ASSERT_NE(link, g_bookmarks.end());
+    ASSERT_TRUE(link->m_details);
+    EXPECT_EQ(link->m_details->added, 1700000000);
+}
+
+// The child: Extract Links of 200,000 links, killed while the worker writes them.
+TEST(WorkersChild, KilledWhileTheLinksAreStored) {
+    const char* store = std::getenv("VM_WORKERS_KILL_STORE");
+    const char* document = std::getenv("VM_WORKERS_KILL_DOCUMENT");
+    if (store == nullptr || document == nullptr)
+        GTEST_SKIP() << "run by KillDuringTheStoreLosesNothing";
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    ResetProgramState();
+    TestHost().onMainWindowShown = [&](CDialog&, QWidget& window) {
+        ReadRestOfCollection();
+        ExtractLinksInWindow(window, document, [] {
+            // The window's first turn after the question is inside the store's wait.
+            if (UnfinishedWork() > 0) ::kill(::getpid(), SIGKILL);
+            ::_exit(41);
+        });
+        ::_exit(42);
+    };
+    CBookmarkApp app;
+    app.InitInstance();
+    ::_exit(43);
+}
+
+TEST_F(WorkersWindow, KillDuringTheStoreLosesNothing) {
+    const std::string store = dir.File("registry.sqlite3");
+    SeedStore(store, 30, 100);
+    const std::string document = dir.File("links.html");
+    WriteFileBytes(document, LinksDocument(2000, 100));
+    const int status =
+        RunChild("WorkersChild.KilledWhileTheLinksAreStored",
+                 {{"VM_WORKERS_KILL_STORE", store}, {"VM_WORKERS_KILL_DOCUMENT", document}});
+    ASSERT_EQ(status, 128 + SIGKILL) << "the child was not killed while its links were stored";
+    // All of the import or none of it, and everything that was there.
+    EXPECT_TRUE(RegistryFileIntact(store));
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    ResetProgramState();
+    LoadAllGroups();
+    const std::size_t seeded = 30u * 100u;
+    EXPECT_TRUE(g_bookmarks.size() == seeded || g_bookmarks.size() == seeded + 1 + 200000)
+        << g_bookmarks.size();
+    for (int g = 0; g < 30; ++g) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUrls + GroupName(g), 0, KEY_READ, &key),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+}
+
+// Sync Now in the real window: the folder's files read and merged on a worker from a copy of
+// the collection, the plan applied and stored on the window's thread.
+TEST_F(WorkersWindow, SyncNowReadsAndMergesOnAWorker) {
+    const std::string store = dir.File("registry.sqlite3");
+    SeedStore(store, 4, 25);
+    const std::string shared = dir.File("shared");
+    fs::create_directory(shared);
+    // Another machine's file: a group of its own.
+    CStringArray otherGroups = {"Laptop"};
+    CBookmarkArray otherBookmarks;
+    for (int i = 0; i < 30; ++i)
+        otherBookmarks.push_back({CText("https://laptop.example/" + std::to_string(i)),
+                                  CText("Note " + std::to_string(i)), CGroupText("Laptop")});
+    WriteFileBytes(shared + "/" + vmsync::MachineFileName("bbbbbbbbbbbbbbbb"),
+                   vmsync::WriteMachineFile(vmsync::FirstState("bbbbbbbbbbbbbbbb", "laptop",
+                                                               otherGroups, otherBookmarks)));
+    ASSERT_TRUE(RegistryOpenStore(store, true));
+    const std::string sync = "Software\\Tarvossen\\Vellumark\\Sync";
+    const std::string settings = "Software\\Tarvossen\\Vellumark\\Settings";
+    for (const auto& [key, name, value] :
+         {std::tuple(sync, "Machine", std::string("aaaaaaaaaaaaaaaa")),
+          std::tuple(sync, "Label", std::string("desk")),
+          std::tuple(settings, "Sync Folder", shared)}) {
+        HKEY opened = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &opened, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(opened, name, 0, REG_SZ, value.c_str(),
+                       static_cast<DWORD>(value.size() + 1));
+        RegCloseKey(opened);
+    }
+    ResetProgramState();
+    TestHost().onMainWindowShown = [&](CDialog& dialog, QWidget& window) {
+        ReadRestOfCollection();
+        window.findChild<QAction*>(QStringLiteral("command-%1").arg(ids::kSyncNow))->trigger();
+        EXPECT_EQ(std::count_if(g_bookmarks.begin(), g_bookmarks.end(),
+                                [](const CBookmark& b) { return b.m_group == "Laptop"; }),
+                  30);
+        while (UnfinishedWork() > 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window.close();
+        if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+    };
+    CBookmarkApp app;
+    app.InitInstance();
+    ResetCollection();
+    LoadAllGroups();
+    EXPECT_EQ(g_bookmarks.size(), 4u * 25u + 30u);
+    // This machine's own file holds the merged state.
+    EXPECT_TRUE(fs::exists(shared + "/" + vmsync::MachineFileName("aaaaaaaaaaaaaaaa")));
 }
 
 }  // namespace
