@@ -1977,5 +1977,13 @@ Importieren ersetzt die ganze Sammlung durch die Gruppen und Lesezeichen der Dat
             <source>The address must not hold control characters (a line break, a tab).</source>
             <translation>Die Adresse darf keine Steuerzeichen enthalten (einen Zeilenumbruch, einen Tabulator).</translation>
         </message>
+        <message>
+            <source>Storing the links...</source>
+            <translation>Die Links werden gespeichert...</translation>
+        </message>
+        <message>
+            <source>Reading and merging the sync folder...</source>
+            <translation>Der Synchronisierungsordner wird gelesen und zusammengeführt...</translation>
+        </message>
     </context>
 </TS>

@@ -1977,5 +1977,13 @@ Importer remplace toute la collection par les groupes et les signets du fichier 
             <source>The address must not hold control characters (a line break, a tab).</source>
             <translation>L'adresse ne doit pas contenir de caractères de contrôle (un saut de ligne, une tabulation).</translation>
         </message>
+        <message>
+            <source>Storing the links...</source>
+            <translation>Enregistrement des liens...</translation>
+        </message>
+        <message>
+            <source>Reading and merging the sync folder...</source>
+            <translation>Lecture et fusion du dossier de synchronisation...</translation>
+        </message>
     </context>
 </TS>
