@@ -10,7 +10,8 @@ cd "$(dirname "$0")"
 # What building and running the program needs; the tests need the second list as well.
 run_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl-dev
               libsqlite3-dev libutf8proc-dev libcurl4-openssl-dev ca-certificates libxml2-dev
-              nlohmann-json3-dev libzstd-dev liblz4-dev xdg-utils qt6-image-formats-plugins zlib1g-dev)
+              nlohmann-json3-dev libzstd-dev liblz4-dev xdg-utils qt6-image-formats-plugins zlib1g-dev
+              qt6-l10n-tools qt6-translations-l10n)
 test_packages=(git python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                clang libclang-rt-14-dev clang-format desktop-file-utils appstream buku
                librsvg2-bin dpkg-dev file syncthing lintian firefox-esr chromium

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "res/translation.h"
+
 namespace res::apptext {
 
 // The command line: --help and --version on standard output, the missing display on standard
@@ -57,12 +59,14 @@ inline constexpr const char* kGroupsNotRestored =
 
 // The exit, when the store will not take the changes.
 inline std::string SavedInSetFile(const std::string& path) {
-    return "Your bookmarks were saved in " + path +
-           ". Use Import Set to bring them back once the store can be written.";
+    return Fill(Tr("Your bookmarks were saved in %1. Use Import Set to bring them back once the "
+                   "store can be written."),
+                {path});
 }
 inline std::string StoreAtExitFailed(const std::string& cause) {
-    return "Vellumark could not store your changes. " + cause +
-           "\n\nOK tries again. Cancel saves your bookmarks as a set file.";
+    return Fill(Tr("Vellumark could not store your changes. %1\n\nOK tries again. Cancel saves "
+                   "your bookmarks as a set file."),
+                {Tr(cause)});
 }
 // Standard error, when nobody is there to answer a box; each line ends in a newline.
 inline std::string ErrorLine(const std::string& text) {
@@ -73,18 +77,19 @@ inline std::string SetFileFailedLine(const std::string& cause, const std::string
     return "vellumark: " + cause + " " + fileError + " " + notSaved + "\n";
 }
 inline std::string SavedInSetFileLine(const std::string& cause, const std::string& path) {
-    return "vellumark: " + cause + " The bookmarks were saved in " + path + "\n";
+    return "vellumark: " + Fill(Tr("%1 The bookmarks were saved in %2"), {Tr(cause), path}) + "\n";
 }
 
 // The store session every command shares.
 inline std::string ChangeNotStored(const std::string& cause) {
-    return "Vellumark could not store your last change. " + cause +
-           "\n\nThe change stays in the window and is stored with your next change "
-           "or when you exit.";
+    return Fill(Tr("Vellumark could not store your last change. %1\n\nThe change stays in the "
+                   "window and is stored with your next change or when you exit."),
+                {Tr(cause)});
 }
 inline std::string BackupFailed(const std::string& folder) {
-    return "Vellumark could not make a backup of your bookmarks in " + folder +
-           ". Your bookmarks are safe in the store; the backup is tried again later.";
+    return Fill(Tr("Vellumark could not make a backup of your bookmarks in %1. Your bookmarks are "
+                   "safe in the store; the backup is tried again later."),
+                {folder});
 }
 
 }  // namespace res::apptext

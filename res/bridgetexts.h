@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "res/translation.h"
+
 namespace res::bridgetext {
 
 inline constexpr const char* kLinkNotUnderstood =
@@ -22,10 +24,10 @@ inline constexpr const char* kNoBrowsersFound =
     "No browser was found in your home folder: Firefox, Chromium, Google Chrome, Brave, "
     "Vivaldi and Microsoft Edge are looked for, with their Flatpak and Snap versions.";
 inline std::string ManifestNotWritten(const std::string& browser, const std::string& reason) {
-    return "Vellumark could not connect " + browser + ": " + reason;
+    return Fill(Tr("Vellumark could not connect %1: %2"), {browser, Tr(reason)});
 }
 inline std::string ManifestNotRemoved(const std::string& browser, const std::string& reason) {
-    return "Vellumark could not disconnect " + browser + ": " + reason;
+    return Fill(Tr("Vellumark could not disconnect %1: %2"), {browser, Tr(reason)});
 }
 inline constexpr const char* kCopiedBookmarklet =
     "The bookmarklet is on the clipboard. Make a new bookmark in your browser and paste it as "

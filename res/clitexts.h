@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "res/translation.h"
+
 namespace res::clitext {
 
 // Each command's help, its first line its usage.
@@ -63,38 +65,36 @@ inline constexpr const char* kMoveHelp =
     "exist; a name TARGET holds already takes the first free \"NAME (2)\".\n";
 
 inline std::string UnknownCommand(std::string_view command) {
-    return "vellumark: unknown command '" + std::string(command) + "'. Try 'vellumark --help'.\n";
+    return Fill(Tr("vellumark: unknown command '%1'. Try 'vellumark --help'.\n"), {command});
 }
 inline std::string UnknownOption(std::string_view command, std::string_view option) {
-    return "vellumark " + std::string(command) + ": unknown option '" + std::string(option) +
-           "'. Try 'vellumark " + std::string(command) + " --help'.\n";
+    return Fill(Tr("vellumark %1: unknown option '%2'. Try 'vellumark %1 --help'.\n"),
+                {command, option});
 }
 inline std::string UnknownWindowOption(std::string_view option) {
-    return "vellumark: unknown option or argument '" + std::string(option) +
-           "'. Try 'vellumark --help'.\n";
+    return Fill(Tr("vellumark: unknown option or argument '%1'. Try 'vellumark --help'.\n"),
+                {option});
 }
 inline std::string MissingValue(std::string_view command, std::string_view option) {
-    return "vellumark " + std::string(command) + ": option '" + std::string(option) +
-           "' needs a value. Try 'vellumark " + std::string(command) + " --help'.\n";
+    return Fill(Tr("vellumark %1: option '%2' needs a value. Try 'vellumark %1 --help'.\n"),
+                {command, option});
 }
 inline std::string WrongArguments(std::string_view command, std::string_view usage) {
-    return "vellumark " + std::string(command) + ": wrong arguments. Usage: " + std::string(usage) +
-           "\n";
+    return Fill(Tr("vellumark %1: wrong arguments. Usage: %2\n"), {command, usage});
 }
 inline std::string UnknownFormat(std::string_view format) {
-    return "vellumark export: unknown format '" + std::string(format) +
-           "' (html, browser, vlm or json).\n";
+    return Fill(Tr("vellumark export: unknown format '%1' (html, browser, vlm or json).\n"),
+                {format});
 }
 // The store refused, or the command could not be done: "vellumark add: REASON".
 inline std::string Refused(std::string_view command, std::string_view reason) {
-    return "vellumark " + std::string(command) + ": " + std::string(reason) + "\n";
+    return "vellumark " + std::string(command) + ": " + Tr(std::string(reason)) + "\n";
 }
 inline std::string NoSuchBookmark(std::string_view group, std::string_view name) {
-    return "There is no bookmark \"" + std::string(name) + "\" in the group \"" +
-           std::string(group) + "\".";
+    return Fill(Tr("There is no bookmark \"%1\" in the group \"%2\"."), {name, group});
 }
 inline std::string NoSuchGroup(std::string_view group) {
-    return "There is no group \"" + std::string(group) + "\".";
+    return Fill(Tr("There is no group \"%1\"."), {group});
 }
 inline constexpr const char* kEmptyAddress = "The address must not be empty.";
 inline constexpr const char* kControlInAddress =
@@ -108,33 +108,36 @@ inline std::string BookmarkLine(std::string_view group, std::string_view name,
 }
 inline std::string AddedLine(std::string_view group, std::string_view name, std::string_view url,
                              bool groupMade, bool exactCopy) {
-    std::string line = exactCopy ? "Already there: " : "Added: ";
-    line += std::string(name) + " (" + std::string(url) + ") in " + std::string(group);
-    if (groupMade) line += " (a new group)";
-    return line + "\n";
+    if (exactCopy) {
+        return Fill(groupMade ? Tr("Already there: %1 (%2) in %3 (a new group)\n")
+                              : Tr("Already there: %1 (%2) in %3\n"),
+                    {name, url, group});
+    }
+    return Fill(
+        groupMade ? Tr("Added: %1 (%2) in %3 (a new group)\n") : Tr("Added: %1 (%2) in %3\n"),
+        {name, url, group});
 }
 inline std::string DeletedLine(std::string_view group, std::string_view name) {
-    return "Deleted: " + std::string(name) + " from " + std::string(group) + "\n";
+    return Fill(Tr("Deleted: %1 from %2\n"), {name, group});
 }
 inline std::string MovedLine(std::string_view from, std::string_view to, std::string_view name) {
-    return "Moved: " + std::string(name) + " from " + std::string(from) + " to " + std::string(to) +
-           "\n";
+    return Fill(Tr("Moved: %1 from %2 to %3\n"), {name, from, to});
 }
 inline std::string ExportedLine(std::string_view path) {
-    return "Exported to " + std::string(path) + "\n";
+    return Fill(Tr("Exported to %1\n"), {path});
 }
 inline std::string ImportedLine(std::size_t groups, std::size_t bookmarks) {
-    return "The store now holds " + std::to_string(bookmarks) + " bookmark" +
-           (bookmarks == 1 ? "" : "s") + " in " + std::to_string(groups) + " group" +
-           (groups == 1 ? "" : "s") + ".\n";
+    return Fill(Tr("The store now holds %1 in %2.\n"),
+                {TrN("%n bookmark", "%n bookmarks", static_cast<long>(bookmarks)),
+                 TrN("%n group", "%n groups", static_cast<long>(groups))});
 }
 inline std::string MergedLine(std::size_t links, std::size_t added, std::size_t groups) {
-    return "Read " + std::to_string(links) + " link" + (links == 1 ? "" : "s") + ": added " +
-           std::to_string(added) + " in " + std::to_string(groups) + " group" +
-           (groups == 1 ? "" : "s") + ".\n";
+    return Fill(Tr("Read %1: added %2 in %3.\n"),
+                {TrN("%n link", "%n links", static_cast<long>(links)), std::to_string(added),
+                 TrN("%n group", "%n groups", static_cast<long>(groups))});
 }
 inline std::string BackupLine(std::string_view folder) {
-    return "A backup of the store as it was is in " + std::string(folder) + ".\n";
+    return Fill(Tr("A backup of the store as it was is in %1.\n"), {folder});
 }
 
 }  // namespace res::clitext

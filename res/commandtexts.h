@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "res/translation.h"
+
 namespace res::commandtext {
 
 // A command that works on the selected bookmark, with none selected.
@@ -32,31 +34,31 @@ inline constexpr const char* kTagsLabel = "Tags:";
 inline constexpr const char* kKeywordLabel = "Keyword:";
 inline constexpr const char* kNoteLabel = "Note:";
 inline std::string DatesLine(const std::string& added, const std::string& changed) {
-    return "Added: " + added + "    Changed: " + changed;
+    return Fill(Tr("Added: %1    Changed: %2"), {added, changed});
 }
 inline constexpr const char* kUnknownDate = "unknown";
 inline std::string KeywordTaken(const std::string& keyword, const std::string& name,
                                 const std::string& group) {
-    return "The keyword \"" + keyword + "\" is already used by \"" + name + "\" in the group \"" +
-           group + "\". Please type in another.";
+    return Fill(Tr("The keyword \"%1\" is already used by \"%2\" in the group \"%3\". Please "
+                   "type in another."),
+                {keyword, name, group});
 }
 inline constexpr const char* kKeywordOneWord =
     "A keyword must be one word, without spaces. Please type in another.";
 // Rename Group and Delete Group of a group with subgroups ("A / B" under "A").
 inline std::string RenameSubgroups(std::size_t count) {
-    return count == 1 ? std::string("Rename its subgroup too?")
-                      : "Rename its " + std::to_string(count) + " subgroups too?";
+    return TrN("Rename its subgroup too?", "Rename its %n subgroups too?",
+               static_cast<long>(count));
 }
 inline std::string DeleteSubgroups(std::size_t count) {
-    return count == 1
-               ? std::string("Delete its subgroup and its bookmarks too?")
-               : "Delete its " + std::to_string(count) + " subgroups and their bookmarks too?";
+    return TrN("Delete its subgroup and its bookmarks too?",
+               "Delete its %n subgroups and their bookmarks too?", static_cast<long>(count));
 }
 
 // Restore Deleted Items.
 inline constexpr const char* kRestoringItems = "Restoring items...";
 inline std::string RestoringGroup(const std::string& group) {
-    return "Restoring group: " + group + "...";
+    return Fill(Tr("Restoring group: %1..."), {group});
 }
 
 inline constexpr const char* kRestartToSee = "You need to restart Vellumark to see the changes.";
@@ -64,13 +66,14 @@ inline constexpr const char* kRestartToSee = "You need to restart Vellumark to s
 // Restore From Backup; chosen: the backup's description.
 inline constexpr const char* kNoBackupYet = "There is no backup to restore from yet.";
 inline std::string AskRestoreBackup(const std::string& chosen) {
-    return "Your bookmarks will be replaced by those of the backup of " + chosen +
-           ". A backup of the bookmarks you have now is made first.";
+    return Fill(Tr("Your bookmarks will be replaced by those of the backup of %1. A backup of the "
+                   "bookmarks you have now is made first."),
+                {chosen});
 }
 inline constexpr const char* kSafetyBackupFailed =
     "Nothing was changed: a backup of your present bookmarks could not be made.";
 inline std::string BackupUnreadable(const std::string& chosen) {
-    return "Nothing was changed: the backup of " + chosen + " could not be read.";
+    return Fill(Tr("Nothing was changed: the backup of %1 could not be read."), {chosen});
 }
 
 }  // namespace res::commandtext

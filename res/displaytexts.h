@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "res/translation.h"
+
 namespace res::displaytext {
 
 inline constexpr const char* kNoGroups = "There are no groups.";
@@ -17,16 +19,16 @@ inline constexpr const char* kTagsColumn = "Tags";
 inline constexpr const char* kAddedColumn = "Added";
 inline constexpr const char* kChangedColumn = "Changed";
 inline std::string TagsTip(const std::string& tags) {
-    return "Tags: " + tags;
+    return Fill(Tr("Tags: %1"), {tags});
 }
 inline std::string Bookmarks(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " bookmark" : " bookmarks");
+    return TrN("%n bookmark", "%n bookmarks", static_cast<long>(count));
 }
 inline std::string Counts(std::size_t shown, const std::string& group) {
-    return Bookmarks(shown) + " in " + group;
+    return Fill(Tr("%1 in %2"), {Bookmarks(shown), group});
 }
 inline std::string CountsWithTotal(std::size_t shown, const std::string& group, std::size_t total) {
-    return Counts(shown, group) + ", " + Bookmarks(total) + " in all";
+    return Fill(Tr("%1 in %2, %3 in all"), {Bookmarks(shown), group, Bookmarks(total)});
 }
 
 }  // namespace res::displaytext

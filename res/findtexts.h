@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "res/translation.h"
+
 namespace res::findtext {
 
 // The lists' column headings.
@@ -14,7 +16,8 @@ inline constexpr const char* kSetColumn = "Set";
 
 // Added to the count of matches when not all of them are listed.
 inline std::string FirstListed(std::size_t listed) {
-    return " (the first " + std::to_string(listed) + " are listed)";
+    return TrN(" (the first %n are listed)", " (the first %n are listed)",
+               static_cast<long>(listed));
 }
 
 // While the index or the scan runs on a worker.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "res/translation.h"
+
 namespace res::launchtext {
 
 inline constexpr const char* kRefusedOption =
@@ -52,19 +54,19 @@ inline const char* LaunchError(unsigned code) {
     }
 }
 inline std::string HyperlinkFailed(unsigned code) {
-    std::string text = "Unable to open hyperlink:\n\n";
     if (const char* known = LaunchError(code)) {
-        text += known;
-    } else {
-        text += "Unknown Error (" + std::to_string(static_cast<int>(code)) + ") occurred.";
+        return Fill(Tr("Unable to open hyperlink:\n\n%1"), {Tr(known)});
     }
-    return text;
+    return Fill(
+        Tr("Unable to open hyperlink:\n\n%1"),
+        {Fill(Tr("Unknown Error (%1) occurred."), {std::to_string(static_cast<int>(code))})});
 }
 
 // scheme: as the address has it, in lower case, without its colon.
 inline std::string AskOtherScheme(const std::string& scheme, const std::string& address) {
-    return "This is not a web address: it is handed to the program this computer has for \"" +
-           scheme + ":\" addresses.\n\n" + address + "\n\nOpen it?";
+    return Fill(Tr("This is not a web address: it is handed to the program this computer has for "
+                   "\"%1:\" addresses.\n\n%2\n\nOpen it?"),
+                {scheme, address});
 }
 
 }  // namespace res::launchtext

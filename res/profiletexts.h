@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "res/translation.h"
+
 namespace res::profiletext {
 
 inline constexpr const char* kBookmarkFileNotRegular = "The bookmark file is not a regular file.";
@@ -19,8 +21,12 @@ inline constexpr const char* kFirefoxNotRegular =
 inline constexpr const char* kFirefoxEntryTooLong =
     "The Firefox bookmark database holds an entry too long for a bookmark.";
 inline std::string FirefoxTooSlow(long long seconds) {
-    return "Reading the Firefox bookmark database took longer than " + std::to_string(seconds) +
-           (seconds == 1 ? " second" : " seconds") + ", so it was stopped.";
+    return TrN(
+        "Reading the Firefox bookmark database took longer than %n second, so it was "
+        "stopped.",
+        "Reading the Firefox bookmark database took longer than %n seconds, so it was "
+        "stopped.",
+        static_cast<long>(seconds));
 }
 
 }  // namespace res::profiletext

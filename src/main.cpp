@@ -23,6 +23,7 @@
 #include "files/setopen.h"
 #include "platform/qt/qtart.h"
 #include "platform/qt/qthost.h"
+#include "platform/qt/qttranslation.h"
 #include "platform/registry/registry.h"
 #include "platform/system/associations.h"
 #include "platform/system/handover.h"
@@ -30,6 +31,7 @@
 #include "res/bridgetexts.h"
 #include "res/clitexts.h"
 #include "res/ids.h"
+#include "res/translation.h"
 #include "store/recovery.h"
 #include "window/session.h"
 
@@ -46,7 +48,7 @@ bool g_holding = true;
 
 void HoldingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg && g_holding) {
-        std::fputs(res::apptext::kCannotOpenDisplay, stderr);
+        std::fputs(res::Tr(res::apptext::kCannotOpenDisplay).c_str(), stderr);
         std::fflush(stderr);
         ::_exit(1);
     }
@@ -127,6 +129,8 @@ bool NoDisplayAtAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The desktop's language, for the window and the command line alike.
+    vmqt::UseDesktopLanguage();
     // A vellumark:// link (the desktop's handler of the scheme) goes to the running window,
     // which raises and shows it; without one, this start shows it once its window is up.
     std::string startLink;
@@ -134,7 +138,7 @@ int main(int argc, char** argv) {
         startLink = argv[1];
         // Longer than any window takes: refused here, so it opens no second window either.
         if (startLink.size() > bridge::kMaxLinkBytes) {
-            std::fprintf(stderr, "vellumark: %s\n", res::bridgetext::kLinkTooLong);
+            std::fprintf(stderr, "vellumark: %s\n", res::Tr(res::bridgetext::kLinkTooLong).c_str());
             return 1;
         }
         for (int i = 1; i + 1 < argc; ++i) argv[i] = argv[i + 1];
@@ -192,7 +196,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(res::apptext::kUsage, stdout);
+            std::fputs(res::Tr(res::apptext::kUsage).c_str(), stdout);
             return 0;
         }
         if (arg == "--version" || arg == "-v") {
@@ -209,13 +213,14 @@ int main(int argc, char** argv) {
         platformOption = platformOption || std::strcmp(argv[i], "-platform") == 0;
     }
     if (!platformOption && NoDisplayAtAll()) {
-        std::fputs(res::apptext::kNoDisplay, stderr);
+        std::fputs(res::Tr(res::apptext::kNoDisplay).c_str(), stderr);
         return 1;
     }
 
     qInstallMessageHandler(HoldingHandler);
     QApplication application(argc, argv);
     g_holding = false;
+    vmqt::InstallQtTranslation();
     qInstallMessageHandler(nullptr);
     for (const auto& [type, message] : g_heldMessages) {
         qt_message_output(type, QMessageLogContext(), message);

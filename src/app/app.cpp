@@ -21,6 +21,7 @@
 #include "res/filetexts.h"
 #include "res/ids.h"
 #include "res/storetexts.h"
+#include "res/translation.h"
 #include "store/backups.h"
 #include "store/pending.h"
 #include "store/registrystore.h"
@@ -72,7 +73,9 @@ BOOL CBookmarkApp::InitInstance() {
 
 BOOL CBookmarkDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (RegistryStoreReadOnly()) SetWindowText(GetWindowText() + res::storetext::kReadOnlyTitle);
+    if (RegistryStoreReadOnly()) {
+        SetWindowText(res::Tr(GetWindowText()) + res::Tr(res::storetext::kReadOnlyTitle));
+    }
 
     m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR);
     m_toolBar.LoadToolBar(ids::kMainToolbar);

@@ -29,6 +29,7 @@
 #include "res/clitexts.h"
 #include "res/filetexts.h"
 #include "res/storetexts.h"
+#include "res/translation.h"
 #include "store/backups.h"
 #include "store/pending.h"
 #include "syncui/sync.h"
@@ -130,15 +131,18 @@ bool Parse(std::string_view command, int argc, char** argv, const std::vector<Op
     return true;
 }
 
-std::string_view UsageLine(const char* help) {
-    std::string_view usage = help;
-    usage = usage.substr(0, usage.find('\n'));
-    if (usage.starts_with("Usage: ")) usage.remove_prefix(7);
+// The help's first line without its "Usage: " (in any language: up to the program's name).
+std::string_view UsageLine(std::string_view help) {
+    std::string_view usage = help.substr(0, help.find('\n'));
+    if (const std::size_t program = usage.find("vellumark "); program != std::string_view::npos) {
+        usage.remove_prefix(program);
+    }
     return usage;
 }
 
 int WrongArguments(std::string_view command, const char* help) {
-    Err(text::WrongArguments(command, UsageLine(help)));
+    const std::string shown = res::Tr(help);
+    Err(text::WrongArguments(command, UsageLine(shown)));
     return kWrongUse;
 }
 
@@ -183,7 +187,7 @@ int Add(int argc, char** argv) {
                 {"--json", false}},
                args))
         return kWrongUse;
-    if (args.help) return Out(text::kAddHelp), kDone;
+    if (args.help) return Out(res::Tr(text::kAddHelp)), kDone;
     if (args.words.size() != 1 || args.words[0].empty())
         return WrongArguments("add", text::kAddHelp);
     if (!Open("add")) return kRefused;
@@ -206,7 +210,7 @@ int Add(int argc, char** argv) {
 int List(int argc, char** argv) {
     Arguments args;
     if (!Parse("list", argc, argv, {{"--group", true}, {"--json", false}}, args)) return kWrongUse;
-    if (args.help) return Out(text::kListHelp), kDone;
+    if (args.help) return Out(res::Tr(text::kListHelp)), kDone;
     if (!args.words.empty()) return WrongArguments("list", text::kListHelp);
     if (!Open("list")) return kRefused;
     if (const Outcome read = ReadCollection(); !read.ok) return Refuse("list", read.reason);
@@ -223,7 +227,7 @@ int List(int argc, char** argv) {
 int GroupNames(int argc, char** argv) {
     Arguments args;
     if (!Parse("groups", argc, argv, {{"--json", false}}, args)) return kWrongUse;
-    if (args.help) return Out(text::kGroupsHelp), kDone;
+    if (args.help) return Out(res::Tr(text::kGroupsHelp)), kDone;
     if (!args.words.empty()) return WrongArguments("groups", text::kGroupsHelp);
     if (!Open("groups")) return kRefused;
     const bool json = args.Has("--json");
@@ -242,7 +246,7 @@ int GroupNames(int argc, char** argv) {
 int Find(int argc, char** argv) {
     Arguments args;
     if (!Parse("find", argc, argv, {{"--json", false}}, args)) return kWrongUse;
-    if (args.help) return Out(text::kFindHelp), kDone;
+    if (args.help) return Out(res::Tr(text::kFindHelp)), kDone;
     if (args.words.empty()) return WrongArguments("find", text::kFindHelp);
     if (!Open("find")) return kRefused;
     std::string query;
@@ -300,7 +304,7 @@ void WriteJsonLines(const std::string& path) {
 int Export(int argc, char** argv) {
     Arguments args;
     if (!Parse("export", argc, argv, {{"--format", true}}, args)) return kWrongUse;
-    if (args.help) return Out(text::kExportHelp), kDone;
+    if (args.help) return Out(res::Tr(text::kExportHelp)), kDone;
     if (args.words.size() > 1) return WrongArguments("export", text::kExportHelp);
     const std::string format = args.Value("--format").value_or("vlm");
     void (*write)(const std::string&) = nullptr;
@@ -407,7 +411,7 @@ int ImportLinks(const std::string& path, const std::string& bytes) {
 int Import(int argc, char** argv) {
     Arguments args;
     if (!Parse("import", argc, argv, {{"--merge", false}}, args)) return kWrongUse;
-    if (args.help) return Out(text::kImportHelp), kDone;
+    if (args.help) return Out(res::Tr(text::kImportHelp)), kDone;
     if (args.words.size() != 1) return WrongArguments("import", text::kImportHelp);
     const std::string path = args.words[0];
     if (!Open("import")) return kRefused;
@@ -469,7 +473,7 @@ int Import(int argc, char** argv) {
 int Delete(int argc, char** argv) {
     Arguments args;
     if (!Parse("delete", argc, argv, {}, args)) return kWrongUse;
-    if (args.help) return Out(text::kDeleteHelp), kDone;
+    if (args.help) return Out(res::Tr(text::kDeleteHelp)), kDone;
     if (args.words.size() != 2) return WrongArguments("delete", text::kDeleteHelp);
     if (!Open("delete")) return kRefused;
     const Changed deleted = DeleteBookmark(args.words[0], args.words[1]);
@@ -481,7 +485,7 @@ int Delete(int argc, char** argv) {
 int Move(int argc, char** argv) {
     Arguments args;
     if (!Parse("move", argc, argv, {}, args)) return kWrongUse;
-    if (args.help) return Out(text::kMoveHelp), kDone;
+    if (args.help) return Out(res::Tr(text::kMoveHelp)), kDone;
     if (args.words.size() != 3) return WrongArguments("move", text::kMoveHelp);
     if (!Open("move")) return kRefused;
     const Changed moved = MoveBookmark(args.words[0], args.words[1], args.words[2]);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/ui/host.h"
+#include "res/translation.h"
 
 namespace cli {
 
@@ -43,7 +44,8 @@ class WindowlessHost final : public Host {
     bool WatchFolder(CDialog&, const std::string&) override { return false; }
 
   private:
-    void Tell(const std::string& text) {
+    void Tell(const std::string& english) {
+        const std::string text = res::Tr(english);
         if (!told.empty()) told += '\n';
         told += text;
         if (sink) {

@@ -19,6 +19,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/listctrl.h"
 #include "res/linkchecktexts.h"
+#include "res/translation.h"
 #include "store/pending.h"
 #include "window/mainwindow.h"
 #include "window/session.h"
@@ -44,10 +45,11 @@ bool ProposedAction(linkcheck::Verdict verdict) {
 
 std::string VerdictText(const linkcheck::LinkResult& result) {
     const std::string name = linkcheck::VerdictName(result.verdict);
-    if (result.reason.empty()) return name;
+    // Each in the user's language where the translations hold it (res::kVerdictWords).
+    if (result.reason.empty()) return res::Tr(name);
     // "moved permanently (301)" says its verdict already.
-    if (result.reason.rfind(name, 0) == 0) return result.reason;
-    return name + ": " + result.reason;
+    if (result.reason.rfind(name, 0) == 0) return res::Tr(result.reason);
+    return res::Tr(name) + ": " + res::Tr(result.reason);
 }
 
 namespace {
@@ -64,8 +66,8 @@ std::string Summary(const std::vector<Finding>& findings, linkcheck::Progress pr
     }
     std::string text = res::linkchecktext::Counts(cancelled, progress.checked, progress.total, dead,
                                                   moved, refused);
-    text += res::linkchecktext::kWhatOkDoes;
-    if (networkUnreachable) text += std::string("\n") + res::linkchecktext::kNetworkUnreachable;
+    text += res::Tr(res::linkchecktext::kWhatOkDoes);
+    if (networkUnreachable) text += "\n" + res::Tr(res::linkchecktext::kNetworkUnreachable);
     return text;
 }
 

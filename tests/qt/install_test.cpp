@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/files.h"
@@ -146,6 +147,24 @@ TEST(Install, TheInstallPutsEveryFileWhereTheDesktopLooks) {
     EXPECT_TRUE(fs::exists(root / "share/metainfo/org.tarvossen.Vellumark.metainfo.xml"));
     EXPECT_TRUE(fs::exists(root / "share/mime/packages/org.tarvossen.Vellumark.xml"));
     EXPECT_TRUE(fs::exists(root / "share/man/man1/vellumark.1.gz"));
+    // The translations, and the installed program finds them: the command line speaks German
+    // where the desktop does, English in the C locale.
+    for (const char* language : {"de", "fr"}) {
+        EXPECT_TRUE(fs::exists(
+            root / ("share/vellumark/translations/vellumark_" + std::string(language) + ".qm")));
+        EXPECT_TRUE(
+            fs::exists(root / ("share/man/" + std::string(language) + "/man1/vellumark.1.gz")));
+    }
+    for (const auto& [lang, start] :
+         {std::pair<std::string, std::string>{"de_DE.UTF-8", "Aufruf: "},
+          {"fr_FR.UTF-8", "Utilisation : "},
+          {"C.UTF-8", "Usage: "}}) {
+        const std::vector<std::string> environment = {"LANG=" + lang, "PATH=/usr/bin:/bin"};
+        const ToolResult help = RunCaptured({(root / "bin/vellumark").string(), "--help"},
+                                            prefix.path(), {}, &environment);
+        EXPECT_EQ(help.status, 0) << help.err;
+        EXPECT_EQ(help.out.substr(0, start.size()), start) << lang;
+    }
     EXPECT_TRUE(fs::exists(root / "share/bash-completion/completions/vellumark"));
     EXPECT_TRUE(fs::exists(root / "share/doc/vellumark/copyright"));
     EXPECT_TRUE(fs::exists(root / "share/doc/vellumark/changelog.Debian.gz"));

@@ -156,9 +156,9 @@ QWidget* CreateControl(CWnd& wnd, QWidget* parent) {
         if (const char* name =
                 res::AccessibleName(static_cast<int>(owner->TemplateId()), wnd.GetDlgCtrlID())) {
             if (auto* list = dynamic_cast<ListViewWidget*>(widget)) {
-                list->SetAccessibleName(QString::fromUtf8(name));
+                list->SetAccessibleName(ToQtTr(name));
             } else {
-                widget->setAccessibleName(QString::fromUtf8(name));
+                widget->setAccessibleName(ToQtTr(name));
             }
         }
     }
@@ -219,7 +219,7 @@ void ControlView::Apply(Aspect aspect, int index) {
             ApplyAll();
             break;
         case ToolTip:
-            m_widget.setToolTip(ToQt(m_wnd.ToolTipText()));
+            m_widget.setToolTip(ToQtTr(m_wnd.ToolTipText()));
             break;
         case Children: {
             const auto& children = m_wnd.Children();
@@ -424,7 +424,7 @@ PushButton::PushButton(CButton& button, QWidget* parent)
 
 void PushButton::Apply(Aspect aspect, int index) {
     if (aspect == Text) {
-        setText(ToQt(m_button.GetWindowText()));
+        setText(ToQtTr(m_button.GetWindowText()));
     } else {
         ControlView::Apply(aspect, index);
         if (aspect == Style) setDefault((m_button.GetStyle() & BS_DEFPUSHBUTTON) != 0);

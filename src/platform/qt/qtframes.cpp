@@ -66,13 +66,12 @@ QList<QKeySequence> ShortcutsOf(UINT command) {
 QString PromptOf(UINT command) {
     std::string entry;
     if (!AfxLoadString(command, entry)) return {};
-    const QString text = ToQt(entry);
-    return text.left(text.indexOf(QLatin1Char('\n')));
+    return ToQtTr(entry.substr(0, entry.find('\n')));
 }
 
 QAction* AddCommand(QWidget& target, const CMenu::Item& item,
                     std::multimap<UINT, QAction*>* actions) {
-    auto* action = new QAction(ToQt(item.text), &target);
+    auto* action = new QAction(ToQtTr(item.text), &target);
     action->setObjectName(QStringLiteral("command-%1").arg(item.id));
     action->setData(item.id);
     action->setStatusTip(PromptOf(item.id));
@@ -157,7 +156,7 @@ void FillMenu(QMenu& target, const CMenu& menu, std::multimap<UINT, QAction*>* a
         if (item.separator) {
             target.addSeparator();
         } else if (item.popup) {
-            QMenu* sub = target.addMenu(ToQt(item.text));
+            QMenu* sub = target.addMenu(ToQtTr(item.text));
             FillMenu(*sub, *item.popup, actions);
         } else {
             AddCommand(target, item, actions);
@@ -170,14 +169,14 @@ void FillMenu(QMenu& target, const CMenu& menu, std::multimap<UINT, QAction*>* a
 FrameView::FrameView(CDialog& dialog, QWidget& window, QWidget& client)
     : m_dialog(dialog), m_window(window), m_client(client) {
     m_dialog.m_view = this;
-    m_window.setWindowTitle(ToQt(dialog.GetWindowText()));
+    m_window.setWindowTitle(ToQtTr(dialog.GetWindowText()));
     m_window.setAcceptDrops((dialog.GetExStyle() & WS_EX_ACCEPTFILES) != 0);
 }
 
 void FrameView::Changed(CWnd&, Aspect aspect, int index) {
     switch (aspect) {
         case Text:
-            m_window.setWindowTitle(ToQt(m_dialog.GetWindowText()));
+            m_window.setWindowTitle(ToQtTr(m_dialog.GetWindowText()));
             break;
         case Style:
             m_window.setAcceptDrops((m_dialog.GetExStyle() & WS_EX_ACCEPTFILES) != 0);
@@ -249,7 +248,7 @@ MainFrame::MainFrame(CDialog& dialog)
 
 void MainFrame::Changed(CWnd& wnd, Aspect aspect, int index) {
     if (aspect == StatusText) {
-        m_counts->setText(ToQt(m_dialog.MessageText()));
+        m_counts->setText(ToQtTr(m_dialog.MessageText()));
         return;
     }
     FrameView::Changed(wnd, aspect, index);
@@ -328,7 +327,7 @@ void MainFrame::BuildMenuBar() {
     for (const CMenu::Item& item : menu->Items()) {
         if (item.separator) continue;
         if (item.popup) {
-            QMenu* popup = bar->addMenu(ToQt(item.text));
+            QMenu* popup = bar->addMenu(ToQtTr(item.text));
             popup->setObjectName(QStringLiteral("menu-%1").arg(bar->actions().size()));
             FillMenu(*popup, *item.popup, &m_actions);
         } else {

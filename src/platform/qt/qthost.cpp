@@ -47,6 +47,7 @@
 #include "platform/system/folderwatch.h"
 #include "platform/system/launch.h"
 #include "platform/ui/app.h"
+#include "res/translation.h"
 
 struct QtHost::FolderWatching {
     // The notifier goes first, later: the watch may end inside its own signal.
@@ -145,7 +146,8 @@ QMessageBox::Icon BoxIcon(UINT style) {
 }
 
 // A box's text with every very long line (a name or an address it quotes) shortened.
-QString BoxText(const std::string& text) {
+QString BoxText(const std::string& english) {
+    const std::string text = res::Tr(english);
     QStringList lines;
     std::size_t start = 0;
     while (true) {
@@ -161,7 +163,7 @@ QString BoxText(const std::string& text) {
 
 // "Description|*.EXT|...||" as Qt's "Description (*.EXT)" filters.
 QStringList NameFilters(const std::string& filter) {
-    QStringList parts = vmqt::ToQt(filter).split(QLatin1Char('|'));
+    QStringList parts = vmqt::ToQtTr(filter).split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty() && parts[i + 1].isEmpty()) break;
@@ -353,8 +355,9 @@ void QtHost::FileErrorBox(const std::string& text) {
 }
 
 std::optional<std::string> QtHost::FileDialog(const FileDialogRequest& request) {
-    QString title = vmqt::ToQt(request.title);
-    if (title.isEmpty()) title = request.open ? QStringLiteral("Open") : QStringLiteral("Save As");
+    QString title = vmqt::ToQtTr(request.title);
+    if (title.isEmpty())
+        title = request.open ? QFileDialog::tr("Open") : QFileDialog::tr("Save As");
     QFileDialog dialog(TopWindow(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, !useDesktopFileDialog);
     if (request.folder) {
@@ -640,7 +643,7 @@ void QtHost::WaitForWork(WorkerJob& job, const std::string& progress) {
     later.setSingleShot(true);
     QObject::connect(&later, &QTimer::timeout, &loop, [&] {
         line =
-            std::make_unique<QProgressDialog>(vmqt::ToQt(progress), QString(), 0, 0, TopWindow());
+            std::make_unique<QProgressDialog>(vmqt::ToQtTr(progress), QString(), 0, 0, TopWindow());
         line->setWindowTitle(QStringLiteral("Vellumark"));
         line->setObjectName(QStringLiteral("workProgress"));
         line->setWindowModality(Qt::WindowModal);

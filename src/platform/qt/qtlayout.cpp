@@ -3,8 +3,10 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
+#include <QSpacerItem>
 #include <algorithm>
 #include <vector>
 
@@ -25,6 +27,9 @@ struct Item {
 };
 
 using Items = std::vector<Item*>;
+
+// What a title bar takes beside the title: the window's icon and its three buttons.
+constexpr int kTitleBarExtra = 140;
 
 Kind KindOf(QWidget* widget) {
     if (auto* label = dynamic_cast<StaticText*>(widget)) {
@@ -179,6 +184,9 @@ bool LayOutDialog(QDialog& window, CDialog& dialog) {
             continue;
         }
         QRect rect = widget->geometry();
+        // A label sits where the template put it: grown to a longer text (a translation, a
+        // wider font) it still stands beside its field, not over it.
+        if (KindOf(widget) == Kind::Label) rect = ToQRect(child->WindowRectInParent());
         // A combo box's state holds the extent of its open list; the box is one line.
         if (dynamic_cast<ComboBox*>(widget) != nullptr) rect.setHeight(widget->sizeHint().height());
         // A progress bar keeps its width too: its text changes as it runs, and the dialog
@@ -201,6 +209,14 @@ bool LayOutDialog(QDialog& window, CDialog& dialog) {
         return item.kind == Kind::List || (label != nullptr && label->wordWrap());
     });
     if (resizable) top->addStretch(1);
+    // The dialog is at least as wide as its title needs beside the window's own buttons, so
+    // a longer title (a translation) is not cut short.
+    QFont titleFont = window.font();
+    titleFont.setBold(true);
+    const int titleWidth =
+        QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) + kTitleBarExtra;
+    top->addSpacerItem(new QSpacerItem(titleWidth - 2 * top->contentsMargins().left(), 0,
+                                       QSizePolicy::Fixed, QSizePolicy::Minimum));
     if (!buttons.empty()) {
         auto* box = new QDialogButtonBox(Qt::Horizontal, &window);
         box->setObjectName(QStringLiteral("buttonBox"));

@@ -51,7 +51,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             QString tip = row.texts.empty() ? QString() : ToQtShown(row.texts[0], kShownLine);
             if (row.texts.size() > 1 && !row.texts[1].empty())
                 tip += QLatin1Char('\n') + ToQtShown(row.texts[1], kShownLine);
-            if (!row.tip.empty()) tip += QLatin1Char('\n') + ToQt(row.tip);
+            if (!row.tip.empty()) tip += QLatin1Char('\n') + ToQtTr(row.tip);
             return tip;
         }
         case Qt::TextAlignmentRole: {
@@ -74,7 +74,7 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
         section >= static_cast<int>(columns.size())) {
         return {};
     }
-    if (role == Qt::DisplayRole) return ToQt(columns[static_cast<std::size_t>(section)].pszText);
+    if (role == Qt::DisplayRole) return ToQtTr(columns[static_cast<std::size_t>(section)].pszText);
     if (role == Qt::TextAlignmentRole) {
         const int format = columns[static_cast<std::size_t>(section)].fmt & 3;
         if (format == kFormatRight) return int(Qt::AlignRight | Qt::AlignVCenter);

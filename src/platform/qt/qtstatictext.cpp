@@ -52,7 +52,7 @@ void StaticText::Apply(Aspect aspect, int index) {
             if (IsIcon()) {
                 setPixmap(ResourcePixmap(m_label.m_icon, 32));
             } else {
-                setText(ToQtShown(m_label.GetWindowText(), kShownBox));
+                setText(ToQtTrShown(m_label.GetWindowText(), kShownBox));
                 ApplyGeometry();
             }
             break;

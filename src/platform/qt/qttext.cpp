@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/ground/utf8.h"
+#include "res/translation.h"
 
 namespace vmqt {
 namespace {
@@ -69,6 +70,15 @@ QFont FontFromLogFont(const LOGFONT& font) {
     result.setItalic(font.lfItalic);
     result.setUnderline(font.lfUnderline);
     return result;
+}
+
+QString ToQtTr(std::string_view bytes) {
+    return ToQt(res::Tr(std::string(bytes)));
+}
+
+QString ToQtTrShown(std::string_view bytes, std::size_t limit) {
+    if (bytes.size() > limit) return ToQtShown(bytes, limit);
+    return ToQt(res::Tr(std::string(bytes)));
 }
 
 }  // namespace vmqt

@@ -29,3 +29,13 @@ int CharIndexOfByte(std::string_view bytes, int offset);
 QFont FontFromLogFont(const LOGFONT& font);
 
 }  // namespace vmqt
+
+namespace vmqt {
+
+// A text of res/ as the user's language has it (res::Tr), shown as ToQt shows bytes. Texts the
+// translations do not hold (names, addresses, paths) are shown as they are.
+QString ToQtTr(std::string_view bytes);
+// The same for a text that may be very long (see ToQtShown).
+QString ToQtTrShown(std::string_view bytes, std::size_t limit);
+
+}  // namespace vmqt

@@ -41,7 +41,7 @@ ToolbarWidget::ToolbarWidget(CToolBar& bar, QWidget* parent)
     m_more->setFocusPolicy(Qt::NoFocus);
     m_more->setIcon(style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
     m_more->setPopupMode(QToolButton::InstantPopup);
-    m_more->setAccessibleName(QString::fromUtf8(res::kToolbarMoreName));
+    m_more->setAccessibleName(ToQtTr(res::kToolbarMoreName));
     m_more->setFixedSize(std::max(12, style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent)),
                          CToolBar::kButtonHeight);
     auto* menu = new QMenu(m_more);
@@ -265,7 +265,7 @@ QString ToolbarWidget::TipFor(UINT id, CWnd* tool) {
     LRESULT result = 0;
     Deliver([&] { owner->OnNotify(&info.hdr, &result); });
     info.szText[sizeof(info.szText) - 1] = '\0';
-    return ToQt(std::string_view(info.szText, std::strlen(info.szText)));
+    return ToQtTr(std::string_view(info.szText, std::strlen(info.szText)));
 }
 
 }  // namespace vmqt
