@@ -71,9 +71,12 @@ inline std::string CannotWriteOwnFile(const std::string& path, const std::string
         {path, Tr(reason)});
 }
 inline std::string OversizedLeftOut(std::size_t count) {
-    return (count == 1 ? std::string("1 bookmark is") : std::to_string(count) + " bookmarks are") +
-           " too large to sync (over 1 MB of address, name and details) and stay on this "
-           "computer only; the rest of your bookmarks sync as usual.";
+    return TrN(
+        "%n bookmark is too large to sync (over 1 MB of address, name and details) and "
+        "stays on this computer only; the rest of your bookmarks sync as usual.",
+        "%n bookmarks are too large to sync (over 1 MB of address, name and details) and "
+        "stay on this computer only; the rest of your bookmarks sync as usual.",
+        static_cast<long>(count));
 }
 inline std::string Synced(const std::string& summary) {
     return Fill(Tr("Synced: %1"), {summary});

@@ -1985,5 +1985,12 @@ Importieren ersetzt die ganze Sammlung durch die Gruppen und Lesezeichen der Dat
             <source>Reading and merging the sync folder...</source>
             <translation>Der Synchronisierungsordner wird gelesen und zusammengeführt...</translation>
         </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n bookmark is too large to sync (over 1 MB of address, name and details) and stays on this computer only; the rest of your bookmarks sync as usual.</extracomment>
+            <source>%n bookmarks are too large to sync (over 1 MB of address, name and details) and stay on this computer only; the rest of your bookmarks sync as usual.</source>
+            <translation><numerusform>%n Lesezeichen ist zu groß zum Synchronisieren (über 1 MB an Adresse, Name und Details) und bleibt nur auf diesem Rechner; alle anderen Lesezeichen werden wie gewohnt synchronisiert.</numerusform>
+                <numerusform>%n Lesezeichen sind zu groß zum Synchronisieren (über 1 MB an Adresse, Name und Details) und bleiben nur auf diesem Rechner; alle anderen Lesezeichen werden wie gewohnt synchronisiert.</numerusform>
+            </translation>
+        </message>
     </context>
 </TS>

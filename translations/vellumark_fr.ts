@@ -1985,5 +1985,12 @@ Importer remplace toute la collection par les groupes et les signets du fichier 
             <source>Reading and merging the sync folder...</source>
             <translation>Lecture et fusion du dossier de synchronisation...</translation>
         </message>
+        <message numerus="yes">
+            <extracomment>English for one: %n bookmark is too large to sync (over 1 MB of address, name and details) and stays on this computer only; the rest of your bookmarks sync as usual.</extracomment>
+            <source>%n bookmarks are too large to sync (over 1 MB of address, name and details) and stay on this computer only; the rest of your bookmarks sync as usual.</source>
+            <translation><numerusform>%n signet est trop grand pour être synchronisé (plus de 1 Mo d'adresse, de nom et de détails) et reste sur cet ordinateur uniquement ; vos autres signets se synchronisent normalement.</numerusform>
+                <numerusform>%n signets sont trop grands pour être synchronisés (plus de 1 Mo d'adresse, de nom et de détails) et restent sur cet ordinateur uniquement ; vos autres signets se synchronisent normalement.</numerusform>
+            </translation>
+        </message>
     </context>
 </TS>
