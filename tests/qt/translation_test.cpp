@@ -219,6 +219,33 @@ TEST_F(TranslatedWindowTest, FrenchMenusAndADialog) {
     });
 }
 
+// A text that wraps is shown whole in every language: it gets the height its lines take at the
+// width it is given (the German note of Sync Settings is a line longer than the English).
+TEST_F(TranslatedWindowTest, WrappedTextsGetTheHeightTheirLinesTake) {
+    for (const std::string language : {"de", "fr", ""}) {
+        SCOPED_TRACE(language);
+        vmqt::UseLanguage(
+            language.empty() ? std::vector<std::string>{} : std::vector<std::string>{language},
+            kFolders);
+        RunMainWindow([](QWidget& window) {
+            int wrapped = 0;
+            WhenModal<QDialog>([&](QDialog* dialog) {
+                Settle();
+                for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                    if (!label->wordWrap() || label->text().isEmpty()) continue;
+                    ++wrapped;
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                        << label->text().left(40).toStdString();
+                }
+                dialog->reject();
+            });
+            Command(window, ids::kSyncSettings)->trigger();
+            Settle();
+            EXPECT_GT(wrapped, 0);
+        });
+    }
+}
+
 TEST_F(TranslatedWindowTest, QtsOwnButtonsFollowTheLanguageWhereQtsTranslationsAreInstalled) {
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (!QFile::exists(qtFolder + QStringLiteral("/qtbase_de.qm"))) {

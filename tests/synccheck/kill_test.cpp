@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -141,12 +142,20 @@ TEST_F(SyncKill, AKillAtAnyPointOfSyncingLosesNothing) {
     constexpr int kPoints = 10;
     int killed = 0;
     for (int k = 1; k <= kPoints; ++k) {
-        BackToTemplate();
-        const auto at = whole * k / (kPoints + 1);
-        const auto [end, took] = DeskInChild(at, 0);
-        if (end == 128 + SIGALRM) ++killed;
-        ExpectNothingLost("killed after " + std::to_string(at.count()) + " us of " +
-                          std::to_string(whole.count()));
+        auto at = whole * k / (kPoints + 1);
+        // A machine less busy than at the measuring run ends sooner: the point is tried again
+        // a little earlier, up to three times, so that the kill lands within the work.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            BackToTemplate();
+            const auto [end, took] = DeskInChild(at, 0);
+            ExpectNothingLost("killed after " + std::to_string(at.count()) + " us of " +
+                              std::to_string(whole.count()));
+            if (end == 128 + SIGALRM) {
+                ++killed;
+                break;
+            }
+            at = std::min(at, took) * 2 / 3;
+        }
     }
     EXPECT_GT(killed, kPoints / 2) << "the child mostly ended before its kill";
 }

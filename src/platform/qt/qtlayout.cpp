@@ -76,10 +76,19 @@ void SetBuddy(Item* label, Item* field) {
     if (auto* text = qobject_cast<QLabel*>(label->widget)) text->setBuddy(field->widget);
 }
 
+bool WrapsText(const Item* item) {
+    const auto* label = qobject_cast<const QLabel*>(item->widget);
+    return label != nullptr && label->wordWrap();
+}
+
 void AddItem(QBoxLayout& box, Item* item) {
     const bool vertical = box.direction() == QBoxLayout::TopToBottom;
     if (item->kind == Kind::Picture) {
         box.addWidget(item->widget, 0, Qt::AlignTop | Qt::AlignLeft);
+    } else if (vertical && WrapsText(item)) {
+        // A text that wraps takes the column's whole width: the column's height is reckoned
+        // for that width, and a narrower label would need more lines than it is given.
+        box.addWidget(item->widget);
     } else if (vertical && !IsField(item)) {
         box.addWidget(item->widget, 0, Qt::AlignLeft);
     } else {
