@@ -1,6 +1,8 @@
 // A bookmark as one line of JSON: the fields of the scenario tool's dump, with the sync file's
 // way of keeping bytes that are not UTF-8.
 
+#include "platform/ground/json.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,49 +14,13 @@ namespace cli {
 
 namespace {
 
-// A JSON string of valid UTF-8: quotes, backslashes and control characters escaped, every
-// other character as it is.
-void AppendString(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (byte < 0x20 || byte == 0x7F) {
-                    out += "\\u00";
-                    out += kHex[byte >> 4];
-                    out += kHex[byte & 0x0F];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
 // "name":"text", or "name64":"base64" for a text that is not valid UTF-8.
 void AppendField(std::string& out, std::string_view name, std::string_view text) {
     if (out.size() > 1) out += ',';
     const bool valid = IsValidUtf8(text);
-    AppendString(out, valid ? std::string(name) : std::string(name) + "64");
+    AppendJsonString(out, valid ? std::string(name) : std::string(name) + "64");
     out += ':';
-    AppendString(out, valid ? std::string(text) : vmsync::EncodeBase64(text));
+    AppendJsonString(out, valid ? std::string(text) : vmsync::EncodeBase64(text));
 }
 
 std::string DetailsJson(const CDetails& details) {
@@ -65,7 +31,7 @@ std::string DetailsJson(const CDetails& details) {
         out += valid ? "\"tags\":[" : "\"tags64\":[";
         for (std::size_t i = 0; i < details.tags.size(); ++i) {
             if (i != 0) out += ',';
-            AppendString(out, valid ? details.tags[i] : vmsync::EncodeBase64(details.tags[i]));
+            AppendJsonString(out, valid ? details.tags[i] : vmsync::EncodeBase64(details.tags[i]));
         }
         out += ']';
     }

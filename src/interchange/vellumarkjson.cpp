@@ -13,6 +13,7 @@
 #include "interchange/formats.h"
 #include "interchange/jsonformats.h"
 #include "interchange/text.h"
+#include "platform/ground/json.h"
 
 namespace interchange {
 
@@ -76,41 +77,6 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
     AppendBase64(again, bytes);
     if (again != text) return std::nullopt;
     return bytes;
-}
-
-void AppendJsonString(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text.data() + start, i - start);
-        start = i + 1;
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-        }
-    }
-    out.append(text.data() + start, text.size() - start);
-    out += '"';
 }
 
 // ,"key":"text" or ,"key64":"base64" (first: no comma before).

@@ -1,55 +1,13 @@
 // The machine file's writer: the whole state straight into one string, the same bytes each time.
 #include <charconv>
 
+#include "platform/ground/json.h"
 #include "platform/ground/utf8.h"
 #include "sync/machinefile.h"
 
 namespace vmsync {
 
 namespace {
-
-// JSON string escapes as the file has always had them: the two that must be, the short forms
-// of five controls, \u00XX for the other controls, every other byte as it is.
-void PutString(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text, plain, i - plain);
-        plain = i + 1;
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-        }
-    }
-    out.append(text, plain, text.size() - plain);
-    out += '"';
-}
 
 template <typename Integer>
 void PutNumber(std::string& out, Integer value) {
@@ -68,9 +26,9 @@ void PutNamedText(std::string& out, std::string_view field, std::string_view byt
     out += '"';
     out += colon;
     if (utf8) {
-        PutString(out, bytes);
+        AppendJsonString(out, bytes);
     } else {
-        PutString(out, EncodeBase64(bytes));
+        AppendJsonString(out, EncodeBase64(bytes));
     }
 }
 
@@ -92,10 +50,10 @@ void PutStamp(std::string& out, const Stamp& stamp) {
     PutNumber(out, stamp.counter);
     if (IsValidUtf8(stamp.machine)) {
         out += ',';
-        PutString(out, stamp.machine);
+        AppendJsonString(out, stamp.machine);
     } else {
         out += ",null,";
-        PutString(out, EncodeBase64(stamp.machine));
+        AppendJsonString(out, EncodeBase64(stamp.machine));
     }
     out += ']';
 }
@@ -168,7 +126,7 @@ std::string WriteMachineFile(const MachineState& state, std::size_t* leftOut) {
     }
     bytes.reserve(estimate);
     bytes += "{\n\"format\": ";
-    PutString(bytes, kFormatName);
+    AppendJsonString(bytes, kFormatName);
     bytes += ",\n\"version\": ";
     PutNumber(bytes, kFormatVersion);
     bytes += ",\n";
