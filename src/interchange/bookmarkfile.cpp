@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "interchange/foldertree.h"
 #include "interchange/text.h"
 
 namespace interchange {
@@ -32,44 +33,10 @@ std::string AsUtf8(std::string_view text) {
     return text::IsValidUtf8(text) ? std::string(text) : text::Windows1252ToUtf8(text);
 }
 
-// The folders of a group's " / " path; the whole name when a part of it would be empty, which
-// no folder can be named.
-std::vector<std::string> PathParts(const std::string& name) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = name.find(" / ", start);
-        parts.push_back(
-            name.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (parts.back().empty()) return {name};
-        if (end == std::string::npos) return parts;
-        start = end + 3;
-    }
-}
-
 // Firefox's own top folders, as its readers and ours name them.
 constexpr std::string_view kMenu = "bookmarks menu";
 constexpr std::string_view kToolbar = "bookmarks toolbar";
 constexpr std::string_view kUnfiled = "other bookmarks";
-
-struct Folder {
-    std::string name;
-    // The bookmarks of the group of this path, when there is one.
-    const std::vector<const CBookmark*>* bookmarks = nullptr;
-    bool isGroup = false;
-    std::vector<std::unique_ptr<Folder>> children;
-    std::unordered_map<std::string, Folder*> byName;  // folded like group names
-
-    Folder& Child(const std::string& part) {
-        const auto [found, added] = byName.try_emplace(text::AsciiLower(part), nullptr);
-        if (added) {
-            children.push_back(std::make_unique<Folder>());
-            children.back()->name = part;
-            found->second = children.back().get();
-        }
-        return *found->second;
-    }
-};
 
 class Writer {
   public:
@@ -133,20 +100,8 @@ class Writer {
 std::string WriteBookmarkFile(const std::vector<std::string>& groups,
                               const std::vector<CBookmark>& bookmarks, std::int64_t time,
                               const std::function<std::string(const std::string& url)>& iconOf) {
-    // One pass over the bookmarks, so a large collection costs no scan per group.
-    std::unordered_map<std::string, std::vector<const CBookmark*>> members;
-    for (const CBookmark& bookmark : bookmarks) {
-        members[text::AsciiLower(bookmark.m_group)].push_back(&bookmark);
-    }
-    Folder top;
-    for (const std::string& group : groups) {
-        Folder* folder = &top;
-        for (const std::string& part : PathParts(AsUtf8(group))) folder = &folder->Child(part);
-        if (folder->isGroup) continue;
-        folder->isGroup = true;
-        const auto found = members.find(text::AsciiLower(group));
-        if (found != members.end()) folder->bookmarks = &found->second;
-    }
+    const FolderTree tree(groups, bookmarks);
+    const Folder& top = tree.top;
     // The menu's group is the top of the file, as Firefox writes it: its links there, its
     // heading the file's, so both Firefox and our reader give it back as it was.
     const auto menu = top.byName.find(std::string(kMenu));

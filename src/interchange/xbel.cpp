@@ -17,6 +17,7 @@
 
 #include "interchange/detailtext.h"
 #include "interchange/folderpath.h"
+#include "interchange/foldertree.h"
 #include "interchange/text.h"
 
 namespace interchange {
@@ -311,37 +312,6 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
 }
 
-std::vector<std::string> PathParts(const std::string& name) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = name.find(" / ", start);
-        parts.push_back(
-            name.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (parts.back().empty()) return {name};
-        if (end == std::string::npos) return parts;
-        start = end + 3;
-    }
-}
-
-struct Folder {
-    std::string name;
-    const std::vector<const CBookmark*>* bookmarks = nullptr;
-    bool isGroup = false;
-    std::vector<std::unique_ptr<Folder>> children;
-    std::unordered_map<std::string, Folder*> byName;
-
-    Folder& Child(const std::string& part) {
-        const auto [found, added] = byName.try_emplace(text::AsciiLower(part), nullptr);
-        if (added) {
-            children.push_back(std::make_unique<Folder>());
-            children.back()->name = part;
-            found->second = children.back().get();
-        }
-        return *found->second;
-    }
-};
-
 class Writer {
   public:
     Writer(std::string& out, std::int64_t time) : m_out(out), m_time(detail::IsoTime(time)) {}
@@ -458,19 +428,8 @@ LinkSet ReadXbel(std::string_view bytes) {
 
 std::string WriteXbel(const std::vector<std::string>& groups,
                       const std::vector<CBookmark>& bookmarks, std::int64_t time) {
-    std::unordered_map<std::string, std::vector<const CBookmark*>> members;
-    for (const CBookmark& bookmark : bookmarks) {
-        members[text::AsciiLower(bookmark.m_group)].push_back(&bookmark);
-    }
-    Folder top;
-    for (const std::string& group : groups) {
-        Folder* folder = &top;
-        for (const std::string& part : PathParts(AsUtf8(group))) folder = &folder->Child(part);
-        if (folder->isGroup) continue;
-        folder->isGroup = true;
-        const auto found = members.find(text::AsciiLower(group));
-        if (found != members.end()) folder->bookmarks = &found->second;
-    }
+    const FolderTree tree(groups, bookmarks);
+    const Folder& top = tree.top;
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE xbel PUBLIC \"+//IDN python.org//DTD XML Bookmark Exchange Language "
