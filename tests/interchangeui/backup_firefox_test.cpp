@@ -183,7 +183,7 @@ TEST(FirefoxBackupInFirefox, OursToHtmlToFirefoxToItsBackupToOurs) {
                                              "Bookmarks Toolbar", "Other Bookmarks"};
     std::vector<CBookmark> bookmarks = {
         {"https://menu.example/", "On the menu", "Bookmarks Menu"},
-        {"https://work.example/", "Work site", "Work"},
+        {"https://office.example/", "Work site", "Work"},
         {"https://docs.example/", "Docs <ref>", "Work / Docs"},
         {"https://docs.example/two", "D\xC3\xA9j\xC3\xA0 vu", "Work / Docs"},
         {"https://toolbar.example/?a=1&b=2", "Rock & Roll \"live\"", "Bookmarks Toolbar"},
